@@ -1,0 +1,7 @@
+// Process entry.
+#include "lib.h"
+
+int main() {
+  vorpin::run();
+  return 0;
+}

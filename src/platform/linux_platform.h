@@ -1,0 +1,21 @@
+// The Linux implementations of the platform services, owned in one place.
+#pragma once
+
+#include "platform/services.h"
+
+namespace vorpin {
+
+class LinuxPlatform {
+ public:
+  LinuxPlatform();
+  ~LinuxPlatform();
+  LinuxPlatform(const LinuxPlatform&) = delete;
+  LinuxPlatform& operator=(const LinuxPlatform&) = delete;
+
+  PlatformServices& services() { return services_; }
+
+ private:
+  PlatformServices services_;
+};
+
+}  // namespace vorpin

@@ -1,0 +1,1 @@
+// SipHash-1-3 (placeholder until the asset table lands).

@@ -1,0 +1,87 @@
+// Shared helpers of the back-end tests: a command environment without
+// windows and a synchronous way to call a command.
+#pragma once
+
+#include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "app_handle.h"
+#include "dispatch.h"
+#include "platform/services.h"
+#include "runtime.h"
+#include "setup_state.h"
+
+namespace vorpin::testing {
+
+// A fresh temporary folder, removed with the object.
+class TempDir {
+ public:
+  TempDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "vorpin-test-XXXXXX").string();
+    path_ = ::mkdtemp(tmpl.data());
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+struct CallOutcome {
+  bool handled = false;
+  bool ok = false;
+  std::string text;  // reply JSON text, or the error text itself
+};
+
+// A command environment with a headless application and the given services.
+class Harness {
+ public:
+  explicit Harness(PlatformServices services = {}) : services_(services) {}
+  ~Harness() { runtime_.join(); }
+
+  CommandEnv& env() { return env_; }
+  HeadlessApp& app() { return app_; }
+  SetupState& setup() { return setup_; }
+
+  // Calls a command and waits for its reply (also for tasks).
+  CallOutcome call(const std::string& name, const CallBody& body, const std::string& window = "main") {
+    std::mutex m;
+    std::condition_variable cv;
+    std::optional<std::pair<bool, std::string>> reply;
+    CommandCall c{name, body, window, [&](bool ok, std::string text) {
+                    std::lock_guard lock(m);
+                    reply.emplace(ok, std::move(text));
+                    cv.notify_all();
+                  }};
+    CallOutcome out;
+    out.handled = dispatch_command(std::move(c), env_);
+    if (!out.handled) return out;
+    std::unique_lock lock(m);
+    cv.wait(lock, [&] { return reply.has_value(); });
+    out.ok = reply->first;
+    out.text = out.ok ? reply->second : json::parse(reply->second).get<std::string>();
+    return out;
+  }
+
+  CallOutcome call_json(const std::string& name, const std::string& body_text) {
+    return call(name, CallBody::from_json(json::parse(body_text)));
+  }
+
+ private:
+  HeadlessApp app_;
+  SetupState setup_;
+  Runtime runtime_{2, 2};
+  PlatformServices services_;
+  CommandEnv env_{app_, setup_, runtime_, services_};
+};
+
+}  // namespace vorpin::testing

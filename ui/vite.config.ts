@@ -1,0 +1,35 @@
+import { defineConfig } from "vite";
+import react from "@vitejs/plugin-react";
+import tailwindcss from "@tailwindcss/vite";
+import { resolve } from "node:path";
+
+// The build output is embedded into the executable; file names follow the
+// assets/js and assets/css layout the asset table is keyed by.
+export default defineConfig({
+  plugins: [react(), tailwindcss()],
+  base: "/",
+  server: { port: 5173, strictPort: true },
+  build: {
+    outDir: resolve(import.meta.dirname, "../dist"),
+    emptyOutDir: true,
+    assetsInlineLimit: 0,
+    rollupOptions: {
+      input: {
+        index: resolve(import.meta.dirname, "index.html"),
+        splashscreen: resolve(import.meta.dirname, "splashscreen.html"),
+      },
+      output: {
+        entryFileNames: "assets/js/[name]-[hash].js",
+        chunkFileNames: "assets/js/[name]-[hash].js",
+        assetFileNames: (info) =>
+          (info.names?.[0] ?? "").endsWith(".css")
+            ? "assets/css/[name]-[hash][extname]"
+            : "assets/[name]-[hash][extname]",
+      },
+    },
+  },
+  test: {
+    include: ["src/**/*.test.ts", "src/**/*.test.tsx", "tests/**/*.test.ts"],
+    environment: "node",
+  },
+});
