@@ -33,4 +33,29 @@ struct AssetTable {
 // The table compiled into this program.
 const AssetTable& embedded_asset_table();
 
+// The stored stream of the entry whose path equals `path`, or nothing.
+std::optional<std::span<const uint8_t>> lookup_asset(const AssetTable& table, std::string_view path);
+
+// The decompressed file, or nothing when absent; an error text when the
+// stream is damaged.
+struct AssetFile {
+  std::string path;
+  std::string bytes;
+};
+
+// What the shell answers a request of the application's own origin with.
+struct AssetResponse {
+  int status = 200;
+  std::string content_type;
+  std::string body;
+  std::vector<std::pair<std::string, std::string>> headers;  // name, value
+};
+
+// The origin the pages are served from.
+inline constexpr std::string_view kAppOrigin = "vorpin://localhost";
+
+// Answers a request URL of the application's origin (for example
+// "vorpin://localhost/index.html?x#y") from the table.
+AssetResponse serve_asset(const AssetTable& table, std::string_view url);
+
 }  // namespace vorpin
