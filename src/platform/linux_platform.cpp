@@ -3,7 +3,7 @@
 
 namespace vorpin {
 
-LinuxPlatform::LinuxPlatform() = default;
+LinuxPlatform::LinuxPlatform() { services_.opener = &opener_; }
 LinuxPlatform::~LinuxPlatform() = default;
 
 }  // namespace vorpin
