@@ -3,7 +3,11 @@
 
 namespace vorpin {
 
-LinuxPlatform::LinuxPlatform() = default;
+LinuxPlatform::LinuxPlatform() : spooler_(FormRegistry(FormRegistry::default_path())) {
+  services_.spooler = &spooler_;
+  services_.gdi = &gdi_;
+}
+
 LinuxPlatform::~LinuxPlatform() = default;
 
 }  // namespace vorpin

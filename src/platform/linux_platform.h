@@ -1,7 +1,9 @@
 // The Linux implementations of the platform services, owned in one place.
 #pragma once
 
+#include "platform/gdi_cairo.h"
 #include "platform/services.h"
+#include "platform/spooler_cups.h"
 
 namespace vorpin {
 
@@ -15,6 +17,8 @@ class LinuxPlatform {
   PlatformServices& services() { return services_; }
 
  private:
+  CupsSpooler spooler_;
+  CairoDeviceContextFactory gdi_;
   PlatformServices services_;
 };
 
