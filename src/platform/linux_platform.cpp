@@ -6,6 +6,8 @@ namespace vorpin {
 LinuxPlatform::LinuxPlatform() : spooler_(FormRegistry(FormRegistry::default_path())) {
   services_.spooler = &spooler_;
   services_.gdi = &gdi_;
+  services_.raw_jobs = &raw_jobs_;
+  services_.driver_printer = &driver_printer_;
 }
 
 LinuxPlatform::~LinuxPlatform() = default;

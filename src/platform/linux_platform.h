@@ -4,6 +4,8 @@
 #include "platform/gdi_cairo.h"
 #include "platform/services.h"
 #include "platform/spooler_cups.h"
+#include "printing_cross_platform.h"
+#include "protocol_printing/raw_job.h"
 
 namespace vorpin {
 
@@ -19,6 +21,8 @@ class LinuxPlatform {
  private:
   CupsSpooler spooler_;
   CairoDeviceContextFactory gdi_;
+  SpoolerRawJobSender raw_jobs_{spooler_};
+  SpoolerDriverPrinter driver_printer_{spooler_, gdi_};
   PlatformServices services_;
 };
 
