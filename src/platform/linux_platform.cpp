@@ -3,7 +3,14 @@
 
 namespace vorpin {
 
-LinuxPlatform::LinuxPlatform() { services_.opener = &opener_; }
+LinuxPlatform::LinuxPlatform() : spooler_(FormRegistry(FormRegistry::default_path())) {
+  services_.opener = &opener_;
+  services_.spooler = &spooler_;
+  services_.gdi = &gdi_;
+  services_.raw_jobs = &raw_jobs_;
+  services_.driver_printer = &driver_printer_;
+}
+
 LinuxPlatform::~LinuxPlatform() = default;
 
 }  // namespace vorpin

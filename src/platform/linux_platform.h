@@ -1,8 +1,12 @@
 // The Linux implementations of the platform services, owned in one place.
 #pragma once
 
+#include "platform/gdi_cairo.h"
 #include "platform/open_gio.h"
 #include "platform/services.h"
+#include "platform/spooler_cups.h"
+#include "printing_cross_platform.h"
+#include "protocol_printing/raw_job.h"
 
 namespace vorpin {
 
@@ -17,6 +21,10 @@ class LinuxPlatform {
 
  private:
   GioOpener opener_;
+  CupsSpooler spooler_;
+  CairoDeviceContextFactory gdi_;
+  SpoolerRawJobSender raw_jobs_{spooler_};
+  SpoolerDriverPrinter driver_printer_{spooler_, gdi_};
   PlatformServices services_;
 };
 
