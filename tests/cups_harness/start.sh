@@ -119,12 +119,13 @@ lpstat -r 2>/dev/null | grep -q "is running" || fail "cupsd is not answering on 
 
 # The queues. Raw: bytes go to the printer untouched. Label: the sample ZPL
 # label driver, which reports 203/300/600 dpi and a custom size range.
-# Rejecting: a raw queue that refuses new jobs.
+# Rejecting: the same label driver on a queue that refuses new jobs.
 lpadmin -p vorpin-raw -E -v "socket://127.0.0.1:$raw_port" -D "Vorpin raw test queue" \
   >/dev/null 2>&1 || fail "lpadmin vorpin-raw failed"
 lpadmin -p vorpin-label -E -v "socket://127.0.0.1:$label_port" -m drv:///sample.drv/zebra.ppd \
   -D "Vorpin label driver test queue" >/dev/null 2>&1 || fail "lpadmin vorpin-label failed"
-lpadmin -p vorpin-rejecting -E -v "socket://127.0.0.1:$raw_port" -D "Vorpin queue refusing jobs" \
+lpadmin -p vorpin-rejecting -E -v "socket://127.0.0.1:$label_port" -m drv:///sample.drv/zebra.ppd \
+  -D "Vorpin queue refusing jobs" \
   >/dev/null 2>&1 || fail "lpadmin vorpin-rejecting failed"
 cupsreject vorpin-rejecting || fail "cupsreject failed"
 lpadmin -d vorpin-raw >/dev/null 2>&1 || fail "lpadmin -d failed"

@@ -1,0 +1,199 @@
+// The CUPS spooler on the private scheduler: opening by name, the label
+// configuration and the queue's custom size range, the user's lpoptions,
+// and RAW jobs that reach the capture listener byte for byte.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "cups_test_support.h"
+#include "platform/spooler_cups.h"
+#include "protocol_printing/raw_job.h"
+
+namespace vorpin {
+namespace {
+
+using testing::CupsHarnessTest;
+using testing::jobs_of;
+using testing::read_file;
+using testing::run_program;
+
+class CupsSpoolerTest : public CupsHarnessTest {
+ protected:
+  void SetUp() override {
+    CupsHarnessTest::SetUp();
+    spooler_ = std::make_unique<CupsSpooler>(FormRegistry(FormRegistry::default_path()));
+  }
+
+  // Highest job id the queue has seen so far.
+  int last_job_id(const std::string& queue) {
+    int id = 0;
+    for (const auto& j : jobs_of(queue)) id = std::max(id, j.id);
+    return id;
+  }
+
+  // Bytes 0..255 four times: every byte value, NULs included.
+  static std::vector<uint8_t> binary_job() {
+    std::vector<uint8_t> data;
+    for (int i = 0; i < 1024; ++i) data.push_back(static_cast<uint8_t>(i));
+    return data;
+  }
+
+  std::unique_ptr<CupsSpooler> spooler_;
+};
+
+TEST_F(CupsSpoolerTest, UnknownOrBlankQueueIsCode1801) {
+  for (const char* name : {"NoSuchPrinter", "", "vorpin-raw/instance", "../vorpin-raw"}) {
+    set_last_error(0);
+    EXPECT_EQ(spooler_->open_printer(name), nullptr) << name;
+    EXPECT_EQ(last_error(), 1801u) << name;
+  }
+  const std::vector<uint8_t> data{'x'};
+  const Status st = send_raw_job(*spooler_, RawJob{"NoSuchPrinter", kRawJobDocumentName, data, {50, 30, false}});
+  ASSERT_FALSE(st.ok());
+  EXPECT_EQ(st.error(), "Failed to open printer 'NoSuchPrinter' (Error code: 0x709)");
+}
+
+TEST_F(CupsSpoolerTest, RawJobArrivesWholeAndSetsTheUsersPaper) {
+  const auto before = testing::capture_files(raw_capture());
+  const int last = last_job_id(raw_queue());
+  const std::vector<uint8_t> data = binary_job();
+
+  const Status st = send_raw_job(*spooler_, RawJob{raw_queue(), kRawJobDocumentName, data, {60, 40, true}});
+  ASSERT_TRUE(st.ok()) << st.error();
+
+  const auto captured = wait_captures(raw_capture(), before, 1);
+  ASSERT_EQ(captured.size(), 1u);
+  EXPECT_EQ(captured[0], std::string(data.begin(), data.end()));
+  ASSERT_TRUE(wait_jobs_done(raw_queue()));
+  std::vector<testing::JobInfo> mine;
+  for (const auto& j : jobs_of(raw_queue())) {
+    if (j.id > last) mine.push_back(j);
+  }
+  ASSERT_EQ(mine.size(), 1u);
+  EXPECT_EQ(mine[0].title, "Label Designer Print");
+  EXPECT_EQ(mine[0].format, "application/vnd.cups-raw");
+  EXPECT_EQ(mine[0].state, IPP_JSTATE_COMPLETED);
+
+  // The label's paper and orientation are now the user's defaults.
+  const auto options = user_options(raw_queue());
+  EXPECT_EQ(options.at("media"), "Custom.60x40mm");
+  EXPECT_EQ(options.at("orientation-requested"), "4");
+  // And the form is registered under its name.
+  EXPECT_NE(read_file(client_dir() / "config/vorpin/paper-forms").find("AddressLabel_60x40mm 60000 40000"),
+            std::string::npos);
+}
+
+TEST_F(CupsSpoolerTest, TheUsersOtherOptionsStay) {
+  ASSERT_EQ(run_program({"lpoptions", "-p", raw_queue(), "-o", "job-priority=20", "-o", "media=na_letter_8.5x11in"})
+                .exit_code,
+            0);
+  ASSERT_EQ(run_program({"lpoptions", "-p", label_queue(), "-o", "printer-resolution=300dpi"}).exit_code, 0);
+
+  const std::vector<uint8_t> data{'^', 'X', 'A', '^', 'X', 'Z'};
+  ASSERT_TRUE(send_raw_job(*spooler_, RawJob{raw_queue(), kRawJobDocumentName, data, {50, 50, false}}).ok());
+
+  const auto raw = user_options(raw_queue());
+  EXPECT_EQ(raw.at("job-priority"), "20");
+  EXPECT_EQ(raw.at("media"), "Custom.50x50mm");
+  EXPECT_EQ(raw.at("orientation-requested"), "3");  // square: portrait
+  EXPECT_EQ(user_options(label_queue()).at("printer-resolution"), "300dpi");
+}
+
+TEST_F(CupsSpoolerTest, QueueRefusingJobsLeavesNoJob) {
+  ASSERT_EQ(run_program({"lpoptions", "-p", rejecting_queue(), "-o", "job-priority=30"}).exit_code, 0);
+  const std::vector<uint8_t> data{'x'};
+  const Status st = send_raw_job(*spooler_, RawJob{rejecting_queue(), kRawJobDocumentName, data, {50, 30, false}});
+  ASSERT_FALSE(st.ok());
+  EXPECT_EQ(st.error(), "Failed to start print job (Error code: 0x506)");
+  EXPECT_TRUE(jobs_of(rejecting_queue()).empty());
+  EXPECT_EQ(user_options(rejecting_queue()).at("job-priority"), "30");
+}
+
+TEST_F(CupsSpoolerTest, SizeOutsideTheDriversRangeIsRefusedBeforeAnyJob) {
+  ASSERT_EQ(run_program({"lpoptions", "-p", label_queue(), "-o", "job-priority=40"}).exit_code, 0);
+  const std::string lpoptions_before = read_file(lpoptions_file());
+  const int last = last_job_id(label_queue());
+  const std::vector<uint8_t> data{'x'};
+
+  // The ZPL driver takes 12.7 to 203.2 mm across and 12.7 to 1270 mm down.
+  for (const LabelForm form : {LabelForm{250, 30, true}, LabelForm{10, 30, false}, LabelForm{50, 1300, false}}) {
+    const Status st = send_raw_job(*spooler_, RawJob{label_queue(), kRawJobDocumentName, data, form});
+    ASSERT_FALSE(st.ok());
+    EXPECT_EQ(st.error(), "Driver rejected custom form in DEVMODE") << form.width_mm << "x" << form.height_mm;
+  }
+  EXPECT_EQ(last_job_id(label_queue()), last);
+  EXPECT_EQ(read_file(lpoptions_file()), lpoptions_before);
+
+  // The range's own edges are taken.
+  ASSERT_TRUE(send_raw_job(*spooler_, RawJob{label_queue(), kRawJobDocumentName, data, {203.2, 12.7, true}}).ok());
+  EXPECT_EQ(user_options(label_queue()).at("media"), "Custom.203.2x12.7mm");
+}
+
+TEST_F(CupsSpoolerTest, DefaultConfigurationComesFromTheQueueAndTheUser) {
+  auto printer = spooler_->open_printer(label_queue());
+  ASSERT_TRUE(printer);
+  ASSERT_GT(printer->configuration_size(), 0);
+  LabelConfig config;
+  ASSERT_GE(printer->default_configuration(config), 0);
+  EXPECT_EQ(config.print_quality, 203);
+  EXPECT_EQ(config.y_resolution, 203);
+  EXPECT_EQ(config.paper_width, 1016);  // the driver's default 4 x 5 in label
+  EXPECT_EQ(config.paper_length, 1270);
+  EXPECT_EQ(config.orientation, LabelConfig::kPortrait);
+  printer.reset();
+
+  ASSERT_EQ(run_program({"lpoptions", "-p", label_queue(), "-o", "printer-resolution=300dpi", "-o",
+                         "media=Custom.50x30mm", "-o", "orientation-requested=4"})
+                .exit_code,
+            0);
+  printer = spooler_->open_printer(label_queue());
+  ASSERT_TRUE(printer);
+  ASSERT_GE(printer->default_configuration(config), 0);
+  EXPECT_EQ(config.print_quality, 300);
+  EXPECT_EQ(config.paper_width, 500);
+  EXPECT_EQ(config.paper_length, 300);
+  EXPECT_EQ(config.orientation, LabelConfig::kLandscape);
+}
+
+// Two label prints at once, to two queues with different papers, a few
+// rounds over: every job arrives whole and neither user default is lost.
+TEST_F(CupsSpoolerTest, TwoPrintsAtOnceArriveWholeAndKeepLpoptionsWellFormed) {
+  for (int round = 0; round < 4; ++round) {
+    const auto raw_before = testing::capture_files(raw_capture());
+    const auto label_before = testing::capture_files(label_capture());
+    std::vector<uint8_t> a(70000), b(50000);
+    for (size_t i = 0; i < a.size(); ++i) a[i] = static_cast<uint8_t>(i * 7 + round);
+    for (size_t i = 0; i < b.size(); ++i) b[i] = static_cast<uint8_t>(i * 13 + round);
+    const double w = 40 + round;
+    Status sa = ok_status(), sb = ok_status();
+    std::thread ta([&] { sa = send_raw_job(*spooler_, RawJob{raw_queue(), kRawJobDocumentName, a, {w, 30, true}}); });
+    std::thread tb([&] { sb = send_raw_job(*spooler_, RawJob{label_queue(), kRawJobDocumentName, b, {30, w, false}}); });
+    ta.join();
+    tb.join();
+    ASSERT_TRUE(sa.ok()) << sa.error();
+    ASSERT_TRUE(sb.ok()) << sb.error();
+
+    const auto raw = wait_captures(raw_capture(), raw_before, 1);
+    const auto label = wait_captures(label_capture(), label_before, 1);
+    ASSERT_EQ(raw.size(), 1u);
+    ASSERT_EQ(label.size(), 1u);
+    EXPECT_EQ(raw[0], std::string(a.begin(), a.end()));
+    EXPECT_EQ(label[0], std::string(b.begin(), b.end()));
+
+    const std::string size = std::to_string(40 + round);
+    EXPECT_EQ(user_options(raw_queue()).at("media"), "Custom." + size + "x30mm");
+    EXPECT_EQ(user_options(label_queue()).at("media"), "Custom.30x" + size + "mm");
+    // Every line is a destination line of its own.
+    std::istringstream lines(read_file(lpoptions_file()));
+    std::string line;
+    int dests = 0;
+    while (std::getline(lines, line)) {
+      EXPECT_TRUE(line.starts_with("Dest ") || line.starts_with("Default ")) << line;
+      dests += line.starts_with("Dest ") || line.starts_with("Default ");
+    }
+    EXPECT_EQ(dests, 2);
+  }
+}
+
+}  // namespace
+}  // namespace vorpin
