@@ -10,7 +10,7 @@ packages=(
   build-essential cmake pkg-config git ca-certificates
   # back-end libraries
   libwebkit2gtk-4.1-dev libgtk-3-dev libcups2-dev libsqlite3-dev libpng-dev libbrotli-dev
-  libssl-dev libfontconfig-dev libcairo2-dev libasio-dev nlohmann-json3-dev
+  libssl-dev libicu-dev libfontconfig-dev libcairo2-dev libasio-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # run time and test harnesses
   cups cups-client cups-bsd cups-filters sqlite3 xvfb xauth x11-utils webkit2gtk-driver

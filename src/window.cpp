@@ -1,9 +1,11 @@
 // Window and application commands; URL and resource-file openers.
 #include <algorithm>
 #include <filesystem>
+#include <iostream>
 
 #include "commands.h"
 #include "platform/url_opener.h"
+#include "printers.h"
 
 namespace vorpin {
 
@@ -66,8 +68,8 @@ Status show_about_window(CommandEnv& env) { return emit_to_pages(env, "show-abou
 // Tells every page to show the preferences.
 Status show_preferences(CommandEnv& env) { return emit_to_pages(env, "show-preferences"); }
 
-// The printer class listing belongs to printer discovery.
-Status debug_wmi(CommandEnv&) { return Error{kNotAvailable}; }
+// Lists the printing classes of the query layer on the standard output.
+Status debug_wmi(CommandEnv& env) { return debug_list_wmi_classes(env.platform.wmi, std::cout); }
 
 // Opens an address with the program the desktop associates with it.
 Status open_website_url(CommandEnv& env, const std::string& url) {

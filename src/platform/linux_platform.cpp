@@ -9,6 +9,8 @@ LinuxPlatform::LinuxPlatform() : spooler_(FormRegistry(FormRegistry::default_pat
   services_.gdi = &gdi_;
   services_.raw_jobs = &raw_jobs_;
   services_.driver_printer = &driver_printer_;
+  services_.wmi = &wmi_;
+  services_.printer_list = &printer_list_;
 }
 
 LinuxPlatform::~LinuxPlatform() = default;

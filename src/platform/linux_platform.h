@@ -3,8 +3,10 @@
 
 #include "platform/gdi_cairo.h"
 #include "platform/open_gio.h"
+#include "platform/printer_enum_cups.h"
 #include "platform/services.h"
 #include "platform/spooler_cups.h"
+#include "platform/wmi_cups.h"
 #include "printing_cross_platform.h"
 #include "protocol_printing/raw_job.h"
 
@@ -25,6 +27,8 @@ class LinuxPlatform {
   CairoDeviceContextFactory gdi_;
   SpoolerRawJobSender raw_jobs_{spooler_};
   SpoolerDriverPrinter driver_printer_{spooler_, gdi_};
+  CupsWmiConnector wmi_;
+  CupsPrinterEnumerator printer_list_;
   PlatformServices services_;
 };
 

@@ -12,6 +12,7 @@ class DeviceContextFactory;
 class WmiConnector;
 class RawJobSender;
 class DriverPrinter;
+class PrinterEnumerator;
 
 struct PlatformServices {
   FontCatalog* fonts = nullptr;
@@ -19,8 +20,9 @@ struct PlatformServices {
   Spooler* spooler = nullptr;
   DeviceContextFactory* gdi = nullptr;
   WmiConnector* wmi = nullptr;
-  RawJobSender* raw_jobs = nullptr;        // RAW label jobs (platform/raw_job_sender.h)
-  DriverPrinter* driver_printer = nullptr;  // driver raster prints (platform/driver_printer.h)
+  RawJobSender* raw_jobs = nullptr;            // RAW label jobs (platform/raw_job_sender.h)
+  DriverPrinter* driver_printer = nullptr;      // driver raster prints (platform/driver_printer.h)
+  PrinterEnumerator* printer_list = nullptr;    // the spooler's printer listing (platform/printer_enum.h)
 };
 
 }  // namespace vorpin

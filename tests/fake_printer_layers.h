@@ -1,0 +1,256 @@
+// Recording, fault-injecting stand-ins for the layers printer discovery
+// reads: the WMI-style query layer, the spooler's printer listing and the
+// device contexts of get_printer_dpi. They reach what the scheduler cannot
+// produce on demand: names with spaces or any Unicode, unreadable rows, a
+// narrow query failing alone, failing enumerations, a second listing call
+// failing, a driver reporting no resolution.
+//
+// Every call is recorded by the name of the call it stands for, so tests
+// can check that each connection and result set is released on every way
+// out.
+#pragma once
+
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/gdi.h"
+#include "platform/printer_enum.h"
+#include "platform/wmi.h"
+
+namespace vorpin::testing {
+
+// A thread-safe list of the calls made.
+class CallLog {
+ public:
+  void add(std::string call) {
+    std::lock_guard lock(mutex_);
+    calls_.push_back(std::move(call));
+  }
+  std::vector<std::string> calls() const {
+    std::lock_guard lock(mutex_);
+    return calls_;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::string> calls_;
+};
+
+// A result object from name and value pairs.
+inline WmiObject wmi_object(std::initializer_list<std::pair<const char*, WmiValue>> properties) {
+  WmiObject o;
+  for (const auto& [name, value] : properties) o.properties.push_back({name, value});
+  return o;
+}
+
+// A Win32_Printer object with the narrow query's eight properties.
+struct PrinterRowValues {
+  WmiValue name = std::monostate{};
+  WmiValue driver = std::monostate{};
+  WmiValue port = std::monostate{};
+  WmiValue is_default = std::monostate{};
+  WmiValue status = std::monostate{};
+  WmiValue shared = std::monostate{};
+  WmiValue local = std::monostate{};
+  WmiValue network = std::monostate{};
+};
+inline WmiObject printer_object(const PrinterRowValues& r) {
+  return wmi_object({{"Name", r.name},
+                     {"DriverName", r.driver},
+                     {"PortName", r.port},
+                     {"Default", r.is_default},
+                     {"PrinterStatus", r.status},
+                     {"Shared", r.shared},
+                     {"Local", r.local},
+                     {"Network", r.network}});
+}
+inline WmiObject named_printer(const std::string& name) { return printer_object({.name = name}); }
+
+class FakeWmi final : public WmiConnector {
+ public:
+  // What one query answers: a failure of the query itself, or its items in
+  // order, an Error item failing the enumeration at that point.
+  struct Answer {
+    std::optional<std::string> failure;
+    std::vector<Result<WmiObject>> items;
+  };
+
+  // --- Script ---
+  std::optional<std::string> initialize_failure;
+  std::optional<std::string> join_failure;
+  std::optional<std::string> connect_failure;
+  std::map<std::string, Answer> answers;  // by WQL text; any other query fails
+
+  static constexpr const char* kNarrow =
+      "SELECT Name, DriverName, PortName, Default, PrinterStatus, Shared, Local, Network FROM Win32_Printer";
+  static constexpr const char* kWide = "SELECT * FROM Win32_Printer";
+  static constexpr const char* kClasses = "SELECT * FROM meta_class";
+  static constexpr const char* kUnscripted = "HRESULT Call failed with: 0x80041017";
+
+  // The narrow query answers these objects.
+  void printers(std::vector<WmiObject> objects) {
+    Answer a;
+    for (auto& o : objects) a.items.emplace_back(std::move(o));
+    answers[kNarrow] = std::move(a);
+  }
+  // The narrow query answers these names.
+  void printer_names(const std::vector<std::string>& names) {
+    std::vector<WmiObject> objects;
+    for (const auto& n : names) objects.push_back(named_printer(n));
+    printers(std::move(objects));
+  }
+
+  // --- Record ---
+  std::vector<std::string> calls() const { return log_.calls(); }
+
+  Status initialize() override {
+    log_.add("initialize");
+    if (initialize_failure) return Error{*initialize_failure};
+    return ok_status();
+  }
+  Status join_apartment() override {
+    log_.add("join_apartment");
+    if (join_failure) return Error{*join_failure};
+    return ok_status();
+  }
+  Result<std::unique_ptr<WmiConnection>> connect(std::string_view namespace_path) override;
+
+ private:
+  friend class FakeWmiConnection;
+  CallLog log_;
+};
+
+class FakeWmiResultSet final : public WmiResultSet {
+ public:
+  FakeWmiResultSet(CallLog& log, std::vector<Result<WmiObject>> items) : log_(log), items_(std::move(items)) {}
+  ~FakeWmiResultSet() override { log_.add("release result set"); }
+
+  Result<std::optional<WmiObject>> next() override {
+    log_.add("next");
+    if (next_ >= items_.size()) return std::optional<WmiObject>{};
+    Result<WmiObject>& item = items_[next_++];
+    if (!item) return Error{item.error()};
+    return std::optional<WmiObject>(item.value());
+  }
+
+ private:
+  CallLog& log_;
+  std::vector<Result<WmiObject>> items_;
+  size_t next_ = 0;
+};
+
+class FakeWmiConnection final : public WmiConnection {
+ public:
+  FakeWmiConnection(FakeWmi& wmi) : wmi_(wmi) {}
+  ~FakeWmiConnection() override { wmi_.log_.add("release connection"); }
+
+  Result<std::unique_ptr<WmiResultSet>> query(std::string_view wql) override {
+    wmi_.log_.add("query " + std::string(wql));
+    auto it = wmi_.answers.find(std::string(wql));
+    if (it == wmi_.answers.end()) return Error{FakeWmi::kUnscripted};
+    if (it->second.failure) return Error{*it->second.failure};
+    return std::unique_ptr<WmiResultSet>(new FakeWmiResultSet(wmi_.log_, it->second.items));
+  }
+
+ private:
+  FakeWmi& wmi_;
+};
+
+inline Result<std::unique_ptr<WmiConnection>> FakeWmi::connect(std::string_view namespace_path) {
+  log_.add("connect " + std::string(namespace_path));
+  if (connect_failure) return Error{*connect_failure};
+  return std::unique_ptr<WmiConnection>(new FakeWmiConnection(*this));
+}
+
+// The spooler's listing. By default the first call asks for room (122)
+// when there are records and succeeds when there are none.
+class FakePrinterEnumerator final : public PrinterEnumerator {
+ public:
+  // --- Script ---
+  std::vector<SpoolerPrinterRecord> records;
+  std::optional<uint32_t> first_failure;   // a code other than 122
+  std::optional<uint32_t> needed_room;     // else the room of the names
+  std::optional<uint32_t> second_failure;
+
+  void names(const std::vector<std::string>& list) {
+    records.clear();
+    for (const auto& n : list) records.push_back({n});
+  }
+
+  // --- Record ---
+  std::vector<std::string> calls() const { return log_.calls(); }
+
+  bool size_listing(uint32_t& needed, uint32_t& error) override {
+    log_.add("size_listing");
+    if (first_failure) {
+      error = *first_failure;
+      return false;
+    }
+    if (records.empty() && !needed_room) return true;
+    needed = needed_room ? *needed_room : room();
+    error = printer_enum_error::kInsufficientBuffer;
+    return false;
+  }
+
+  bool fill_listing(uint32_t given, std::vector<SpoolerPrinterRecord>& out, uint32_t& error) override {
+    log_.add("fill_listing " + std::to_string(given));
+    if (second_failure) {
+      error = *second_failure;
+      return false;
+    }
+    out = records;
+    return true;
+  }
+
+ private:
+  uint32_t room() const {
+    uint32_t r = 0;
+    for (const auto& rec : records) r += rec.name ? static_cast<uint32_t>(rec.name->size() + 1) : 0;
+    return r;
+  }
+  CallLog log_;
+};
+
+// Device contexts of known printers at a resolution each.
+class FakeDeviceContexts final : public DeviceContextFactory {
+ public:
+  std::map<std::string, int32_t, std::less<>> dpi_by_printer;
+
+  std::vector<std::string> calls() const { return log_.calls(); }
+
+  std::unique_ptr<DeviceContext> create_dc(std::string_view printer_name, const LabelConfig&) override {
+    log_.add("create_dc " + std::string(printer_name));
+    auto it = dpi_by_printer.find(printer_name);
+    if (it == dpi_by_printer.end()) return nullptr;
+    return std::make_unique<Context>(log_, it->second);
+  }
+
+ private:
+  class Context final : public DeviceContext {
+   public:
+    Context(CallLog& log, int32_t dpi) : log_(log), dpi_(dpi) {}
+    ~Context() override { log_.add("delete_dc"); }
+    int32_t device_caps(DeviceCap cap) override {
+      log_.add("device_caps " + std::to_string(static_cast<int32_t>(cap)));
+      return cap == DeviceCap::kLogPixelsX ? dpi_ : 0;
+    }
+    int32_t start_doc(const std::string&) override { return 0; }
+    int32_t start_page() override { return 0; }
+    int32_t stretch_bitmap(const DeviceRect&, const DeviceBitmap&) override { return 0; }
+    int32_t end_page() override { return 0; }
+    int32_t end_doc() override { return 0; }
+
+   private:
+    CallLog& log_;
+    int32_t dpi_;
+  };
+  CallLog log_;
+};
+
+}  // namespace vorpin::testing
