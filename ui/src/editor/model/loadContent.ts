@@ -71,13 +71,16 @@ function convertElement(element: unknown, index: number): Shape | undefined {
       console.warn(`loadContent: Unknown shape type at index ${index}:`, type);
       return undefined;
     }
-    // The stored members keep their order; defaults fill the fields the record lacks.
+    // The stored members keep their order; a refused value leaves the default
+    // in its place, and defaults fill the fields the record lacks.
+    const defaults = structuredClone(shapeDefaults(type)) as Members;
     const record: Members = {};
     for (const [field, value] of sourceMembers(source, type)) {
       const verdict = applyFieldRule(type, field, value);
       if (verdict.accepted) record[field] = verdict.value;
+      else if (Object.hasOwn(defaults, field)) record[field] = defaults[field];
     }
-    for (const [field, value] of Object.entries(structuredClone(shapeDefaults(type)))) {
+    for (const [field, value] of Object.entries(defaults)) {
       if (!Object.hasOwn(record, field)) record[field] = value;
     }
     record.type = type;
