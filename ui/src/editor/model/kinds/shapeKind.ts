@@ -11,7 +11,7 @@ export interface ShapeKind {
   refusedFields: readonly string[];
 }
 
-interface KindSpec {
+interface KindDefinition {
   type: ShapeType;
   withFont?: boolean;
   own: Record<string, unknown>;
@@ -19,12 +19,12 @@ interface KindSpec {
 }
 
 /** Builds a kind: base defaults, then the font defaults, then the kind's own, later ones winning. */
-export function defineKind(spec: KindSpec): ShapeKind {
+export function defineKind(definition: KindDefinition): ShapeKind {
   const defaults = deepFreeze({
     ...baseShapeDefaults,
-    ...(spec.withFont ? fontDefaults : {}),
-    type: spec.type,
-    ...spec.own,
+    ...(definition.withFont ? fontDefaults : {}),
+    type: definition.type,
+    ...definition.own,
   }) as ShapeDefaults;
-  return { type: spec.type, defaults, refusedFields: deepFreeze([...(spec.refusedFields ?? [])]) };
+  return { type: definition.type, defaults, refusedFields: deepFreeze([...(definition.refusedFields ?? [])]) };
 }
