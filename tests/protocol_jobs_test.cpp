@@ -204,6 +204,30 @@ TEST(MonoBitmap, GreyIsTheIntegerLumaWithAlphaDropped) {
   for (const auto& c : cases) EXPECT_EQ(to_grey8(c.picture).pixels, c.grey);
 }
 
+TEST(MonoBitmap, OnePassPackingEqualsGreyThenPack) {
+  std::mt19937 rng(99);
+  for (PixelLayout layout : {PixelLayout::grey, PixelLayout::grey_alpha, PixelLayout::rgb, PixelLayout::rgba}) {
+    for (uint8_t depth : {uint8_t{8}, uint8_t{16}}) {
+      for (uint32_t w : {0u, 1u, 5u, 8u, 13u, 16u, 23u}) {
+        Picture p{w, 3, layout, depth, {}};
+        p.samples.resize(bytes_per_pixel(p) * w * 3);
+        // Levels near the thresholds as well as random ones.
+        for (size_t i = 0; i < p.samples.size(); ++i)
+          p.samples[i] = static_cast<uint8_t>(i % 4 == 0 ? 126 + rng() % 5 : rng());
+        for (int t : {0, 1, 127, 128, 129, 254, 255}) {
+          for (bool invert : {false, true}) {
+            const MonoBitmap a = pack_picture_rows(p, static_cast<uint8_t>(t), invert);
+            const MonoBitmap b = to_mono_rows(to_grey8(p), static_cast<uint8_t>(t), invert);
+            EXPECT_EQ(a.row_bytes, b.row_bytes);
+            EXPECT_EQ(a.data, b.data) << int(depth) << " bit, layout " << int(layout) << ", w " << w << ", t " << t
+                                      << (invert ? " inverted" : "");
+          }
+        }
+      }
+    }
+  }
+}
+
 // --- the shared frame ------------------------------------------------------------
 
 TEST(LabelJobs, NumberConversions) {
