@@ -63,8 +63,8 @@ class RecordingDriver : public DriverPrinter {
 };
 
 // A picture whose every pixel is told apart: grey level from x and y.
-testing::PngSpec distinct_png(uint32_t w, uint32_t h) {
-  testing::PngSpec s = testing::png_spec(w, h, PNG_COLOR_TYPE_GRAY, 8, {});
+testing::PngRecipe distinct_png(uint32_t w, uint32_t h) {
+  testing::PngRecipe s = testing::png_recipe(w, h, PNG_COLOR_TYPE_GRAY, 8, {});
   for (uint32_t y = 0; y < h; ++y)
     for (uint32_t x = 0; x < w; ++x) s.samples.push_back(static_cast<uint8_t>((x * 37 + y * 101) % 256));
   return s;
@@ -295,9 +295,9 @@ TEST(ProtocolPrint, RawLayerFailureIsTheReplyUnchanged) {
 
 TEST(ProtocolPrint, QuarterTurnReachesTheBuilderOnANonSquarePicture) {
   // 480 x 320 pixels for a 60 x 40 mm label, offsets 2 and 5 mm.
-  const testing::PngSpec spec = distinct_png(480, 320);
+  const testing::PngRecipe recipe = distinct_png(480, 320);
   Printing p;
-  const auto out = p.print(payload({{"imageData", testing::data_url(testing::make_png(spec))}, {"rotate90", true}}));
+  const auto out = p.print(payload({{"imageData", testing::data_url(testing::make_png(recipe))}, {"rotate90", true}}));
   ASSERT_TRUE(out.ok) << out.text;
   ASSERT_EQ(p.raw.sent.size(), 1u);
   EXPECT_EQ(p.raw.sent[0].form.width_mm, 40.0);
@@ -314,15 +314,15 @@ TEST(ProtocolPrint, QuarterTurnReachesTheBuilderOnANonSquarePicture) {
   size_t wrong = 0;
   for (size_t ny = 0; ny < 480; ++ny)
     for (size_t nx = 0; nx < 320; ++nx) {
-      const uint8_t old = spec.samples[(319 - nx) * 480 + ny];
+      const uint8_t old = recipe.samples[(319 - nx) * 480 + ny];
       wrong += d.dot(nx, ny) != (old < 129);
     }
   EXPECT_EQ(wrong, 0u);
 }
 
 TEST(ProtocolPrint, QuarterTurnOnTheDriverRoads) {
-  const testing::PngSpec spec = distinct_png(6, 4);
-  const std::string text = testing::data_url(testing::make_png(spec));
+  const testing::PngRecipe recipe = distinct_png(6, 4);
+  const std::string text = testing::data_url(testing::make_png(recipe));
   {
     // Direct: everything unswapped, the turn left to the driver layer.
     Printing p;
@@ -357,7 +357,7 @@ TEST(ProtocolPrint, QuarterTurnOnTheDriverRoads) {
     EXPECT_EQ(turned.value().layout, PixelLayout::grey);
     for (size_t ny = 0; ny < 6; ++ny)
       for (size_t nx = 0; nx < 4; ++nx)
-        EXPECT_EQ(turned.value().samples[ny * 4 + nx], spec.samples[(3 - nx) * 6 + ny]) << nx << "," << ny;
+        EXPECT_EQ(turned.value().samples[ny * 4 + nx], recipe.samples[(3 - nx) * 6 + ny]) << nx << "," << ny;
   }
 }
 
