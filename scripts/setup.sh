@@ -14,7 +14,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # run time and test harnesses
   cups cups-client cups-bsd cups-filters sqlite3 xvfb xauth x11-utils webkit2gtk-driver
-  zbar-tools poppler-utils imagemagick fonts-dejavu-core fonts-liberation
+  zbar-tools poppler-utils imagemagick fonts-dejavu-core fonts-liberation locales
   # the desktop opener that open_website_url starts
   xdg-utils
 )
@@ -33,6 +33,12 @@ if [ "${#missing[@]}" -gt 0 ]; then
   echo "setup: installing ${missing[*]}"
   "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
   "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# A locale with a decimal comma: the label job tests check that no locale
+# changes the numbers in a job.
+if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; then
+  "${sudo_cmd[@]}" localedef -i de_DE -c -f UTF-8 de_DE.UTF-8
 fi
 
 # The page's packages, exactly as locked.

@@ -10,6 +10,8 @@ class UrlOpener;
 class Spooler;
 class DeviceContextFactory;
 class WmiConnector;
+class RawJobSender;
+class DriverPrinter;
 
 struct PlatformServices {
   FontCatalog* fonts = nullptr;
@@ -17,6 +19,8 @@ struct PlatformServices {
   Spooler* spooler = nullptr;
   DeviceContextFactory* gdi = nullptr;
   WmiConnector* wmi = nullptr;
+  RawJobSender* raw_jobs = nullptr;        // RAW label jobs (platform/raw_job_sender.h)
+  DriverPrinter* driver_printer = nullptr;  // driver raster prints (platform/driver_printer.h)
 };
 
 }  // namespace vorpin

@@ -1,0 +1,59 @@
+// Printing one copy of a rendered label picture through the printer's own
+// driver, on a custom paper form of the label's size (document name
+// "Address Label Print").
+//
+// What the layer does with one request, in order:
+//   1. printer name: trailing NUL characters removed, then white space
+//      trimmed at both ends; empty fails with "Printer name is empty"
+//      before anything else is looked at;
+//   2. picture text to picture: the rules of picture.h (decode_image_data),
+//      with its texts ("Invalid base64 image data", "Base64 Decode Error: ...",
+//      "Image Load Error: ...");
+//   3. quarter turn true: turn the picture clockwise (turn_quarter_clockwise)
+//      and swap width with height and offset X with offset Y;
+//   4. the device work on the run time's blocking pool, waited for: open the
+//      printer, the label form step in portrait, a page drawn at
+//      round(pixels x printer dpi / source dpi), centred in the printable
+//      area and moved by the offsets. Its texts are the layer's own
+//      ("Failed to open printer (Error: 0x{code})", ...).
+// Nothing is printed unless steps 1 to 3 succeed.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "result.h"
+
+namespace vorpin {
+
+class Runtime;
+
+// Document name of every driver print.
+inline constexpr const char* kDriverJobDocumentName = "Address Label Print";
+
+// One copy to print. Values are passed as the caller has them; the layer
+// judges them.
+struct DriverPrintRequest {
+  std::string printer_name;
+  std::string picture_text;            // a data URL such as "data:image/png;base64,..."
+  std::optional<int32_t> source_dpi;   // dpi the picture was rendered at; none, 0 or below: the printer's
+  double label_width_mm = 0;
+  double label_height_mm = 0;
+  double offset_x_mm = 0;              // shift right from the centred place
+  double offset_y_mm = 0;              // shift down from the centred place
+  std::optional<bool> quarter_turn;    // true: turn clockwise and swap the lengths
+};
+
+// The driver side of printing a picture.
+class DriverPrinter {
+ public:
+  virtual ~DriverPrinter() = default;
+
+  // Prints one copy; returns when the page has been handed to the spooler
+  // or the first failure's text. The device work runs on `runtime`'s
+  // blocking pool while the caller waits. Safe to call from several threads.
+  [[nodiscard]] virtual Status print_image_system(Runtime& runtime, const DriverPrintRequest& request) = 0;
+};
+
+}  // namespace vorpin

@@ -1,0 +1,66 @@
+// Sending a ready-made label job (EPL, ZPL, CPCL or TSPL bytes) to a printer
+// as one RAW spooler document on a custom paper form of the label's size.
+//
+// The portable print command builds the job and fills a RawJob; the platform
+// layer does the spooler work. What the layer does with one job, in order:
+//   1. open the printer by `printer_name` exactly as given (no trimming; an
+//      empty or unknown name fails):
+//        "Failed to open printer '{name}' (Error code: 0x{code})"
+//   2. the label form step: offer the form "AddressLabel_{W}x{H}mm" of
+//      `form` (sizes below 1 mm or not a number count as 1 mm) and make a
+//      label configuration (custom paper of that size, `form.landscape`) the
+//      printer's per-user default; its failures are
+//        "Failed to query DEVMODE size", "Failed to get default DEVMODE",
+//        "Driver rejected custom form in DEVMODE"
+//   3. start a document named `document_name` of datatype RAW, one page, one
+//      write of all of `data`, end page, end document:
+//        "Failed to start print job (Error code: 0x{code})"
+//        "Failed to start print page (Error code: 0x{code})"
+//        "Failed to write to printer (Error code: 0x{code})"
+//        "Incomplete data write: Expected {n} bytes, actually wrote {m} bytes"
+//        "Failed to end print page (Error code: 0x{code})"
+//        "Failed to end print job (Error code: 0x{code})"
+//      A started document is always ended, never aborted; every handle is
+//      released on every way out.
+// {code} is the layer's last error code in upper-case hexadecimal.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "result.h"
+
+namespace vorpin {
+
+// Document name of every RAW label job.
+inline constexpr const char* kRawJobDocumentName = "Label Designer Print";
+
+// The custom paper form a print selects, in millimetres as the caller has
+// them (the layer applies the 1 mm floor itself).
+struct LabelForm {
+  double width_mm = 0;
+  double height_mm = 0;
+  bool landscape = false;  // the RAW road asks for landscape when width > height
+};
+
+// One RAW document. `data` is borrowed for the length of the call.
+struct RawJob {
+  std::string printer_name;
+  std::string document_name = kRawJobDocumentName;
+  std::span<const uint8_t> data;
+  LabelForm form;
+};
+
+// The spooler side of a RAW label job.
+class RawJobSender {
+ public:
+  virtual ~RawJobSender() = default;
+
+  // Sends the whole job as one document; returns once the spooler has
+  // accepted it, or the first failure's text (see above). Blocks the
+  // calling thread; safe to call from several threads at once.
+  [[nodiscard]] virtual Status send_raw_job(const RawJob& job) = 0;
+};
+
+}  // namespace vorpin

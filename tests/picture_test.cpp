@@ -1,0 +1,320 @@
+// The picture text, strict base64, PNG decoding and encoding, the quarter
+// turn and RGBA conversion.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "picture.h"
+#include "test_png.h"
+
+namespace vorpin {
+namespace {
+
+using testing::base64;
+using testing::data_url;
+using testing::make_png;
+using testing::png_header_only;
+using testing::png_recipe;
+using testing::PngRecipe;
+
+std::vector<uint8_t> bytes_of(std::string_view s) { return {s.begin(), s.end()}; }
+
+// --- picture text -----------------------------------------------------------
+
+TEST(PictureText, PayloadIsTheFieldAfterTheFirstComma) {
+  struct Case {
+    std::string text;
+    std::string payload;  // empty: refused
+  } cases[] = {
+      {"data:image/png;base64,QUJD", "QUJD"},
+      {",QUJD", "QUJD"},
+      {"anything at all,QUJD,trailing, more", "QUJD"},
+      {"QUJD", ""},                      // bare base64, no comma
+      {"data:image/png;base64,", ""},    // empty payload
+      {"data:image/png;base64,,QUJD", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    auto r = picture_text_payload(c.text);
+    if (c.payload.empty()) {
+      ASSERT_FALSE(r) << c.text;
+      EXPECT_EQ(r.error(), "Invalid base64 image data") << c.text;
+    } else {
+      ASSERT_TRUE(r) << c.text;
+      EXPECT_EQ(r.value(), c.payload);
+    }
+  }
+}
+
+// --- base64 -----------------------------------------------------------------
+
+TEST(Base64, RefusalsCarryTheDecodersTexts) {
+  struct Case {
+    std::string text;
+    std::string error;
+  } cases[] = {
+      {"!!!!", "Invalid byte 33, offset 0."},
+      {" AAA", "Invalid byte 32, offset 0."},
+      {"AAAA!AAA", "Invalid byte 33, offset 4."},
+      {"AAAAAAAAA!AAAAAA", "Invalid byte 33, offset 9."},
+      {"AAAAAAAA AAAAAAA", "Invalid byte 32, offset 8."},
+      {"AAAAAAAAAAAAAAA\n", "Invalid byte 10, offset 15."},
+      // lengths that leave a lone 6-bit group
+      {"A", "Encoded text cannot have a 6-bit remainder."},
+      {"=", "Encoded text cannot have a 6-bit remainder."},
+      {"AAAAA", "Encoded text cannot have a 6-bit remainder."},
+      {"AAAAAAAA=", "Encoded text cannot have a 6-bit remainder."},
+      {"AAAA\n", "Invalid byte 10, offset 4."},  // a stray last byte is named instead
+      {"AAAA!", "Invalid byte 33, offset 4."},
+      // padding in the wrong place
+      {"====", "Invalid byte 61, offset 0."},
+      {"A===", "Invalid byte 61, offset 1."},
+      {"AA=A", "Invalid byte 61, offset 2."},
+      {"AAAA=AAA", "Invalid byte 61, offset 4."},
+      {"AA==AAAA", "Invalid byte 61, offset 2."},
+      {"AAAAA===", "Invalid byte 61, offset 5."},
+      {"AA==AAAAAAAA", "Invalid byte 61, offset 2."},  // before the final group
+      // missing or short padding
+      {"AA", "Invalid padding"},
+      {"AAA", "Invalid padding"},
+      {"AA=", "Invalid padding"},
+      {"AAAAAA", "Invalid padding"},
+      // bits below the last whole byte must be zero
+      {"AB==", "Invalid last symbol 66, offset 1."},
+      {"AAB=", "Invalid last symbol 66, offset 2."},
+      {"QUJDRA/=", "Invalid last symbol 47, offset 6."},
+  };
+  for (const auto& c : cases) {
+    auto r = decode_base64(c.text);
+    ASSERT_FALSE(r) << c.text;
+    EXPECT_EQ(r.error(), c.error) << c.text;
+  }
+}
+
+TEST(Base64, CanonicalTextsDecode) {
+  struct Case {
+    std::string text;
+    std::string bytes;
+  } cases[] = {
+      {"", ""}, {"AA==", std::string(1, '\0')}, {"QUI=", "AB"}, {"QUJD", "ABC"}, {"QUJDRA==", "ABCD"},
+      {"+/+/", "\xfb\xff\xbf"},
+  };
+  for (const auto& c : cases) {
+    auto r = decode_base64(c.text);
+    ASSERT_TRUE(r) << c.text << ": " << r.error();
+    EXPECT_EQ(r.value(), bytes_of(c.bytes)) << c.text;
+  }
+}
+
+TEST(Base64, RoundTripsRandomBytesAgainstAnIndependentEncoder) {
+  std::mt19937 rng(7);
+  for (size_t n = 0; n < 80; ++n) {
+    std::vector<uint8_t> bytes(n);
+    for (auto& b : bytes) b = static_cast<uint8_t>(rng());
+    const std::string text = base64(bytes);
+    EXPECT_EQ(encode_base64(bytes), text) << n;
+    auto back = decode_base64(text);
+    ASSERT_TRUE(back) << n << ": " << back.error();
+    EXPECT_EQ(back.value(), bytes) << n;
+  }
+}
+
+// --- PNG decoding -------------------------------------------------------------
+
+struct DecodeCase {
+  const char* name;
+  PngRecipe recipe;
+  PixelLayout layout;
+  uint8_t bit_depth;
+  std::vector<uint8_t> samples;  // expected, after expansion
+};
+
+std::vector<DecodeCase> decode_cases() {
+  std::vector<DecodeCase> cases;
+  // 2 x 2 pictures in every layout libpng writes.
+  cases.push_back({"grey8", png_recipe(2, 2, PNG_COLOR_TYPE_GRAY, 8, {0, 127, 128, 255}), PixelLayout::grey, 8, {0, 127, 128, 255}});
+  cases.push_back({"grey_alpha8",
+                   png_recipe(2, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {10, 0, 200, 255}),
+                   PixelLayout::grey_alpha,
+                   8,
+                   {10, 0, 200, 255}});
+  cases.push_back({"rgb8", png_recipe(1, 2, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 4, 5, 6}), PixelLayout::rgb, 8, {1, 2, 3, 4, 5, 6}});
+  cases.push_back(
+      {"rgba8", png_recipe(1, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8, {9, 8, 7, 0}), PixelLayout::rgba, 8, {9, 8, 7, 0}});
+  cases.push_back({"grey16", png_recipe(2, 1, PNG_COLOR_TYPE_GRAY, 16, {0x12, 0x34, 0xFF, 0x00}), PixelLayout::grey, 16,
+                   {0x12, 0x34, 0xFF, 0x00}});
+  cases.push_back({"rgba16",
+                   png_recipe(1, 1, PNG_COLOR_TYPE_RGB_ALPHA, 16, {1, 2, 3, 4, 5, 6, 7, 8}),
+                   PixelLayout::rgba,
+                   16,
+                   {1, 2, 3, 4, 5, 6, 7, 8}});
+  // Grey below 8 bits is scaled up to 8-bit levels.
+  cases.push_back({"grey1", png_recipe(3, 1, PNG_COLOR_TYPE_GRAY, 1, {0b10100000}), PixelLayout::grey, 8, {255, 0, 255}});
+  cases.push_back({"grey4", png_recipe(2, 1, PNG_COLOR_TYPE_GRAY, 4, {0x0F}), PixelLayout::grey, 8, {0, 255}});
+  // A palette becomes RGB, or RGBA when it has a transparency chunk.
+  {
+    PngRecipe s = png_recipe(3, 1, PNG_COLOR_TYPE_PALETTE, 8, {2, 0, 1});
+    s.palette = {{10, 20, 30}, {40, 50, 60}, {70, 80, 90}};
+    cases.push_back({"palette", s, PixelLayout::rgb, 8, {70, 80, 90, 10, 20, 30, 40, 50, 60}});
+    s.palette_alpha = {0, 128};
+    cases.push_back({"palette_trns", s, PixelLayout::rgba, 8, {70, 80, 90, 255, 10, 20, 30, 0, 40, 50, 60, 128}});
+  }
+  {
+    PngRecipe s = png_recipe(2, 1, PNG_COLOR_TYPE_PALETTE, 2, {0b01000000});
+    s.palette = {{1, 1, 1}, {2, 2, 2}};
+    cases.push_back({"palette2", s, PixelLayout::rgb, 8, {2, 2, 2, 1, 1, 1}});
+  }
+  // A transparent colour on grey or RGB becomes an alpha channel.
+  {
+    PngRecipe s = png_recipe(2, 1, PNG_COLOR_TYPE_GRAY, 8, {5, 6});
+    s.transparent_colour = true;
+    s.trans_colour.gray = 6;
+    cases.push_back({"grey_trns", s, PixelLayout::grey_alpha, 8, {5, 255, 6, 0}});
+  }
+  {
+    PngRecipe s = png_recipe(2, 1, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 4, 5, 6});
+    s.transparent_colour = true;
+    s.trans_colour.red = 1;
+    s.trans_colour.green = 2;
+    s.trans_colour.blue = 3;
+    cases.push_back({"rgb_trns", s, PixelLayout::rgba, 8, {1, 2, 3, 0, 4, 5, 6, 255}});
+  }
+  // Interlaced files come out in plain row order.
+  {
+    PngRecipe s = png_recipe(9, 9, PNG_COLOR_TYPE_GRAY, 8, {});
+    for (int i = 0; i < 81; ++i) s.samples.push_back(static_cast<uint8_t>(i * 3));
+    s.interlaced = true;
+    cases.push_back({"interlaced", s, PixelLayout::grey, 8, s.samples});
+  }
+  return cases;
+}
+
+TEST(PngDecode, ReadsEveryLayout) {
+  for (const auto& c : decode_cases()) {
+    const auto png = make_png(c.recipe);
+    ASSERT_FALSE(png.empty()) << c.name;
+    auto r = decode_picture(png);
+    ASSERT_TRUE(r) << c.name << ": " << r.error();
+    const Picture& p = r.value();
+    EXPECT_EQ(p.width, c.recipe.width) << c.name;
+    EXPECT_EQ(p.height, c.recipe.height) << c.name;
+    EXPECT_EQ(p.layout, c.layout) << c.name;
+    EXPECT_EQ(p.bit_depth, c.bit_depth) << c.name;
+    EXPECT_EQ(p.samples, c.samples) << c.name;
+  }
+}
+
+TEST(PngDecode, DataUrlsDecodeAndBadOnesAreRefused) {
+  const auto png = make_png(png_recipe(2, 1, PNG_COLOR_TYPE_GRAY, 8, {0, 255}));
+  auto ok = decode_image_data(data_url(png));
+  ASSERT_TRUE(ok) << ok.error();
+  EXPECT_EQ(ok.value().samples, (std::vector<uint8_t>{0, 255}));
+
+  std::vector<uint8_t> truncated(png.begin(), png.end() - 20);
+  std::vector<uint8_t> bad_crc = png;
+  bad_crc[29] ^= 0xFF;  // the IHDR chunk's CRC
+
+  struct Case {
+    std::string text;
+    std::string error_prefix;
+  } cases[] = {
+      {base64(png), "Invalid base64 image data"},  // no comma
+      {"data:image/png;base64,", "Invalid base64 image data"},
+      {"data:image/png;base64,!!!!", "Base64 Decode Error: Invalid byte 33, offset 0."},
+      {"data:image/png;base64," + base64(png).substr(1), "Base64 Decode Error: "},
+      {"data:image/png;base64," + base64(bytes_of("hello, not a picture")),
+       "Image Load Error: The image format could not be determined"},
+      {data_url(truncated), "Image Load Error: Format error decoding PNG: "},
+      {data_url(bad_crc), "Image Load Error: Format error decoding PNG: "},
+      {data_url(png_header_only(0, 10, 8, PNG_COLOR_TYPE_GRAY)), "Image Load Error: Format error decoding PNG: "},
+      {data_url(png_header_only(10, 0, 8, PNG_COLOR_TYPE_GRAY)), "Image Load Error: Format error decoding PNG: "},
+      // One row more than 512 MiB of RGBA.
+      {data_url(png_header_only(16384, 8193, 8, PNG_COLOR_TYPE_RGB_ALPHA)), "Image Load Error: Memory limit exceeded"},
+      {data_url(png_header_only(100000, 100000, 16, PNG_COLOR_TYPE_RGB_ALPHA)),
+       "Image Load Error: Memory limit exceeded"},
+      // Wider than libpng's default limit of a million, but small in bytes:
+      // the size is judged by memory only, and the missing data then fails.
+      {data_url(png_header_only(2000000, 1, 1, PNG_COLOR_TYPE_GRAY)), "Image Load Error: Format error decoding PNG: "},
+  };
+  for (const auto& c : cases) {
+    auto r = decode_image_data(c.text);
+    ASSERT_FALSE(r) << c.text.substr(0, 60);
+    EXPECT_EQ(r.error().rfind(c.error_prefix, 0), 0u) << r.error();
+  }
+}
+
+TEST(PngDecode, WidthAboveLibpngsDefaultLimitIsRead) {
+  PngRecipe s = png_recipe(1000001, 1, PNG_COLOR_TYPE_GRAY, 1, std::vector<uint8_t>(125001, 0xFF));
+  auto r = decode_picture(make_png(s));
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(r.value().width, 1000001u);
+}
+
+// --- encoding, turning, RGBA ------------------------------------------------
+
+Picture sample_picture(PixelLayout layout, uint8_t depth, uint32_t w, uint32_t h) {
+  Picture p{w, h, layout, depth, {}};
+  p.samples.resize(bytes_per_pixel(p) * w * h);
+  for (size_t i = 0; i < p.samples.size(); ++i) p.samples[i] = static_cast<uint8_t>(i * 7 + 3);
+  return p;
+}
+
+TEST(PngEncode, RoundTripsEveryLayoutAndDepth) {
+  for (PixelLayout layout : {PixelLayout::grey, PixelLayout::grey_alpha, PixelLayout::rgb, PixelLayout::rgba}) {
+    for (uint8_t depth : {uint8_t{8}, uint8_t{16}}) {
+      const Picture p = sample_picture(layout, depth, 5, 3);
+      auto png = encode_png(p);
+      ASSERT_TRUE(png) << png.error();
+      auto back = decode_image_data(png_data_url(png.value()));
+      ASSERT_TRUE(back) << back.error();
+      EXPECT_EQ(back.value().layout, layout);
+      EXPECT_EQ(back.value().bit_depth, depth);
+      EXPECT_EQ(back.value().samples, p.samples);
+    }
+  }
+}
+
+TEST(PngEncode, RefusesSamplesThatDoNotFitTheSize) {
+  Picture p = sample_picture(PixelLayout::rgb, 8, 4, 4);
+  p.samples.pop_back();
+  EXPECT_FALSE(encode_png(p));
+}
+
+TEST(QuarterTurn, MovesPixelXYToOldHeightMinusOneMinusYX) {
+  // 3 wide, 2 high, 16-bit grey with alpha: 4 bytes a pixel.
+  Picture p = sample_picture(PixelLayout::grey_alpha, 16, 3, 2);
+  const Picture t = turn_quarter_clockwise(p);
+  ASSERT_EQ(t.width, 2u);
+  ASSERT_EQ(t.height, 3u);
+  EXPECT_EQ(t.layout, p.layout);
+  EXPECT_EQ(t.bit_depth, p.bit_depth);
+  const size_t bpp = 4;
+  for (uint32_t y = 0; y < 2; ++y) {
+    for (uint32_t x = 0; x < 3; ++x) {
+      const size_t nx = 2 - 1 - y, ny = x;
+      for (size_t k = 0; k < bpp; ++k)
+        EXPECT_EQ(t.samples[(ny * 2 + nx) * bpp + k], p.samples[(y * 3 + x) * bpp + k]) << x << "," << y;
+    }
+  }
+  // Four turns give the picture back.
+  EXPECT_EQ(turn_quarter_clockwise(turn_quarter_clockwise(turn_quarter_clockwise(t))).samples, p.samples);
+}
+
+TEST(Rgba, EveryLayoutBecomesFourBytes) {
+  struct Case {
+    Picture picture;
+    std::vector<uint8_t> rgba;
+  } cases[] = {
+      {{1, 1, PixelLayout::grey, 8, {77}}, {77, 77, 77, 255}},
+      {{1, 1, PixelLayout::grey_alpha, 8, {77, 9}}, {77, 77, 77, 9}},
+      {{1, 1, PixelLayout::rgb, 8, {1, 2, 3}}, {1, 2, 3, 255}},
+      {{1, 1, PixelLayout::rgba, 8, {1, 2, 3, 4}}, {1, 2, 3, 4}},
+      // 16-bit: (v + 128) / 257; 0x8000 gives 128, 0x7FFF gives 127.
+      {{1, 1, PixelLayout::grey_alpha, 16, {0x80, 0x00, 0xFF, 0xFF}}, {128, 128, 128, 255}},
+      {{1, 1, PixelLayout::rgb, 16, {0x7F, 0xFF, 0, 0, 0xFF, 0xFF}}, {127, 0, 255, 255}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(to_rgba8(c.picture), c.rgba);
+}
+
+}  // namespace
+}  // namespace vorpin

@@ -1,0 +1,490 @@
+// The label job builders: exact jobs, the shared frame's rules, and every
+// job read back into dots by an independent decoder.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <locale>
+#include <random>
+
+#include "label_job_decoder.h"
+#include "picture.h"
+#include "protocol_printing/label_jobs.h"
+#include "protocol_printing/mono_bitmap.h"
+#include "test_png.h"
+
+namespace vorpin {
+namespace {
+
+using testing::decode_job;
+using testing::DecodedJob;
+using testing::Language;
+using testing::language_name;
+
+constexpr Language kLanguages[] = {Language::epl, Language::zpl, Language::cpcl, Language::tspl};
+
+Result<JobBytes> build(Language l, const Picture& p, double w, double h, double ox, double oy, int32_t dpi,
+                       int32_t depth, int32_t copies) {
+  switch (l) {
+    case Language::epl:
+      return build_epl(p, w, h, ox, oy, dpi, depth, copies);
+    case Language::zpl:
+      return build_zpl(p, w, h, ox, oy, dpi, depth, copies);
+    case Language::cpcl:
+      return build_cpcl(p, w, h, ox, oy, dpi, depth, copies);
+    case Language::tspl:
+      return build_tspl(p, w, h, ox, oy, dpi, depth, copies);
+  }
+  return Error{"?"};
+}
+
+JobBytes job_of(std::string_view s) { return {s.begin(), s.end()}; }
+std::string text_of(const JobBytes& j) { return {j.begin(), j.end()}; }
+
+// Hex dump of the first difference, for failures on binary jobs.
+std::string first_difference(const JobBytes& got, const JobBytes& want) {
+  size_t i = 0;
+  while (i < got.size() && i < want.size() && got[i] == want[i]) ++i;
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "sizes %zu/%zu, first difference at %zu: got %02X want %02X", got.size(),
+                want.size(), i, i < got.size() ? got[i] : 0, i < want.size() ? want[i] : 0);
+  return buf;
+}
+
+Picture grey_picture(uint32_t w, uint32_t h, std::vector<uint8_t> pixels) {
+  return Picture{w, h, PixelLayout::grey, 8, std::move(pixels)};
+}
+
+// --- the example label: 50 x 30 mm at 203 dpi, 400 x 240 pixels ------------
+
+// Left half black, right half white.
+Picture half_black_picture() {
+  std::vector<uint8_t> px(400 * 240);
+  for (size_t y = 0; y < 240; ++y)
+    for (size_t x = 0; x < 400; ++x) px[y * 400 + x] = x < 200 ? 0 : 255;
+  return grey_picture(400, 240, std::move(px));
+}
+
+// 240 rows of 50 bytes: 25 of `left`, 25 of `right`.
+std::string half_rows(char left, char right) {
+  std::string row = std::string(25, left) + std::string(25, right);
+  std::string all;
+  for (int i = 0; i < 240; ++i) all += row;
+  return all;
+}
+
+std::string half_hex(const char* left, const char* right) {
+  std::string row;
+  for (int i = 0; i < 25; ++i) row += left;
+  for (int i = 0; i < 25; ++i) row += right;
+  std::string all;
+  for (int i = 0; i < 240; ++i) all += row;
+  return all;
+}
+
+TEST(LabelJobs, ExampleLabelGivesTheExactJobOfEachLanguage) {
+  const Picture picture = half_black_picture();
+  const std::string raw = half_rows('\x00', '\xFF');    // a set bit is light
+  const std::string hex = half_hex("FF", "00");         // a set bit is dark
+  ASSERT_EQ(raw.size(), 12000u);
+  ASSERT_EQ(hex.size(), 24000u);
+  const struct {
+    Language language;
+    std::string job;
+  } cases[] = {
+      {Language::epl, "N\r\nq400\r\nQ240,24\r\nD2\r\nGW0,0,50,240," + raw + "\r\nP1\r\n"},
+      {Language::zpl, "^XA\r\n^MD5\r\n^PW400\r\n^LL240\r\n^FO0,0\r\n^GFA,12000,12000,50," + hex + "\r\n^PQ1\r\n^XZ"},
+      {Language::cpcl, "! 0 200 200 240 1\r\nDENSITY 2\r\nBITMAP 0 0 400 240 " + hex + "\r\nPRINT\r\n"},
+      {Language::tspl,
+       "SIZE 50.00 mm,30.00 mm\r\nGAP 2 mm, 0 mm\r\nDIRECTION 1\r\nREFERENCE 0, 0\r\nSET TEAR ON\r\nCLS\r\n"
+       "DENSITY 8\r\nSPEED 4\r\nBITMAP 0,0,50,240,0," +
+           raw + "\r\nPRINT 1\r\n"},
+  };
+  for (const auto& c : cases) {
+    auto job = build(c.language, picture, 50, 30, 0, 0, 203, 12, 1);
+    ASSERT_TRUE(job) << language_name(c.language);
+    EXPECT_TRUE(job.value() == job_of(c.job))
+        << language_name(c.language) << ": " << first_difference(job.value(), job_of(c.job));
+  }
+}
+
+// --- bitmap bytes of small rows -----------------------------------------------
+
+// The bitmap data of a one-row job, as hex text.
+std::string bitmap_hex(Language l, const Picture& p) {
+  auto job = build(l, p, 10, 10, 0, 0, 203, 12, 1);
+  EXPECT_TRUE(job);
+  const std::string text = text_of(job.value());
+  std::string marker, end = "\r\n";
+  switch (l) {
+    case Language::epl:
+      marker = "GW0,0,1,1,";
+      break;
+    case Language::tspl:
+      marker = "BITMAP 0,0,1,1,0,";
+      break;
+    case Language::zpl:
+      marker = "^GFA,1,1,1,";
+      break;
+    case Language::cpcl:
+      marker = "BITMAP 0 0 8 1 ";
+      break;
+  }
+  const size_t at = text.find(marker);
+  EXPECT_NE(at, std::string::npos) << language_name(l);
+  const std::string data = text.substr(at + marker.size(), text.find(end, at + marker.size()) - at - marker.size());
+  if (l == Language::zpl || l == Language::cpcl) return data;
+  return hex_upper(std::span(reinterpret_cast<const uint8_t*>(data.data()), data.size()));
+}
+
+TEST(LabelJobs, SmallRowsPackByEachLanguagesRule) {
+  const struct {
+    std::vector<uint8_t> row;
+    const char* epl;
+    const char* zpl_cpcl;
+    const char* tspl;
+  } cases[] = {
+      // Black, white, black: the five bits after the third pixel are padding;
+      // EPL and TSPL set them, so no dot prints past the picture.
+      {{0, 255, 0}, "5F", "A0", "5F"},
+      // 128 is light for EPL, ZPL and CPCL, dark for TSPL; 127 dark, 129 light everywhere.
+      {{128}, "FF", "00", "7F"},
+      {{127}, "7F", "80", "7F"},
+      {{129}, "FF", "00", "FF"},
+      {{0, 0, 0, 0, 0, 0, 0, 0}, "00", "FF", "00"},
+      {{255, 255, 255, 255, 255, 255, 255, 128}, "FF", "00", "FE"},
+  };
+  for (const auto& c : cases) {
+    const Picture p = grey_picture(static_cast<uint32_t>(c.row.size()), 1, c.row);
+    EXPECT_EQ(bitmap_hex(Language::epl, p), c.epl) << int(c.row[0]);
+    EXPECT_EQ(bitmap_hex(Language::zpl, p), c.zpl_cpcl) << int(c.row[0]);
+    EXPECT_EQ(bitmap_hex(Language::cpcl, p), c.zpl_cpcl) << int(c.row[0]);
+    EXPECT_EQ(bitmap_hex(Language::tspl, p), c.tspl) << int(c.row[0]);
+  }
+}
+
+TEST(MonoBitmap, PacksLeftmostPixelHighAndLeavesPaddingClear) {
+  // 11 wide: two bytes a row, five padding bits.
+  std::vector<uint8_t> px = {255, 0, 255, 0, 0, 0, 0, 0, 255, 255, 0,   // row 0
+                             0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};          // row 1
+  const GreyPicture grey{11, 2, px};
+  const MonoBitmap light = to_mono_rows(grey, 128, false);
+  EXPECT_EQ(light.row_bytes, 2u);
+  EXPECT_EQ(light.row_count, 2u);
+  EXPECT_EQ(light.data, (std::vector<uint8_t>{0xA0, 0xC0, 0x00, 0x00}));
+  const MonoBitmap dark = to_mono_rows(grey, 128, true);
+  EXPECT_EQ(dark.data, (std::vector<uint8_t>{0x5F, 0x20, 0xFF, 0xE0}));
+
+  MonoBitmap padded = dark;
+  set_padding_bits(padded, 11);
+  EXPECT_EQ(padded.data, (std::vector<uint8_t>{0x5F, 0x3F, 0xFF, 0xFF}));  // 0xFF >> 3 = 0x1F on the last bytes
+
+  EXPECT_TRUE(to_mono_rows(GreyPicture{0, 5, {}}, 128, false).data.empty());
+  EXPECT_TRUE(to_mono_rows(GreyPicture{5, 0, {}}, 128, false).data.empty());
+}
+
+TEST(MonoBitmap, GreyIsTheIntegerLumaWithAlphaDropped) {
+  const struct {
+    Picture picture;
+    std::vector<uint8_t> grey;
+  } cases[] = {
+      {{1, 1, PixelLayout::grey, 8, {77}}, {77}},
+      {{1, 1, PixelLayout::grey_alpha, 8, {77, 0}}, {77}},
+      // (1063 R + 3576 G + 361 B) / 5000, rounded down
+      {{3, 1, PixelLayout::rgb, 8, {255, 0, 0, 0, 255, 0, 0, 0, 255}}, {54, 182, 18}},
+      {{1, 1, PixelLayout::rgb, 8, {10, 200, 30}}, {147}},
+      // transparent black is black, transparent white is white
+      {{2, 1, PixelLayout::rgba, 8, {0, 0, 0, 0, 255, 255, 255, 0}}, {0, 255}},
+      // 16-bit: weighted first, then (v + 128) / 257
+      {{2, 1, PixelLayout::grey, 16, {0x7F, 0xFF, 0x80, 0x00}}, {127, 128}},
+      {{1, 1, PixelLayout::rgba, 16, {0xFF, 0xFF, 0, 0, 0, 0, 0, 0}}, {54}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(to_grey8(c.picture).pixels, c.grey);
+}
+
+TEST(MonoBitmap, OnePassPackingEqualsGreyThenPack) {
+  std::mt19937 rng(99);
+  for (PixelLayout layout : {PixelLayout::grey, PixelLayout::grey_alpha, PixelLayout::rgb, PixelLayout::rgba}) {
+    for (uint8_t depth : {uint8_t{8}, uint8_t{16}}) {
+      for (uint32_t w : {0u, 1u, 5u, 8u, 13u, 16u, 23u}) {
+        Picture p{w, 3, layout, depth, {}};
+        p.samples.resize(bytes_per_pixel(p) * w * 3);
+        // Levels near the thresholds as well as random ones.
+        for (size_t i = 0; i < p.samples.size(); ++i)
+          p.samples[i] = static_cast<uint8_t>(i % 4 == 0 ? 126 + rng() % 5 : rng());
+        for (int t : {0, 1, 127, 128, 129, 254, 255}) {
+          for (bool invert : {false, true}) {
+            const MonoBitmap a = pack_picture_rows(p, static_cast<uint8_t>(t), invert);
+            const MonoBitmap b = to_mono_rows(to_grey8(p), static_cast<uint8_t>(t), invert);
+            EXPECT_EQ(a.row_bytes, b.row_bytes);
+            EXPECT_EQ(a.data, b.data) << int(depth) << " bit, layout " << int(layout) << ", w " << w << ", t " << t
+                                      << (invert ? " inverted" : "");
+          }
+        }
+      }
+    }
+  }
+}
+
+// --- the shared frame ------------------------------------------------------------
+
+TEST(LabelJobs, NumberConversions) {
+  EXPECT_EQ(hex_upper(std::vector<uint8_t>{0x00, 0xAB, 0xFF}), "00ABFF");
+  EXPECT_EQ(hex_upper(std::vector<uint8_t>{}), "");
+  const struct {
+    double x;
+    int32_t r;
+  } rounds[] = {{2.5, 3}, {-2.5, -3}, {2.4999, 2}, {0.0, 0}, {std::nan(""), 0}, {1e12, 2147483647},
+                {-1e12, -2147483647 - 1}, {std::numeric_limits<double>::infinity(), 2147483647}};
+  for (const auto& c : rounds) EXPECT_EQ(round_saturating(c.x), c.r) << c.x;
+  EXPECT_EQ(mm_to_dots(50, 203), 400);
+  EXPECT_EQ(mm_to_dots(-2, 203), -16);
+  EXPECT_EQ(mm_to_dots(101.6, 300), 1200);
+}
+
+// The command lines of a job, bitmap lines cut at their data.
+std::vector<std::string> lines_of(Language l, const JobBytes& job) {
+  const DecodedJob d = decode_job(l, job);
+  EXPECT_EQ(d.error, "") << language_name(l);
+  return d.lines;
+}
+
+bool has_line(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+TEST(LabelJobs, DarknessFollowsTheTable) {
+  const Picture p = grey_picture(8, 1, std::vector<uint8_t>(8, 0));
+  const struct {
+    int32_t depth;
+    const char *epl, *zpl, *cpcl, *tspl;
+  } cases[] = {
+      {7, "D1", "^MD0", "DENSITY 1", "DENSITY 3"},   {15, "D3", "^MD8", "DENSITY 3", "DENSITY 12"},
+      {12, "D2", "^MD5", "DENSITY 2", "DENSITY 8"},  {0, "D2", "^MD5", "DENSITY 2", "DENSITY 8"},
+      {10, "D2", "^MD5", "DENSITY 2", "DENSITY 8"},  {-7, "D2", "^MD5", "DENSITY 2", "DENSITY 8"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(has_line(lines_of(Language::epl, build_epl(p, 10, 10, 0, 0, 203, c.depth, 1).value()), c.epl));
+    EXPECT_TRUE(has_line(lines_of(Language::zpl, build_zpl(p, 10, 10, 0, 0, 203, c.depth, 1).value()), c.zpl));
+    EXPECT_TRUE(has_line(lines_of(Language::cpcl, build_cpcl(p, 10, 10, 0, 0, 203, c.depth, 1).value()), c.cpcl));
+    EXPECT_TRUE(has_line(lines_of(Language::tspl, build_tspl(p, 10, 10, 0, 0, 203, c.depth, 1).value()), c.tspl));
+  }
+}
+
+TEST(LabelJobs, ClampsSizesOffsetsAndCopies) {
+  const Picture p = grey_picture(8, 2, std::vector<uint8_t>(16, 0));
+  const double nan = std::nan("");
+  const struct {
+    const char* what;
+    Language language;
+    double w, h, ox, oy;
+    int32_t dpi, copies;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"copies 0", Language::epl, 50, 30, 0, 0, 203, 0, {"P1"}},
+      {"copies -3", Language::zpl, 50, 30, 0, 0, 203, -3, {"^PQ1"}},
+      {"copies 3", Language::cpcl, 50, 30, 0, 0, 203, 3, {"! 0 200 200 240 3"}},
+      {"copies 3", Language::tspl, 50, 30, 0, 0, 203, 3, {"PRINT 3"}},
+      {"negative offsets", Language::epl, 50, 30, -2, -2, 203, 1, {"GW0,0,1,2,"}},
+      {"negative offsets", Language::zpl, 50, 30, -2, -2, 203, 1, {"^FO0,0"}},
+      {"NaN offsets", Language::cpcl, 50, 30, nan, nan, 203, 1, {"BITMAP 0 0 8 2 "}},
+      {"NaN offsets", Language::tspl, 50, 30, nan, nan, 203, 1, {"BITMAP 0,0,1,2,0,"}},
+      {"offsets 2 and 5 mm", Language::tspl, 50, 30, 2, 5, 203, 1, {"BITMAP 16,40,1,2,0,"}},
+      {"offsets 2 and 5 mm", Language::zpl, 50, 30, 2, 5, 300, 1, {"^FO24,59"}},
+      {"width 0", Language::epl, 0, 30, 0, 0, 203, 1, {"q1", "Q240,24"}},
+      {"width 0", Language::zpl, 0, 30, 0, 0, 203, 1, {"^PW0", "^LL240"}},
+      {"negative size", Language::epl, -10, -10, 0, 0, 203, 1, {"q1", "Q1,24"}},
+      {"negative size", Language::zpl, -10, -10, 0, 0, 203, 1, {"^PW0", "^LL0"}},
+      {"negative size", Language::cpcl, -10, -10, 0, 0, 203, 1, {"! 0 200 200 1 1"}},
+      {"NaN size", Language::epl, nan, nan, 0, 0, 203, 1, {"q1", "Q1,24"}},
+      {"huge size", Language::epl, 1e12, 1e12, 0, 0, 203, 1, {"q2147483647", "Q2147483647,24"}},
+      {"huge offsets", Language::zpl, 10, 10, 1e12, 1e12, 203, 1, {"^FO2147483647,2147483647"}},
+      {"dpi 299", Language::cpcl, 50, 30, 0, 0, 299, 1, {"! 0 200 200 353 1"}},
+      {"dpi 300", Language::cpcl, 50, 30, 0, 0, 300, 1, {"! 0 300 300 354 1"}},
+      {"dpi 600", Language::cpcl, 50, 30, 0, 0, 600, 1, {"! 0 300 300 709 1"}},
+      {"negative dpi", Language::epl, 50, 30, 2, 2, -203, 1, {"q1", "Q1,24", "GW0,0,1,2,"}},
+      {"sizes in mm, unrounded", Language::tspl, 62.5, 101.6, 0, 0, 203, 1, {"SIZE 62.50 mm,101.60 mm"}},
+      {"negative size in mm", Language::tspl, -5, 0, 0, 0, 203, 1, {"SIZE -5.00 mm,0.00 mm"}},
+  };
+  for (const auto& c : cases) {
+    auto job = build(c.language, p, c.w, c.h, c.ox, c.oy, c.dpi, 12, c.copies);
+    ASSERT_TRUE(job) << c.what;
+    const auto lines = lines_of(c.language, job.value());
+    for (const auto& line : c.lines)
+      EXPECT_TRUE(has_line(lines, line)) << language_name(c.language) << " " << c.what << ": no line " << line;
+  }
+}
+
+TEST(LabelJobs, EmptyPictureFailsOnlyInTspl) {
+  for (const Picture& p : {grey_picture(0, 3, {}), grey_picture(3, 0, {})}) {
+    auto tspl = build_tspl(p, 50, 30, 0, 0, 203, 12, 1);
+    ASSERT_FALSE(tspl);
+    EXPECT_EQ(tspl.error(), "Invalid image size");
+    const std::string bitmap_epl = p.width == 0 ? "GW0,0,0,3," : "GW0,0,1,0,";
+    EXPECT_TRUE(has_line(lines_of(Language::epl, build_epl(p, 50, 30, 0, 0, 203, 12, 1).value()), bitmap_epl));
+    const std::string gfa = p.width == 0 ? "^GFA,0,0,0," : "^GFA,0,0,1,";
+    const auto zpl = text_of(build_zpl(p, 50, 30, 0, 0, 203, 12, 1).value());
+    EXPECT_NE(zpl.find(gfa + "\r\n"), std::string::npos) << zpl;
+    const std::string cpcl_bitmap = p.width == 0 ? "BITMAP 0 0 0 3 " : "BITMAP 0 0 8 0 ";
+    const auto cpcl = text_of(build_cpcl(p, 50, 30, 0, 0, 203, 12, 1).value());
+    EXPECT_NE(cpcl.find(cpcl_bitmap + "\r\n"), std::string::npos) << cpcl;
+  }
+}
+
+TEST(LabelJobs, TsplSizeLineIgnoresTheLocale) {
+  const Picture p = grey_picture(8, 1, std::vector<uint8_t>(8, 0));
+  const JobBytes in_c = build_tspl(p, 62.5, 101.6, 0, 0, 203, 12, 1).value();
+
+  // A locale whose decimal separator is a comma, as GTK may set it.
+  const std::string before = std::setlocale(LC_ALL, nullptr);
+  ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr)
+      << "the de_DE.UTF-8 locale is missing; scripts/setup.sh generates it";
+  const std::locale global_before = std::locale::global(std::locale("de_DE.UTF-8"));
+  char check[16];
+  std::snprintf(check, sizeof check, "%.2f", 62.5);
+  const std::string printf_text = check;
+  const JobBytes in_german = build_tspl(p, 62.5, 101.6, 0, 0, 203, 12, 1).value();
+  std::locale::global(global_before);
+  std::setlocale(LC_ALL, before.c_str());
+
+  EXPECT_EQ(printf_text, "62,50");  // the locale really is in force
+  EXPECT_EQ(text_of(in_german), text_of(in_c));
+  EXPECT_EQ(text_of(in_c).rfind("SIZE 62.50 mm,101.60 mm\r\n", 0), 0u);
+}
+
+// --- every job read back into dots -------------------------------------------------
+
+// Grey of one source pixel by the written rule, apart from the program's code.
+struct SourcePicture {
+  testing::PngRecipe recipe;
+  std::vector<int> grey;  // per pixel, expected 8-bit grey
+};
+
+int luma8(int r, int g, int b) { return (1063 * r + 3576 * g + 361 * b) / 5000; }
+int luma16(int r, int g, int b) { return ((1063 * r + 3576 * g + 361 * b) / 5000 + 128) / 257; }
+
+// Random levels with the edge greys 127, 128 and 129 and fully transparent
+// pixels among them.
+SourcePicture make_source(int color_type, int depth, uint32_t w, uint32_t h, std::mt19937& rng) {
+  SourcePicture s;
+  s.recipe = testing::png_recipe(w, h, color_type, depth, {});
+  const bool wide = depth == 16;
+  const auto put = [&](int v) {
+    if (wide) {
+      s.recipe.samples.push_back(static_cast<uint8_t>(v >> 8));
+      s.recipe.samples.push_back(static_cast<uint8_t>(v));
+    } else {
+      s.recipe.samples.push_back(static_cast<uint8_t>(v));
+    }
+  };
+  const int edges8[] = {127, 128, 129, 0, 255};
+  const int edges16[] = {0x7FFF, 0x8000, 129 * 257 - 128, 129 * 257 - 129, 0, 0xFFFF};
+  const auto level = [&](size_t i) {
+    if (wide) return (i % 3 == 0) ? edges16[rng() % 6] : static_cast<int>(rng() % 65536);
+    return (i % 3 == 0) ? edges8[rng() % 5] : static_cast<int>(rng() % 256);
+  };
+  if (color_type == PNG_COLOR_TYPE_PALETTE) {
+    for (int i = 0; i < 16; ++i) {
+      const int v = i < 5 ? edges8[i] : static_cast<int>(rng() % 256);
+      s.recipe.palette.push_back({static_cast<uint8_t>(v), static_cast<uint8_t>(v), static_cast<uint8_t>(rng() % 2 ? v : 255 - v)});
+    }
+    s.recipe.palette_alpha = std::vector<uint8_t>(16, 255);
+    s.recipe.palette_alpha[3] = 0;  // a transparent black entry
+  }
+  for (size_t i = 0; i < size_t{w} * h; ++i) {
+    switch (color_type) {
+      case PNG_COLOR_TYPE_GRAY: {
+        const int v = level(i);
+        put(v);
+        s.grey.push_back(wide ? (v + 128) / 257 : v);
+        break;
+      }
+      case PNG_COLOR_TYPE_GRAY_ALPHA: {
+        const int v = level(i);
+        put(v);
+        put(i % 4 == 1 ? 0 : level(i + 1));  // alpha is never applied
+        s.grey.push_back(wide ? (v + 128) / 257 : v);
+        break;
+      }
+      case PNG_COLOR_TYPE_RGB:
+      case PNG_COLOR_TYPE_RGB_ALPHA: {
+        int r = level(i), g = level(i), b = level(i);
+        if (i % 5 == 0) g = b = r;  // an exact grey, often an edge one
+        put(r);
+        put(g);
+        put(b);
+        if (color_type == PNG_COLOR_TYPE_RGB_ALPHA) put(i % 4 == 1 ? 0 : (wide ? 65535 : 255));
+        s.grey.push_back(wide ? luma16(r, g, b) : luma8(r, g, b));
+        break;
+      }
+      case PNG_COLOR_TYPE_PALETTE: {
+        const uint8_t index = static_cast<uint8_t>(rng() % 16);
+        s.recipe.samples.push_back(index);
+        const png_color c = s.recipe.palette[index];
+        s.grey.push_back(luma8(c.red, c.green, c.blue));
+        break;
+      }
+    }
+  }
+  return s;
+}
+
+TEST(LabelJobs, EveryJobDecodesToTheThresholdedPicture) {
+  std::mt19937 rng(2024);
+  const struct {
+    const char* name;
+    int color_type;
+    int depth;
+  } kinds[] = {
+      {"grey8", PNG_COLOR_TYPE_GRAY, 8},         {"grey_alpha8", PNG_COLOR_TYPE_GRAY_ALPHA, 8},
+      {"rgb8", PNG_COLOR_TYPE_RGB, 8},           {"rgba8", PNG_COLOR_TYPE_RGB_ALPHA, 8},
+      {"grey16", PNG_COLOR_TYPE_GRAY, 16},       {"grey_alpha16", PNG_COLOR_TYPE_GRAY_ALPHA, 16},
+      {"rgb16", PNG_COLOR_TYPE_RGB, 16},         {"rgba16", PNG_COLOR_TYPE_RGB_ALPHA, 16},
+      {"palette", PNG_COLOR_TYPE_PALETTE, 8},
+  };
+  const uint32_t widths[] = {1, 3, 7, 8, 9, 11, 15, 16, 17, 24};  // w mod 8 = 1, 3, 7, 0, ...
+  for (const auto& kind : kinds) {
+    for (uint32_t w : widths) {
+      const SourcePicture src = make_source(kind.color_type, kind.depth, w, 4, rng);
+      auto picture = decode_image_data(testing::data_url(testing::make_png(src.recipe)));
+      ASSERT_TRUE(picture) << kind.name << " " << w << ": " << picture.error();
+      for (Language l : kLanguages) {
+        const std::string where = std::string(kind.name) + " w=" + std::to_string(w) + " " + language_name(l);
+        // Offsets of 1 and 2 mm at 300 dpi: 12 and 24 dots.
+        auto job = build(l, picture.value(), 30, 20, 1, 2, 300, 12, 1);
+        ASSERT_TRUE(job) << where;
+        const DecodedJob d = decode_job(l, job.value());
+        ASSERT_EQ(d.error, "") << where;
+        EXPECT_EQ(d.x, 12) << where;
+        EXPECT_EQ(d.y, 24) << where;
+        ASSERT_EQ(d.row_bytes, (w + 7) / 8) << where;
+        ASSERT_EQ(d.rows, 4u) << where;
+        const int threshold = l == Language::tspl ? 129 : 128;
+        for (size_t row = 0; row < d.rows; ++row) {
+          for (size_t col = 0; col < d.columns(); ++col) {
+            // Pixels darker than the threshold print; padding never does.
+            const bool want = col < w && src.grey[row * w + col] < threshold;
+            EXPECT_EQ(d.dot(col, row), want) << where << " at " << col << "," << row;
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(LabelJobs, JobsEndAsTheirLanguagesWant) {
+  const Picture p = grey_picture(9, 2, std::vector<uint8_t>(18, 0));
+  for (Language l : kLanguages) {
+    const DecodedJob d = decode_job(l, build(l, p, 10, 10, 0, 0, 203, 12, 1).value());
+    ASSERT_EQ(d.error, "");
+    EXPECT_EQ(d.ends_with_line_end, l != Language::zpl) << language_name(l);
+    if (l == Language::zpl) {
+      EXPECT_EQ(d.lines.back(), "^XZ");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vorpin
