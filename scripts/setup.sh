@@ -15,6 +15,8 @@ packages=(
   # run time and test harnesses
   cups cups-client cups-bsd cups-filters sqlite3 xvfb xauth x11-utils webkit2gtk-driver
   zbar-tools poppler-utils imagemagick fonts-dejavu-core fonts-liberation locales
+  # the desktop opener that open_website_url starts
+  xdg-utils
 )
 
 # Node.js 20 or newer builds the page; Debian's own is older, so it is only a fallback.

@@ -138,7 +138,7 @@ AppContext build_app_context() {
   ctx.package_info.crate_name = "vorpin";
 
   // 4. The permissions; 5. the icon.
-  ctx.permissions = PermissionAuthority{};
+  ctx.permissions = build_permission_authority();
   ctx.default_window_icon = WindowIcon{std::span<const uint8_t>(kDefaultIcon)};
   return ctx;
 }

@@ -4,6 +4,7 @@
 namespace vorpin {
 
 LinuxPlatform::LinuxPlatform() : spooler_(FormRegistry(FormRegistry::default_path())) {
+  services_.opener = &opener_;
   services_.spooler = &spooler_;
   services_.gdi = &gdi_;
   services_.raw_jobs = &raw_jobs_;

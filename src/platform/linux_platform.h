@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/gdi_cairo.h"
+#include "platform/open_gio.h"
 #include "platform/services.h"
 #include "platform/spooler_cups.h"
 #include "printing_cross_platform.h"
@@ -19,6 +20,7 @@ class LinuxPlatform {
   PlatformServices& services() { return services_; }
 
  private:
+  GioOpener opener_;
   CupsSpooler spooler_;
   CairoDeviceContextFactory gdi_;
   SpoolerRawJobSender raw_jobs_{spooler_};

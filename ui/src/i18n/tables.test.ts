@@ -1,0 +1,67 @@
+import { describe, expect, it } from "vitest";
+import { languageCodes } from "./languages";
+import { enUS } from "./locales/en-US";
+import { translationTables } from "./tables";
+
+const groupSizes: [string, number][] = [
+  ["lang", 15], ["unit", 2], ["header", 17], ["sidebar", 18], ["layers", 10], ["props", 27],
+  ["basics", 7], ["stroke", 9], ["barcode", 24], ["font", 27], ["image", 10], ["qrcode", 7],
+  ["rect", 2], ["polygon", 2], ["pathtext", 6], ["table", 19], ["toolbar", 13], ["color", 4],
+  ["context", 10], ["type", 24], ["export", 19], ["print", 30], ["open", 42], ["save", 15],
+  ["help", 51], ["about", 7], ["setup_toolbar", 6], ["setup", 25], ["shape", 10],
+  ["image_proc", 13], ["grid", 11],
+];
+
+const placeholderNames = new Set([
+  "n", "m", "name", "unit", "format", "value", "row", "col", "valid", "invalid",
+  "page", "total", "date", "dpi", "error", "v", "year",
+]);
+
+const englishKeys = Object.keys(enUS);
+
+describe("English table", () => {
+  it("holds the groups in table order with their sizes", () => {
+    const seen: [string, number][] = [];
+    for (const key of englishKeys) {
+      const group = key.slice(0, key.indexOf("."));
+      const last = seen[seen.length - 1];
+      if (last && last[0] === group) last[1] += 1;
+      else seen.push([group, 1]);
+    }
+    expect(seen).toEqual(groupSizes);
+  });
+
+  it("has well-formed keys and non-empty texts with known placeholders only", () => {
+    const faults: string[] = [];
+    for (const [key, text] of Object.entries(enUS)) {
+      const pattern = key.startsWith("lang.") ? /^lang\.(code|[a-z]{2}-[A-Z]{2})$/ : /^[a-z_]+\.[a-z0-9_]+$/;
+      if (!pattern.test(key)) faults.push(`${key}: malformed key`);
+      if (text === "") faults.push(`${key}: empty text`);
+      for (const match of text.matchAll(/\{\{?([^{}]+)\}\}?/g)) {
+        if (!placeholderNames.has(match[1])) faults.push(`${key}: unknown placeholder ${match[1]}`);
+      }
+    }
+    expect(faults).toEqual([]);
+  });
+
+  it("fills a placeholder once where callers replace it themselves", () => {
+    expect(enUS["about.version"].split("{v}")).toHaveLength(2);
+    expect(enUS["about.copyright"].split("{year}")).toHaveLength(2);
+  });
+});
+
+describe("translation tables", () => {
+  it("are the fourteen languages in list order", () => {
+    expect(Object.keys(translationTables)).toEqual([...languageCodes]);
+    expect(languageCodes).toHaveLength(14);
+  });
+
+  it.each(languageCodes)("%s names every language by its own name and itself by its code", (code) => {
+    const table = translationTables[code];
+    expect(table["lang.code"]).toBe(code);
+    for (const other of languageCodes) {
+      expect(table[`lang.${other}`]).toBe(enUS[`lang.${other}`]);
+    }
+    for (const key of Object.keys(table)) expect(englishKeys).toContain(key);
+  });
+});
