@@ -150,6 +150,7 @@ TEST_F(CupsDriverTest, PictureMovedPastThePageEdgeIsCut) {
 
 TEST_F(CupsDriverTest, RefusalsLeaveNoJob) {
   const int last_label = last_job_id(label_queue());
+  const int last_raw = last_job_id(raw_queue());
   const std::string picture = checker_url(40, 20);
   struct Case {
     std::string printer, picture;
@@ -163,6 +164,8 @@ TEST_F(CupsDriverTest, RefusalsLeaveNoJob) {
       {label_queue(), "data:image/png;base64,!!!!", 50, 30, "Base64 Decode Error: Invalid byte 33, offset 0."},
       {label_queue(), "no comma here", 50, 30, "Invalid base64 image data"},
       {rejecting_queue(), picture, 50, 30, "Failed to start print job (Error: 0x506)"},
+      // A raw queue has no driver to report a resolution.
+      {raw_queue(), picture, 50, 30, "Failed to get printer DPI"},
   };
   for (const Case& c : cases) {
     const auto r = invoke("print_raw_image", raw_image_args(c.printer, c.picture, c.w, c.h, 203));
@@ -170,6 +173,7 @@ TEST_F(CupsDriverTest, RefusalsLeaveNoJob) {
     EXPECT_EQ(r.out, c.text);
   }
   EXPECT_EQ(last_job_id(label_queue()), last_label);
+  EXPECT_EQ(last_job_id(raw_queue()), last_raw);
   EXPECT_TRUE(jobs_of(rejecting_queue()).empty());
 }
 
