@@ -14,8 +14,8 @@ using testing::base64;
 using testing::data_url;
 using testing::make_png;
 using testing::png_header_only;
-using testing::png_spec;
-using testing::PngSpec;
+using testing::png_recipe;
+using testing::PngRecipe;
 
 std::vector<uint8_t> bytes_of(std::string_view s) { return {s.begin(), s.end()}; }
 
@@ -123,7 +123,7 @@ TEST(Base64, RoundTripsRandomBytesAgainstAnIndependentEncoder) {
 
 struct DecodeCase {
   const char* name;
-  PngSpec spec;
+  PngRecipe recipe;
   PixelLayout layout;
   uint8_t bit_depth;
   std::vector<uint8_t> samples;  // expected, after expansion
@@ -132,47 +132,47 @@ struct DecodeCase {
 std::vector<DecodeCase> decode_cases() {
   std::vector<DecodeCase> cases;
   // 2 x 2 pictures in every layout libpng writes.
-  cases.push_back({"grey8", png_spec(2, 2, PNG_COLOR_TYPE_GRAY, 8, {0, 127, 128, 255}), PixelLayout::grey, 8, {0, 127, 128, 255}});
+  cases.push_back({"grey8", png_recipe(2, 2, PNG_COLOR_TYPE_GRAY, 8, {0, 127, 128, 255}), PixelLayout::grey, 8, {0, 127, 128, 255}});
   cases.push_back({"grey_alpha8",
-                   png_spec(2, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {10, 0, 200, 255}),
+                   png_recipe(2, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {10, 0, 200, 255}),
                    PixelLayout::grey_alpha,
                    8,
                    {10, 0, 200, 255}});
-  cases.push_back({"rgb8", png_spec(1, 2, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 4, 5, 6}), PixelLayout::rgb, 8, {1, 2, 3, 4, 5, 6}});
+  cases.push_back({"rgb8", png_recipe(1, 2, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 4, 5, 6}), PixelLayout::rgb, 8, {1, 2, 3, 4, 5, 6}});
   cases.push_back(
-      {"rgba8", png_spec(1, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8, {9, 8, 7, 0}), PixelLayout::rgba, 8, {9, 8, 7, 0}});
-  cases.push_back({"grey16", png_spec(2, 1, PNG_COLOR_TYPE_GRAY, 16, {0x12, 0x34, 0xFF, 0x00}), PixelLayout::grey, 16,
+      {"rgba8", png_recipe(1, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8, {9, 8, 7, 0}), PixelLayout::rgba, 8, {9, 8, 7, 0}});
+  cases.push_back({"grey16", png_recipe(2, 1, PNG_COLOR_TYPE_GRAY, 16, {0x12, 0x34, 0xFF, 0x00}), PixelLayout::grey, 16,
                    {0x12, 0x34, 0xFF, 0x00}});
   cases.push_back({"rgba16",
-                   png_spec(1, 1, PNG_COLOR_TYPE_RGB_ALPHA, 16, {1, 2, 3, 4, 5, 6, 7, 8}),
+                   png_recipe(1, 1, PNG_COLOR_TYPE_RGB_ALPHA, 16, {1, 2, 3, 4, 5, 6, 7, 8}),
                    PixelLayout::rgba,
                    16,
                    {1, 2, 3, 4, 5, 6, 7, 8}});
   // Grey below 8 bits is scaled up to 8-bit levels.
-  cases.push_back({"grey1", png_spec(3, 1, PNG_COLOR_TYPE_GRAY, 1, {0b10100000}), PixelLayout::grey, 8, {255, 0, 255}});
-  cases.push_back({"grey4", png_spec(2, 1, PNG_COLOR_TYPE_GRAY, 4, {0x0F}), PixelLayout::grey, 8, {0, 255}});
+  cases.push_back({"grey1", png_recipe(3, 1, PNG_COLOR_TYPE_GRAY, 1, {0b10100000}), PixelLayout::grey, 8, {255, 0, 255}});
+  cases.push_back({"grey4", png_recipe(2, 1, PNG_COLOR_TYPE_GRAY, 4, {0x0F}), PixelLayout::grey, 8, {0, 255}});
   // A palette becomes RGB, or RGBA when it has a transparency chunk.
   {
-    PngSpec s = png_spec(3, 1, PNG_COLOR_TYPE_PALETTE, 8, {2, 0, 1});
+    PngRecipe s = png_recipe(3, 1, PNG_COLOR_TYPE_PALETTE, 8, {2, 0, 1});
     s.palette = {{10, 20, 30}, {40, 50, 60}, {70, 80, 90}};
     cases.push_back({"palette", s, PixelLayout::rgb, 8, {70, 80, 90, 10, 20, 30, 40, 50, 60}});
     s.palette_alpha = {0, 128};
     cases.push_back({"palette_trns", s, PixelLayout::rgba, 8, {70, 80, 90, 255, 10, 20, 30, 0, 40, 50, 60, 128}});
   }
   {
-    PngSpec s = png_spec(2, 1, PNG_COLOR_TYPE_PALETTE, 2, {0b01000000});
+    PngRecipe s = png_recipe(2, 1, PNG_COLOR_TYPE_PALETTE, 2, {0b01000000});
     s.palette = {{1, 1, 1}, {2, 2, 2}};
     cases.push_back({"palette2", s, PixelLayout::rgb, 8, {2, 2, 2, 1, 1, 1}});
   }
   // A transparent colour on grey or RGB becomes an alpha channel.
   {
-    PngSpec s = png_spec(2, 1, PNG_COLOR_TYPE_GRAY, 8, {5, 6});
+    PngRecipe s = png_recipe(2, 1, PNG_COLOR_TYPE_GRAY, 8, {5, 6});
     s.transparent_colour = true;
     s.trans_colour.gray = 6;
     cases.push_back({"grey_trns", s, PixelLayout::grey_alpha, 8, {5, 255, 6, 0}});
   }
   {
-    PngSpec s = png_spec(2, 1, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 4, 5, 6});
+    PngRecipe s = png_recipe(2, 1, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 4, 5, 6});
     s.transparent_colour = true;
     s.trans_colour.red = 1;
     s.trans_colour.green = 2;
@@ -181,7 +181,7 @@ std::vector<DecodeCase> decode_cases() {
   }
   // Interlaced files come out in plain row order.
   {
-    PngSpec s = png_spec(9, 9, PNG_COLOR_TYPE_GRAY, 8, {});
+    PngRecipe s = png_recipe(9, 9, PNG_COLOR_TYPE_GRAY, 8, {});
     for (int i = 0; i < 81; ++i) s.samples.push_back(static_cast<uint8_t>(i * 3));
     s.interlaced = true;
     cases.push_back({"interlaced", s, PixelLayout::grey, 8, s.samples});
@@ -191,13 +191,13 @@ std::vector<DecodeCase> decode_cases() {
 
 TEST(PngDecode, ReadsEveryLayout) {
   for (const auto& c : decode_cases()) {
-    const auto png = make_png(c.spec);
+    const auto png = make_png(c.recipe);
     ASSERT_FALSE(png.empty()) << c.name;
     auto r = decode_picture(png);
     ASSERT_TRUE(r) << c.name << ": " << r.error();
     const Picture& p = r.value();
-    EXPECT_EQ(p.width, c.spec.width) << c.name;
-    EXPECT_EQ(p.height, c.spec.height) << c.name;
+    EXPECT_EQ(p.width, c.recipe.width) << c.name;
+    EXPECT_EQ(p.height, c.recipe.height) << c.name;
     EXPECT_EQ(p.layout, c.layout) << c.name;
     EXPECT_EQ(p.bit_depth, c.bit_depth) << c.name;
     EXPECT_EQ(p.samples, c.samples) << c.name;
@@ -205,7 +205,7 @@ TEST(PngDecode, ReadsEveryLayout) {
 }
 
 TEST(PngDecode, DataUrlsDecodeAndBadOnesAreRefused) {
-  const auto png = make_png(png_spec(2, 1, PNG_COLOR_TYPE_GRAY, 8, {0, 255}));
+  const auto png = make_png(png_recipe(2, 1, PNG_COLOR_TYPE_GRAY, 8, {0, 255}));
   auto ok = decode_image_data(data_url(png));
   ASSERT_TRUE(ok) << ok.error();
   EXPECT_EQ(ok.value().samples, (std::vector<uint8_t>{0, 255}));
@@ -244,7 +244,7 @@ TEST(PngDecode, DataUrlsDecodeAndBadOnesAreRefused) {
 }
 
 TEST(PngDecode, WidthAboveLibpngsDefaultLimitIsRead) {
-  PngSpec s = png_spec(1000001, 1, PNG_COLOR_TYPE_GRAY, 1, std::vector<uint8_t>(125001, 0xFF));
+  PngRecipe s = png_recipe(1000001, 1, PNG_COLOR_TYPE_GRAY, 1, std::vector<uint8_t>(125001, 0xFF));
   auto r = decode_picture(make_png(s));
   ASSERT_TRUE(r) << r.error();
   EXPECT_EQ(r.value().width, 1000001u);

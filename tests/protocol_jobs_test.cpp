@@ -204,6 +204,30 @@ TEST(MonoBitmap, GreyIsTheIntegerLumaWithAlphaDropped) {
   for (const auto& c : cases) EXPECT_EQ(to_grey8(c.picture).pixels, c.grey);
 }
 
+TEST(MonoBitmap, OnePassPackingEqualsGreyThenPack) {
+  std::mt19937 rng(99);
+  for (PixelLayout layout : {PixelLayout::grey, PixelLayout::grey_alpha, PixelLayout::rgb, PixelLayout::rgba}) {
+    for (uint8_t depth : {uint8_t{8}, uint8_t{16}}) {
+      for (uint32_t w : {0u, 1u, 5u, 8u, 13u, 16u, 23u}) {
+        Picture p{w, 3, layout, depth, {}};
+        p.samples.resize(bytes_per_pixel(p) * w * 3);
+        // Levels near the thresholds as well as random ones.
+        for (size_t i = 0; i < p.samples.size(); ++i)
+          p.samples[i] = static_cast<uint8_t>(i % 4 == 0 ? 126 + rng() % 5 : rng());
+        for (int t : {0, 1, 127, 128, 129, 254, 255}) {
+          for (bool invert : {false, true}) {
+            const MonoBitmap a = pack_picture_rows(p, static_cast<uint8_t>(t), invert);
+            const MonoBitmap b = to_mono_rows(to_grey8(p), static_cast<uint8_t>(t), invert);
+            EXPECT_EQ(a.row_bytes, b.row_bytes);
+            EXPECT_EQ(a.data, b.data) << int(depth) << " bit, layout " << int(layout) << ", w " << w << ", t " << t
+                                      << (invert ? " inverted" : "");
+          }
+        }
+      }
+    }
+  }
+}
+
 // --- the shared frame ------------------------------------------------------------
 
 TEST(LabelJobs, NumberConversions) {
@@ -334,7 +358,7 @@ TEST(LabelJobs, TsplSizeLineIgnoresTheLocale) {
 
 // Grey of one source pixel by the written rule, apart from the program's code.
 struct SourcePicture {
-  testing::PngSpec spec;
+  testing::PngRecipe recipe;
   std::vector<int> grey;  // per pixel, expected 8-bit grey
 };
 
@@ -345,14 +369,14 @@ int luma16(int r, int g, int b) { return ((1063 * r + 3576 * g + 361 * b) / 5000
 // pixels among them.
 SourcePicture make_source(int color_type, int depth, uint32_t w, uint32_t h, std::mt19937& rng) {
   SourcePicture s;
-  s.spec = testing::png_spec(w, h, color_type, depth, {});
+  s.recipe = testing::png_recipe(w, h, color_type, depth, {});
   const bool wide = depth == 16;
   const auto put = [&](int v) {
     if (wide) {
-      s.spec.samples.push_back(static_cast<uint8_t>(v >> 8));
-      s.spec.samples.push_back(static_cast<uint8_t>(v));
+      s.recipe.samples.push_back(static_cast<uint8_t>(v >> 8));
+      s.recipe.samples.push_back(static_cast<uint8_t>(v));
     } else {
-      s.spec.samples.push_back(static_cast<uint8_t>(v));
+      s.recipe.samples.push_back(static_cast<uint8_t>(v));
     }
   };
   const int edges8[] = {127, 128, 129, 0, 255};
@@ -364,10 +388,10 @@ SourcePicture make_source(int color_type, int depth, uint32_t w, uint32_t h, std
   if (color_type == PNG_COLOR_TYPE_PALETTE) {
     for (int i = 0; i < 16; ++i) {
       const int v = i < 5 ? edges8[i] : static_cast<int>(rng() % 256);
-      s.spec.palette.push_back({static_cast<uint8_t>(v), static_cast<uint8_t>(v), static_cast<uint8_t>(rng() % 2 ? v : 255 - v)});
+      s.recipe.palette.push_back({static_cast<uint8_t>(v), static_cast<uint8_t>(v), static_cast<uint8_t>(rng() % 2 ? v : 255 - v)});
     }
-    s.spec.palette_alpha = std::vector<uint8_t>(16, 255);
-    s.spec.palette_alpha[3] = 0;  // a transparent black entry
+    s.recipe.palette_alpha = std::vector<uint8_t>(16, 255);
+    s.recipe.palette_alpha[3] = 0;  // a transparent black entry
   }
   for (size_t i = 0; i < size_t{w} * h; ++i) {
     switch (color_type) {
@@ -397,8 +421,8 @@ SourcePicture make_source(int color_type, int depth, uint32_t w, uint32_t h, std
       }
       case PNG_COLOR_TYPE_PALETTE: {
         const uint8_t index = static_cast<uint8_t>(rng() % 16);
-        s.spec.samples.push_back(index);
-        const png_color c = s.spec.palette[index];
+        s.recipe.samples.push_back(index);
+        const png_color c = s.recipe.palette[index];
         s.grey.push_back(luma8(c.red, c.green, c.blue));
         break;
       }
@@ -424,7 +448,7 @@ TEST(LabelJobs, EveryJobDecodesToTheThresholdedPicture) {
   for (const auto& kind : kinds) {
     for (uint32_t w : widths) {
       const SourcePicture src = make_source(kind.color_type, kind.depth, w, 4, rng);
-      auto picture = decode_image_data(testing::data_url(testing::make_png(src.spec)));
+      auto picture = decode_image_data(testing::data_url(testing::make_png(src.recipe)));
       ASSERT_TRUE(picture) << kind.name << " " << w << ": " << picture.error();
       for (Language l : kLanguages) {
         const std::string where = std::string(kind.name) + " w=" + std::to_string(w) + " " + language_name(l);

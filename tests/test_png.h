@@ -14,7 +14,7 @@ namespace vorpin::testing {
 
 // A PNG to write: samples as PNG stores them (16-bit big-endian, palette
 // indices one byte each), rows without gaps.
-struct PngSpec {
+struct PngRecipe {
   uint32_t width = 0;
   uint32_t height = 0;
   int color_type = PNG_COLOR_TYPE_RGB_ALPHA;
@@ -27,9 +27,9 @@ struct PngSpec {
   bool interlaced = false;
 };
 
-// A spec of the given size, kind and samples.
-inline PngSpec png_spec(uint32_t width, uint32_t height, int color_type, int bit_depth, std::vector<uint8_t> samples) {
-  PngSpec s;
+// A recipe of the given size, kind and samples.
+inline PngRecipe png_recipe(uint32_t width, uint32_t height, int color_type, int bit_depth, std::vector<uint8_t> samples) {
+  PngRecipe s;
   s.width = width;
   s.height = height;
   s.color_type = color_type;
@@ -38,8 +38,8 @@ inline PngSpec png_spec(uint32_t width, uint32_t height, int color_type, int bit
   return s;
 }
 
-// Bytes of one PNG row of the spec.
-inline size_t png_row_bytes(const PngSpec& s) {
+// Bytes of one PNG row of the recipe.
+inline size_t png_row_bytes(const PngRecipe& s) {
   int channels = 1;
   if (s.color_type == PNG_COLOR_TYPE_GRAY_ALPHA) channels = 2;
   if (s.color_type == PNG_COLOR_TYPE_RGB) channels = 3;
@@ -56,8 +56,8 @@ inline void on_flush(png_structp) {}
 inline void on_warning(png_structp, png_const_charp) {}
 }  // namespace detail
 
-// Writes the spec as a PNG file; empty when libpng refuses the spec.
-inline std::vector<uint8_t> make_png(const PngSpec& s) {
+// Writes the recipe as a PNG file; empty when libpng refuses the recipe.
+inline std::vector<uint8_t> make_png(const PngRecipe& s) {
   std::vector<uint8_t> out;
   std::vector<png_bytep> rows(s.height);
   const size_t row_bytes = png_row_bytes(s);

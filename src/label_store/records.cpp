@@ -1,4 +1,4 @@
-// Argument records of the label commands and their readers.
+// Readers of the label commands' argument records.
 #include "label_store/records.h"
 
 namespace vorpin {

@@ -27,7 +27,7 @@ constexpr size_t kReserveExtra = 128;
 Result<JobBytes> build_epl(const Picture& picture, double label_width_mm, double label_height_mm,
                            double offset_x_mm, double offset_y_mm, int32_t dpi, int32_t print_depth,
                            int32_t copies) {
-  MonoBitmap bitmap = to_mono_rows(to_grey8(picture), kThreshold, kInvert);
+  MonoBitmap bitmap = pack_picture_rows(picture, kThreshold, kInvert);
   // A clear padding bit would print a dot past the picture's right edge.
   set_padding_bits(bitmap, picture.width);
 

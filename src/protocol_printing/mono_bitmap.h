@@ -36,6 +36,11 @@ GreyPicture to_grey8(const Picture& picture);
 // (grey >= threshold) differs from `invert`. Padding bits stay 0.
 MonoBitmap to_mono_rows(const GreyPicture& grey, uint8_t threshold, bool invert);
 
+// The bits of to_mono_rows(to_grey8(picture), threshold, invert) in one
+// pass over the picture, without the grey buffer: the luma test is done on
+// the weighted sum itself (floor(sum / 10000) >= t  <=>  sum >= 10000 t).
+MonoBitmap pack_picture_rows(const Picture& picture, uint8_t threshold, bool invert);
+
 // Sets the padding bits of every row's last byte for a picture `width_px`
 // pixels wide (nothing to do when the width is a multiple of 8).
 void set_padding_bits(MonoBitmap& bitmap, uint32_t width_px);

@@ -36,7 +36,7 @@ Result<JobBytes> build_tspl(const Picture& picture, double label_width_mm, doubl
                             double offset_x_mm, double offset_y_mm, int32_t dpi, int32_t print_depth,
                             int32_t copies) {
   if (picture.width == 0 || picture.height == 0) return Error{"Invalid image size"};
-  MonoBitmap bitmap = to_mono_rows(to_grey8(picture), kThreshold, kInvert);
+  MonoBitmap bitmap = pack_picture_rows(picture, kThreshold, kInvert);
   set_padding_bits(bitmap, picture.width);
   const int32_t x = std::max(mm_to_dots(offset_x_mm, dpi), 0);
   const int32_t y = std::max(mm_to_dots(offset_y_mm, dpi), 0);

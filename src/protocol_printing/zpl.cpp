@@ -29,7 +29,7 @@ constexpr size_t kReserveExtra = 128;
 Result<JobBytes> build_zpl(const Picture& picture, double label_width_mm, double label_height_mm,
                            double offset_x_mm, double offset_y_mm, int32_t dpi, int32_t print_depth,
                            int32_t copies) {
-  const MonoBitmap bitmap = to_mono_rows(to_grey8(picture), kThreshold, kInvert);
+  const MonoBitmap bitmap = pack_picture_rows(picture, kThreshold, kInvert);
   const int32_t width_dots = std::max(mm_to_dots(label_width_mm, dpi), 0);
   const int32_t height_dots = std::max(mm_to_dots(label_height_mm, dpi), 0);
   const int32_t x = std::max(mm_to_dots(offset_x_mm, dpi), 0);

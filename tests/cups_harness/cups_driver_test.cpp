@@ -131,8 +131,26 @@ TEST_F(CupsDriverTest, UsersResolutionAndQuarterTurn) {
   EXPECT_EQ(user_options(label_queue()).at("printer-resolution"), "300dpi");
 }
 
+TEST_F(CupsDriverTest, PictureMovedPastThePageEdgeIsCut) {
+  const int last = last_job_id(label_queue());
+  // 480 x 320 fills the 60 x 40 mm page at 203 dpi; moved 2 mm right and
+  // 1 mm down (16 and 8 dots), what lies past the edge is not printed.
+  json args = json::parse(raw_image_args(label_queue(), checker_url(480, 320), 60, 40, 203));
+  args["offsetXMm"] = 2;
+  args["offsetYMm"] = 1;
+  const auto r = invoke("print_raw_image", args.dump());
+  ASSERT_EQ(r.exit_code, 0) << r.out;
+  ASSERT_TRUE(wait_jobs_done(label_queue()));
+  const auto jobs = jobs_after(label_queue(), last);
+  ASSERT_EQ(jobs.size(), 1u);
+  const auto images = pdf_images(spooled_document(jobs[0].id));
+  ASSERT_EQ(images.size(), 1u);
+  EXPECT_EQ(images[0], (std::array<int, 4>{464, 312, 203, 203}));
+}
+
 TEST_F(CupsDriverTest, RefusalsLeaveNoJob) {
   const int last_label = last_job_id(label_queue());
+  const int last_raw = last_job_id(raw_queue());
   const std::string picture = checker_url(40, 20);
   struct Case {
     std::string printer, picture;
@@ -146,6 +164,8 @@ TEST_F(CupsDriverTest, RefusalsLeaveNoJob) {
       {label_queue(), "data:image/png;base64,!!!!", 50, 30, "Base64 Decode Error: Invalid byte 33, offset 0."},
       {label_queue(), "no comma here", 50, 30, "Invalid base64 image data"},
       {rejecting_queue(), picture, 50, 30, "Failed to start print job (Error: 0x506)"},
+      // A raw queue has no driver to report a resolution.
+      {raw_queue(), picture, 50, 30, "Failed to get printer DPI"},
   };
   for (const Case& c : cases) {
     const auto r = invoke("print_raw_image", raw_image_args(c.printer, c.picture, c.w, c.h, 203));
@@ -153,6 +173,7 @@ TEST_F(CupsDriverTest, RefusalsLeaveNoJob) {
     EXPECT_EQ(r.out, c.text);
   }
   EXPECT_EQ(last_job_id(label_queue()), last_label);
+  EXPECT_EQ(last_job_id(raw_queue()), last_raw);
   EXPECT_TRUE(jobs_of(rejecting_queue()).empty());
 }
 

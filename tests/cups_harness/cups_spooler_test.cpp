@@ -14,6 +14,7 @@ namespace {
 
 using testing::CupsHarnessTest;
 using testing::jobs_of;
+using testing::on_new_thread;
 using testing::read_file;
 using testing::run_program;
 
@@ -38,6 +39,11 @@ class CupsSpoolerTest : public CupsHarnessTest {
     return data;
   }
 
+  // Sends one job from a thread of its own (see on_new_thread).
+  Status send(const RawJob& job) {
+    return on_new_thread([&] { return send_raw_job(*spooler_, job); });
+  }
+
   std::unique_ptr<CupsSpooler> spooler_;
 };
 
@@ -48,7 +54,7 @@ TEST_F(CupsSpoolerTest, UnknownOrBlankQueueIsCode1801) {
     EXPECT_EQ(last_error(), 1801u) << name;
   }
   const std::vector<uint8_t> data{'x'};
-  const Status st = send_raw_job(*spooler_, RawJob{"NoSuchPrinter", kRawJobDocumentName, data, {50, 30, false}});
+  const Status st = send(RawJob{"NoSuchPrinter", kRawJobDocumentName, data, {50, 30, false}});
   ASSERT_FALSE(st.ok());
   EXPECT_EQ(st.error(), "Failed to open printer 'NoSuchPrinter' (Error code: 0x709)");
 }
@@ -58,7 +64,7 @@ TEST_F(CupsSpoolerTest, RawJobArrivesWholeAndSetsTheUsersPaper) {
   const int last = last_job_id(raw_queue());
   const std::vector<uint8_t> data = binary_job();
 
-  const Status st = send_raw_job(*spooler_, RawJob{raw_queue(), kRawJobDocumentName, data, {60, 40, true}});
+  const Status st = send(RawJob{raw_queue(), kRawJobDocumentName, data, {60, 40, true}});
   ASSERT_TRUE(st.ok()) << st.error();
 
   const auto captured = wait_captures(raw_capture(), before, 1);
@@ -90,7 +96,7 @@ TEST_F(CupsSpoolerTest, TheUsersOtherOptionsStay) {
   ASSERT_EQ(run_program({"lpoptions", "-p", label_queue(), "-o", "printer-resolution=300dpi"}).exit_code, 0);
 
   const std::vector<uint8_t> data{'^', 'X', 'A', '^', 'X', 'Z'};
-  ASSERT_TRUE(send_raw_job(*spooler_, RawJob{raw_queue(), kRawJobDocumentName, data, {50, 50, false}}).ok());
+  ASSERT_TRUE(send(RawJob{raw_queue(), kRawJobDocumentName, data, {50, 50, false}}).ok());
 
   const auto raw = user_options(raw_queue());
   EXPECT_EQ(raw.at("job-priority"), "20");
@@ -102,7 +108,7 @@ TEST_F(CupsSpoolerTest, TheUsersOtherOptionsStay) {
 TEST_F(CupsSpoolerTest, QueueRefusingJobsLeavesNoJob) {
   ASSERT_EQ(run_program({"lpoptions", "-p", rejecting_queue(), "-o", "job-priority=30"}).exit_code, 0);
   const std::vector<uint8_t> data{'x'};
-  const Status st = send_raw_job(*spooler_, RawJob{rejecting_queue(), kRawJobDocumentName, data, {50, 30, false}});
+  const Status st = send(RawJob{rejecting_queue(), kRawJobDocumentName, data, {50, 30, false}});
   ASSERT_FALSE(st.ok());
   EXPECT_EQ(st.error(), "Failed to start print job (Error code: 0x506)");
   EXPECT_TRUE(jobs_of(rejecting_queue()).empty());
@@ -117,7 +123,7 @@ TEST_F(CupsSpoolerTest, SizeOutsideTheDriversRangeIsRefusedBeforeAnyJob) {
 
   // The ZPL driver takes 12.7 to 203.2 mm across and 12.7 to 1270 mm down.
   for (const LabelForm form : {LabelForm{250, 30, true}, LabelForm{10, 30, false}, LabelForm{50, 1300, false}}) {
-    const Status st = send_raw_job(*spooler_, RawJob{label_queue(), kRawJobDocumentName, data, form});
+    const Status st = send(RawJob{label_queue(), kRawJobDocumentName, data, form});
     ASSERT_FALSE(st.ok());
     EXPECT_EQ(st.error(), "Driver rejected custom form in DEVMODE") << form.width_mm << "x" << form.height_mm;
   }
@@ -125,34 +131,40 @@ TEST_F(CupsSpoolerTest, SizeOutsideTheDriversRangeIsRefusedBeforeAnyJob) {
   EXPECT_EQ(read_file(lpoptions_file()), lpoptions_before);
 
   // The range's own edges are taken.
-  ASSERT_TRUE(send_raw_job(*spooler_, RawJob{label_queue(), kRawJobDocumentName, data, {203.2, 12.7, true}}).ok());
+  ASSERT_TRUE(send(RawJob{label_queue(), kRawJobDocumentName, data, {203.2, 12.7, true}}).ok());
   EXPECT_EQ(user_options(label_queue()).at("media"), "Custom.203.2x12.7mm");
 }
 
 TEST_F(CupsSpoolerTest, DefaultConfigurationComesFromTheQueueAndTheUser) {
-  auto printer = spooler_->open_printer(label_queue());
-  ASSERT_TRUE(printer);
-  ASSERT_GT(printer->configuration_size(), 0);
-  LabelConfig config;
-  ASSERT_GE(printer->default_configuration(config), 0);
-  EXPECT_EQ(config.print_quality, 203);
-  EXPECT_EQ(config.y_resolution, 203);
-  EXPECT_EQ(config.paper_width, 1016);  // the driver's default 4 x 5 in label
-  EXPECT_EQ(config.paper_length, 1270);
-  EXPECT_EQ(config.orientation, LabelConfig::kPortrait);
-  printer.reset();
+  // The label queue's default configuration for this user; nullopt on failure.
+  auto defaults = [&] {
+    return on_new_thread([&]() -> std::optional<LabelConfig> {
+      auto printer = spooler_->open_printer(label_queue());
+      LabelConfig config;
+      if (!printer || printer->configuration_size() <= 0 || printer->default_configuration(config) < 0) {
+        return std::nullopt;
+      }
+      return config;
+    });
+  };
+  auto config = defaults();
+  ASSERT_TRUE(config);
+  EXPECT_EQ(config->print_quality, 203);
+  EXPECT_EQ(config->y_resolution, 203);
+  EXPECT_EQ(config->paper_width, 1016);  // the driver's default 4 x 5 in label
+  EXPECT_EQ(config->paper_length, 1270);
+  EXPECT_EQ(config->orientation, LabelConfig::kPortrait);
 
   ASSERT_EQ(run_program({"lpoptions", "-p", label_queue(), "-o", "printer-resolution=300dpi", "-o",
                          "media=Custom.50x30mm", "-o", "orientation-requested=4"})
                 .exit_code,
             0);
-  printer = spooler_->open_printer(label_queue());
-  ASSERT_TRUE(printer);
-  ASSERT_GE(printer->default_configuration(config), 0);
-  EXPECT_EQ(config.print_quality, 300);
-  EXPECT_EQ(config.paper_width, 500);
-  EXPECT_EQ(config.paper_length, 300);
-  EXPECT_EQ(config.orientation, LabelConfig::kLandscape);
+  config = defaults();
+  ASSERT_TRUE(config);
+  EXPECT_EQ(config->print_quality, 300);
+  EXPECT_EQ(config->paper_width, 500);
+  EXPECT_EQ(config->paper_length, 300);
+  EXPECT_EQ(config->orientation, LabelConfig::kLandscape);
 }
 
 // Two label prints at once, to two queues with different papers, a few
@@ -166,8 +178,8 @@ TEST_F(CupsSpoolerTest, TwoPrintsAtOnceArriveWholeAndKeepLpoptionsWellFormed) {
     for (size_t i = 0; i < b.size(); ++i) b[i] = static_cast<uint8_t>(i * 13 + round);
     const double w = 40 + round;
     Status sa = ok_status(), sb = ok_status();
-    std::thread ta([&] { sa = send_raw_job(*spooler_, RawJob{raw_queue(), kRawJobDocumentName, a, {w, 30, true}}); });
-    std::thread tb([&] { sb = send_raw_job(*spooler_, RawJob{label_queue(), kRawJobDocumentName, b, {30, w, false}}); });
+    std::thread ta([&] { sa = send(RawJob{raw_queue(), kRawJobDocumentName, a, {w, 30, true}}); });
+    std::thread tb([&] { sb = send(RawJob{label_queue(), kRawJobDocumentName, b, {30, w, false}}); });
     ta.join();
     tb.join();
     ASSERT_TRUE(sa.ok()) << sa.error();

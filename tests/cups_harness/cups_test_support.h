@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -110,6 +111,17 @@ inline std::set<std::string> capture_files(const std::filesystem::path& dir) {
     if (e.path().extension() == ".bin") names.insert(e.path().filename().string());
   }
   return names;
+}
+
+// Runs fn on a thread of its own. libcups takes HOME and CUPS_SERVERROOT
+// into a thread's state at the thread's first call: a test that calls the
+// layer directly does so on a new thread, so that its own client side holds
+// when one process runs several tests.
+template <class F>
+auto on_new_thread(F fn) -> decltype(fn()) {
+  std::optional<decltype(fn())> result;
+  std::thread([&] { result.emplace(fn()); }).join();
+  return std::move(*result);
 }
 
 // The tests' own client side of the private scheduler: CUPS_SERVER, and a

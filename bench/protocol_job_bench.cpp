@@ -1,0 +1,165 @@
+// From a PNG data URL of a 100 x 150 mm label to job bytes, at 203, 300 and
+// 600 dpi, per language, with the share spent decoding the picture; and a
+// plain libpng decode-and-threshold loop as the reference for the decode's
+// own cost. Prints figures; not a test.
+//
+//   protocol_job_bench [repeats]   (default 9)
+#include <png.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "picture.h"
+#include "protocol_printing/job_text.h"
+#include "protocol_printing/label_jobs.h"
+
+namespace {
+
+using namespace vorpin;
+using Clock = std::chrono::steady_clock;
+
+constexpr double kLabelWidthMm = 100;
+constexpr double kLabelHeightMm = 150;
+
+// A label as the print dialog renders it: opaque white RGBA with text-like
+// blocks, a barcode, a square code and anti-aliased edges.
+Picture render_label(uint32_t w, uint32_t h) {
+  Picture p{w, h, PixelLayout::rgba, 8, std::vector<uint8_t>(size_t{w} * h * 4, 255)};
+  std::mt19937 rng(42);
+  const auto fill = [&](uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1, uint8_t v) {
+    for (uint32_t y = y0; y < std::min(y1, h); ++y)
+      for (uint32_t x = x0; x < std::min(x1, w); ++x) {
+        uint8_t* px = &p.samples[(size_t{y} * w + x) * 4];
+        px[0] = px[1] = px[2] = v;
+      }
+  };
+  const uint32_t unit = std::max<uint32_t>(1, w / 200);  // about half a millimetre
+  // Lines of "text": words of glyph-sized blocks with grey edges.
+  for (uint32_t line = 0; line < 12; ++line) {
+    const uint32_t y = h / 20 + line * 6 * unit;
+    uint32_t x = w / 20;
+    while (x < w * 9 / 10) {
+      const uint32_t glyph = unit * (2 + rng() % 3);
+      fill(x, y, x + glyph, y + 4 * unit, 0);
+      fill(x + glyph, y, x + glyph + 1, y + 4 * unit, 128);
+      x += glyph + unit + (rng() % 6 == 0 ? 3 * unit : 0);
+    }
+  }
+  // A barcode across the middle.
+  for (uint32_t x = w / 10; x < w * 9 / 10;) {
+    const uint32_t bar = unit * (1 + rng() % 4);
+    if (rng() % 2) fill(x, h / 2, x + bar, h / 2 + h / 8, 0);
+    x += bar;
+  }
+  // A square code near the bottom.
+  const uint32_t module = 2 * unit;
+  for (uint32_t my = 0; my < 33; ++my)
+    for (uint32_t mx = 0; mx < 33; ++mx)
+      if (rng() % 2) fill(w / 10 + mx * module, h * 3 / 4 + my * module, w / 10 + (mx + 1) * module,
+                          h * 3 / 4 + (my + 1) * module, 0);
+  return p;
+}
+
+// Median milliseconds of `repeats` runs.
+double median_ms(int repeats, const std::function<void()>& run) {
+  std::vector<double> ms;
+  for (int i = 0; i < repeats; ++i) {
+    const auto start = Clock::now();
+    run();
+    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  }
+  std::sort(ms.begin(), ms.end());
+  return ms[ms.size() / 2];
+}
+
+// The reference: libpng straight into 8-bit RGBA rows, then the grey
+// formula and 1-bit packing in one loop.
+size_t plain_decode_and_threshold(const std::vector<uint8_t>& png_bytes) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, png_bytes.data(), png_bytes.size())) return 0;
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) return 0;
+  const size_t w = image.width, h = image.height, row_bytes = (w + 7) / 8;
+  std::vector<uint8_t> bits(row_bytes * h, 0);
+  for (size_t y = 0; y < h; ++y) {
+    const uint8_t* src = rgba.data() + y * w * 4;
+    uint8_t* dst = bits.data() + y * row_bytes;
+    for (size_t x = 0; x < w; ++x, src += 4) {
+      const unsigned grey = (1063u * src[0] + 3576u * src[1] + 361u * src[2]) / 5000u;
+      if (grey >= 128) dst[x / 8] |= static_cast<uint8_t>(0x80u >> (x % 8));
+    }
+  }
+  return bits.size();
+}
+
+using Builder = Result<JobBytes> (*)(const Picture&, double, double, double, double, int32_t, int32_t, int32_t);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+  const struct {
+    const char* name;
+    Builder build;
+  } languages[] = {{"EPL", build_epl}, {"ZPL", build_zpl}, {"CPCL", build_cpcl}, {"TSPL", build_tspl}};
+
+  std::printf("100 x 150 mm label, RGBA PNG data URL -> job bytes; median of %d runs\n\n", repeats);
+  std::printf("%-5s %-11s %-9s %-8s | %-5s %10s %10s %10s %8s %12s\n", "dpi", "pixels", "PNG KiB", "URL KiB",
+              "lang", "total ms", "decode ms", "build ms", "decode%", "job KiB");
+  for (const int32_t dpi : {203, 300, 600}) {
+    const auto w = static_cast<uint32_t>(mm_to_dots(kLabelWidthMm, dpi));
+    const auto h = static_cast<uint32_t>(mm_to_dots(kLabelHeightMm, dpi));
+    const Picture label = render_label(w, h);
+    const std::vector<uint8_t> png = encode_png(label).value();
+    const std::string url = png_data_url(png);
+
+    char pixels[32];
+    std::snprintf(pixels, sizeof pixels, "%ux%u", w, h);
+    for (const auto& lang : languages) {
+      // Each run times its own decode and build; the run of median total is shown.
+      struct Run {
+        double decode_ms, build_ms;
+      };
+      std::vector<Run> runs;
+      size_t job_size = 0;
+      for (int i = 0; i < repeats; ++i) {
+        const auto t0 = Clock::now();
+        auto picture = decode_image_data(url);
+        const auto t1 = Clock::now();
+        auto job = lang.build(picture.value(), kLabelWidthMm, kLabelHeightMm, 0, 0, dpi, 12, 1);
+        const auto t2 = Clock::now();
+        job_size = job.value().size();
+        runs.push_back({std::chrono::duration<double, std::milli>(t1 - t0).count(),
+                        std::chrono::duration<double, std::milli>(t2 - t1).count()});
+      }
+      std::sort(runs.begin(), runs.end(),
+                [](const Run& a, const Run& b) { return a.decode_ms + a.build_ms < b.decode_ms + b.build_ms; });
+      const Run& r = runs[runs.size() / 2];
+      const double total_ms = r.decode_ms + r.build_ms;
+      std::printf("%-5d %-11s %-9.0f %-8.0f | %-5s %10.2f %10.2f %10.2f %7.0f%% %12.0f\n", dpi, pixels,
+                  png.size() / 1024.0, url.size() / 1024.0, lang.name, total_ms, r.decode_ms, r.build_ms,
+                  100.0 * r.decode_ms / total_ms, job_size / 1024.0);
+    }
+    const double base64_ms = median_ms(repeats, [&] { (void)decode_base64(url.substr(url.find(',') + 1)).ok(); });
+    const double png_ms = median_ms(repeats, [&] { (void)decode_picture(png).ok(); });
+    const double reference_ms = median_ms(repeats, [&] { (void)plain_decode_and_threshold(png); });
+    std::printf("%-5d %-11s   of the decode: base64 %.2f ms, PNG %.2f ms; reference libpng decode + threshold "
+                "%.2f ms (EPL road / reference: %.2f)\n\n",
+                dpi, pixels, base64_ms, png_ms, reference_ms,
+                median_ms(repeats,
+                        [&] {
+                          auto picture = decode_picture(png);
+                          (void)build_epl(picture.value(), kLabelWidthMm, kLabelHeightMm, 0, 0, dpi, 12, 1).ok();
+                        }) /
+                    reference_ms);
+  }
+  return 0;
+}

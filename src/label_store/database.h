@@ -1,0 +1,25 @@
+// Opening the label database: the data folder, the file, the connection's
+// settings and the schema check, anew for every label operation.
+#pragma once
+
+#include <filesystem>
+
+#include "label_store/sqlite_db.h"
+#include "result.h"
+
+namespace vorpin {
+
+// Read-write, created when missing, URI file names, no per-connection mutex
+// (a connection never leaves the thread that opened it).
+inline constexpr int kOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+inline constexpr int kBusyTimeoutMs = 5000;
+
+// Opens data.db in the data folder the environment names, creating the
+// folder and the file when missing, and brings the schema to the current
+// version. The error texts are the ones the label commands answer.
+Result<Connection> db_open();
+
+// The same with the data folder given.
+Result<Connection> db_open_in(const std::filesystem::path& data_folder);
+
+}  // namespace vorpin

@@ -1,0 +1,46 @@
+// The label database's schema, its version table and the stepwise migration.
+#pragma once
+
+#include <sqlite3.h>
+
+#include "result.h"
+
+namespace vorpin {
+
+// The version the schema is brought to.
+inline constexpr int kSchemaVersion = 1;
+
+// The CREATE texts as the file records them; SQLite keeps each in its schema
+// table, so they must not change by a single character.
+inline constexpr const char* kCreateVersionTableSql =
+    "CREATE TABLE IF NOT EXISTS db_version (\n"
+    "            id INTEGER PRIMARY KEY CHECK (id = 1),\n"
+    "            version INTEGER NOT NULL,\n"
+    "            updated_at TEXT NOT NULL\n"
+    "        )";
+inline constexpr const char* kReadVersionSql = "SELECT version FROM db_version WHERE id = 1";
+inline constexpr const char* kCreateLabelsTableSql =
+    "CREATE TABLE IF NOT EXISTS labels (\n"
+    "          id INTEGER PRIMARY KEY AUTOINCREMENT,\n"
+    "          name TEXT NOT NULL,\n"
+    "          description TEXT,\n"
+    "          key TEXT NOT NULL UNIQUE,\n"
+    "          width REAL NOT NULL,\n"
+    "          height REAL NOT NULL,\n"
+    "          shape_type TEXT NOT NULL DEFAULT 'rectangle',\n"
+    "          margin REAL NOT NULL DEFAULT 0,\n"
+    "          content TEXT NOT NULL,\n"
+    "          thumbnail TEXT NOT NULL,\n"
+    "          created_at TEXT NOT NULL,\n"
+    "          updated_at TEXT NOT NULL\n"
+    "        )";
+inline constexpr const char* kCreateKeyIndexSql = "CREATE INDEX IF NOT EXISTS idx_labels_key ON labels(key)";
+inline constexpr const char* kRecordVersionSql =
+    "INSERT OR REPLACE INTO db_version (id, version, updated_at) VALUES (1, ?1, ?2)";
+
+// Creates the version table, reads the stored version and runs every
+// migration step from there up to kSchemaVersion. Each statement commits on
+// its own, so a step that fails half-way is simply run again next time.
+Status init_schema(sqlite3* db);
+
+}  // namespace vorpin

@@ -1,0 +1,513 @@
+// The protocol print command through the dispatcher: the payload record,
+// the roads by protocol, the quarter turn, copies and the order of checks,
+// with recording stand-ins for the printer layer.
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+#include "label_job_decoder.h"
+#include "picture.h"
+#include "platform/driver_printer.h"
+#include "platform/raw_job_sender.h"
+#include "protocol_printing/protocol_print.h"
+#include "test_png.h"
+#include "test_support.h"
+
+namespace vorpin {
+namespace {
+
+using testing::decode_job;
+using testing::DecodedJob;
+using testing::Harness;
+using testing::Language;
+
+// Records every RAW job; answers with `fail_with` when set.
+class RecordingRawJobs : public RawJobSender {
+ public:
+  struct Sent {
+    std::string printer_name;
+    std::string document_name;
+    std::vector<uint8_t> data;
+    LabelForm form;
+  };
+
+  Status send_raw_job(const RawJob& job) override {
+    std::lock_guard lock(mutex_);
+    sent.push_back({job.printer_name, job.document_name, {job.data.begin(), job.data.end()}, job.form});
+    if (fail_with) return Error{*fail_with};
+    return ok_status();
+  }
+
+  std::vector<Sent> sent;
+  std::optional<std::string> fail_with;
+
+ private:
+  std::mutex mutex_;
+};
+
+// Records every driver print; the call numbered `fail_on` (from 1) fails.
+class RecordingDriver : public DriverPrinter {
+ public:
+  Status print_image_system(Runtime&, const DriverPrintRequest& request) override {
+    std::lock_guard lock(mutex_);
+    prints.push_back(request);
+    if (static_cast<int>(prints.size()) == fail_on) return Error{"copy " + std::to_string(fail_on) + " failed"};
+    return ok_status();
+  }
+
+  std::vector<DriverPrintRequest> prints;
+  int fail_on = 0;
+
+ private:
+  std::mutex mutex_;
+};
+
+// A picture whose every pixel is told apart: grey level from x and y.
+testing::PngRecipe distinct_png(uint32_t w, uint32_t h) {
+  testing::PngRecipe s = testing::png_recipe(w, h, PNG_COLOR_TYPE_GRAY, 8, {});
+  for (uint32_t y = 0; y < h; ++y)
+    for (uint32_t x = 0; x < w; ++x) s.samples.push_back(static_cast<uint8_t>((x * 37 + y * 101) % 256));
+  return s;
+}
+
+const std::string& small_picture_text() {
+  static const std::string text = testing::data_url(testing::make_png(distinct_png(6, 4)));
+  return text;
+}
+
+// A payload for a 60 x 40 mm label, offsets 2 and 5 mm, then `changes`
+// applied (a null value removes the key).
+json payload(const json& changes = json::object()) {
+  json p = {{"printerName", "Label Printer"}, {"imageData", small_picture_text()},
+            {"width", 60.0},                   {"height", 40.0},
+            {"offsetX", 2.0},                  {"offsetY", 5.0},
+            {"copies", 1},                     {"dpi", 203},
+            {"protocol", "TSPL"},              {"rotate90", false},
+            {"printDepth", 12}};
+  for (auto it = changes.begin(); it != changes.end(); ++it) {
+    if (it->is_null()) {
+      p.erase(it.key());
+    } else {
+      p[it.key()] = *it;
+    }
+  }
+  return p;
+}
+
+struct Printing {
+  RecordingRawJobs raw;
+  RecordingDriver driver;
+  Harness harness{PlatformServices{.raw_jobs = &raw, .driver_printer = &driver}};
+
+  testing::CallOutcome print(const json& p) {
+    return harness.call("print_label_protocol", CallBody::from_json(json{{"payload", p}}));
+  }
+  testing::CallOutcome print_text(const std::string& body) { return harness.call_json("print_label_protocol", body); }
+  size_t calls() const { return raw.sent.size() + driver.prints.size(); }
+};
+
+std::string text_of(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+// --- the payload record ------------------------------------------------------
+
+TEST(ProtocolPrint, RefusedPayloadsPrintNothing) {
+  const std::string prefix = "invalid args `payload` for command `print_label_protocol`: ";
+  const struct {
+    std::string body;
+    std::string reason;
+  } cases[] = {
+      {R"({})", "command print_label_protocol missing required key payload"},
+      {R"({"payload":null})", "invalid type: null, expected struct ProtocolPrintPayload"},
+      {R"({"payload":"x"})", "invalid type: string \"x\", expected struct ProtocolPrintPayload"},
+      {R"({"payload":{}})", "missing field `printerName`"},
+      {json{{"payload", payload({{"copies", nullptr}})}}.dump(), "missing field `copies`"},
+      {json{{"payload", payload({{"protocol", nullptr}, {"copies", nullptr}})}}.dump(), "missing field `copies`"},
+      {json{{"payload", payload({{"copies", 2.5}})}}.dump(), "invalid type: floating point `2.5`, expected i32"},
+      {R"({"payload":{"printerName":"p","imageData":"d,AA==","width":1,"height":1,"offsetX":0,"offsetY":0,)"
+       R"("copies":1e2,"protocol":"zpl"}})",
+       "invalid type: floating point `100.0`, expected i32"},
+      {json{{"payload", payload({{"copies", 3000000000LL}})}}.dump(), "invalid value: integer `3000000000`, expected i32"},
+      {json{{"payload", payload({{"dpi", 96.5}})}}.dump(), "invalid type: floating point `96.5`, expected i32"},
+      {json{{"payload", payload({{"printDepth", "12"}})}}.dump(), "invalid type: string \"12\", expected i32"},
+      {json{{"payload", payload({{"width", "60"}})}}.dump(), "invalid type: string \"60\", expected f64"},
+      {json{{"payload", payload({{"rotate90", 1}})}}.dump(), "invalid type: integer `1`, expected a boolean"},
+      {json{{"payload", payload({{"protocol", 5}})}}.dump(), "invalid type: integer `5`, expected a string"},
+      {R"({"payload":{"printerName":"p","imageData":"d,AA==","width":null,"height":1,"offsetX":0,"offsetY":0,)"
+       R"("copies":1,"protocol":"zpl"}})",
+       "invalid type: null, expected f64"},
+      {R"({"payload":["p","d,AA==",1,1,0,0,1,null,"zpl",null]})",
+       "invalid length 10, expected struct ProtocolPrintPayload with 11 elements"},
+      {R"({"payload":["p","d,AA==",1,1,0,0,1,null,"zpl",null,null,null]})",
+       "invalid length 12, expected fewer elements in array"},
+      {R"({"payload":[]})", "invalid length 0, expected struct ProtocolPrintPayload with 11 elements"},
+      {R"({"payload":["p","d,AA==",1,1,0,0,1.5,null,"zpl",null,null]})",
+       "invalid type: floating point `1.5`, expected i32"},
+  };
+  for (const auto& c : cases) {
+    Printing p;
+    const auto out = p.print_text(c.body);
+    ASSERT_TRUE(out.handled);
+    EXPECT_FALSE(out.ok) << c.body;
+    EXPECT_EQ(out.text, prefix + c.reason) << c.body;
+    EXPECT_EQ(p.calls(), 0u) << c.body;
+  }
+}
+
+TEST(ProtocolPrint, AcceptedPayloadFormsAndDefaults) {
+  const auto tspl_lines = [](const Printing& p) {
+    EXPECT_EQ(p.raw.sent.size(), 1u);
+    return p.raw.sent.empty() ? std::vector<std::string>{} : decode_job(Language::tspl, p.raw.sent[0].data).lines;
+  };
+  const auto has = [](const std::vector<std::string>& lines, const std::string& l) {
+    return std::find(lines.begin(), lines.end(), l) != lines.end();
+  };
+  {
+    // The 11-element array form, nulls for the optional ones: dpi 203, depth 12, no turn.
+    Printing p;
+    const json arr = json::array({"Label Printer", small_picture_text(), 60, 40, 2, 5, 1, nullptr, "tspl", nullptr,
+                                  nullptr});
+    const auto out = p.print(arr);
+    ASSERT_TRUE(out.ok) << out.text;
+    EXPECT_EQ(out.text, "null");
+    const auto lines = tspl_lines(p);
+    EXPECT_TRUE(has(lines, "SIZE 60.00 mm,40.00 mm"));
+    EXPECT_TRUE(has(lines, "DENSITY 8"));
+    EXPECT_TRUE(has(lines, "BITMAP 16,40,1,4,0,"));  // 2 and 5 mm at 203 dpi; 6 x 4 unturned
+  }
+  {
+    // The optional keys absent, an unknown key present, lengths as integers.
+    Printing p;
+    const auto out = p.print(payload({{"dpi", nullptr},
+                                      {"rotate90", nullptr},
+                                      {"printDepth", nullptr},
+                                      {"comment", "ignored"},
+                                      {"width", 60},
+                                      {"dpi", nullptr}}));
+    ASSERT_TRUE(out.ok) << out.text;
+    const auto lines = tspl_lines(p);
+    EXPECT_TRUE(has(lines, "SIZE 60.00 mm,40.00 mm"));
+    EXPECT_TRUE(has(lines, "DENSITY 8"));
+    EXPECT_TRUE(has(lines, "BITMAP 16,40,1,4,0,"));
+  }
+  {
+    // dpi and depth as given.
+    Printing p;
+    ASSERT_TRUE(p.print(payload({{"dpi", 300}, {"printDepth", 15}})).ok);
+    const auto lines = tspl_lines(p);
+    EXPECT_TRUE(has(lines, "DENSITY 12"));
+    EXPECT_TRUE(has(lines, "BITMAP 24,59,1,4,0,"));
+  }
+}
+
+// --- roads -------------------------------------------------------------------
+
+enum class Road { raw_epl, raw_zpl, raw_cpcl, raw_tspl, driver_direct, driver_fallback };
+
+// The road a print took, from what the printer layer saw.
+Road road_taken(const Printing& p, const std::string& sent_picture_text) {
+  if (!p.raw.sent.empty()) {
+    const std::string job = text_of(p.raw.sent[0].data);
+    if (job.rfind("N\r\n", 0) == 0) return Road::raw_epl;
+    if (job.rfind("^XA", 0) == 0) return Road::raw_zpl;
+    if (job.rfind("! 0 ", 0) == 0) return Road::raw_cpcl;
+    return Road::raw_tspl;
+  }
+  // With rotate90 true the direct road hands on the text and the turn.
+  const DriverPrintRequest& r = p.driver.prints.at(0);
+  return r.picture_text == sent_picture_text && r.quarter_turn == true ? Road::driver_direct : Road::driver_fallback;
+}
+
+TEST(ProtocolPrint, ProtocolChoosesTheRoadIgnoringAsciiCase) {
+  const struct {
+    std::string protocol;
+    Road road;
+  } cases[] = {
+      {"zpl", Road::raw_zpl},
+      {"ZPL", Road::raw_zpl},
+      {"zPl", Road::raw_zpl},
+      {"EPL", Road::raw_epl},
+      {"epl", Road::raw_epl},
+      {"CPCL", Road::raw_cpcl},
+      {"cpcl", Road::raw_cpcl},
+      {"TSPL", Road::raw_tspl},
+      {"Tspl", Road::raw_tspl},
+      {"windows_printing", Road::driver_direct},
+      {"WINDOWS_PRINTING", Road::driver_direct},
+      {"macos_printing", Road::driver_direct},
+      {"MacOS_Printing", Road::driver_direct},
+      {"zpl ", Road::driver_fallback},
+      {" zpl", Road::driver_fallback},
+      {"", Road::driver_fallback},
+      {"pdf", Road::driver_fallback},
+      {"windows printing", Road::driver_fallback},
+      {"\xEF\xBD\x9Apl", Road::driver_fallback},  // a full-width z is no ASCII letter
+      {std::string("zpl\0", 4), Road::driver_fallback},
+  };
+  for (const auto& c : cases) {
+    Printing p;
+    const auto out = p.print(payload({{"protocol", c.protocol}, {"rotate90", true}}));
+    ASSERT_TRUE(out.ok) << "'" << c.protocol << "': " << out.text;
+    ASSERT_EQ(p.calls(), 1u) << c.protocol;
+    EXPECT_EQ(road_taken(p, small_picture_text()), c.road) << "'" << c.protocol << "'";
+  }
+}
+
+TEST(ProtocolPrint, RawRoadHandsOverTheJobAndTheLabelForm) {
+  Printing p;
+  ASSERT_TRUE(p.print(payload({{"protocol", "ZPL"}, {"printerName", "  Zebra  "}})).ok);
+  ASSERT_EQ(p.raw.sent.size(), 1u);
+  const auto& sent = p.raw.sent[0];
+  EXPECT_EQ(sent.printer_name, "  Zebra  ");  // unchanged
+  EXPECT_EQ(sent.document_name, "Label Designer Print");
+  EXPECT_EQ(sent.form.width_mm, 60.0);
+  EXPECT_EQ(sent.form.height_mm, 40.0);
+  EXPECT_TRUE(sent.form.landscape);  // wider than high
+  EXPECT_EQ(text_of(sent.data).substr(text_of(sent.data).size() - 3), "^XZ");
+
+  const struct {
+    double w, h;
+    bool rotate;
+    bool landscape;
+  } forms[] = {{60, 40, false, true}, {60, 40, true, false}, {50, 50, false, false}, {40, 60, false, false}};
+  for (const auto& f : forms) {
+    Printing q;
+    ASSERT_TRUE(q.print(payload({{"width", f.w}, {"height", f.h}, {"rotate90", f.rotate}})).ok);
+    ASSERT_EQ(q.raw.sent.size(), 1u);
+    EXPECT_EQ(q.raw.sent[0].form.landscape, f.landscape) << f.w << "x" << f.h << " " << f.rotate;
+  }
+}
+
+TEST(ProtocolPrint, RawLayerFailureIsTheReplyUnchanged) {
+  Printing p;
+  p.raw.fail_with = "Failed to open printer 'NoSuchPrinter' (Error code: 0x709)";
+  const auto out = p.print(payload({{"printerName", "NoSuchPrinter"}, {"protocol", "epl"}}));
+  EXPECT_FALSE(out.ok);
+  EXPECT_EQ(out.text, "Failed to open printer 'NoSuchPrinter' (Error code: 0x709)");
+
+  // An empty name is not judged here: it reaches the RAW layer.
+  Printing q;
+  ASSERT_TRUE(q.print(payload({{"printerName", ""}, {"protocol", "cpcl"}})).ok);
+  ASSERT_EQ(q.raw.sent.size(), 1u);
+  EXPECT_EQ(q.raw.sent[0].printer_name, "");
+}
+
+// --- the quarter turn --------------------------------------------------------------
+
+TEST(ProtocolPrint, QuarterTurnReachesTheBuilderOnANonSquarePicture) {
+  // 480 x 320 pixels for a 60 x 40 mm label, offsets 2 and 5 mm.
+  const testing::PngRecipe recipe = distinct_png(480, 320);
+  Printing p;
+  const auto out = p.print(payload({{"imageData", testing::data_url(testing::make_png(recipe))}, {"rotate90", true}}));
+  ASSERT_TRUE(out.ok) << out.text;
+  ASSERT_EQ(p.raw.sent.size(), 1u);
+  EXPECT_EQ(p.raw.sent[0].form.width_mm, 40.0);
+  EXPECT_EQ(p.raw.sent[0].form.height_mm, 60.0);
+
+  const DecodedJob d = decode_job(Language::tspl, p.raw.sent[0].data);
+  ASSERT_EQ(d.error, "");
+  EXPECT_EQ(d.lines.at(0), "SIZE 40.00 mm,60.00 mm");
+  EXPECT_EQ(d.x, 40);  // OX = 5 mm
+  EXPECT_EQ(d.y, 16);  // OY = 2 mm
+  ASSERT_EQ(d.row_bytes, 40u);  // 320 pixels wide
+  ASSERT_EQ(d.rows, 480u);
+  // New pixel (nx, ny) is old pixel (ny, 319 - nx).
+  size_t wrong = 0;
+  for (size_t ny = 0; ny < 480; ++ny)
+    for (size_t nx = 0; nx < 320; ++nx) {
+      const uint8_t old = recipe.samples[(319 - nx) * 480 + ny];
+      wrong += d.dot(nx, ny) != (old < 129);
+    }
+  EXPECT_EQ(wrong, 0u);
+}
+
+TEST(ProtocolPrint, QuarterTurnOnTheDriverRoads) {
+  const testing::PngRecipe recipe = distinct_png(6, 4);
+  const std::string text = testing::data_url(testing::make_png(recipe));
+  {
+    // Direct: everything unswapped, the turn left to the driver layer.
+    Printing p;
+    ASSERT_TRUE(p.print(payload({{"protocol", "windows_printing"}, {"rotate90", true}, {"imageData", text}})).ok);
+    ASSERT_EQ(p.driver.prints.size(), 1u);
+    const auto& r = p.driver.prints[0];
+    EXPECT_EQ(r.printer_name, "Label Printer");
+    EXPECT_EQ(r.picture_text, text);
+    EXPECT_EQ(r.source_dpi, std::optional<int32_t>(203));
+    EXPECT_EQ(r.label_width_mm, 60.0);
+    EXPECT_EQ(r.label_height_mm, 40.0);
+    EXPECT_EQ(r.offset_x_mm, 2.0);
+    EXPECT_EQ(r.offset_y_mm, 5.0);
+    EXPECT_EQ(r.quarter_turn, std::optional<bool>(true));
+  }
+  {
+    // Fallback: the turned picture as a new PNG data URL, swapped lengths, no second turn.
+    Printing p;
+    ASSERT_TRUE(p.print(payload({{"protocol", "other"}, {"rotate90", true}, {"imageData", text}})).ok);
+    ASSERT_EQ(p.driver.prints.size(), 1u);
+    const auto& r = p.driver.prints[0];
+    EXPECT_EQ(r.picture_text.rfind("data:image/png;base64,", 0), 0u);
+    EXPECT_EQ(r.label_width_mm, 40.0);
+    EXPECT_EQ(r.label_height_mm, 60.0);
+    EXPECT_EQ(r.offset_x_mm, 5.0);
+    EXPECT_EQ(r.offset_y_mm, 2.0);
+    EXPECT_EQ(r.quarter_turn, std::optional<bool>(false));
+    auto turned = decode_image_data(r.picture_text);
+    ASSERT_TRUE(turned) << turned.error();
+    ASSERT_EQ(turned.value().width, 4u);
+    ASSERT_EQ(turned.value().height, 6u);
+    EXPECT_EQ(turned.value().layout, PixelLayout::grey);
+    for (size_t ny = 0; ny < 6; ++ny)
+      for (size_t nx = 0; nx < 4; ++nx)
+        EXPECT_EQ(turned.value().samples[ny * 4 + nx], recipe.samples[(3 - nx) * 6 + ny]) << nx << "," << ny;
+  }
+}
+
+TEST(ProtocolPrint, NoTurnWhenRotateIsNullOrFalse) {
+  for (const json& rotate : {json(nullptr), json(false)}) {
+    const json change = rotate.is_null() ? json{{"rotate90", nullptr}} : json{{"rotate90", false}};
+    Printing direct, fallback, raw;
+    json to_direct = payload(change), to_fallback = payload(change);
+    to_direct["protocol"] = "macos_printing";
+    to_fallback["protocol"] = "x";
+    ASSERT_TRUE(direct.print(to_direct).ok);
+    ASSERT_TRUE(fallback.print(to_fallback).ok);
+    ASSERT_TRUE(raw.print(payload(change)).ok);
+    EXPECT_EQ(direct.driver.prints.at(0).quarter_turn,
+              rotate.is_null() ? std::nullopt : std::optional<bool>(false));  // as it came
+    EXPECT_EQ(fallback.driver.prints.at(0).picture_text, small_picture_text());  // unchanged text
+    EXPECT_EQ(fallback.driver.prints.at(0).label_width_mm, 60.0);
+    EXPECT_EQ(fallback.driver.prints.at(0).quarter_turn, std::optional<bool>(false));
+    EXPECT_EQ(decode_job(Language::tspl, raw.raw.sent.at(0).data).lines.at(0), "SIZE 60.00 mm,40.00 mm");
+  }
+}
+
+// --- copies ------------------------------------------------------------------
+
+TEST(ProtocolPrint, CopiesRepeatTheDriverPrintAndGoInsideTheJob) {
+  const struct {
+    const char* protocol;
+    int copies;
+    size_t driver_prints;
+    const char* copy_line;  // on the raw road
+  } cases[] = {
+      {"windows_printing", 0, 1, nullptr}, {"windows_printing", 1, 1, nullptr}, {"windows_printing", -3, 1, nullptr},
+      {"windows_printing", 3, 3, nullptr}, {"fallback", 3, 3, nullptr},         {"fallback", -1, 1, nullptr},
+      {"ZPL", 3, 0, "^PQ3"},               {"ZPL", 0, 0, "^PQ1"},               {"EPL", -3, 0, "P1"},
+      {"TSPL", 3, 0, "PRINT 3"},
+  };
+  for (const auto& c : cases) {
+    Printing p;
+    const auto out = p.print(payload({{"protocol", c.protocol}, {"copies", c.copies}}));
+    ASSERT_TRUE(out.ok) << out.text;
+    EXPECT_EQ(p.driver.prints.size(), c.driver_prints) << c.protocol << " " << c.copies;
+    if (c.copy_line) {
+      ASSERT_EQ(p.raw.sent.size(), 1u);
+      const Language l = std::string(c.protocol) == "ZPL" ? Language::zpl
+                         : std::string(c.protocol) == "EPL" ? Language::epl
+                                                            : Language::tspl;
+      const auto lines = decode_job(l, p.raw.sent[0].data).lines;
+      EXPECT_NE(std::find(lines.begin(), lines.end(), c.copy_line), lines.end()) << c.protocol << " " << c.copies;
+    }
+  }
+}
+
+TEST(ProtocolPrint, AFailedCopyEndsTheLoop) {
+  for (const char* protocol : {"windows_printing", "fallback"}) {
+    Printing p;
+    p.driver.fail_on = 2;
+    const auto out = p.print(payload({{"protocol", protocol}, {"copies", 3}}));
+    EXPECT_FALSE(out.ok);
+    EXPECT_EQ(out.text, "copy 2 failed");
+    EXPECT_EQ(p.driver.prints.size(), 2u) << protocol;  // the third is not tried
+  }
+}
+
+// --- bad input and the order of checks ------------------------------------------------
+
+TEST(ProtocolPrint, BadPicturesByRoad) {
+  const std::string no_comma = testing::base64(testing::make_png(distinct_png(2, 2)));
+  const std::string not_png = "data:image/png;base64," + testing::base64({'h', 'e', 'l', 'l', 'o'});
+  const std::string zero_wide = testing::data_url(testing::png_header_only(0, 4, 8, PNG_COLOR_TYPE_GRAY));
+  const std::string huge = testing::data_url(testing::png_header_only(100000, 100000, 8, PNG_COLOR_TYPE_GRAY));
+  const struct {
+    std::string image;
+    std::string protocol;
+    std::string error;  // empty: printed
+    size_t calls;
+  } cases[] = {
+      {no_comma, "ZPL", "Invalid base64 image data", 0},
+      {no_comma, "other", "Invalid base64 image data", 0},
+      {no_comma, "windows_printing", "", 1},  // the direct road leaves the picture to the driver layer
+      {"data:image/png;base64,!!!!", "EPL", "Base64 Decode Error: Invalid byte 33, offset 0.", 0},
+      {"data:image/png;base64,!!!!", "", "Base64 Decode Error: Invalid byte 33, offset 0.", 0},
+      {not_png, "CPCL", "Image Load Error: The image format could not be determined", 0},
+      {not_png, "zpl ", "Image Load Error: The image format could not be determined", 0},
+      {zero_wide, "TSPL", "Image Load Error: Format error decoding PNG: Invalid IHDR data", 0},
+      {huge, "EPL", "Image Load Error: Memory limit exceeded: a 100000 x 100000 picture needs more than 536870912 bytes", 0},
+  };
+  for (const auto& c : cases) {
+    Printing p;
+    const auto out = p.print(payload({{"imageData", c.image}, {"protocol", c.protocol}}));
+    EXPECT_EQ(out.ok, c.error.empty()) << c.protocol << ": " << out.text;
+    if (!c.error.empty()) {
+      EXPECT_EQ(out.text, c.error) << c.protocol;
+    }
+    EXPECT_EQ(p.calls(), c.calls) << c.protocol;
+  }
+}
+
+TEST(ProtocolPrint, WithoutAPrinterLayerTheReplySaysSo) {
+  const struct {
+    std::string protocol;
+    std::string image;
+    std::string error;
+  } cases[] = {
+      {"ZPL", small_picture_text(), kNoRawJobLayer},
+      {"tspl", small_picture_text(), kNoRawJobLayer},
+      {"windows_printing", small_picture_text(), kNoDriverLayer},
+      {"other", small_picture_text(), kNoDriverLayer},
+      // the picture is judged before the missing layer
+      {"ZPL", "no comma", "Invalid base64 image data"},
+      {"other", "no comma", "Invalid base64 image data"},
+  };
+  for (const auto& c : cases) {
+    Harness h;  // no platform services at all
+    const auto out = h.call("print_label_protocol",
+                            CallBody::from_json(json{{"payload", payload({{"protocol", c.protocol}, {"imageData", c.image}})}}));
+    EXPECT_FALSE(out.ok);
+    EXPECT_EQ(out.text, c.error) << c.protocol;
+  }
+}
+
+TEST(ProtocolPrint, NanAndNegativeValuesAreHandedOnNotRefused) {
+  // JSON cannot carry NaN; the command body takes it from other callers.
+  RecordingRawJobs raw;
+  RecordingDriver driver;
+  Runtime runtime{1, 1};
+  PlatformServices services{.raw_jobs = &raw, .driver_printer = &driver};
+  ProtocolPrintPayload p;
+  p.printerName = "Label Printer";
+  p.imageData = small_picture_text();
+  p.width = std::nan("");
+  p.height = -40;
+  p.offsetX = std::nan("");
+  p.offsetY = -5;
+  p.copies = -2;
+  p.dpi = 300;
+  p.printDepth = -1;
+  p.protocol = "epl";
+  ASSERT_TRUE(run_protocol_print(p, services, runtime));
+  ASSERT_EQ(raw.sent.size(), 1u);
+  EXPECT_FALSE(raw.sent[0].form.landscape);
+  const auto lines = decode_job(Language::epl, raw.sent[0].data).lines;
+  EXPECT_EQ(lines, (std::vector<std::string>{"N", "q1", "Q1,24", "D2", "GW0,0,1,4,", "P1"}));
+
+  p.protocol = "windows_printing";
+  p.dpi = -300;
+  ASSERT_TRUE(run_protocol_print(p, services, runtime));
+  ASSERT_EQ(driver.prints.size(), 1u);
+  EXPECT_EQ(driver.prints[0].source_dpi, std::optional<int32_t>(-300));
+  EXPECT_EQ(driver.prints[0].label_height_mm, -40.0);
+}
+
+}  // namespace
+}  // namespace vorpin

@@ -1,0 +1,46 @@
+// The numeric-field rule: how a value from outside (a panel, a file) may
+// enter a field of a shape record. Fields whose kind default is a number
+// only ever hold finite numbers; everything else is taken as it comes.
+import { shapeDefaults, shapeKindOf } from "./kinds";
+
+/** Smallest width or height a box may have once a value has passed the rule. */
+export const MIN_BOX_SIZE = 2.01;
+
+// A decimal number with optional sign, fraction and exponent; hexadecimal,
+// binary and octal forms are not decimal and so are refused.
+const decimalNumber = /^[+-]?(\d+\.?\d*|\.\d+)(e[+-]?\d+)?$/i;
+
+/**
+ * Reads a value as a number: numbers stay, decimal texts (blanks around
+ * allowed) give their number, blank texts, false and null give 0, true gives
+ * 1. Anything that gives no finite number yields undefined.
+ */
+export function readNumber(value: unknown): number | undefined {
+  let result: number;
+  if (typeof value === "number") result = value;
+  else if (typeof value === "boolean") result = value ? 1 : 0;
+  else if (value === null) result = 0;
+  else if (typeof value === "string") {
+    const trimmed = value.trim();
+    if (trimmed === "") result = 0;
+    else if (decimalNumber.test(trimmed)) result = Number(trimmed);
+    else return undefined;
+  } else return undefined;
+  return Number.isFinite(result) ? result : undefined;
+}
+
+/** What the rule makes of one incoming value: the value to store, or a refusal. */
+export type FieldVerdict = { accepted: true; value: unknown } | { accepted: false };
+
+const refused: FieldVerdict = { accepted: false };
+
+/** Applies the rule to one incoming field of a shape of the given kind. */
+export function applyFieldRule(type: unknown, field: string, value: unknown): FieldVerdict {
+  if (shapeKindOf(type)?.refusedFields.includes(field)) return refused;
+  const defaults = shapeDefaults(type);
+  if (typeof defaults[field] !== "number") return { accepted: true, value };
+  const number = readNumber(value);
+  if (number === undefined) return refused;
+  if ((field === "width" || field === "height") && number < MIN_BOX_SIZE) return { accepted: true, value: MIN_BOX_SIZE };
+  return { accepted: true, value: number };
+}

@@ -1,0 +1,7 @@
+// An ellipse filling its box.
+import { defineKind } from "./shapeKind";
+
+export const circleKind = defineKind({
+  type: "circle",
+  own: { hasFill: true, hasStrokeWidth: true },
+});

@@ -1,0 +1,41 @@
+// The registry of the eleven kinds and the lookup of their default records.
+import { isShapeType, type ShapeDefaults, type ShapeType } from "../shape";
+import { baseShapeDefaults } from "../sharedDefaults";
+import { barcodeKind } from "./barcode";
+import { circleKind } from "./circle";
+import { geometryKind } from "./geometry";
+import { imageKind } from "./image";
+import { lineKind } from "./line";
+import { pathTextKind } from "./pathText";
+import { polygonKind } from "./polygon";
+import { qrcodeKind } from "./qrcode";
+import { rectangleKind } from "./rectangle";
+import type { ShapeKind } from "./shapeKind";
+import { tableKind } from "./table";
+import { textKind } from "./text";
+
+export type { ShapeKind } from "./shapeKind";
+
+export const shapeKinds: Readonly<Record<ShapeType, ShapeKind>> = Object.freeze({
+  line: lineKind,
+  geometry: geometryKind,
+  rectangle: rectangleKind,
+  circle: circleKind,
+  polygon: polygonKind,
+  text: textKind,
+  "path-text": pathTextKind,
+  image: imageKind,
+  barcode: barcodeKind,
+  qrcode: qrcodeKind,
+  table: tableKind,
+});
+
+/** The kind module of a kind, or undefined for a text that names no kind. */
+export function shapeKindOf(type: unknown): ShapeKind | undefined {
+  return isShapeType(type) ? shapeKinds[type] : undefined;
+}
+
+/** The default record of a kind; a text that is no kind gets the base defaults alone. */
+export function shapeDefaults(type: unknown): ShapeDefaults {
+  return shapeKindOf(type)?.defaults ?? baseShapeDefaults;
+}

@@ -1,0 +1,17 @@
+// A straight line, drawn horizontally through the centre of its box before
+// rotation; `width` is its length and its height plays no part.
+import { defineKind } from "./shapeKind";
+
+export const lineKind = defineKind({
+  type: "line",
+  own: {
+    hasFill: false,
+    hasStrokeWidth: true,
+    lineCap: "square",
+    hasArrow: false,
+    arrowSize: 5,
+  },
+  // The box height of a line is never taken from outside: it would only
+  // change the hit area, not the line.
+  refusedFields: ["height"],
+});

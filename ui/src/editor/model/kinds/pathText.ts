@@ -1,0 +1,20 @@
+// Text along an ellipse filling the box ("circle") or a sine wave across it ("wave").
+import { defineKind } from "./shapeKind";
+
+export const pathTextKind = defineKind({
+  type: "path-text",
+  withFont: true,
+  own: {
+    hasFill: true,
+    hasStrokeWidth: true,
+    fill: "#000000",
+    stroke: "#ffffff",
+    strokeWidth: 0,
+    text: "Double click to edit",
+    pathStyle: "circle",
+    pathStyleWaveCycles: 3,
+    pathOffset: 0,
+    letterSpacing: 0,
+    horizontalAlign: "center",
+  },
+});

@@ -1,0 +1,7 @@
+// A regular polygon, first vertex at the top, stretched to fill its box.
+import { defineKind } from "./shapeKind";
+
+export const polygonKind = defineKind({
+  type: "polygon",
+  own: { hasFill: true, hasStrokeWidth: true, sides: 5 },
+});

@@ -1,0 +1,178 @@
+import { afterEach, beforeEach, describe, expect, it, vi, type MockInstance } from "vitest";
+import { validate as isUuid, version as uuidVersion } from "uuid";
+import bareList from "./fixtures/bareList.json";
+import designFile from "./fixtures/designFile.json";
+import olderDesign from "./fixtures/olderDesign.json";
+import storedStage from "./fixtures/storedStage.json";
+import { shapeDefaults } from "./kinds";
+import { loadContent } from "./loadContent";
+
+let warn: MockInstance;
+let error: MockInstance;
+beforeEach(() => {
+  warn = vi.spyOn(console, "warn").mockImplementation(() => {});
+  error = vi.spyOn(console, "error").mockImplementation(() => {});
+});
+afterEach(() => vi.restoreAllMocks());
+
+const logged = (spy: MockInstance) => spy.mock.calls.map((call) => String(call[0]));
+const isV4 = (id: unknown) => typeof id === "string" && isUuid(id) && uuidVersion(id) === 4;
+
+describe("loadContent over stored and exported designs", () => {
+  it("loads a stored stage as its records, bottom first, with every field", () => {
+    const shapes = loadContent(storedStage);
+    const nodes = storedStage.children[0].children;
+    expect(shapes).toEqual(nodes.map((node) => node.attrs));
+    expect(Object.keys(shapes[1])).toEqual(Object.keys(nodes[1].attrs));
+    expect(logged(warn)).toEqual([
+      "loadContent: Attempting to extract shapes from Konva stage structure",
+      "loadContent: Processing Konva stage JSON format",
+    ]);
+  });
+
+  it("loads an exported design file: furniture and id-less nodes skipped, records completed", () => {
+    const [table, qr, ...rest] = loadContent(designFile);
+    expect(rest).toEqual([]);
+    expect(table).toEqual({
+      ...shapeDefaults("table"),
+      id: "tbl",
+      name: "type.table 1",
+      x: 90,
+      y: 50,
+      width: 70,
+      height: 25,
+      rows: 1,
+      cols: 2,
+      rowHeights: [25],
+      colWidths: [30, 40],
+      cells: [[{ text: "Lot" }, { text: 42, bold: true }]],
+    });
+    expect(qr).toMatchObject({ id: "qr", name: "qr", type: "qrcode", visible: false, level: "M", strokeWidth: 0 });
+  });
+
+  it("loads a bare list, dropping what is no shape or of no kind", () => {
+    const shapes = loadContent(bareList);
+    expect(shapes.map((shape) => shape.type)).toEqual(["circle", "rectangle", "line", "rectangle"]);
+    const [circle, plain, line, blank] = shapes;
+    expect(circle).toMatchObject({ x: 20, y: 10, width: 50, height: 50 });
+    expect(isV4(circle.id)).toBe(true);
+    expect(circle.name).toBe(circle.id);
+    expect(plain).toMatchObject({ id: "plain", width: 2.01, height: 50, rotation: 0, text: 5 });
+    expect(line).toMatchObject({ width: 80, height: 50 });
+    expect(blank).toMatchObject({ id: "blank", type: "rectangle", name: "blank" });
+    expect(logged(warn)).toEqual([
+      "loadContent: Unknown shape type at index 3:",
+      "loadContent: Skipping invalid shape at index 4:",
+    ]);
+  });
+
+  it("completes the records of an older design without version from their kind's defaults", () => {
+    const [text, picture] = loadContent(olderDesign);
+    expect(text).toEqual({ ...shapeDefaults("text"), id: "old-text", name: "Title", x: 100, y: 30, width: 120, height: 20, text: "Hello" });
+    expect(picture).toEqual({ ...shapeDefaults("image"), id: "old-pic", name: "old-pic", x: 40, y: 40, width: 60, height: 60, src: "https://example.com/logo.png" });
+  });
+
+  it.each<[string, unknown]>([
+    ["version 1", 1],
+    ["version 2.5", 2.5],
+    ["a version that reads as no number", "v1"],
+  ])("returns the records of a design with %s untouched", (_, version) => {
+    const record = { type: "circle", x: "7" };
+    const shapes = loadContent({ version, designContent: [record] });
+    expect(shapes).toHaveLength(1);
+    expect(shapes[0]).toBe(record);
+  });
+
+  it.each<[string, unknown]>([
+    ["version 0", 0],
+    ["version null", null],
+    ["an empty version", ""],
+    ["version 0.5", 0.5],
+  ])("completes the records of a design with %s", (_, version) => {
+    const [shape] = loadContent({ version, designContent: [{ type: "circle", x: "7" }] });
+    expect(shape).toMatchObject({ x: 7, width: 50 });
+  });
+
+  it("takes the children of an object without attrs as the list of records", () => {
+    const shapes = loadContent({ children: [{ id: "a", type: "polygon", sides: "6" }] });
+    expect(shapes).toMatchObject([{ id: "a", type: "polygon", sides: 6 }]);
+  });
+
+  it("takes the shapes of every layer, the first layer's first", () => {
+    const node = (id: string) => ({ className: "Rect", attrs: { id, type: "rectangle" } });
+    const stage = {
+      className: "Stage",
+      attrs: {},
+      children: [
+        { className: "Layer", children: [node("a"), { className: "Rect", attrs: { type: "circle" } }, node("b")] },
+        { className: "Group", children: [node("hidden-in-group")] },
+        { className: "Layer" },
+        { className: "Layer", children: [node("canvas-border"), node("c")] },
+      ],
+    };
+    expect(loadContent(stage).map((shape) => shape.id)).toEqual(["a", "b", "c"]);
+  });
+});
+
+describe("loadContent over garbage", () => {
+  it.each<[string, unknown, string | undefined, string | undefined]>([
+    ["undefined", undefined, "loadContent: No content data provided", undefined],
+    ["null", null, "loadContent: No content data provided", undefined],
+    ["false", false, "loadContent: No content data provided", undefined],
+    ["0", 0, "loadContent: No content data provided", undefined],
+    ["the empty text", "", "loadContent: No content data provided", undefined],
+    ["a text", "garbage", undefined, "loadContent: Invalid content format, expected array or object with designContent/children:"],
+    ["a number", 42, undefined, "loadContent: Invalid content format, expected array or object with designContent/children:"],
+    ["a designContent object", { designContent: {} }, undefined, "loadContent: Invalid content format, expected array or object with designContent/children:"],
+    ["a designContent text", { designContent: "[]" }, undefined, "loadContent: Invalid content format, expected array or object with designContent/children:"],
+    ["an empty object", {}, undefined, undefined],
+    ["an empty list", [], undefined, undefined],
+    ["an empty stage", { className: "Stage", attrs: {}, children: [{ className: "Layer", attrs: {}, children: [] }] }, "loadContent: Attempting to extract shapes from Konva stage structure", undefined],
+    ["a stage whose layers are garbage", { attrs: {}, children: [null, 3, { className: "Layer", children: "x" }] }, "loadContent: Attempting to extract shapes from Konva stage structure", undefined],
+  ])("gives an empty list for %s", (_, content, warning, failure) => {
+    expect(loadContent(content)).toEqual([]);
+    if (warning) expect(logged(warn)[0]).toBe(warning);
+    if (failure) expect(logged(error)).toEqual([failure]);
+    else expect(error).not.toHaveBeenCalled();
+  });
+
+  it("drops elements that are no records and keeps the others", () => {
+    const shapes = loadContent([null, 3, [1, 2], { type: 5 }, { id: "ok" }]);
+    expect(shapes.map((shape) => shape.id)).toEqual(["ok"]);
+    expect(logged(warn)).toEqual([
+      "loadContent: Skipping invalid shape at index 0:",
+      "loadContent: Skipping invalid shape at index 1:",
+      "loadContent: Skipping invalid shape at index 2:",
+      "loadContent: Unknown shape type at index 3:",
+    ]);
+  });
+
+  it("drops an element whose members cannot be read, with an error line", () => {
+    const hostile = { type: "circle" };
+    Object.defineProperty(hostile, "x", { enumerable: true, get: () => { throw new Error("no x"); } });
+    expect(loadContent([hostile, { id: "kept" }]).map((shape) => shape.id)).toEqual(["kept"]);
+    expect(logged(error)).toEqual(["loadContent: Error processing shape at index 0:"]);
+  });
+
+  it("gives complete finite records whatever the numbers say", () => {
+    const [shape] = loadContent([
+      { type: "rectangle", x: NaN, y: Infinity, width: -Infinity, height: "1e400", opacity: {}, rotation: [] },
+    ]);
+    for (const field of ["x", "y", "width", "height", "opacity", "rotation"]) {
+      expect(Number.isFinite(shape[field])).toBe(true);
+    }
+    expect(shape).toMatchObject({ x: 0, y: 0, width: 50, height: 50, opacity: 1, rotation: 0 });
+  });
+
+  it("keeps a table's box when its lengths are not numbers", () => {
+    const [table] = loadContent([{ type: "table", width: 90, colWidths: ["10", "20"], rowHeights: [10, "x"] }]);
+    expect(table).toMatchObject({ width: 30, height: 60 });
+  });
+
+  it("loads a long list of records", () => {
+    const list = Array.from({ length: 20_000 }, (_, n) => ({ id: `s${n}`, type: "rectangle", x: n }));
+    const shapes = loadContent(list);
+    expect(shapes).toHaveLength(20_000);
+    expect(shapes[19_999]).toMatchObject({ id: "s19999", x: 19_999, width: 50 });
+  });
+});

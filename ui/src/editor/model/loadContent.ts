@@ -1,0 +1,140 @@
+// The one reader of stored, exported or handed-over design content. It turns
+// a stage tree, an exported design file, a bare list of records or the old
+// `designContent` form into shape records completed from their kind's
+// defaults. It never fails: problems are logged and drop what they concern.
+import { v4 as uuidv4 } from "uuid";
+import { applyFieldRule, readNumber } from "./fieldRule";
+import { shapeDefaults } from "./kinds";
+import { isShapeType, type Shape } from "./shape";
+
+// Ids of canvas furniture that older saves may have written into the layer.
+const furnitureIds = ["canvas-background", "canvas-border"];
+
+type Members = Record<string, unknown>;
+
+const isRecord = (value: unknown): value is Members =>
+  value !== null && typeof value === "object" && !Array.isArray(value);
+
+// The shape nodes of a stage tree: the nodes with an id of every layer, in layer order.
+function stageNodes(stage: Members): unknown[] {
+  const layers = (stage.children as unknown[]).filter((child) => isRecord(child) && child.className === "Layer");
+  return layers.flatMap((layer) => {
+    const nodes = (layer as Members).children;
+    if (!Array.isArray(nodes)) return [];
+    return nodes.filter((node) => {
+      if (!isRecord(node) || !isRecord(node.attrs)) return false;
+      const id = node.attrs.id;
+      return id !== undefined && id !== null && id !== "" && !furnitureIds.includes(id as string);
+    });
+  });
+}
+
+// Sum of a list of lengths, or undefined when the list is empty or holds something that is no number.
+function lengthSum(lengths: unknown): number | undefined {
+  if (!Array.isArray(lengths) || lengths.length === 0) return undefined;
+  let sum = 0;
+  for (const length of lengths) {
+    const number = readNumber(length);
+    if (number === undefined) return undefined;
+    sum += number;
+  }
+  return sum;
+}
+
+// The members of a source in their order, with a table's size taken from its lengths.
+function sourceMembers(source: Members, type: string): [string, unknown][] {
+  const members = Object.entries(source);
+  if (type !== "table") return members;
+  const sizes: [string, number | undefined][] = [
+    ["width", lengthSum(source.colWidths)],
+    ["height", lengthSum(source.rowHeights)],
+  ];
+  for (const [field, sum] of sizes) {
+    if (sum === undefined) continue;
+    const at = members.findIndex(([name]) => name === field);
+    if (at >= 0) members[at] = [field, sum];
+    else members.push([field, sum]);
+  }
+  return members;
+}
+
+// Builds one complete record from an element, or undefined (with a console line) when it cannot.
+function convertElement(element: unknown, index: number): Shape | undefined {
+  if (!isRecord(element)) {
+    console.warn(`loadContent: Skipping invalid shape at index ${index}:`, element);
+    return undefined;
+  }
+  try {
+    const source = isRecord(element.attrs) ? element.attrs : element;
+    const type = source.type === undefined || source.type === null || source.type === "" ? "rectangle" : source.type;
+    if (!isShapeType(type)) {
+      console.warn(`loadContent: Unknown shape type at index ${index}:`, type);
+      return undefined;
+    }
+    // The stored members keep their order; a refused value leaves the default
+    // in its place, and defaults fill the fields the record lacks.
+    const defaults = structuredClone(shapeDefaults(type)) as Members;
+    const record: Members = {};
+    for (const [field, value] of sourceMembers(source, type)) {
+      const verdict = applyFieldRule(type, field, value);
+      if (verdict.accepted) record[field] = verdict.value;
+      else if (Object.hasOwn(defaults, field)) record[field] = defaults[field];
+    }
+    for (const [field, value] of Object.entries(defaults)) {
+      if (!Object.hasOwn(record, field)) record[field] = value;
+    }
+    record.type = type;
+    if (typeof record.id !== "string" || record.id === "") record.id = uuidv4();
+    if (typeof record.name !== "string" || record.name === "") record.name = record.id;
+    return record as Shape;
+  } catch (error) {
+    console.error(`loadContent: Error processing shape at index ${index}:`, error, element);
+    return undefined;
+  }
+}
+
+/**
+ * The shape records of a parsed design. Content with a top-level `version`
+ * of 1 or more (or one that reads as no number) is returned as stored,
+ * without defaults; callers check the records again before loading them.
+ */
+export function loadContent(content: unknown): Shape[] {
+  try {
+    if (!content) {
+      console.warn("loadContent: No content data provided");
+      return [];
+    }
+    if (typeof content !== "object") {
+      console.error("loadContent: Invalid content format, expected array or object with designContent/children:", content);
+      return [];
+    }
+    const members = content as Members;
+    const version = members.version ? readNumber(members.version) : 0;
+
+    let list: unknown = Array.isArray(content) ? content : (members.designContent ?? []);
+    if (Array.isArray(list) && list.length === 0 && Array.isArray(members.children)) {
+      console.warn("loadContent: Attempting to extract shapes from Konva stage structure");
+      if (members.attrs !== undefined && members.attrs !== null) {
+        console.warn("loadContent: Processing Konva stage JSON format");
+        list = stageNodes(members);
+      } else {
+        list = members.children;
+      }
+    }
+    if (!Array.isArray(list)) {
+      console.error("loadContent: Invalid content format, expected array or object with designContent/children:", content);
+      return [];
+    }
+    if (version === undefined || version >= 1) return list as Shape[];
+
+    const shapes: Shape[] = [];
+    list.forEach((element, index) => {
+      const shape = convertElement(element, index);
+      if (shape) shapes.push(shape);
+    });
+    return shapes;
+  } catch (error) {
+    console.error("loadContent: Error processing content:", error, content);
+    return [];
+  }
+}

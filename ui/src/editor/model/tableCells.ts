@@ -1,0 +1,56 @@
+// Table cells: new grids, copies, single-cell edits and the style a cell
+// shows when it leaves fields to its table.
+import type { Shape, TableCell } from "./shape";
+import { tableCellDefaults } from "./sharedDefaults";
+
+/** A rows-by-columns grid of new cells, each with empty text and the full cell style. */
+export function makeTableCells(rows: number, columns: number): TableCell[][] {
+  return Array.from({ length: Math.max(0, rows) }, () =>
+    Array.from({ length: Math.max(0, columns) }, (): TableCell => ({ text: "", ...tableCellDefaults })),
+  );
+}
+
+/** A copy of a cell grid in which every row and every cell is a record of its own. */
+export function copyCellGrid(cells: unknown): TableCell[][] {
+  if (!Array.isArray(cells)) return [];
+  return cells.map((row) => (Array.isArray(row) ? row.map((cell) => ({ ...(cell as TableCell) })) : []));
+}
+
+/** The cell at a row and column, or undefined when the grid has none there. */
+export function cellAt(cells: unknown, row: number, col: number): TableCell | undefined {
+  if (!Array.isArray(cells)) return undefined;
+  const cellRow: unknown = cells[row];
+  if (!Array.isArray(cellRow)) return undefined;
+  const cell: unknown = cellRow[col];
+  return cell !== null && typeof cell === "object" ? (cell as TableCell) : undefined;
+}
+
+/**
+ * A copy of the grid with the fields laid over one cell, or null when the
+ * grid holds no cell at that place (the edit is then dropped).
+ */
+export function withCellFields(cells: unknown, row: number, col: number, fields: Partial<TableCell>): TableCell[][] | null {
+  if (!cellAt(cells, row, col)) return null;
+  const grid = copyCellGrid(cells);
+  grid[row][col] = { ...grid[row][col], ...fields };
+  return grid;
+}
+
+/** The text style of a cell as the panels show it: the cell's own, else the table's, else the defaults. */
+export type ResolvedCellStyle = Required<Omit<TableCell, "text" | "fill">>;
+
+/** Resolves every style field of a cell against its table and the cell defaults. */
+export function resolveCellStyle(table: Partial<Shape>, cell: TableCell | undefined): ResolvedCellStyle {
+  const own = cell ?? {};
+  return {
+    fontFamily: own.fontFamily ?? table.fontFamily ?? tableCellDefaults.fontFamily,
+    fontSize: own.fontSize ?? table.fontSize ?? tableCellDefaults.fontSize,
+    horizontalAlign: own.horizontalAlign ?? (table.horizontalAlign as TableCell["horizontalAlign"]) ?? tableCellDefaults.horizontalAlign,
+    verticalAlign: own.verticalAlign ?? (table.verticalAlign as TableCell["verticalAlign"]) ?? tableCellDefaults.verticalAlign,
+    bold: own.bold ?? tableCellDefaults.bold,
+    italic: own.italic ?? tableCellDefaults.italic,
+    underline: own.underline ?? tableCellDefaults.underline,
+    strikethrough: own.strikethrough ?? tableCellDefaults.strikethrough,
+    textTransform: own.textTransform ?? tableCellDefaults.textTransform,
+  };
+}

@@ -1,0 +1,41 @@
+// The checks a list of records passes before it becomes the open document.
+// Records are taken as they are: completing them is the content loader's job.
+import { isShapeType, type Shape } from "../model/shape";
+
+const isFiniteNumber = (value: unknown): value is number => typeof value === "number" && Number.isFinite(value);
+
+// The checks in order, each with the warning that names it.
+const shapeChecks: readonly [test: (shape: Record<string, unknown>) => boolean, warning: string][] = [
+  [(s) => typeof s.id === "string" && s.id !== "", "loadDesign: Shape missing or invalid id:"],
+  [(s) => isShapeType(s.type), "loadDesign: Shape missing or invalid type:"],
+  [(s) => isFiniteNumber(s.x), "loadDesign: Shape has invalid x position:"],
+  [(s) => isFiniteNumber(s.y), "loadDesign: Shape has invalid y position:"],
+  [(s) => isFiniteNumber(s.width) && s.width > 0, "loadDesign: Shape has invalid width:"],
+  [(s) => isFiniteNumber(s.height) && s.height > 0, "loadDesign: Shape has invalid height:"],
+];
+
+/** The records that may be loaded; the others are dropped with a console warning each. */
+export function validDesignShapes(input: unknown): Shape[] {
+  let list: unknown[];
+  if (Array.isArray(input)) list = input;
+  else {
+    console.error("loadDesign: Invalid shapes parameter, expected array but got:", typeof input, input);
+    list = [];
+  }
+  const kept: Shape[] = [];
+  for (const element of list) {
+    if (element === null || typeof element !== "object" || Array.isArray(element)) {
+      console.warn("loadDesign: Skipping invalid shape:", element);
+      continue;
+    }
+    const failed = shapeChecks.find(([test]) => !test(element as Record<string, unknown>));
+    if (failed) {
+      console.warn(failed[1], element);
+      continue;
+    }
+    kept.push(element as Shape);
+  }
+  const dropped = list.length - kept.length;
+  if (dropped > 0) console.warn(`loadDesign: Filtered out ${dropped} invalid shapes, keeping ${kept.length} valid ones`);
+  return kept;
+}
