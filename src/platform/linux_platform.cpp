@@ -3,7 +3,7 @@
 
 namespace vorpin {
 
-LinuxPlatform::LinuxPlatform() = default;
+LinuxPlatform::LinuxPlatform() { services_.fonts = &fonts_; }
 LinuxPlatform::~LinuxPlatform() = default;
 
 }  // namespace vorpin

@@ -1,6 +1,7 @@
 // The Linux implementations of the platform services, owned in one place.
 #pragma once
 
+#include "platform/font_catalog_fc.h"
 #include "platform/services.h"
 
 namespace vorpin {
@@ -15,6 +16,7 @@ class LinuxPlatform {
   PlatformServices& services() { return services_; }
 
  private:
+  FontconfigCatalog fonts_;
   PlatformServices services_;
 };
 
