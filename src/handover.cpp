@@ -108,8 +108,13 @@ void show_main_window(const Handover& handover) {
 }
 
 void close_splash_window(const Handover& handover) {
-  handover.clock.after(kSplashCloseDelay, [handover] {
-    if (handover.app.has_window(kSplashWindow)) ignore(handover.app.request_close_window(kSplashWindow));
+  // The wait starts on the event loop, behind the hide: the splash then
+  // stays hidden the full delay before it is closed, however busy the loop
+  // was with showing the main window.
+  handover.app.post_to_main([handover] {
+    handover.clock.after(kSplashCloseDelay, [handover] {
+      if (handover.app.has_window(kSplashWindow)) ignore(handover.app.request_close_window(kSplashWindow));
+    });
   });
 }
 

@@ -66,7 +66,8 @@ void show_main_window_later(const Handover& handover, std::chrono::nanoseconds d
 // Shows and focuses `main`, hides the splash and starts its close.
 void show_main_window(const Handover& handover);
 
-// Closes the splash window after the close delay, if it still exists.
+// Closes the splash window after the close delay, if it still exists. The
+// delay is counted on the event loop, after the hide requested before it.
 void close_splash_window(const Handover& handover);
 
 }  // namespace vorpin
