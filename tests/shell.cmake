@@ -12,3 +12,7 @@ foreach(name windows instance webdriver)
       ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/shell/${name}_test.py $<TARGET_FILE:vorpin>)
   set_tests_properties(shell_${name} PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 120)
 endforeach()
+
+# The fatal start-up paths need no X server.
+add_test(NAME shell_fatal
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/shell/fatal_test.py $<TARGET_FILE:vorpin>)

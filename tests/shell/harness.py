@@ -195,6 +195,7 @@ def properties(wid):
         m = re.search(label + r": (\d+) by (\d+)", source)
         return (int(m.group(1)), int(m.group(2))) if m else None
 
+    icon = re.search(r"Icon \((\d+) x (\d+)\)", run("xprop", "-id", wid, "_NET_WM_ICON"))
     motif = re.search(r"_MOTIF_WM_HINTS\(_MOTIF_WM_HINTS\) = (.*)", text)
     fields = [int(v, 16) for v in motif.group(1).split(", ")] if motif else None
     title = re.search(r'_NET_WM_NAME\(UTF8_STRING\) = "([^"]*)"', text)
@@ -205,6 +206,7 @@ def properties(wid):
         "above": "_NET_WM_STATE_ABOVE" in text,
         "min_size": size("program specified minimum size", text),
         "max_size": size("program specified maximum size", text),
+        "icon": (int(icon.group(1)), int(icon.group(2))) if icon else None,
         "size": (int(re.search(r"Width: (\d+)", geometry).group(1)), int(re.search(r"Height: (\d+)", geometry).group(1))),
     }
 
@@ -253,7 +255,7 @@ def alive(pid):
 class WebDriver:
     """A WebKitWebDriver with sessions on the real program (automation on)."""
 
-    def __init__(self, binary, sandbox):
+    def __init__(self, binary, sandbox, automation=True):
         import socket
 
         with socket.socket() as s:
@@ -263,8 +265,9 @@ class WebDriver:
         self.log_path = os.path.join(sandbox.root, "webdriver.txt")
         self._log = open(self.log_path, "w")
         # The program inherits the driver's environment and standard error.
-        self.proc = subprocess.Popen(["WebKitWebDriver", f"--port={self.port}"], env=sandbox.env(VORPIN_AUTOMATION="1"),
-                                     stdout=self._log, stderr=subprocess.STDOUT)
+        env = sandbox.env(VORPIN_AUTOMATION="1") if automation else sandbox.env()
+        self.proc = subprocess.Popen(["WebKitWebDriver", f"--port={self.port}"], env=env, stdout=self._log,
+                                     stderr=subprocess.STDOUT)
         wait_for(self._ready, 10, "the WebDriver service")
         self.session = None
 
@@ -278,7 +281,7 @@ class WebDriver:
         except OSError:
             return False
 
-    def request(self, method, path, body=None, session=True):
+    def request(self, method, path, body=None, session=True, timeout=60):
         import json
         import urllib.error
         import urllib.request
@@ -287,16 +290,16 @@ class WebDriver:
         data = json.dumps(body).encode() if body is not None else None
         req = urllib.request.Request(url, data=data, method=method, headers={"Content-Type": "application/json"})
         try:
-            with urllib.request.urlopen(req, timeout=60) as resp:
+            with urllib.request.urlopen(req, timeout=timeout) as resp:
                 return json.loads(resp.read())["value"]
         except urllib.error.HTTPError as e:
             value = json.loads(e.read())["value"]
             raise Failure(f"WebDriver {method} {path}: {value}\n{self.log()}")
 
-    def start(self):
+    def start(self, timeout=60):
         """A session: the driver starts the program and drives its main view."""
         caps = {"capabilities": {"alwaysMatch": {"webkitgtk:browserOptions": {"binary": self.binary, "args": []}}}}
-        self.session = self.request("POST", "/session", caps, session=False)["sessionId"]
+        self.session = self.request("POST", "/session", caps, session=False, timeout=timeout)["sessionId"]
         self.app_pids = children_of(self.proc.pid)
         check(self.app_pids, "the driver started no program")
 
@@ -331,6 +334,11 @@ class WebDriver:
     def stop(self):
         if self.session is not None:
             self.end()
+        # A program the driver started but never drove is ended the normal way.
+        leftover = children_of(self.proc.pid)
+        for pid in leftover:
+            os.kill(pid, signal.SIGTERM)
+        wait_for(lambda: not any(alive(p) for p in leftover), 10, "the program to end")
         self.proc.terminate()
         try:
             self.proc.wait(10)

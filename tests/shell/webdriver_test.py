@@ -2,12 +2,15 @@
 """WebKit's WebDriver on the real program: script in the main page calls
 commands through the bridge and gets the back end's exact reply texts (the
 system font list from a fontconfig configuration of known fonts among
-them); the page cannot navigate away; local storage outlives the process."""
+them); the bridge exists only in frames of the application's pages; the page
+cannot navigate away; local storage outlives the process; and without the
+automation variable no session can drive the program."""
 
 import json
+import os
 import time
 
-from harness import FONT_FAMILIES, WebDriver, check, main, wait_for
+from harness import FONT_FAMILIES, Failure, WebDriver, check, main, wait_for
 
 
 def test(sandbox, binary):
@@ -27,6 +30,28 @@ def test(sandbox, binary):
             window.removeEventListener("vorpin:pong", onPong);
             return label;""")
         check(pong == "main", f"the bridge names the window {pong!r}")
+
+        # The bridge is injected into frames of the application's pages only.
+        frames = driver.request("POST", "/execute/async", {"args": [], "script": """
+            const done = arguments[0];
+            const answers = (win) => {
+              let answered = false;
+              const onPong = () => { answered = true; };
+              win.addEventListener("vorpin:pong", onPong);
+              win.dispatchEvent(new win.CustomEvent("vorpin:ping"));
+              win.removeEventListener("vorpin:pong", onPong);
+              return answered;
+            };
+            const own = document.createElement("iframe");
+            const blank = document.createElement("iframe");
+            own.src = "/splashscreen.html";
+            blank.srcdoc = "<p>not a page of the application</p>";
+            let loaded = 0;
+            const settle = () => { if (++loaded === 2) done({ own: answers(own.contentWindow), blank: answers(blank.contentWindow) }); };
+            own.onload = settle;
+            blank.onload = settle;
+            document.body.append(own, blank);"""})
+        check(frames == {"own": True, "blank": False}, f"bridge in frames: {frames}")
 
         # Replies as the back end writes them: JSON text, errors as their exact text.
         cases = [
@@ -60,7 +85,21 @@ def test(sandbox, binary):
         wait_for(lambda: driver.script("return document.readyState") == "complete", 10, "the main page loaded")
         kept = driver.script("return localStorage.getItem('vorpin.e2e')")
         check(kept == "kept", f"local storage after a restart: {kept!r}")
+        check(os.path.isdir(os.path.join(sandbox.dirs["data"], "Vorpin", "webview")), "no website data folder")
         driver.end()
+    finally:
+        driver.stop()
+
+    # Without VORPIN_AUTOMATION=1 the program refuses to be driven.
+    driver = WebDriver(binary, sandbox, automation=False)
+    try:
+        try:
+            driver.start(timeout=4)
+            raise Failure("a WebDriver session started without VORPIN_AUTOMATION")
+        except (Failure, TimeoutError) as refused:
+            if "without VORPIN_AUTOMATION" in str(refused):
+                raise
+            driver.session = None
     finally:
         driver.stop()
 

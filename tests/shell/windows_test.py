@@ -20,6 +20,7 @@ def test(sandbox, binary):
               f"the splash window is resizable: {splash}")
         check(splash["above"], "the splash window is not kept above")
         check(splash["title"] == "Vorpin", f"splash title {splash['title']!r}")
+        check(splash["icon"] == (16, 16), f"the splash window shows no default icon: {splash['icon']}")
 
         started_at = wait_for(app.started_at, 5, "the start instant", app)
 
@@ -60,6 +61,7 @@ def test(sandbox, binary):
         check(not win["decorated"], "the main window has native decorations")
         check(win["min_size"] == (1200, 800), f"main minimum size {win['min_size']}")
         check(win["size"] == (1200, 800), f"main size {win['size']}")
+        check(win["icon"] == (16, 16), f"the main window shows no default icon: {win['icon']}")
 
         # The splash: hidden with the switch, destroyed at least 50 ms later.
         hidden = app.wait_trace("hide", "splashscreen")
