@@ -226,6 +226,19 @@ TEST_F(HandoverTest, WarmUpAfterThreeSecondsShowsAtOnceInTheWarmUp) {
   EXPECT_EQ(app_.ops(), switch_at(3500ms));
 }
 
+TEST_F(HandoverTest, FailedWarmUpStillCompletesTheBackendTask) {
+  ASSERT_TRUE(complete_at(100ms, "frontend"));
+  clock_.advance_to(start_ + 200ms);
+  Runtime runtime(1, 1);
+  warm_up_backend(handover(), runtime, [] { throw std::runtime_error("font listing failed"); });
+  runtime.blocking().join();
+  runtime.workers().join();
+  EXPECT_TRUE(state_.backend_done);
+  EXPECT_FALSE(state_.poisoned);
+  clock_.advance_to(start_ + 10s);
+  EXPECT_EQ(app_.ops(), switch_at(3s));
+}
+
 TEST_F(HandoverTest, FrontendTwiceSwitchesOnce) {
   ASSERT_TRUE(complete_at(100ms, "frontend"));
   ASSERT_TRUE(complete_at(200ms, "frontend"));

@@ -206,12 +206,14 @@ void GtkShell::on_bridge_message(ShellWindow& window, JSCValue* message, WebKitS
 
   CommandCall command{cmd, std::move(call.value().body), window.label, reply_fn};
   if (cmd.starts_with("plugin:")) {
-    // Shell-module calls pass the permission check for the calling window first.
-    if (module_check_) {
-      if (auto refusal = module_check_(cmd, window.label, kAppOrigin)) {
-        reply_fn(false, error_reply_text(*refusal));
-        return;
-      }
+    // Shell-module calls pass the permission check for the calling window
+    // first; while no check is installed, none passes.
+    const std::optional<std::string> refusal =
+        module_check_ ? module_check_(cmd, window.label, kAppOrigin)
+                      : std::optional<std::string>("Command " + cmd + " not allowed by ACL");
+    if (refusal) {
+      reply_fn(false, error_reply_text(*refusal));
+      return;
     }
     if (module_handler_ && module_handler_(command)) return;
     reply_fn(false, error_reply_text(not_found));

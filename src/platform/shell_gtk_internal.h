@@ -45,9 +45,9 @@ using ModuleCheck = std::function<std::optional<std::string>(std::string_view ke
 // Runs a shell-module call; false when no module has the command.
 using ModuleHandler = std::function<bool(CommandCall& call)>;
 
-// One configured window with its web view.
 class GtkShell;
 
+// One configured window with its web view.
 struct ShellWindow {
   GtkShell* shell = nullptr;
   std::string label;
@@ -83,7 +83,8 @@ class GtkShell final : public AppHandle {
 
   CommandEnv& env() { return env_; }
 
-  // Hooks of the shell modules: the permission check and the modules' commands.
+  // Hooks of the shell modules: the permission check and the modules'
+  // commands. Without a check every module call is refused.
   void set_module_check(ModuleCheck check) { module_check_ = std::move(check); }
   void set_module_handler(ModuleHandler handler) { module_handler_ = std::move(handler); }
   // Lets a window's page hold its close requests (it is told and decides).
