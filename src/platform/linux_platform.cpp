@@ -4,6 +4,7 @@
 namespace vorpin {
 
 LinuxPlatform::LinuxPlatform() : spooler_(FormRegistry(FormRegistry::default_path())) {
+  services_.fonts = &fonts_;
   services_.opener = &opener_;
   services_.spooler = &spooler_;
   services_.gdi = &gdi_;

@@ -1,6 +1,7 @@
 // The Linux implementations of the platform services, owned in one place.
 #pragma once
 
+#include "platform/font_catalog_fc.h"
 #include "platform/gdi_cairo.h"
 #include "platform/open_gio.h"
 #include "platform/printer_enum_cups.h"
@@ -22,6 +23,7 @@ class LinuxPlatform {
   PlatformServices& services() { return services_; }
 
  private:
+  FontconfigCatalog fonts_;
   GioOpener opener_;
   CupsSpooler spooler_;
   CairoDeviceContextFactory gdi_;
