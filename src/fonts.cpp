@@ -6,6 +6,7 @@
 
 #include "commands.h"
 #include "poison_lock.h"
+#include "unicode_text.h"
 
 namespace vorpin {
 
@@ -33,43 +34,6 @@ std::optional<size_t> find_name(const FontFamilyNames& names, Match match) {
   return std::nullopt;
 }
 
-// Decodes the code point at `text[i]`, advancing `i`; nullopt when the bytes
-// there are not well-formed UTF-8.
-std::optional<char32_t> decode_utf8(std::string_view text, size_t& i) {
-  const auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
-  const uint8_t lead = byte(i);
-  size_t length;
-  char32_t cp;
-  char32_t min;
-  if (lead < 0x80) {
-    ++i;
-    return lead;
-  } else if ((lead & 0xE0) == 0xC0) {
-    length = 2, cp = lead & 0x1F, min = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3, cp = lead & 0x0F, min = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4, cp = lead & 0x07, min = 0x10000;
-  } else {
-    return std::nullopt;
-  }
-  if (i + length > text.size()) return std::nullopt;
-  for (size_t k = 1; k < length; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) return std::nullopt;
-    cp = (cp << 6) | (byte(i + k) & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
-  i += length;
-  return cp;
-}
-
-// The Unicode White_Space property.
-bool is_white_space(char32_t cp) {
-  return (cp >= 0x09 && cp <= 0x0D) || cp == 0x20 || cp == 0x85 || cp == 0xA0 || cp == 0x1680 ||
-         (cp >= 0x2000 && cp <= 0x200A) || cp == 0x2028 || cp == 0x2029 || cp == 0x202F || cp == 0x205F ||
-         cp == 0x3000;
-}
-
 }  // namespace
 
 FontListCache& process_font_cache() {
@@ -89,29 +53,6 @@ size_t choose_family_name(const FontFamilyNames& names, std::string_view user_lo
   if (auto i = find_name(names, [](const std::string& tag) { return tag == "en-us"; })) return *i;
   if (auto i = find_name(names, [](const std::string& tag) { return primary_subtag(tag) == "en"; })) return *i;
   return 0;
-}
-
-bool is_valid_utf8(std::string_view text) {
-  for (size_t i = 0; i < text.size();) {
-    if (!decode_utf8(text, i)) return false;
-  }
-  return true;
-}
-
-std::string_view trim_white_space(std::string_view text) {
-  // Find the first and the end of the last code point that is not white space.
-  size_t begin = text.size();
-  size_t end = 0;
-  for (size_t i = 0; i < text.size();) {
-    const size_t at = i;
-    auto cp = decode_utf8(text, i);
-    if (!cp) return text;  // not reached for checked names
-    if (!is_white_space(*cp)) {
-      begin = std::min(begin, at);
-      end = i;
-    }
-  }
-  return begin >= end ? std::string_view() : text.substr(begin, end - begin);
 }
 
 std::vector<std::string> clean_font_names(std::vector<std::string> names) {

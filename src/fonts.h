@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "unicode_text.h"
+
 #include "platform/font_catalog.h"
 #include "result.h"
 
@@ -31,13 +33,6 @@ FontListCache& process_font_cache();
 // the same language, then "en-us", then English, else the first name.
 // `names` must not be empty.
 size_t choose_family_name(const FontFamilyNames& names, std::string_view user_locale);
-
-// Whether `text` is well-formed UTF-8 (no overlong forms, surrogates or
-// code points past U+10FFFF).
-bool is_valid_utf8(std::string_view text);
-
-// `text` without Unicode White_Space at either end. `text` must be valid UTF-8.
-std::string_view trim_white_space(std::string_view text);
 
 // The list rules: trimmed, empty names dropped, sorted by bytes, equal
 // neighbours removed.

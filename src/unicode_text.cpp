@@ -1,10 +1,11 @@
-// Unicode rules the printer names are compared by, on ICU's root locale.
+// Unicode text rules, on ICU's root locale.
 #include "unicode_text.h"
 
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <climits>
 #include <vector>
 
@@ -61,6 +62,24 @@ std::string to_lower_full(std::string_view utf8) {
   if (U_FAILURE(status)) return {};
   lower.resize(static_cast<size_t>(length));
   return to_utf8(lower);
+}
+
+bool is_valid_utf8(std::string_view bytes) {
+  const auto* s = reinterpret_cast<const uint8_t*>(bytes.data());
+  size_t i = 0;
+  while (i < bytes.size()) {
+    // Step in bounded chunks: ICU's offsets are 32-bit.
+    const size_t chunk_end = std::min(bytes.size(), i + (size_t{1} << 30));
+    auto at = static_cast<int32_t>(0);
+    const auto length = static_cast<int32_t>(chunk_end - i);
+    while (at < length) {
+      UChar32 c = 0;
+      U8_NEXT(s + i, at, length, c);
+      if (c < 0) return false;
+    }
+    i += static_cast<size_t>(at);
+  }
+  return true;
 }
 
 // Steps over code points from both ends while they are White_Space. An

@@ -1,6 +1,7 @@
-// Unicode rules the printer names are compared by: full lower-case mapping,
-// trimming of White_Space and repair of bytes that are not UTF-8. Every
-// function is independent of the process's locale.
+// Unicode text rules shared by the printer names, the font names and the
+// label store: UTF-8 checks, trimming of White_Space, full lower-case
+// mapping and repair of bytes that are not UTF-8. Every function is
+// independent of the process's locale.
 #pragma once
 
 #include <string>
@@ -13,7 +14,12 @@ namespace vorpin {
 // sigma). Bytes that are not UTF-8 come out as U+FFFD.
 std::string to_lower_full(std::string_view utf8);
 
-// The text without the White_Space characters at both ends.
+// True when the bytes are well-formed UTF-8 (no overlong forms, no
+// surrogates, nothing above U+10FFFF).
+bool is_valid_utf8(std::string_view bytes);
+
+// The text without the White_Space characters at both ends. Bytes that do
+// not decode are kept as they are.
 std::string_view trim_white_space(std::string_view utf8);
 
 // The bytes as UTF-8, each ill-formed sequence replaced by one U+FFFD.

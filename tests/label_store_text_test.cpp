@@ -6,7 +6,7 @@
 #include <string>
 
 #include "label_store/label_operations.h"
-#include "label_store/utf8_text.h"
+#include "unicode_text.h"
 
 namespace vorpin {
 namespace {

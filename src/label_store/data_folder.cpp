@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "label_store/utf8_text.h"
+#include "unicode_text.h"
 
 namespace vorpin {
 

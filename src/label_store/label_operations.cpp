@@ -9,7 +9,7 @@
 #include "label_store/row_readers.h"
 #include "label_store/sqlite_db.h"
 #include "label_store/timestamp.h"
-#include "label_store/utf8_text.h"
+#include "unicode_text.h"
 
 namespace vorpin {
 
@@ -77,7 +77,7 @@ bool is_valid_label_key(const std::string& key) {
 
 std::optional<std::string> label_search_pattern(const std::optional<std::string>& keyword) {
   if (!keyword) return std::nullopt;
-  const std::string_view trimmed = trim_unicode_white_space(*keyword);
+  const std::string_view trimmed = trim_white_space(*keyword);
   if (trimmed.empty()) return std::nullopt;
   return "%" + std::string(trimmed) + "%";
 }

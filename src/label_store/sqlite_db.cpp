@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "label_store/utf8_text.h"
+#include "unicode_text.h"
 
 namespace vorpin {
 
