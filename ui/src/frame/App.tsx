@@ -1,7 +1,17 @@
+// The main page's root: the root shell around the main layout, and the
+// page's start-up and closing behaviour for as long as it is mounted.
 import { useEffect } from "react";
-import { startFrontendHandshake } from "./handshake";
+import { startAppLifecycle } from "./appLifecycle";
+import { LayoutArea } from "./LayoutArea";
+import { initGlobalConfiguration } from "./startupGlobals";
 
 export function App() {
-  useEffect(() => startFrontendHandshake(), []);
-  return <div className="p-4 text-lg">Vorpin</div>;
+  // Done once per page load before the first render; a no-op here after.
+  initGlobalConfiguration();
+  useEffect(() => startAppLifecycle(), []);
+  return (
+    <div className="app-root-shell font-sans">
+      <LayoutArea />
+    </div>
+  );
 }

@@ -1,0 +1,63 @@
+import { describe, expect, it, vi } from "vitest";
+import { subscribeLater } from "./subscribeLater";
+
+// A registration that completes when the test says so.
+function pendingRegistration() {
+  let complete!: (value: () => void) => void;
+  let fail!: (error: unknown) => void;
+  const unsubscribe = vi.fn();
+  const register = () =>
+    new Promise<() => void>((resolve, reject) => {
+      complete = resolve;
+      fail = reject;
+    });
+  return { register, unsubscribe, complete: () => complete(unsubscribe), fail: (e: unknown) => fail(e) };
+}
+
+const settle = () => new Promise((resolve) => setTimeout(resolve, 0));
+
+describe("subscribeLater", () => {
+  it.each([
+    ["undone after the registration completed", true],
+    ["undone before the registration completed", false],
+  ])("removes the subscription once when %s", async (_, completeFirst) => {
+    const reg = pendingRegistration();
+    const undo = subscribeLater(reg.register);
+    await settle();
+    if (completeFirst) reg.complete();
+    await settle();
+    undo();
+    undo();
+    if (!completeFirst) {
+      expect(reg.unsubscribe).not.toHaveBeenCalled();
+      reg.complete();
+      await settle();
+    }
+    expect(reg.unsubscribe).toHaveBeenCalledOnce();
+  });
+
+  it("hands a failed registration to the error handler", async () => {
+    const reg = pendingRegistration();
+    const onError = vi.fn();
+    const undo = subscribeLater(reg.register, onError);
+    await settle();
+    reg.fail("not allowed");
+    await settle();
+    expect(onError).toHaveBeenCalledWith("not allowed");
+    undo();
+  });
+
+  it("treats a registration that throws at once as failed", async () => {
+    const onError = vi.fn();
+    subscribeLater(() => {
+      throw new Error("no shell");
+    }, onError);
+    await settle();
+    expect(onError).toHaveBeenCalledOnce();
+  });
+
+  it("fails quietly without an error handler", async () => {
+    subscribeLater(() => Promise.reject("refused"));
+    await settle();
+  });
+});
