@@ -1,0 +1,19 @@
+# The page frame on the real program, driven by WebKit's WebDriver under its
+# own xvfb-run (the shell's harness, tests/shell/harness.py): the splash and
+# main pages at start-up, the page's fonts, the stored theme from the first
+# paint, and closing the main window. The pictures the tests take are kept
+# in the build folder.
+find_program(XVFB_RUN xvfb-run REQUIRED)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+
+set(FRAME_XVFB ${XVFB_RUN} -a -s "-screen 0 1920x1080x24 -nolisten tcp" ${Python3_EXECUTABLE})
+set(FRAME_SCREENSHOTS ${CMAKE_BINARY_DIR}/frame-screenshots)
+
+foreach(name startup theme)
+  add_test(NAME frame_${name}
+    COMMAND ${FRAME_XVFB} ${CMAKE_SOURCE_DIR}/tests/frame/${name}_test.py $<TARGET_FILE:vorpin> ${FRAME_SCREENSHOTS})
+endforeach()
+add_test(NAME frame_close COMMAND ${FRAME_XVFB} ${CMAKE_SOURCE_DIR}/tests/frame/close_test.py $<TARGET_FILE:vorpin>)
+set_tests_properties(frame_startup frame_theme frame_close PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 120)
+# Until the shell grants its event module, the close test reports itself skipped.
+set_tests_properties(frame_close PROPERTIES SKIP_RETURN_CODE 77)

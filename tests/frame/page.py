@@ -1,0 +1,273 @@
+"""The main page and the splash page as WebDriver tests see them: the two
+pages' views, the start-up trace in the driver's log, close requests sent
+the way a window manager sends them, and pictures read back into pixels
+(the X server's own, and WebDriver's screenshots)."""
+
+import base64
+import ctypes
+import os
+import re
+import struct
+import subprocess
+import sys
+import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "shell"))
+
+from harness import check, wait_for  # noqa: E402
+
+SPLASH_URL = "vorpin://localhost/splashscreen.html"
+MAIN_URL = "vorpin://localhost/index.html"
+SETTINGS_KEY = "vorpin.labelSettings"
+
+
+# ---------------------------------------------------------------------------
+# Views and the start-up trace
+# ---------------------------------------------------------------------------
+
+def switch_to(driver, url):
+    """Makes the view showing `url` the session's current one; returns its handle."""
+    for handle in driver.request("GET", "/window/handles"):
+        driver.request("POST", "/window", {"handle": handle})
+        if driver.request("GET", "/url") == url:
+            return handle
+    raise AssertionError(f"no view shows {url}")
+
+
+def wait_main_page(driver):
+    """Waits until the main page has loaded and its root shell is drawn."""
+    wait_for(lambda: driver.script("return document.readyState") == "complete", 15, "the main page loaded")
+    wait_for(lambda: driver.script("return !!document.querySelector('#root > .app-root-shell')"), 15,
+             "the root shell")
+
+
+def trace(driver):
+    """The program's start-up trace lines so far, from the driver's log, as (seconds, event, detail)."""
+    return [(float(m.group(1)), m.group(2), m.group(3) or "")
+            for m in re.finditer(r"^vorpin-trace (\S+) (\S+)(?: (.*))?$", driver.log(), re.M)]
+
+
+def trace_times(driver, event, detail=""):
+    return [t for t, e, d in trace(driver) if e == event and d == detail]
+
+
+# ---------------------------------------------------------------------------
+# Close requests as a window manager sends them
+# ---------------------------------------------------------------------------
+
+class _ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class _XEvent(ctypes.Union):
+    _fields_ = [("xclient", _ClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+def _xlib():
+    """libX11 with the signatures used here."""
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    x11.XGetImage.restype = ctypes.c_void_p
+    x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                              ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+    x11.XGetPixel.restype = ctypes.c_ulong
+    x11.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
+    x11.XDestroyImage.argtypes = [ctypes.c_void_p]
+    return x11
+
+
+class PixelWatch:
+    """Reads single pixels of a window straight from the X server: fast enough
+    to follow a window's first frames (`import` takes a few hundred ms)."""
+
+    def __init__(self, window_id):
+        self.x11 = _xlib()
+        self.display = self.x11.XOpenDisplay(None)
+        check(self.display, "cannot open the X display")
+        self.window = int(window_id, 16)
+
+    def pixel(self, x, y):
+        """The (r, g, b) at a point of the window, or None while it cannot be read."""
+        image = self.x11.XGetImage(self.display, self.window, x, y, 1, 1, 0xFFFFFFFF, 2)  # ZPixmap
+        if not image:
+            return None
+        value = self.x11.XGetPixel(image, 0, 0)
+        self.x11.XDestroyImage(image)
+        return (value >> 16) & 255, (value >> 8) & 255, value & 255
+
+    def close(self):
+        self.x11.XCloseDisplay(self.display)
+
+
+def request_close(window_id):
+    """Sends the window a WM_DELETE_WINDOW message, as a window manager's close button does."""
+    x11 = _xlib()
+    display = x11.XOpenDisplay(None)
+    check(display, "cannot open the X display")
+    try:
+        event = _XEvent()
+        message = event.xclient
+        message.type = 33  # ClientMessage
+        message.window = int(window_id, 16)
+        message.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+        message.format = 32
+        message.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+        message.data[1] = 0  # CurrentTime
+        check(x11.XSendEvent(display, message.window, 0, 0, ctypes.byref(event)) != 0, "XSendEvent failed")
+        x11.XFlush(display)
+    finally:
+        x11.XCloseDisplay(display)
+
+
+# ---------------------------------------------------------------------------
+# Pictures
+# ---------------------------------------------------------------------------
+
+class Picture:
+    """RGB pixels, row by row."""
+
+    def __init__(self, width, height, rgb):
+        self.width, self.height, self.rgb = width, height, rgb
+
+    def pixel(self, x, y):
+        i = 3 * (y * self.width + x)
+        return self.rgb[i], self.rgb[i + 1], self.rgb[i + 2]
+
+    def pixels(self, box=None):
+        """The pixels of a box (left, top, width, height) in this picture, clipped to it."""
+        left, top, w, h = box or (0, 0, self.width, self.height)
+        for y in range(max(0, int(top)), min(self.height, int(top + h))):
+            for x in range(max(0, int(left)), min(self.width, int(left + w))):
+                yield self.pixel(x, y)
+
+    def save_png(self, path):
+        """Writes the picture as an 8-bit RGB PNG."""
+        def chunk(kind, body):
+            return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+        stride = 3 * self.width
+        rows = b"".join(b"\0" + self.rgb[y * stride:(y + 1) * stride] for y in range(self.height))
+        os.makedirs(os.path.dirname(path) or ".", exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0))
+                    + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+    def colours(self, box=None):
+        return set(self.pixels(box))
+
+    def mean(self, box=None):
+        total, n = [0, 0, 0], 0
+        for p in self.pixels(box):
+            for c in range(3):
+                total[c] += p[c]
+            n += 1
+        return tuple(t / max(n, 1) for t in total)
+
+
+def grab_window(window_id, path=None):
+    """The window as the X server shows it (`import`); kept as a PNG at `path` when given."""
+    ppm = subprocess.run(["import", "-window", window_id, "-depth", "8", "ppm:-"], check=True, capture_output=True).stdout
+    m = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", ppm)
+    check(m and m.group(3) == b"255", "import gave no 8-bit PPM")
+    width, height = int(m.group(1)), int(m.group(2))
+    picture = Picture(width, height, ppm[m.end():m.end() + 3 * width * height])
+    if path:
+        picture.save_png(path)
+    return picture
+
+
+def screenshot(driver, path=None):
+    """WebDriver's screenshot of the current view; kept at `path` when given."""
+    data = base64.b64decode(driver.request("GET", "/screenshot"))
+    if path:
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data)
+    return decode_png(data)
+
+
+def decode_png(data):
+    """An 8-bit RGB or RGBA, non-interlaced PNG as a Picture (alpha dropped)."""
+    check(data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG")
+    pos, idat = 8, b""
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            check(depth == 8 and colour in (2, 6) and interlace == 0, f"PNG kind {depth}/{colour}/{interlace}")
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    channels = 4 if colour == 6 else 3
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, prev = [], bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - channels] if i >= channels else 0
+            b = prev[i]
+            c = prev[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(line)
+        prev = line
+    rgb = bytearray()
+    for line in rows:
+        if channels == 3:
+            rgb += line
+        else:
+            for i in range(0, stride, 4):
+                rgb += line[i:i + 3]
+    return Picture(width, height, bytes(rgb))
+
+
+# ---------------------------------------------------------------------------
+# The main page before its bundle runs
+# ---------------------------------------------------------------------------
+
+# Loads the served main page into a frame with a probe script at the start of
+# its body: the head's inline script and style sheet have run by then (a
+# script waits for the sheets before it), the module bundle not yet.
+_PROBE_SCRIPT = r"""
+const done = arguments[0];
+fetch("/index.html").then((r) => r.text()).then((html) => {
+  const probe = "<script>window.__beforeBundle = {" +
+    "theme: document.documentElement.getAttribute('data-theme')," +
+    "scheme: document.documentElement.style.colorScheme," +
+    "htmlBackground: getComputedStyle(document.documentElement).backgroundColor," +
+    "bodyBackground: getComputedStyle(document.body).backgroundColor," +
+    "sheets: document.styleSheets.length," +
+    "bundleRan: typeof window.labelName !== 'undefined' || !!document.querySelector('#root > *')};<\/script>";
+  const marked = html.replace("<body>", "<body>" + probe);
+  if (marked === html) { done("the served page has no <body>"); return; }
+  const frame = document.createElement("iframe");
+  frame.onload = () => { done(frame.contentWindow.__beforeBundle ?? "the probe did not run"); frame.remove(); };
+  frame.srcdoc = marked;
+  document.body.append(frame);
+}, (error) => done(String(error)));
+"""
+
+
+def before_bundle(driver):
+    """What the main page shows before its bundle runs, as a record of the probe above."""
+    result = driver.request("POST", "/execute/async", {"args": [], "script": _PROBE_SCRIPT})
+    check(isinstance(result, dict), f"probe of the main page: {result}")
+    return result
