@@ -5,8 +5,9 @@ quitting sequence is handed to the save logic's prompt (a stand-in that the
 test installs as window.saveDialogRef records it); a cancelled prompt leaves
 the window open and the next close asks again; the handed-over sequence,
 once run, saves the label settings and ends the program with exit code 0.
-Without unsaved changes the same close ends the program at once, and the
-next start opens with the label that was open.
+The next start opens with the label that was open, and the back end's
+show-about event sets the page's about flag. Without unsaved changes the
+close ends the program at once, keeping the open label's settings.
 
 Needs the shell's event and window modules (plugin:event|listen for the
 close request); while the program refuses them the test reports itself
@@ -111,6 +112,10 @@ def test(sandbox, binary):
         globals_ = driver.script("return [window.labelWidth, window.labelHeight, window.labelMargin, window.labelName,"
                                  " window.isNewDesign]")
         check(globals_ == [80, 40, 2, "rectangle_80x40", True], f"the page started with {globals_}")
+        # The back end's about request reaches the page's listener.
+        check(driver.invoke("show_about_window")["ok"], "show_about_window failed")
+        wait_for(lambda: driver.script("return window.vorpinEditor.uiStore.getState().isAboutDialogOpen"), 5,
+                 "the about flag set by show-about")
         # A prompt is there but must not be asked: the close ends the program at once.
         driver.script(STUB_PROMPT)
         driver.script("Object.assign(window, {labelWidth: 100, labelHeight: 50, labelMargin: 0}); return null")
