@@ -108,9 +108,10 @@ describe("startupGlobals", () => {
   });
 
   it("looks at the start-up globals alone, not at the rest of the window", () => {
+    const startupNames = ["designId", "designKey", "labelName", "labelWidth", "labelHeight", "labelMargin", "labelType",
+      "rulerUnit", "isNewDesign", "pixelsPerMm", "labelContent", "__labelDefaults"];
     const result = startupGlobals(globalThis as unknown as LabelGlobals);
-    expect(Object.keys(result)).not.toContain("location");
-    expect(Object.keys(result).length).toBeLessThanOrEqual(12);
+    expect(Object.keys(result).filter((name) => !startupNames.includes(name))).toEqual([]);
   });
 });
 
