@@ -15,5 +15,3 @@ foreach(name startup theme)
 endforeach()
 add_test(NAME frame_close COMMAND ${FRAME_XVFB} ${CMAKE_SOURCE_DIR}/tests/frame/close_test.py $<TARGET_FILE:vorpin>)
 set_tests_properties(frame_startup frame_theme frame_close PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 120)
-# Until the shell grants its event module, the close test reports itself skipped.
-set_tests_properties(frame_close PROPERTIES SKIP_RETURN_CODE 77)

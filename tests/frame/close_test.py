@@ -8,21 +8,15 @@ once run, saves the label settings and ends the program with exit code 0.
 The next start opens with the label that was open, and the back end's
 show-about event sets the page's about flag. Without unsaved changes the
 close ends the program at once, keeping the open label's settings.
-
-Needs the shell's event and window modules (plugin:event|listen for the
-close request); while the program refuses them the test reports itself
-skipped (exit code 77). Usage: close_test.py VORPIN"""
+Usage: close_test.py VORPIN"""
 
 import json
 import os
 import stat
-import sys
 import time
 
 from page import MAIN_URL, SETTINGS_KEY, request_close, switch_to, trace_times, wait_main_page
 from harness import Failure, WebDriver, alive, check, main, map_state, wait_for, windows_by_label  # noqa: E402
-
-SKIP = 77
 
 # Records each action handed to the prompt and, like a cancelled prompt, drops it.
 STUB_PROMPT = """
@@ -76,12 +70,6 @@ def test(sandbox, binary):
     driver = WebDriver(launcher, sandbox)
     try:
         driver.start()
-        reply = driver.invoke("plugin:event|listen", {"event": "close-test-probe", "target": {"kind": "Any"},
-                                                      "handler": 999999})
-        if not reply["ok"]:
-            print(f"SKIPPED: this build refuses the shell's event module ({reply['text']})")
-            driver.stop()
-            sys.exit(SKIP)
 
         # --- Unsaved changes: the close is held and handed to the prompt -----
         main_id = shown_main(driver)
