@@ -39,9 +39,10 @@ LISTEN = """
 """
 
 # Starts a call whose reply comes later (a dialog); the reply lands on
-# window.__later[key].
+# window.__later[key]. With a delay the call leaves after the script has
+# returned (a call that ends the program must not overtake the result).
 CALL_LATER = """
-    const [key, cmd, args] = arguments;
+    const [key, cmd, args, delay] = arguments;
     window.__later = window.__later || {};
     window.__later[key] = null;
     const id = 3000000 + Math.floor(Math.random() * 1000000);
@@ -51,7 +52,9 @@ CALL_LATER = """
       window.removeEventListener("vorpin:reply", onReply);
       window.__later[key] = r;
     });
-    window.dispatchEvent(new CustomEvent("vorpin:call", { detail: JSON.stringify({ id, cmd, args }) }));
+    const send = () =>
+      window.dispatchEvent(new CustomEvent("vorpin:call", { detail: JSON.stringify({ id, cmd, args }) }));
+    if (delay) setTimeout(send, delay); else send();
     return null;
 """
 
@@ -234,7 +237,8 @@ def test_session(sandbox, binary):
         wait_for(lambda: len(events(driver, "vorpin://close-requested")) == 2, 5, "the second close request")
         time.sleep(0.3)
         check(map_state(wid) == "IsViewable", "a held close request closed the window")
-        expect(driver, "plugin:window|destroy", {"label": "main"}, True, "null")
+        # (The view goes with the window, so nothing waits for the reply.)
+        driver.script(CALL_LATER, "destroy", "plugin:window|destroy", {"label": "main"}, 300)
         wait_for(lambda: map_state(wid) is None, 5, "the window to go")
     finally:
         driver.stop()
@@ -269,12 +273,13 @@ def test(sandbox, binary):
         wait_for(lambda: list(windows_by_label()) == ["main"], 15, "the hand-over to the main window")
         listen(driver, "vorpin://close-requested", 12)
         driver.request("POST", "/url", {"url": "vorpin://localhost/splashscreen.html"})
-        driver.script(CALL_LATER, "close", "plugin:window|close", {"label": "main"})
+        driver.script(CALL_LATER, "close", "plugin:window|close", {"label": "main"}, 300)
 
     code = exit_code_session(sandbox, binary, "close", close_after_reload)
     check(code == 0, f"exit code after the last window closed: {code}")
 
-    code = exit_code_session(sandbox, binary, "quit", lambda driver: driver.script(CALL_LATER, "quit", "quit_app", {}))
+    code = exit_code_session(sandbox, binary, "quit",
+                             lambda driver: driver.script(CALL_LATER, "quit", "quit_app", {}, 300))
     check(code == 0, f"exit code of quit_app: {code}")
 
 
