@@ -8,7 +8,7 @@ ships load in the web view. Usage: startup_test.py VORPIN SHOTS-DIR"""
 import os
 import time
 
-from page import MAIN_URL, SPLASH_URL, grab_window, screenshot, switch_to, trace_times, wait_main_page
+from page import MAIN_URL, SPLASH_URL, PixelWatch, grab_window, screenshot, switch_to, trace_times, wait_main_page
 from harness import WebDriver, check, main, map_state, wait_for, windows_by_label  # noqa: E402 (page puts the shell's harness on the path)
 
 # The page's font faces: family, weight, file.
@@ -54,9 +54,8 @@ def test(sandbox, binary, shots):
 
         # --- The splash page, while the back end warms up ---------------------
         switch_to(driver, SPLASH_URL)
-        wait_for(lambda: driver.script(
-            "return document.body.classList.contains('fade-in') && getComputedStyle(document.body).opacity === '1'"),
-            2, "the splash page faded in")
+        wait_for(lambda: driver.script("return document.body.classList.contains('fade-in')"), 2,
+                 "the splash page fading in")
         page = driver.script("""
             const box = (e) => { const r = e.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; };
             const q = (s) => document.querySelector(s);
@@ -77,12 +76,24 @@ def test(sandbox, binary, shots):
         check([round(v) for v in boxes["logo"][2:]] == [92, 92], f"logo box {boxes['logo']}")
         check([round(v) for v in boxes["bar"][2:]] == [140, 4], f"bar box {boxes['bar']}")
 
-        check_splash_picture(screenshot(driver, os.path.join(shots, "splash-webdriver.png")), boxes, "WebDriver")
+        # The fade-in runs on the compositor (the computed opacity is 1 from
+        # its start): the pictures are taken once the logo shows in full colour.
         splash_id = windows_by_label().get("splashscreen")
         check(splash_id and map_state(splash_id) == "IsViewable", "the splash window is not shown")
-        time.sleep(0.3)  # the fade's last frames reach the X server
+        logo_left, logo_top, logo_width, logo_height = boxes["logo"]
+        watch = PixelWatch(splash_id)
+        try:
+            def logo_shown():
+                colour = watch.pixel(int(logo_left + logo_width / 4), int(logo_top + logo_height / 4))
+                return colour is not None and colour[2] > colour[0] + 60
+            wait_for(logo_shown, 2, "the fade-in to end (the logo in full colour)", interval=0.01)
+        finally:
+            watch.close()
+        check_splash_picture(screenshot(driver, os.path.join(shots, "splash-webdriver.png")), boxes, "WebDriver")
         check_splash_picture(grab_window(splash_id, os.path.join(shots, "splash-x.png")), boxes, "X server")
-        check(time.monotonic() - started < 3.0, "the splash checks ran past the hand-over; the pictures may be late")
+        elapsed = time.monotonic() - started
+        check(elapsed < 3.0, "the splash checks ran past the hand-over; the pictures may be late")
+        print(f"splash page checked {elapsed:.2f} s after the session started")
 
         # --- The main window, after the hand-shake ---------------------------
         main_handle = switch_to(driver, MAIN_URL)
