@@ -13,7 +13,7 @@ packages=(
   libssl-dev libfontconfig-dev libcairo2-dev libasio-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # run time and test harnesses
-  cups cups-client cups-bsd cups-filters sqlite3 xvfb xauth x11-utils webkit2gtk-driver
+  cups cups-client cups-bsd cups-filters sqlite3 xvfb xauth x11-utils webkit2gtk-driver python3
   zbar-tools poppler-utils imagemagick fonts-dejavu-core fonts-liberation
   # the desktop opener that open_website_url starts
   xdg-utils

@@ -3,7 +3,10 @@
 
 namespace vorpin {
 
-LinuxPlatform::LinuxPlatform() { services_.opener = &opener_; }
+LinuxPlatform::LinuxPlatform() {
+  services_.fonts = &fonts_;
+  services_.opener = &opener_;
+}
 LinuxPlatform::~LinuxPlatform() = default;
 
 }  // namespace vorpin

@@ -1,6 +1,7 @@
 // The Linux implementations of the platform services, owned in one place.
 #pragma once
 
+#include "platform/font_catalog_fc.h"
 #include "platform/open_gio.h"
 #include "platform/services.h"
 
@@ -16,6 +17,7 @@ class LinuxPlatform {
   PlatformServices& services() { return services_; }
 
  private:
+  FontconfigCatalog fonts_;
   GioOpener opener_;
   PlatformServices services_;
 };

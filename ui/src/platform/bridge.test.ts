@@ -1,8 +1,247 @@
-import { describe, expect, it } from "vitest";
-import { isInShell } from "./bridge";
+// @vitest-environment jsdom
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
-describe("bridge", () => {
-  it("reports that a plain test environment is not the shell", () => {
-    expect(isInShell()).toBe(false);
+type Bridge = typeof import("./bridge");
+type Handshake = typeof import("../frame/handshake");
+
+interface Call {
+  id: number;
+  cmd: string;
+  args?: Record<string, unknown>;
+  bytes?: string;
+}
+
+type Answer = { ok: boolean; text: string } | "later";
+
+// A stand-in for the shell's bridge script: answers pings and calls over
+// the same DOM events, replying with the given texts.
+class FakeShell {
+  calls: Call[] = [];
+  private held = new Map<number, (answer: { ok: boolean; text: string }) => void>();
+  private readonly cleanups: (() => void)[] = [];
+
+  constructor(
+    readonly label: string,
+    private readonly answer: (call: Call) => Answer,
+  ) {
+    this.on("vorpin:ping", () => this.deliver("vorpin:pong", JSON.stringify({ label })));
+    this.on("vorpin:call", (event) => {
+      const detail = (event as CustomEvent).detail;
+      expect(typeof detail).toBe("string");
+      const call = JSON.parse(detail as string) as Call;
+      this.calls.push(call);
+      const reply = (a: { ok: boolean; text: string }) =>
+        queueMicrotask(() => this.deliver("vorpin:reply", JSON.stringify({ id: call.id, ...a })));
+      const a = this.answer(call);
+      if (a === "later") this.held.set(call.id, reply);
+      else reply(a);
+    });
+  }
+
+  // Answers a call held back by "later".
+  release(id: number, answer: { ok: boolean; text: string }) {
+    this.held.get(id)?.(answer);
+  }
+
+  sendEvent(event: string, payloadJson: string, id = 1) {
+    this.deliver("vorpin:event", `{"event":${JSON.stringify(event)},"id":${id},"payload":${payloadJson}}`);
+  }
+
+  remove() {
+    for (const c of this.cleanups) c();
+  }
+
+  private on(type: string, fn: (event: Event) => void) {
+    window.addEventListener(type, fn);
+    this.cleanups.push(() => window.removeEventListener(type, fn));
+  }
+
+  private deliver(type: string, detail: string) {
+    window.dispatchEvent(new CustomEvent(type, { detail }));
+  }
+}
+
+const ok = (text = "null") => ({ ok: true, text });
+
+let shell: FakeShell | undefined;
+
+async function load(answer?: (call: Call) => Answer): Promise<Bridge> {
+  if (answer) shell = new FakeShell("main", answer);
+  vi.resetModules();
+  return import("./bridge");
+}
+
+beforeEach(() => {
+  shell = undefined;
+});
+
+afterEach(() => {
+  shell?.remove();
+  vi.useRealTimers();
+  vi.restoreAllMocks();
+});
+
+describe("outside the shell", () => {
+  it("says so, and calls fail at once", async () => {
+    const bridge = await load();
+    expect(bridge.isInShell()).toBe(false);
+    await expect(bridge.invoke("get_platform_info")).rejects.toBe("not running inside the desktop shell");
+    expect(bridge.getCurrentWindow().label).toBe("");
+  });
+});
+
+describe("invoke", () => {
+  it("sends the call as JSON text and resolves with the reply in its key order", async () => {
+    const bridge = await load(() => ok('{"b":1,"a":{"z":true,"y":50.0},"c":[1,"x"]}'));
+    expect(bridge.isInShell()).toBe(true);
+    const reply = await bridge.invoke<Record<string, unknown>>("get_label_by_key", { key: "ABCDEFGHIJ" });
+    expect(Object.keys(reply)).toEqual(["b", "a", "c"]);
+    expect(Object.keys(reply.a as object)).toEqual(["z", "y"]);
+    expect(reply).toEqual({ b: 1, a: { z: true, y: 50 }, c: [1, "x"] });
+    expect(shell!.calls).toEqual([{ id: 1, cmd: "get_label_by_key", args: { key: "ABCDEFGHIJ" } }]);
+  });
+
+  it.each([
+    ["null", null],
+    ['"windows"', "windows"],
+    ["[]", []],
+    ["7", 7],
+  ])("resolves the reply %s", async (text, value) => {
+    const bridge = await load(() => ok(text));
+    await expect(bridge.invoke("x")).resolves.toEqual(value);
+  });
+
+  it("rejects with the exact error text", async () => {
+    const text = "invalid args `id` for command `get_label`: invalid type: floating point `5.5`, expected i64";
+    const bridge = await load(() => ({ ok: false, text }));
+    await expect(bridge.invoke("get_label", { id: 5.5 })).rejects.toBe(text);
+  });
+
+  it("sends raw bytes as base64 instead of arguments", async () => {
+    const bridge = await load(() => ok());
+    await bridge.invoke("plugin:fs|write_file", new Uint8Array([0, 1, 254, 255]));
+    await bridge.invoke("plugin:fs|write_file", new Uint8Array([104, 105]).buffer);
+    expect(shell!.calls.map((c) => c.bytes)).toEqual(["AAH+/w==", "aGk="]);
+    expect(shell!.calls[0].args).toBeUndefined();
+  });
+
+  it("settles each call by its id, whatever order the replies come in", async () => {
+    const bridge = await load(() => "later");
+    const first = bridge.invoke("list_printers");
+    const second = bridge.invoke("set_complete", { task: "frontend" });
+    shell!.release(2, ok('"second"'));
+    shell!.release(1, { ok: false, text: "first failed" });
+    await expect(second).resolves.toBe("second");
+    await expect(first).rejects.toBe("first failed");
+  });
+});
+
+describe("events", () => {
+  it("registers a listener with the shell and hands it the events of its name", async () => {
+    const bridge = await load(() => ok());
+    const seen: unknown[] = [];
+    const unlisten = await bridge.listen<{ n: number }>("show-about", (e) => seen.push(e.payload));
+    expect(shell!.calls[0]).toMatchObject({ cmd: "plugin:event|listen", args: { event: "show-about" } });
+    shell!.sendEvent("show-about", '{"n":1}');
+    shell!.sendEvent("show-preferences", '{"n":2}');
+    unlisten();
+    shell!.sendEvent("show-about", '{"n":3}');
+    expect(seen).toEqual([{ n: 1 }]);
+    expect(shell!.calls[1]).toMatchObject({ cmd: "plugin:event|unlisten", args: { event: "show-about" } });
+  });
+
+  it("installs no listener that the shell refused", async () => {
+    const refusal = "Command plugin:event|listen not allowed by ACL";
+    const bridge = await load(() => ({ ok: false, text: refusal }));
+    const handler = vi.fn();
+    await expect(bridge.listen("show-about", handler)).rejects.toBe(refusal);
+    shell!.sendEvent("show-about", "null");
+    expect(handler).not.toHaveBeenCalled();
+  });
+
+  it("emits through the shell's event module", async () => {
+    const bridge = await load(() => ok());
+    await bridge.emit("labelSaved", { id: 3 });
+    expect(shell!.calls[0]).toMatchObject({ cmd: "plugin:event|emit", args: { event: "labelSaved", payload: { id: 3 } } });
+  });
+});
+
+describe("the current window", () => {
+  it("is addressed by the label the shell gives the page", async () => {
+    const bridge = await load((call) => (call.cmd === "plugin:window|is_maximized" ? ok("true") : ok()));
+    const win = bridge.getCurrentWindow();
+    expect(win.label).toBe("main");
+    await win.minimize();
+    await win.toggleMaximize();
+    await expect(win.isMaximized()).resolves.toBe(true);
+    expect(shell!.calls.map((c) => [c.cmd, c.args])).toEqual([
+      ["plugin:window|minimize", { label: "main" }],
+      ["plugin:window|toggle_maximize", { label: "main" }],
+      ["plugin:window|is_maximized", { label: "main" }],
+    ]);
+  });
+
+  it.each([
+    [false, ["plugin:event|listen", "plugin:window|destroy", "plugin:event|unlisten"]],
+    [true, ["plugin:event|listen", "plugin:event|unlisten"]],
+  ])("destroys the window after a close request unless the handler prevents it (%s)", async (prevent, cmds) => {
+    const bridge = await load(() => ok());
+    let handled!: () => void;
+    const done = new Promise<void>((resolve) => (handled = resolve));
+    const unlisten = await bridge.getCurrentWindow().onCloseRequested(async (event) => {
+      if (prevent) event.preventDefault();
+      handled();
+    });
+    shell!.sendEvent("vorpin://close-requested", "null");
+    await done;
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    // A module loaded by a later case shares this window: leave no listener behind.
+    unlisten();
+    expect(shell!.calls.map((c) => c.cmd)).toEqual(cmds);
+  });
+});
+
+describe("the start-up hand-shake", () => {
+  async function loadHandshake(answer?: (call: Call) => Answer): Promise<Handshake> {
+    await load(answer);
+    return import("../frame/handshake");
+  }
+
+  it("reports frontend once, 100 ms after mount, inside the shell", async () => {
+    const handshake = await loadHandshake(() => ok());
+    vi.useFakeTimers();
+    handshake.startFrontendHandshake();
+    vi.advanceTimersByTime(99);
+    expect(shell!.calls).toEqual([]);
+    vi.advanceTimersByTime(1);
+    expect(shell!.calls.map((c) => [c.cmd, c.args])).toEqual([["set_complete", { task: "frontend" }]]);
+    vi.advanceTimersByTime(1000);
+    expect(shell!.calls.length).toBe(1);
+  });
+
+  it("sends nothing when unmounted before the timer fires", async () => {
+    const handshake = await loadHandshake(() => ok());
+    vi.useFakeTimers();
+    const cancel = handshake.startFrontendHandshake();
+    vi.advanceTimersByTime(50);
+    cancel();
+    vi.advanceTimersByTime(1000);
+    expect(shell!.calls).toEqual([]);
+  });
+
+  it("sends nothing outside the shell", async () => {
+    const handshake = await loadHandshake();
+    const timeout = vi.spyOn(globalThis, "setTimeout");
+    handshake.startFrontendHandshake();
+    expect(timeout).not.toHaveBeenCalled();
+  });
+
+  it("writes a debug line when the report fails", async () => {
+    const handshake = await loadHandshake(() => ({ ok: false, text: "Invalid task: frontend" }));
+    const debug = vi.spyOn(console, "debug").mockImplementation(() => undefined);
+    vi.useFakeTimers();
+    handshake.startFrontendHandshake();
+    await vi.advanceTimersByTimeAsync(100);
+    await vi.waitFor(() => expect(debug).toHaveBeenCalledWith("Failed to signal frontend ready:", "Invalid task: frontend"));
   });
 });

@@ -1,4 +1,243 @@
-// The one module that talks to the desktop shell. Filled in by the shell work.
+// The one module that talks to the desktop shell.
+//
+// The shell's bridge script lives in a script world of its own and meets the
+// page through DOM events on `window`, each carrying JSON text:
+//   "vorpin:call"  {"id":N,"cmd":"name","args":{...}} or {"id":N,"cmd":"name","bytes":"<base64>"}
+//   "vorpin:reply" {"id":N,"ok":true|false,"text":"<reply JSON text | error text>"}
+//   "vorpin:event" {"event":"name","id":N,"payload":<JSON>}
+//   "vorpin:ping", answered at once by "vorpin:pong" {"label":"<window label>"}
+// Replies travel as text and are parsed here, so the back end's key order
+// reaches the caller; an error rejects with the back end's exact text.
+
+export type UnlistenFn = () => void;
+
+export interface ShellEvent<T> {
+  event: string;
+  id: number;
+  payload: T;
+}
+
+export type InvokeArgs = Record<string, unknown> | Uint8Array | ArrayBuffer;
+
+interface Pending {
+  resolve: (value: unknown) => void;
+  reject: (reason: unknown) => void;
+}
+
+interface ShellInfo {
+  label: string;
+}
+
+const CLOSE_REQUESTED_EVENT = "vorpin://close-requested";
+const RESIZED_EVENT = "vorpin://resize";
+
+const pending = new Map<number, Pending>();
+const listeners = new Map<string, Map<number, (event: ShellEvent<unknown>) => void>>();
+let nextCallId = 1;
+let nextListenerId = 1;
+let shellInfo: ShellInfo | null | undefined;
+
+// Parses JSON text, or undefined when it is not JSON.
+function parseJson(text: unknown): unknown {
+  if (typeof text !== "string") return undefined;
+  try {
+    return JSON.parse(text);
+  } catch {
+    return undefined;
+  }
+}
+
+function isRecord(value: unknown): value is Record<string, unknown> {
+  return typeof value === "object" && value !== null;
+}
+
+// Settles the call that a reply answers.
+function onReply(event: Event): void {
+  const reply = parseJson((event as CustomEvent).detail);
+  if (!isRecord(reply) || typeof reply.id !== "number" || typeof reply.text !== "string") return;
+  const call = pending.get(reply.id);
+  if (call === undefined) return;
+  pending.delete(reply.id);
+  if (reply.ok !== true) {
+    call.reject(reply.text);
+    return;
+  }
+  try {
+    call.resolve(JSON.parse(reply.text));
+  } catch (error) {
+    call.reject(`invalid reply: ${String(error)}`);
+  }
+}
+
+// Hands an event of the back end to the page's listeners of its name.
+function onShellEvent(event: Event): void {
+  const detail = parseJson((event as CustomEvent).detail);
+  if (!isRecord(detail) || typeof detail.event !== "string") return;
+  const handlers = listeners.get(detail.event);
+  if (handlers === undefined) return;
+  const shellEvent: ShellEvent<unknown> = {
+    event: detail.event,
+    id: typeof detail.id === "number" ? detail.id : 0,
+    payload: detail.payload,
+  };
+  for (const handler of [...handlers.values()]) handler(shellEvent);
+}
+
+// Asks the bridge script whether it is there; it answers synchronously.
+function shell(): ShellInfo | null {
+  if (shellInfo !== undefined) return shellInfo;
+  shellInfo = null;
+  if (typeof window === "undefined" || typeof CustomEvent === "undefined") return shellInfo;
+  let answer: unknown;
+  const onPong = (event: Event) => {
+    answer = parseJson((event as CustomEvent).detail);
+  };
+  window.addEventListener("vorpin:pong", onPong);
+  window.dispatchEvent(new CustomEvent("vorpin:ping"));
+  window.removeEventListener("vorpin:pong", onPong);
+  if (isRecord(answer) && typeof answer.label === "string") {
+    shellInfo = { label: answer.label };
+    window.addEventListener("vorpin:reply", onReply);
+    window.addEventListener("vorpin:event", onShellEvent);
+  }
+  return shellInfo;
+}
+
+// Standard Base64 of raw bytes.
+function toBase64(bytes: Uint8Array): string {
+  let binary = "";
+  for (let i = 0; i < bytes.length; i += 0x8000) {
+    binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+  }
+  return btoa(binary);
+}
+
+// Whether the page runs inside the desktop shell (not in a plain browser).
 export function isInShell(): boolean {
-  return typeof window !== "undefined" && "webkit" in window;
+  return shell() !== null;
+}
+
+// Calls a command of the back end. Resolves to its reply, rejects with the
+// error text; outside the shell it rejects at once.
+export function invoke<T = unknown>(command: string, args: InvokeArgs = {}): Promise<T> {
+  if (shell() === null) return Promise.reject("not running inside the desktop shell");
+  const id = nextCallId++;
+  const body =
+    args instanceof Uint8Array || args instanceof ArrayBuffer
+      ? { bytes: toBase64(args instanceof ArrayBuffer ? new Uint8Array(args) : args) }
+      : { args };
+  const message = JSON.stringify({ id, cmd: command, ...body });
+  return new Promise<T>((resolve, reject) => {
+    pending.set(id, { resolve: resolve as (value: unknown) => void, reject });
+    window.dispatchEvent(new CustomEvent("vorpin:call", { detail: message }));
+  });
+}
+
+// Listens to an event of the back end; resolves to the function that stops
+// listening. Fails when the shell refuses the listener.
+export async function listen<T>(event: string, handler: (event: ShellEvent<T>) => void): Promise<UnlistenFn> {
+  const id = nextListenerId++;
+  await invoke("plugin:event|listen", { event, target: { kind: "Any" }, handler: id });
+  let handlers = listeners.get(event);
+  if (handlers === undefined) {
+    handlers = new Map();
+    listeners.set(event, handlers);
+  }
+  handlers.set(id, handler as (event: ShellEvent<unknown>) => void);
+  return () => {
+    const current = listeners.get(event);
+    if (current === undefined || !current.delete(id)) return;
+    if (current.size === 0) listeners.delete(event);
+    invoke("plugin:event|unlisten", { event, eventId: id }).catch(() => undefined);
+  };
+}
+
+// Sends an event to every page.
+export async function emit(event: string, payload?: unknown): Promise<void> {
+  await invoke("plugin:event|emit", { event, payload: payload ?? null });
+}
+
+// The close request the page may hold back.
+export class CloseRequestedEvent {
+  private prevented = false;
+
+  preventDefault(): void {
+    this.prevented = true;
+  }
+
+  isPreventDefault(): boolean {
+    return this.prevented;
+  }
+}
+
+export interface PhysicalSize {
+  width: number;
+  height: number;
+}
+
+// A window of the shell, addressed by its label.
+export class ShellWindow {
+  constructor(readonly label: string) {}
+
+  private call<T = void>(command: string): Promise<T> {
+    return invoke<T>(`plugin:window|${command}`, { label: this.label });
+  }
+
+  minimize(): Promise<void> {
+    return this.call("minimize");
+  }
+
+  maximize(): Promise<void> {
+    return this.call("maximize");
+  }
+
+  unmaximize(): Promise<void> {
+    return this.call("unmaximize");
+  }
+
+  toggleMaximize(): Promise<void> {
+    return this.call("toggle_maximize");
+  }
+
+  isMaximized(): Promise<boolean> {
+    return this.call<boolean>("is_maximized");
+  }
+
+  setFocus(): Promise<void> {
+    return this.call("set_focus");
+  }
+
+  // Starts moving the window with the pointer (the frameless window's header).
+  startDragging(): Promise<void> {
+    return this.call("start_dragging");
+  }
+
+  // Raises a close request, which the page's handler may hold back.
+  close(): Promise<void> {
+    return this.call("close");
+  }
+
+  // Removes the window at once.
+  destroy(): Promise<void> {
+    return this.call("destroy");
+  }
+
+  onResized(handler: (size: PhysicalSize) => void): Promise<UnlistenFn> {
+    return listen<PhysicalSize>(RESIZED_EVENT, (event) => handler(event.payload));
+  }
+
+  // The handler runs on every close request; unless it prevents the close,
+  // the window is destroyed once the handler has finished.
+  onCloseRequested(handler: (event: CloseRequestedEvent) => void | Promise<void>): Promise<UnlistenFn> {
+    return listen<null>(CLOSE_REQUESTED_EVENT, async () => {
+      const request = new CloseRequestedEvent();
+      await handler(request);
+      if (!request.isPreventDefault()) await this.destroy();
+    });
+  }
+}
+
+// The window this page is shown in.
+export function getCurrentWindow(): ShellWindow {
+  return new ShellWindow(shell()?.label ?? "");
 }

@@ -1,0 +1,348 @@
+"""Runs the real program under the X server of xvfb-run and reads its windows.
+
+Each run gets its own HOME, XDG_* folders and APPDATA under a temporary
+folder, so that the single-instance socket, the website data and the
+database never touch the user's own. Window state is read with xwininfo and
+xprop; the program's start-up trace (VORPIN_STARTUP_TRACE=1) gives the
+instants of its own steps on the monotonic clock, which time.monotonic()
+reads too.
+"""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+FONT_FILES = [
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf",
+    "/usr/share/fonts/truetype/liberation/LiberationMono-Regular.ttf",
+    "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
+]
+# The families of FONT_FILES as the font list gives them.
+FONT_FAMILIES = ["DejaVu Sans", "DejaVu Serif", "Liberation Mono", "Liberation Sans"]
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+class Sandbox:
+    """A temporary user: folders, environment, and a fontconfig file that
+    holds only FONT_FILES."""
+
+    def __init__(self):
+        self.root = tempfile.mkdtemp(prefix="vorpin-shell-")
+        self.dirs = {}
+        for name in ("home", "data", "cache", "config", "runtime", "fonts"):
+            path = os.path.join(self.root, name)
+            os.makedirs(path, mode=0o700)
+            self.dirs[name] = path
+        for f in FONT_FILES:
+            os.symlink(f, os.path.join(self.dirs["fonts"], os.path.basename(f)))
+        self.fonts_conf = os.path.join(self.root, "fonts.conf")
+        with open(self.fonts_conf, "w") as out:
+            out.write(
+                '<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "fonts.dtd">\n<fontconfig>\n'
+                f'  <dir>{self.dirs["fonts"]}</dir>\n  <cachedir>{self.root}/fc-cache</cachedir>\n'
+                "</fontconfig>\n"
+            )
+
+    def env(self, **extra):
+        env = dict(os.environ)
+        for key in [k for k in env if k.startswith("VORPIN_")]:
+            del env[key]
+        env.update(
+            HOME=self.dirs["home"],
+            XDG_DATA_HOME=self.dirs["data"],
+            XDG_CACHE_HOME=self.dirs["cache"],
+            XDG_CONFIG_HOME=self.dirs["config"],
+            XDG_RUNTIME_DIR=self.dirs["runtime"],
+            APPDATA=self.dirs["data"],
+            FONTCONFIG_FILE=self.fonts_conf,
+            LC_ALL="C.UTF-8",
+            VORPIN_STARTUP_TRACE="1",
+            # No accessibility bus under a bare X server.
+            NO_AT_BRIDGE="1",
+        )
+        env.update(extra)
+        return env
+
+    def remove(self):
+        shutil.rmtree(self.root, ignore_errors=True)
+
+
+class App:
+    """One process of the program with its standard error kept in a file."""
+
+    def __init__(self, binary, sandbox, args=(), **env):
+        self.stderr_path = os.path.join(sandbox.root, f"stderr-{time.monotonic_ns()}.txt")
+        self._stderr = open(self.stderr_path, "w")
+        self.launched_at = time.monotonic()
+        self.proc = subprocess.Popen([binary, *args], env=sandbox.env(**env), stdout=subprocess.DEVNULL,
+                                     stderr=self._stderr)
+
+    def stderr(self):
+        with open(self.stderr_path) as f:
+            return f.read()
+
+    def trace(self):
+        """The trace lines so far as (seconds, event, detail)."""
+        lines = []
+        for m in re.finditer(r"^vorpin-trace (\S+) (\S+)(?: (.*))?$", self.stderr(), re.M):
+            lines.append((float(m.group(1)), m.group(2), m.group(3) or ""))
+        return lines
+
+    def trace_time(self, event, detail=""):
+        for t, e, d in self.trace():
+            if e == event and d == detail:
+                return t
+        return None
+
+    def started_at(self):
+        for _, e, d in self.trace():
+            if e == "start":
+                return float(d)
+        return None
+
+    def wait_trace(self, event, detail="", timeout=15):
+        return wait_for(lambda: self.trace_time(event, detail), timeout, f"trace line {event} {detail}", self)
+
+    def stop(self, timeout=10):
+        """Ends the program the normal way (SIGTERM) and returns its exit code."""
+        if self.proc.poll() is None:
+            self.proc.send_signal(signal.SIGTERM)
+        try:
+            code = self.proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            code = self.proc.wait()
+        self._stderr.close()
+        return code
+
+
+def wait_for(probe, timeout, what, app=None, interval=0.02):
+    """Polls `probe` until it returns a true value; fails after `timeout` s."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = probe()
+        if value:
+            return value
+        if app is not None and app.proc.poll() is not None:
+            raise Failure(f"the program ended (code {app.proc.returncode}) before {what}:\n{app.stderr()}")
+        if time.monotonic() > deadline:
+            raise Failure(f"timed out waiting for {what}" + (f"\n{app.stderr()}" if app else ""))
+        time.sleep(interval)
+
+
+def run(*cmd):
+    return subprocess.run(cmd, capture_output=True, text=True).stdout
+
+
+def toplevels():
+    """The program's top-level windows (WM_CLASS instance "vorpin"): {id: name}."""
+    out = {}
+    for m in re.finditer(r'^\s+(0x[0-9a-f]+) "([^"]*)": \("vorpin" ', run("xwininfo", "-root", "-children"), re.M):
+        out[m.group(1)] = m.group(2)
+    return out
+
+
+_roles = {}
+
+
+def role(wid):
+    """The WM_WINDOW_ROLE of a window: the shell sets it to the window's label."""
+    if wid not in _roles:
+        m = re.search(r'WM_WINDOW_ROLE\(STRING\) = "([^"]*)"', run("xprop", "-id", wid, "WM_WINDOW_ROLE"))
+        if m is None:
+            return None
+        _roles[wid] = m.group(1)
+    return _roles[wid]
+
+
+def windows_by_label():
+    """{label: window id} of the program's windows that exist now."""
+    found = {}
+    for wid in toplevels():
+        label = role(wid)
+        if label is not None:
+            found[label] = wid
+    return found
+
+
+def map_state(wid):
+    """"IsViewable", "IsUnMapped" or None when the window is gone."""
+    m = re.search(r"Map State: (\w+)", run("xwininfo", "-id", wid))
+    return m.group(1) if m else None
+
+
+def properties(wid):
+    """Title, decorations, size hints and state of a window."""
+    text = run("xprop", "-id", wid, "_NET_WM_NAME", "_MOTIF_WM_HINTS", "_NET_WM_STATE", "WM_NORMAL_HINTS")
+    geometry = run("xwininfo", "-id", wid)
+
+    def size(label, source):
+        m = re.search(label + r": (\d+) by (\d+)", source)
+        return (int(m.group(1)), int(m.group(2))) if m else None
+
+    icon = re.search(r"Icon \((\d+) x (\d+)\)", run("xprop", "-id", wid, "_NET_WM_ICON"))
+    motif = re.search(r"_MOTIF_WM_HINTS\(_MOTIF_WM_HINTS\) = (.*)", text)
+    fields = [int(v, 16) for v in motif.group(1).split(", ")] if motif else None
+    title = re.search(r'_NET_WM_NAME\(UTF8_STRING\) = "([^"]*)"', text)
+    return {
+        "title": title.group(1) if title else None,
+        # The Motif hints' second field holds the decorations when the first has bit 2.
+        "decorated": not (fields and fields[0] & 2 and fields[2] == 0),
+        "above": "_NET_WM_STATE_ABOVE" in text,
+        "min_size": size("program specified minimum size", text),
+        "max_size": size("program specified maximum size", text),
+        "icon": (int(icon.group(1)), int(icon.group(2))) if icon else None,
+        "size": (int(re.search(r"Width: (\d+)", geometry).group(1)), int(re.search(r"Height: (\d+)", geometry).group(1))),
+    }
+
+
+def main(test):
+    """Runs `test(binary, sandbox)` and turns a Failure into exit code 1."""
+    if len(sys.argv) < 2:
+        sys.exit("usage: TEST.py PATH-TO-vorpin [more]")
+    sandbox = Sandbox()
+    try:
+        test(sandbox, *sys.argv[1:])
+    except Failure as failure:
+        print(f"FAILED: {failure}")
+        sys.exit(1)
+    finally:
+        sandbox.remove()
+    print("passed")
+
+
+def children_of(pid):
+    """Process ids whose parent is `pid`."""
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as f:
+                # pid (comm) state ppid ...: the command may hold spaces.
+                ppid = int(f.read().rsplit(")", 1)[1].split()[1])
+        except (OSError, IndexError, ValueError):
+            continue
+        if ppid == pid:
+            found.append(int(entry))
+    return found
+
+
+def alive(pid):
+    """Whether a process runs (a zombie has ended)."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
+
+
+class WebDriver:
+    """A WebKitWebDriver with sessions on the real program (automation on)."""
+
+    def __init__(self, binary, sandbox, automation=True):
+        import socket
+
+        with socket.socket() as s:
+            s.bind(("127.0.0.1", 0))
+            self.port = s.getsockname()[1]
+        self.binary = binary
+        self.log_path = os.path.join(sandbox.root, "webdriver.txt")
+        self._log = open(self.log_path, "w")
+        # The program inherits the driver's environment and standard error.
+        env = sandbox.env(VORPIN_AUTOMATION="1") if automation else sandbox.env()
+        self.proc = subprocess.Popen(["WebKitWebDriver", f"--port={self.port}"], env=env, stdout=self._log,
+                                     stderr=subprocess.STDOUT)
+        wait_for(self._ready, 10, "the WebDriver service")
+        self.session = None
+
+    def log(self):
+        with open(self.log_path) as f:
+            return f.read()
+
+    def _ready(self):
+        try:
+            return self.request("GET", "/status", session=False)["ready"]
+        except OSError:
+            return False
+
+    def request(self, method, path, body=None, session=True, timeout=60):
+        import json
+        import urllib.error
+        import urllib.request
+
+        url = f"http://127.0.0.1:{self.port}" + (f"/session/{self.session}" if session else "") + path
+        data = json.dumps(body).encode() if body is not None else None
+        req = urllib.request.Request(url, data=data, method=method, headers={"Content-Type": "application/json"})
+        try:
+            with urllib.request.urlopen(req, timeout=timeout) as resp:
+                return json.loads(resp.read())["value"]
+        except urllib.error.HTTPError as e:
+            value = json.loads(e.read())["value"]
+            raise Failure(f"WebDriver {method} {path}: {value}\n{self.log()}")
+
+    def start(self, timeout=60):
+        """A session: the driver starts the program and drives its main view."""
+        caps = {"capabilities": {"alwaysMatch": {"webkitgtk:browserOptions": {"binary": self.binary, "args": []}}}}
+        self.session = self.request("POST", "/session", caps, session=False, timeout=timeout)["sessionId"]
+        self.app_pids = children_of(self.proc.pid)
+        check(self.app_pids, "the driver started no program")
+
+    def end(self):
+        """Ends the session and waits until the program has ended."""
+        try:
+            self.request("DELETE", "")
+        except Failure:
+            pass  # the program's windows may already be gone
+        self.session = None
+        wait_for(lambda: not any(alive(p) for p in self.app_pids), 10, "the program to end")
+
+    def script(self, source, *args):
+        return self.request("POST", "/execute/sync", {"script": source, "args": list(args)})
+
+    def invoke(self, command, args=None):
+        """Calls a command through the page's bridge events, as bridge.ts does:
+        returns {"id", "ok", "text"}."""
+        source = """
+            const [cmd, args, done] = arguments;
+            const id = 1000000 + Math.floor(Math.random() * 1000000);
+            window.addEventListener("vorpin:reply", function onReply(event) {
+              const reply = JSON.parse(event.detail);
+              if (reply.id !== id) return;
+              window.removeEventListener("vorpin:reply", onReply);
+              done(reply);
+            });
+            window.dispatchEvent(new CustomEvent("vorpin:call", { detail: JSON.stringify({ id, cmd, args }) }));
+        """
+        return self.request("POST", "/execute/async", {"script": source, "args": [command, args or {}]})
+
+    def stop(self):
+        if self.session is not None:
+            self.end()
+        # A program the driver started but never drove is ended the normal way.
+        leftover = children_of(self.proc.pid)
+        for pid in leftover:
+            os.kill(pid, signal.SIGTERM)
+        wait_for(lambda: not any(alive(p) for p in leftover), 10, "the program to end")
+        self.proc.terminate()
+        try:
+            self.proc.wait(10)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+        self._log.close()
