@@ -2,6 +2,7 @@
 export { CanvasStage, type CanvasStageProps } from "./CanvasStage";
 export { groupBounds } from "./groupBounds";
 export { computeSnap } from "./snapping";
+export { renderStageRegion, type StageRegion } from "./stageRegion";
 export { LABEL_SIZE_CHANGED } from "./useStageFit";
 export { fitPointsToBox, pointsBounds, regularPolygonPoints, type Bounds } from "../shapes/points";
 export { solidBlockImage } from "../shapes/image/solidBlockImage";
