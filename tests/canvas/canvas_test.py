@@ -147,7 +147,11 @@ KINDS = [
 def every_kind(page, out_dir):
     for theme, outside in [("light", None), ("dark", None)]:
         page.open_label(60, 30, theme=theme)
-        page.load([shape for shape, _, _ in KINDS])
+        page.load([shape for shape, _, _ in KINDS] + [rect("hidden", 130, 55, 20, 20, fill="#ff0000", visible=False),
+                                                     {"id": "table", "type": "table", "x": 10, "y": 10, "width": 5,
+                                                      "height": 5}])
+        # A hidden shape has no node at all, and kinds drawn elsewhere have none here yet.
+        check(page.node("hidden") is None and page.node("table") is None, "a hidden or table shape has a node")
         # The pictures load asynchronously; wait until both image groups hold their picture.
         wait_for(lambda: page.js("""
             const layer = Konva.stages[0].getLayers()[0];

@@ -16,6 +16,7 @@ from harness import check, wait_for  # noqa: E402
 SHIFT = "\ue008"
 PX_PER_MM = 3.779528
 SETTINGS_KEY = "vorpin.labelSettings"
+DRAWN_KINDS = {"line", "geometry", "rectangle", "circle", "polygon", "image"}
 
 
 class CanvasPage:
@@ -52,9 +53,10 @@ class CanvasPage:
                     inner: [innerWidth, innerHeight]};""")
 
     def load(self, shapes):
-        """Replaces the document (which also clears the history) and waits until every visible shape has a node."""
+        """Replaces the document (which also clears the history) and waits until every visible shape of a kind
+        this canvas draws has a node."""
         self.js("window.vorpinEditor.designStore.getState().loadDesign(arguments[0]); return null", shapes)
-        ids = [s["id"] for s in shapes if s.get("visible", True)]
+        ids = [s["id"] for s in shapes if s.get("visible", True) and s["type"] in DRAWN_KINDS]
         wait_for(lambda: self.js("""
             const layer = Konva.stages[0].getLayers()[0];
             return arguments[0].every((id) => layer.getChildren().some((n) => n.id() === id));""", ids), 10,

@@ -4,7 +4,7 @@
 // The save, print and export code renders the label from this very stage.
 import type Konva from "konva";
 import type { KonvaEventObject } from "konva/lib/Node";
-import { useCallback, useEffect, useRef, useState } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { Layer, Stage } from "react-konva";
 import { getLabelMargin, getLabelType } from "../model/labelMetrics";
 import { CanvasShape } from "../shapes/CanvasShape";
@@ -62,7 +62,7 @@ export function CanvasStage({ width, height }: CanvasStageProps) {
   const theme = useUiStore((state) => state.theme);
 
   useStageFit(width, height, setPosition);
-  const { guides, onDragStart, onDragMove, onDragEnd } = useCanvasDrag(stageRef, layerRef, setPosition);
+  const { onDragStart, onDragMove, onDragEnd } = useCanvasDrag(stageRef, layerRef, setPosition);
 
   useEffect(() => {
     window.addEventListener("keydown", handleSaveShortcut);
@@ -81,6 +81,9 @@ export function CanvasStage({ width, height }: CanvasStageProps) {
 
   const W = size.width;
   const H = size.height;
+  // Rulers and grid are many nodes: built again only when what they show changes.
+  const rulers = useMemo(() => renderRulers(zoom, rulerUnit, theme), [zoom, rulerUnit, theme, size]);
+  const grid = useMemo(() => renderGrid(zoom, rulerUnit), [zoom, rulerUnit, size]);
   const labelType = getLabelType();
   const margin = marginOutline(W, H, labelType, getLabelMargin("px") ?? 0);
 
@@ -106,14 +109,14 @@ export function CanvasStage({ width, height }: CanvasStageProps) {
       >
         <Layer ref={layerRef}>
           <LabelBackground width={W} height={H} labelType={labelType} />
-          {isRulerVisible && renderRulers(zoom, rulerUnit, theme)}
-          {isGridVisible && renderGrid(zoom, rulerUnit)}
+          {isRulerVisible && rulers}
+          {isGridVisible && grid}
           {shapes.map((shape) => (
             <CanvasShape key={shape.id} shape={shape} />
           ))}
           {margin && <DashedOutline outline={margin} zoom={zoom} width={1} dash={4} />}
           <DashedOutline outline={borderOutline(W, H, labelType)} zoom={zoom} width={2} dash={8} />
-          <SnapGuideLines guides={guides} width={W} height={H} zoom={zoom} />
+          <SnapGuideLines width={W} height={H} zoom={zoom} />
           <SelectionTransformer />
           <LockMarks shapes={shapes} selected={selected} zoom={zoom} />
         </Layer>

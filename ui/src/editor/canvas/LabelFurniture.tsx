@@ -8,7 +8,7 @@ import { CircleRenderer } from "../shapes/circle/CircleRenderer";
 import { RectangleRenderer } from "../shapes/rectangle/RectangleRenderer";
 import { BACKGROUND_ID } from "./pressTarget";
 import { FURNITURE_BLUE, GUIDE_RED, guideLines, lockMarkCentres, type LabelOutline } from "./labelFurniture";
-import type { SnapGuides } from "./snapping";
+import { useGuideStore } from "./guideStore";
 
 // The background's record: the kind's defaults with the label's size, white with a thin grey edge.
 function backgroundRecord(width: number, height: number, round: boolean): Shape {
@@ -52,7 +52,8 @@ export function DashedOutline({ outline, zoom, width, dash }: { outline: LabelOu
 }
 
 /** The red guides of the targets the dragged shape snaps to. */
-export function SnapGuideLines({ guides, width, height, zoom }: { guides: SnapGuides; width: number; height: number; zoom: number }) {
+export function SnapGuideLines({ width, height, zoom }: { width: number; height: number; zoom: number }) {
+  const guides = useGuideStore((state) => state.guides);
   return (
     <>
       {guideLines(guides, width, height).map((points, index) => (

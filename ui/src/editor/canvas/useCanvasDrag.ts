@@ -3,16 +3,14 @@
 // them. Guides are shown at most once per animation frame.
 import type Konva from "konva";
 import type { KonvaEventObject } from "konva/lib/Node";
-import { useCallback, useEffect, useRef, useState, type RefObject } from "react";
+import { useCallback, useEffect, useRef, type RefObject } from "react";
 import { getLabelMargin } from "../model/labelMetrics";
 import { designStore } from "../store/designStore";
 import { beginDrag, dragStartVerdict, dragStep, endDrag, idleDragSession, type DragNodes } from "./dragSession";
 import type { Point } from "./geometry";
 import { pressTarget } from "./pressTarget";
 import { layerDragNodes } from "./shapeNodes";
-import type { SnapGuides } from "./snapping";
-
-const noGuides: SnapGuides = { vertical: [], horizontal: [] };
+import { NO_GUIDES, showGuides } from "./guideStore";
 
 type NodeDragEvent = KonvaEventObject<DragEvent>;
 
@@ -29,7 +27,6 @@ export function useCanvasDrag(
   const session = useRef(idleDragSession());
   const nodes = useRef<DragNodes | null>(null);
   const guideFrame = useRef<number | null>(null);
-  const [guides, setGuides] = useState<SnapGuides>(noGuides);
 
   const cancelGuideFrame = () => {
     if (guideFrame.current !== null) cancelAnimationFrame(guideFrame.current);
@@ -77,7 +74,7 @@ export function useCanvasDrag(
       cancelGuideFrame();
       guideFrame.current = requestAnimationFrame(() => {
         guideFrame.current = null;
-        setGuides(next);
+        showGuides(next);
       });
     },
     [stageRef],
@@ -96,12 +93,12 @@ export function useCanvasDrag(
       nodes.current = null;
       stage.container().style.cursor = "default";
       cancelGuideFrame();
-      setGuides(noGuides);
+      showGuides(NO_GUIDES);
       // One recorded step of its own: a drag never merges with what came before.
       if (changes) designStore.getState().updateShapes(changes, true, false);
     },
     [stageRef, layerRef, onPanEnd],
   );
 
-  return { guides, onDragStart, onDragMove, onDragEnd };
+  return { onDragStart, onDragMove, onDragEnd };
 }
