@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The canvas on the real program through WebKit's WebDriver: the fitted zoom
-of small and large labels, a drag that snaps to the label's centre line and
+of small and large labels, wheel zoom about the pointer, a drag that snaps to the label's centre line and
 is one undo step, a Shift-press and drag on a selected shape that leaves the
 shape and its record in place, a resize through a handle, every kind drawn
 in the light and the dark theme (screenshots kept in the output folder), and
@@ -43,6 +43,31 @@ def fit_zoom(page):
     v = page.view()
     if tuple(v["inner"]) == (1200, 800):
         check(abs(v["x"] - 172.88) < 0.01 and abs(v["y"] - 244.44) < 0.01, f"60x30 mm centred at {v['x']}, {v['y']}")
+
+
+def wheel_zoom(page):
+    """A notch up zooms in by 0.25 about the pointer, a notch down zooms out; the limits hold."""
+    page.open_label(60, 30)
+    pointer = tuple(round(c) for c in page.screen(50, 20))
+
+    def label_point_under_pointer():
+        v = page.view()
+        return ((pointer[0] - v["left"] - v["x"]) / v["scale"], (pointer[1] - v["top"] - v["y"]) / v["scale"])
+
+    def notch(delta_y):
+        page.d.request("POST", "/actions", {"actions": [{"type": "wheel", "id": "wheel", "actions": [
+            {"type": "scroll", "x": pointer[0], "y": pointer[1], "deltaX": 0, "deltaY": delta_y, "origin": "viewport"}]}]})
+
+    for delta_y, before, after in [(-120, 2.25, 2.5), (120, 2.5, 2.25), (-120, 20, 20), (120, 0.5, 0.5)]:
+        page.js("window.vorpinEditor.designStore.getState().setCanvasScale(arguments[0]); return null", before)
+        wait_for(lambda: page.view()["scale"] == before, 5, f"zoom {before}")
+        point = label_point_under_pointer()
+        notch(delta_y)
+        wait_for(lambda: page.view()["scale"] == after, 5, f"zoom {after} after a notch from {before}")
+        moved = label_point_under_pointer()
+        check(abs(moved[0] - point[0]) < 1e-6 and abs(moved[1] - point[1]) < 1e-6,
+              f"the point under the pointer moved from {point} to {moved}")
+        check(page.view()["canvasScale"] == after, "the store's zoom is not the stage's")
 
 
 def snapping_drag(page):
@@ -240,7 +265,7 @@ def test(sandbox, binary, out_dir):
         driver.start()
         page = CanvasPage(driver)
         page.wait_ready()
-        for step in (fit_zoom, snapping_drag, shift_press_drag, handle_resize, region_at_203_dpi):
+        for step in (fit_zoom, wheel_zoom, snapping_drag, shift_press_drag, handle_resize, region_at_203_dpi):
             step(page)
             print(f"{step.__name__}: ok", flush=True)
         every_kind(page, out_dir)
