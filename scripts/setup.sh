@@ -12,8 +12,10 @@ packages=(
   libwebkit2gtk-4.1-dev libgtk-3-dev libcups2-dev libsqlite3-dev libpng-dev libbrotli-dev
   libssl-dev libfontconfig-dev libcairo2-dev libasio-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the shell's Xvfb and WebDriver tests and the start-up benchmark
+  python3
   # run time and test harnesses
-  cups cups-client cups-bsd cups-filters sqlite3 xvfb xauth x11-utils webkit2gtk-driver python3
+  cups cups-client cups-bsd cups-filters sqlite3 xvfb xauth x11-utils webkit2gtk-driver
   zbar-tools poppler-utils imagemagick fonts-dejavu-core fonts-liberation
   # the desktop opener that open_website_url starts
   xdg-utils

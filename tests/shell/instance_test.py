@@ -28,9 +28,14 @@ def test(sandbox, binary):
         check(elapsed < 2.0, f"the second launch took {elapsed:.2f} s")
         check(not any(e == "mapped" for _, e, _ in second.trace()), "the second launch mapped a window")
 
-        # The running instance brings its main window forward at once.
-        shown = first.wait_trace("show", "main", timeout=5)
-        check(shown - started_at < 3.0, f"main shown only {shown - started_at:.2f} s after the start")
+        # The running instance brings its main window forward at once, also
+        # during the splash phase, before the hand-over.
+        heard = first.wait_trace("second-instance", timeout=5)
+        shown = wait_for(lambda: next((t for t, e, d in first.trace() if e == "show" and d == "main" and t >= heard),
+                                      None), 5, "the main window shown", first)
+        check(shown - heard < 1.0, f"main shown {shown - heard:.2f} s after the second launch was heard")
+        if heard < started_at + 2.5:
+            check(shown < started_at + 3.0, f"main shown only {shown - started_at:.2f} s after the start")
         main_id = wait_for(lambda: windows_by_label().get("main"), 5, "the main window", first)
         wait_for(lambda: map_state(main_id) == "IsViewable", 5, "the main window mapped", first)
         splash_id = windows_by_label().get("splashscreen")
