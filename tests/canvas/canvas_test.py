@@ -24,7 +24,7 @@ def rect(shape_id, x, y, width, height, **fields):
 
 
 def fit_zoom(page):
-    """The Part's example area (856 x 744) is the main window's 1200 x 800 less sidebar, panel, header and bar."""
+    """The canvas area (856 x 744) is the main window's 1200 x 800 less sidebar, panel, header and bar."""
     for width_mm, height_mm, zoom in [(60, 30, 2.25), (200, 200, 0.5)]:
         page.open_label(width_mm, height_mm)
         v = page.view()
@@ -38,7 +38,7 @@ def fit_zoom(page):
         expected = ((area[0] - lw * v["scale"]) / 2, (area[1] - lh * v["scale"]) / 2)
         check(abs(v["x"] - expected[0]) < 1e-6 and abs(v["y"] - expected[1]) < 1e-6,
               f"{width_mm}x{height_mm} mm at ({v['x']}, {v['y']}), expected {expected}")
-    # The Part's worked example for 60 x 30 mm.
+    # The worked figures for a 60 x 30 mm label.
     page.open_label(60, 30)
     v = page.view()
     if tuple(v["inner"]) == (1200, 800):
