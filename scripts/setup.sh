@@ -19,6 +19,8 @@ packages=(
   zbar-tools poppler-utils imagemagick fonts-dejavu-core fonts-liberation locales
   # the desktop opener that open_website_url starts
   xdg-utils
+  # drives the save dialog and the window move in the shell tests
+  xdotool
 )
 
 # Node.js 20 or newer builds the page; Debian's own is older, so it is only a fallback.

@@ -1,9 +1,9 @@
 // Window and application commands; URL and resource-file openers.
-#include <algorithm>
 #include <filesystem>
 #include <iostream>
 
 #include "commands.h"
+#include "fs_scope.h"
 #include "platform/url_opener.h"
 #include "printers.h"
 
@@ -25,13 +25,6 @@ Status emit_to_pages(CommandEnv& env, const std::string& event) {
   Status s = env.app.emit_event(event, kNullPayload);
   if (!s) return Error{"Failed to emit " + event + " event: " + s.error()};
   return ok_status();
-}
-
-// Whether a canonical path is the canonical folder or lies below it, compared
-// component by component ("/res" does not contain "/resx").
-bool is_within(const std::filesystem::path& inner, const std::filesystem::path& folder) {
-  auto [f, i] = std::mismatch(folder.begin(), folder.end(), inner.begin(), inner.end());
-  return f == folder.end();
 }
 
 }  // namespace
@@ -109,7 +102,7 @@ Status open_resource_file(CommandEnv& env, const std::string& filename) {
   if (filename.find('\0') != std::string::npos) return Error{"Resource file not found: " + filename};
   const fs::path canonical_file = fs::canonical(file, ec);
   if (ec) return Error{"Resource file not found: " + filename};
-  if (!is_within(canonical_file, canonical_folder)) return Error{"Invalid resource file path: " + filename};
+  if (!path_within(canonical_file, canonical_folder)) return Error{"Invalid resource file path: " + filename};
   if (!fs::exists(file, ec)) return Error{"Resource file not found: " + filename};
 
   // The address names the path as formed, its bytes percent-encoded.

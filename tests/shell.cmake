@@ -5,8 +5,10 @@
 # looking for a free one).
 find_program(XVFB_RUN xvfb-run REQUIRED)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
+# Drives the save dialog and the window move of the modules test.
+find_program(XDOTOOL xdotool REQUIRED)
 
-foreach(name windows instance webdriver)
+foreach(name windows instance webdriver modules)
   add_test(NAME shell_${name}
     COMMAND ${XVFB_RUN} -a -s "-screen 0 1920x1080x24 -nolisten tcp"
       ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/shell/${name}_test.py $<TARGET_FILE:vorpin>)

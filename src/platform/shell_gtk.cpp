@@ -89,7 +89,9 @@ GtkShell::GtkShell(const AppContext& context, ShellBuilder& builder, Runtime& ru
       builder_(builder),
       runtime_(runtime),
       env_{*this, *builder.setup_state, runtime, platform},
-      automation_(env_flag(kAutomationVariable)) {}
+      automation_(env_flag(kAutomationVariable)) {
+  install_modules();
+}
 
 GtkShell::~GtkShell() {
   if (launch_watch_ != 0) g_source_remove(launch_watch_);
@@ -124,6 +126,8 @@ void GtkShell::tear_down() {
   // pages' storage before the process ends.
   while (!windows_.empty()) gtk_widget_destroy(GTK_WIDGET(windows_.begin()->second->window));
   web_context_.reset();
+  // Files the pages opened and never closed stay as they were.
+  fs_.files.discard_all();
   for (int i = 0; i < 50 && g_main_context_iteration(nullptr, FALSE); ++i) {
   }
 }
@@ -165,12 +169,22 @@ Status GtkShell::focus_window(std::string_view label) {
   return with_window(label, [](ShellWindow& w) { gtk_window_present(w.window); });
 }
 
+// Closing and destroying always wait for the loop: the request may come
+// from a call that the window's own view is still delivering.
 Status GtkShell::request_close_window(std::string_view label) {
-  return with_window(label, [this](ShellWindow& w) { on_window_delete(w); });
+  if (!has_window(label)) return Error{"window not found: " + std::string(label)};
+  defer([this, name = std::string(label)] {
+    if (ShellWindow* w = find(name)) on_window_delete(*w);
+  });
+  return ok_status();
 }
 
 Status GtkShell::destroy_window(std::string_view label) {
-  return with_window(label, [](ShellWindow& w) { gtk_widget_destroy(GTK_WIDGET(w.window)); });
+  if (!has_window(label)) return Error{"window not found: " + std::string(label)};
+  defer([this, name = std::string(label)] {
+    if (ShellWindow* w = find(name)) gtk_widget_destroy(GTK_WIDGET(w->window));
+  });
+  return ok_status();
 }
 
 Status GtkShell::set_window_title(std::string_view label, std::string_view title) {
@@ -226,6 +240,10 @@ void GtkShell::post_to_main(std::function<void()> fn) {
   }
   // Queued on the main loop, even while the loop is not yet running: GTK
   // must never be called from another thread.
+  defer(std::move(fn));
+}
+
+void GtkShell::defer(std::function<void()> fn) {
   GSource* source = g_idle_source_new();
   g_source_set_priority(source, G_PRIORITY_DEFAULT);
   g_source_set_callback(source, run_posted, new std::function<void()>(std::move(fn)), free_posted);

@@ -216,7 +216,7 @@ void GtkShell::on_bridge_message(ShellWindow& window, JSCValue* message, WebKitS
       return;
     }
     if (module_handler_ && module_handler_(command)) return;
-    reply_fn(false, error_reply_text(not_found));
+    reply_fn(false, error_reply_text("Command " + cmd + " is not supported by this application"));
     return;
   }
   if (!builder_.command_handler || !builder_.command_handler(std::move(command), env_)) {

@@ -21,6 +21,8 @@
 #include "assets.h"
 #include "commands.h"
 #include "config.h"
+#include "fs_commands.h"
+#include "json_args.h"
 #include "platform/gobject_ref.h"
 #include "platform/shell_gtk.h"
 #include "platform/single_instance.h"
@@ -47,6 +49,18 @@ using ModuleHandler = std::function<bool(CommandCall& call)>;
 
 class GtkShell;
 
+// Answers a module call with a reply JSON text; the call counts as handled.
+inline bool answer(CommandCall& call, std::string json_text) {
+  call.reply(true, std::move(json_text));
+  return true;
+}
+
+// Answers a module call with an error text; the call counts as handled.
+inline bool refuse(CommandCall& call, std::string_view text) {
+  call.reply(false, error_reply_text(text));
+  return true;
+}
+
 // One configured window with its web view.
 struct ShellWindow {
   GtkShell* shell = nullptr;
@@ -56,6 +70,15 @@ struct ShellWindow {
   // The page asked to decide about close requests itself.
   bool close_intercepted = false;
   int width = 0, height = 0;  // last size told to the page
+  // The page's event listeners: ids by event name. They go with the page.
+  std::map<std::string, std::set<int64_t>, std::less<>> listeners;
+  // The mouse button held in the page, which a window move starts from.
+  struct Press {
+    bool held = false;
+    guint button = 0;
+    int x_root = 0, y_root = 0;
+    guint32 time = 0;
+  } press;
 };
 
 // Whether `uri` is a page of the application's own origin.
@@ -84,7 +107,8 @@ class GtkShell final : public AppHandle {
   CommandEnv& env() { return env_; }
 
   // Hooks of the shell modules: the permission check and the modules'
-  // commands. Without a check every module call is refused.
+  // commands. Without a check every module call is refused. The shell
+  // installs its own at construction.
   void set_module_check(ModuleCheck check) { module_check_ = std::move(check); }
   void set_module_handler(ModuleHandler handler) { module_handler_ = std::move(handler); }
   // Lets a window's page hold its close requests (it is told and decides).
@@ -111,6 +135,9 @@ class GtkShell final : public AppHandle {
   std::string resource_dir() override;
   void post_to_main(std::function<void()> fn) override;
 
+  // Runs the function from the event loop, after the current event.
+  void defer(std::function<void()> fn);
+
   // Sends an event to one window's page (main thread).
   void emit_to(ShellWindow& window, std::string_view event, std::string_view payload_json);
 
@@ -120,6 +147,19 @@ class GtkShell final : public AppHandle {
   void on_window_resized(ShellWindow& window, int width, int height);
   // A page's call through the bridge (main thread).
   void on_bridge_message(ShellWindow& window, JSCValue* message, WebKitScriptMessageReply* reply);
+  // The page of a window went away or was replaced: its listeners go too.
+  void on_page_reset(ShellWindow& window);
+  // A mouse button went down or up in the window's page.
+  void on_button(ShellWindow& window, const GdkEventButton& event);
+
+  // The shell modules, each given the command without its "plugin:module|"
+  // key part; false for a command the module does not have (main thread).
+  bool run_module_call(CommandCall& call);
+  bool event_module(ShellWindow& caller, std::string_view command, CommandCall& call);
+  bool window_module(ShellWindow& caller, std::string_view command, CommandCall& call);
+  bool app_module(std::string_view command, CommandCall& call);
+  bool dialog_module(ShellWindow& caller, std::string_view command, CommandCall& call);
+  bool fs_module(std::string_view module, std::string_view command, CommandCall& call);
   // The web view automation asks for.
   WebKitWebView* automation_view();
 
@@ -129,6 +169,8 @@ class GtkShell final : public AppHandle {
   // Runs `op` on the window on the main thread; an error when it is missing.
   Status with_window(std::string_view label, std::function<void(ShellWindow&)> op);
   ShellWindow* find(std::string_view label);
+  // Installs the permission check and the modules.
+  void install_modules();
   // Reads the launch request of an accepted connection off the main thread.
   void receive_launch(UniqueFd connection);
 
@@ -138,6 +180,8 @@ class GtkShell final : public AppHandle {
   CommandEnv env_;
   ModuleCheck module_check_;
   ModuleHandler module_handler_;
+  // The page's file access and the paths picked in dialogs.
+  FsModule fs_;
 
   GRef<WebKitWebContext> web_context_;
   GMainLoop* loop_ = nullptr;

@@ -28,6 +28,26 @@ gboolean on_configure_event(GtkWidget*, GdkEventConfigure* event, gpointer data)
   return FALSE;
 }
 
+// Presses and releases in the page, seen before the view handles them.
+gboolean on_button_event(GtkWidget*, GdkEventButton* event, gpointer data) {
+  auto* w = static_cast<ShellWindow*>(data);
+  w->shell->on_button(*w, *event);
+  return FALSE;
+}
+
+// A new page starts (a load or a reload): the old page's listeners are gone.
+void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+  if (event != WEBKIT_LOAD_STARTED) return;
+  auto* w = static_cast<ShellWindow*>(data);
+  w->shell->on_page_reset(*w);
+}
+
+// A page whose process ended listens to nothing any more.
+void on_page_process_ended(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data) {
+  auto* w = static_cast<ShellWindow*>(data);
+  w->shell->on_page_reset(*w);
+}
+
 gboolean on_map_event(GtkWidget*, GdkEvent*, gpointer data) {
   trace("mapped", static_cast<ShellWindow*>(data)->label);
   return FALSE;
@@ -92,6 +112,10 @@ void GtkShell::create_window(const WindowSettings& settings) {
                                          content.get(), "settings", view_prefs.get(), "is-controlled-by-automation",
                                          automation_ ? TRUE : FALSE, nullptr));
   guard_navigation(w->view);
+  g_signal_connect(w->view, "button-press-event", G_CALLBACK(on_button_event), w);
+  g_signal_connect(w->view, "button-release-event", G_CALLBACK(on_button_event), w);
+  g_signal_connect(w->view, "load-changed", G_CALLBACK(on_load_changed), w);
+  g_signal_connect(w->view, "web-process-terminated", G_CALLBACK(on_page_process_ended), w);
   gtk_container_add(GTK_CONTAINER(w->window), GTK_WIDGET(w->view));
   gtk_widget_show(GTK_WIDGET(w->view));
 

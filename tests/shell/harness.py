@@ -74,6 +74,8 @@ class Sandbox:
             VORPIN_STARTUP_TRACE="1",
             # No accessibility bus under a bare X server.
             NO_AT_BRIDGE="1",
+            # GTK keeps its settings (the file chooser's among them) in memory.
+            GSETTINGS_BACKEND="memory",
         )
         env.update(extra)
         return env
@@ -337,7 +339,10 @@ class WebDriver:
         # A program the driver started but never drove is ended the normal way.
         leftover = children_of(self.proc.pid)
         for pid in leftover:
-            os.kill(pid, signal.SIGTERM)
+            try:
+                os.kill(pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass  # it ended meanwhile
         wait_for(lambda: not any(alive(p) for p in leftover), 10, "the program to end")
         self.proc.terminate()
         try:

@@ -64,7 +64,8 @@ def test(sandbox, binary):
              "invalid args `task` for command `set_complete`: command set_complete missing required key task"),
             ("list_system_font", {}, False, "Command list_system_font not found"),
             # Shell modules answer only what the permission check lets through.
-            ("plugin:window|minimize", {"label": "main"}, False, "Command plugin:window|minimize not allowed by ACL"),
+            ("plugin:window|set_title", {"label": "main", "value": "x"}, False,
+             "Command plugin:window|set_title not allowed by ACL"),
         ]
         for command, args, ok, text in cases:
             reply = driver.invoke(command, args)

@@ -245,3 +245,60 @@ describe("the start-up hand-shake", () => {
     await vi.waitFor(() => expect(debug).toHaveBeenCalledWith("Failed to signal frontend ready:", "Invalid task: frontend"));
   });
 });
+
+describe("the application, the save dialog and files", () => {
+  it.each([
+    ["getName", "plugin:app|name", '"Vorpin"', "Vorpin"],
+    ["getVersion", "plugin:app|version", '"1.3.0"', "1.3.0"],
+    ["getIdentifier", "plugin:app|identifier", '"com.kembu.vorpin"', "com.kembu.vorpin"],
+  ] as const)("%s asks %s", async (fn, cmd, text, value) => {
+    const bridge = await load(() => ok(text));
+    await expect(bridge[fn]()).resolves.toBe(value);
+    expect(shell!.calls.map((c) => c.cmd)).toEqual([cmd]);
+  });
+
+  it("hands the dialog its options and resolves to the picked path or null", async () => {
+    const answers = ['"/home/u/label.png"', "null"];
+    const bridge = await load(() => ok(answers.shift()));
+    const options = { defaultPath: "label.png", filters: [{ name: "PNG", extensions: ["png"] }] };
+    await expect(bridge.showSaveDialog(options)).resolves.toBe("/home/u/label.png");
+    await expect(bridge.showSaveDialog()).resolves.toBeNull();
+    expect(shell!.calls.map((c) => [c.cmd, c.args])).toEqual([
+      ["plugin:dialog|save", { options }],
+      ["plugin:dialog|save", { options: {} }],
+    ]);
+  });
+
+  it("writes bytes and text as base64 and reads them back", async () => {
+    const bridge = await load((call) => (call.cmd === "plugin:fs|read_file" ? ok('"AAH+/w=="') : ok()));
+    await bridge.writeFile("/a.png", new Uint8Array([0, 1, 254, 255]));
+    await bridge.writeFile("/b.png", new Uint8Array([104, 105]).buffer);
+    await bridge.writeTextFile("/c.json", "{\"é\":1}");
+    await expect(bridge.readFile("/a.png")).resolves.toEqual(new Uint8Array([0, 1, 254, 255]));
+    expect(shell!.calls.map((c) => c.args)).toEqual([
+      { path: "/a.png", data: "AAH+/w==" },
+      { path: "/b.png", data: "aGk=" },
+      { path: "/c.json", data: "eyLDqSI6MX0=" },
+      { path: "/a.png" },
+    ]);
+  });
+
+  it("rejects a write outside the picked paths with the shell's text", async () => {
+    const bridge = await load(() => ({ ok: false, text: "forbidden path: /etc/passwd" }));
+    await expect(bridge.writeTextFile("/etc/passwd", "x")).rejects.toBe("forbidden path: /etc/passwd");
+  });
+
+  it("writes in pieces through a handle that lands on close", async () => {
+    const bridge = await load((call) =>
+      call.cmd === "plugin:fs|open" ? ok("7") : call.cmd === "plugin:fs|write" ? ok("2") : ok(),
+    );
+    const file = await bridge.openFile("/d.pdf");
+    await expect(file.write(new Uint8Array([1, 2]))).resolves.toBe(2);
+    await file.close();
+    expect(shell!.calls.map((c) => [c.cmd, c.args])).toEqual([
+      ["plugin:fs|open", { path: "/d.pdf", options: { write: true, create: true, truncate: true } }],
+      ["plugin:fs|write", { rid: 7, data: "AQI=" }],
+      ["plugin:resources|close", { rid: 7 }],
+    ]);
+  });
+});

@@ -112,6 +112,14 @@ function toBase64(bytes: Uint8Array): string {
   return btoa(binary);
 }
 
+// Standard Base64 back to raw bytes.
+function fromBase64(text: string): Uint8Array {
+  const binary = atob(text);
+  const bytes = new Uint8Array(binary.length);
+  for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
+  return bytes;
+}
+
 // Whether the page runs inside the desktop shell (not in a plain browser).
 export function isInShell(): boolean {
   return shell() !== null;
@@ -133,8 +141,9 @@ export function invoke<T = unknown>(command: string, args: InvokeArgs = {}): Pro
   });
 }
 
-// Listens to an event of the back end; resolves to the function that stops
-// listening. Fails when the shell refuses the listener.
+// Listens to an event of the back end or of another page; resolves to the
+// function that stops listening (the unlisten). Fails when the shell refuses
+// the listener.
 export async function listen<T>(event: string, handler: (event: ShellEvent<T>) => void): Promise<UnlistenFn> {
   const id = nextListenerId++;
   await invoke("plugin:event|listen", { event, target: { kind: "Any" }, handler: id });
@@ -152,7 +161,7 @@ export async function listen<T>(event: string, handler: (event: ShellEvent<T>) =
   };
 }
 
-// Sends an event to every page.
+// Sends an event to the listeners of every page.
 export async function emit(event: string, payload?: unknown): Promise<void> {
   await invoke("plugin:event|emit", { event, payload: payload ?? null });
 }
@@ -212,7 +221,8 @@ export class ShellWindow {
     return this.call("start_dragging");
   }
 
-  // Raises a close request, which the page's handler may hold back.
+  // Raises a close request, which the page's handler may hold back (the same
+  // request the window manager's close button makes).
   close(): Promise<void> {
     return this.call("close");
   }
@@ -240,4 +250,102 @@ export class ShellWindow {
 // The window this page is shown in.
 export function getCurrentWindow(): ShellWindow {
   return new ShellWindow(shell()?.label ?? "");
+}
+
+// The application as the shell describes it.
+export function getName(): Promise<string> {
+  return invoke<string>("plugin:app|name");
+}
+
+export function getVersion(): Promise<string> {
+  return invoke<string>("plugin:app|version");
+}
+
+export function getIdentifier(): Promise<string> {
+  return invoke<string>("plugin:app|identifier");
+}
+
+export interface DialogFilter {
+  name: string;
+  extensions: string[]; // without the dot: "png", "pdf"
+}
+
+export interface SaveDialogOptions {
+  title?: string;
+  // A file name, or a path whose folder the dialog opens in.
+  defaultPath?: string;
+  filters?: DialogFilter[];
+}
+
+// Asks the user where to save a file. Resolves to the picked path, or null
+// when the user cancelled. From then on this page may write that path.
+export function showSaveDialog(options: SaveDialogOptions = {}): Promise<string | null> {
+  return invoke<string | null>("plugin:dialog|save", { options });
+}
+
+export type FileData = Uint8Array | ArrayBuffer;
+
+function bytesOf(data: FileData): Uint8Array {
+  return data instanceof ArrayBuffer ? new Uint8Array(data) : data;
+}
+
+// Writes a whole file that the user picked in a dialog; the file is replaced
+// at once or left as it was. Other paths fail with "forbidden path: ...".
+export async function writeFile(path: string, data: FileData): Promise<void> {
+  await invoke("plugin:fs|write_file", { path, data: toBase64(bytesOf(data)) });
+}
+
+// Writes a text file (UTF-8) in the same way.
+export function writeTextFile(path: string, text: string): Promise<void> {
+  return writeFile(path, new TextEncoder().encode(text));
+}
+
+// Reads a whole file the user picked.
+export async function readFile(path: string): Promise<Uint8Array> {
+  return fromBase64(await invoke<string>("plugin:fs|read_file", { path }));
+}
+
+export interface DirEntry {
+  name: string;
+  isDirectory: boolean;
+  isFile: boolean;
+  isSymlink: boolean;
+}
+
+// The entries of a folder the user picked.
+export function readDir(path: string): Promise<DirEntry[]> {
+  return invoke<DirEntry[]>("plugin:fs|read_dir", { path });
+}
+
+export interface OpenOptions {
+  read?: boolean;
+  write?: boolean;
+  append?: boolean;
+  truncate?: boolean;
+  create?: boolean;
+  createNew?: boolean;
+}
+
+// A file opened for writing in pieces. What is written becomes the file's
+// content when the handle is closed; a handle never closed leaves the file as
+// it was.
+export class FileHandle {
+  constructor(readonly rid: number) {}
+
+  // Writes the bytes at the handle's position; resolves to their count.
+  write(data: FileData): Promise<number> {
+    return invoke<number>("plugin:fs|write", { rid: this.rid, data: toBase64(bytesOf(data)) });
+  }
+
+  async close(): Promise<void> {
+    await invoke("plugin:resources|close", { rid: this.rid });
+  }
+}
+
+// Opens a file the user picked; by default to replace its content.
+export async function openFile(
+  path: string,
+  options: OpenOptions = { write: true, create: true, truncate: true },
+): Promise<FileHandle> {
+  return new FileHandle(await invoke<number>("plugin:fs|open", { path, options }));
 }

@@ -1,0 +1,290 @@
+#!/usr/bin/env python3
+"""The shell's own modules on the real program, driven through WebKit's
+WebDriver: the permission check in the bridge (the splash page gets nothing,
+the main page only its grants, granted commands this shell lacks say so),
+the application's name, version and identifier, events between pages, the
+save dialog (driven with xdotool) and file writes inside and outside what
+was picked, moving the frameless window from a press in its page, a close
+request that the page holds and then lets go, and the exit codes of the last
+window's close and of quit_app."""
+
+import json
+import os
+import re
+import stat
+import subprocess
+import time
+
+from harness import Failure, WebDriver, check, main, map_state, run, wait_for, windows_by_label
+
+# Registers a listener through the bridge's wire form and keeps every event
+# of that name on window.__events[name], as bridge.ts hands them on.
+LISTEN = """
+    const [name, handler, done] = arguments;
+    window.__events = window.__events || {};
+    window.__events[name] = [];
+    window.addEventListener("vorpin:event", (e) => {
+      const ev = JSON.parse(e.detail);
+      if (ev.event === name) window.__events[name].push(ev.payload);
+    });
+    const id = 2000000 + handler;
+    window.addEventListener("vorpin:reply", function onReply(e) {
+      const r = JSON.parse(e.detail);
+      if (r.id !== id) return;
+      window.removeEventListener("vorpin:reply", onReply);
+      done(r);
+    });
+    window.dispatchEvent(new CustomEvent("vorpin:call",
+      { detail: JSON.stringify({ id, cmd: "plugin:event|listen", args: { event: name, handler } }) }));
+"""
+
+# Starts a call whose reply comes later (a dialog); the reply lands on
+# window.__later[key]. With a delay the call leaves after the script has
+# returned (a call that ends the program must not overtake the result).
+CALL_LATER = """
+    const [key, cmd, args, delay] = arguments;
+    window.__later = window.__later || {};
+    window.__later[key] = null;
+    const id = 3000000 + Math.floor(Math.random() * 1000000);
+    window.addEventListener("vorpin:reply", function onReply(e) {
+      const r = JSON.parse(e.detail);
+      if (r.id !== id) return;
+      window.removeEventListener("vorpin:reply", onReply);
+      window.__later[key] = r;
+    });
+    const send = () =>
+      window.dispatchEvent(new CustomEvent("vorpin:call", { detail: JSON.stringify({ id, cmd, args }) }));
+    if (delay) setTimeout(send, delay); else send();
+    return null;
+"""
+
+
+def expect(driver, command, args, ok, text):
+    reply = driver.invoke(command, args)
+    check(reply["ok"] is ok and reply["text"] == text, f"{command} {args}: {reply}")
+
+
+def listen(driver, name, handler):
+    reply = driver.request("POST", "/execute/async", {"script": LISTEN, "args": [name, handler]})
+    check(reply["ok"], f"listen {name}: {reply}")
+
+
+def events(driver, name):
+    return driver.script("return (window.__events || {})[arguments[0]] || []", name)
+
+
+def later(driver, key):
+    return driver.script("return (window.__later || {})[arguments[0]]", key)
+
+
+def position(wid):
+    info = run("xwininfo", "-id", wid)
+    return (int(re.search(r"Absolute upper-left X:\s+(-?\d+)", info).group(1)),
+            int(re.search(r"Absolute upper-left Y:\s+(-?\d+)", info).group(1)))
+
+
+def xdotool(*args):
+    subprocess.run(["xdotool", *args], check=True, capture_output=True)
+
+
+def dialog_window(title):
+    """The window id of the dialog with the title, once it is shown."""
+    def find():
+        found = run("xdotool", "search", "--onlyvisible", "--name", f"^{title}$").split()
+        return found[0] if found else None
+    return wait_for(find, 10, f"the dialog {title!r}")
+
+
+def answer_dialog(driver, key, keys):
+    """Presses the keys in the open save dialog and returns the call's reply."""
+    wid = dialog_window("Save Label")
+    xdotool("windowfocus", "--sync", wid)
+    for k in keys:
+        xdotool("key", "--window", wid, k)
+    return wait_for(lambda: later(driver, key), 10, "the save dialog's answer")
+
+
+def b64(data):
+    import base64
+    return base64.b64encode(data).decode()
+
+
+def test_session(sandbox, binary):
+    out = os.path.join(sandbox.root, "out")
+    os.makedirs(out)
+    driver = WebDriver(binary, sandbox)
+    try:
+        driver.start()
+        handles = driver.request("GET", "/window/handles")
+        main_handle = driver.request("GET", "/window")
+
+        # The splash page (its window still shows) is refused every module call.
+        splash = [h for h in handles if h != main_handle]
+        check(len(splash) == 1, f"window handles: {handles}")
+        driver.request("POST", "/window", {"handle": splash[0]})
+        check(driver.request("GET", "/url") == "vorpin://localhost/splashscreen.html", "not the splash page")
+        for command, args in [("plugin:event|listen", {"event": "show-about", "handler": 1}),
+                              ("plugin:app|name", {}), ("plugin:window|close", {})]:
+            expect(driver, command, args, False, f"Command {command} not allowed by ACL")
+        expect(driver, "get_platform_info", {}, True, '"linux"')  # application commands are not checked
+        driver.request("POST", "/window", {"handle": main_handle})
+        wait_for(lambda: driver.script("return document.readyState") == "complete", 10, "the main page loaded")
+
+        # The main page: its grants, and nothing else.
+        cases = [
+            ("plugin:window|set_title", {"label": "main", "value": "x"}, False,
+             "Command plugin:window|set_title not allowed by ACL"),
+            ("plugin:window|set_size", {"label": "main"}, False, "Command plugin:window|set_size not allowed by ACL"),
+            ("plugin:dialog|open", {}, False, "Command plugin:dialog|open not allowed by ACL"),
+            ("plugin:fs|read_text_file", {"path": "/etc/hostname"}, False,
+             "Command plugin:fs|read_text_file not allowed by ACL"),
+            ("plugin:menu|new", {}, False, "Command plugin:menu|new is not supported by this application"),
+            ("plugin:app|name", {}, True, '"Vorpin"'),
+            ("plugin:app|version", {}, True, '"1.3.0"'),
+            ("plugin:app|identifier", {}, True, '"com.kembu.vorpin"'),
+            ("plugin:window|is_maximized", {"label": "main"}, True, "false"),
+            ("plugin:window|minimize", {"label": "nowhere"}, False, "window not found: nowhere"),
+            ("plugin:event|listen", {"event": "bad name", "handler": 1}, False,
+             "invalid args `event` for command `listen`: Event name must include only alphanumeric characters, "
+             "`-`, `/`, `:` and `_`."),
+            ("plugin:window|start_dragging", {"label": "main"}, False,
+             "start_dragging needs a mouse button held down in the window"),
+            # No path is reachable before the user picks one.
+            ("plugin:fs|write_file", {"path": os.path.join(out, "a.txt"), "data": b64(b"x")}, False,
+             "forbidden path: " + os.path.join(out, "a.txt")),
+        ]
+        for command, args, ok, text in cases:
+            expect(driver, command, args, ok, text)
+
+        # An event emitted by a page reaches the listeners of that name.
+        listen(driver, "e2e-ping", 7)
+        expect(driver, "plugin:event|emit", {"event": "e2e-ping", "payload": {"n": 1}}, True, "null")
+        wait_for(lambda: events(driver, "e2e-ping") == [{"n": 1}], 5, "the emitted event")
+
+        # The save dialog: the default name in the given folder, driven like a user.
+        target = os.path.join(out, "label.png")
+        options = {"title": "Save Label", "defaultPath": target,
+                   "filters": [{"name": "PNG image", "extensions": ["png"]}]}
+        driver.script(CALL_LATER, "cancelled", "plugin:dialog|save", {"options": options})
+        cancelled = answer_dialog(driver, "cancelled", ["Escape"])
+        check(cancelled["ok"] and cancelled["text"] == "null", f"a cancelled dialog: {cancelled}")
+        expect(driver, "plugin:fs|write_file", {"path": target, "data": b64(b"x")}, False,
+               "forbidden path: " + target)
+        driver.script(CALL_LATER, "picked", "plugin:dialog|save", {"options": options})
+        picked = answer_dialog(driver, "picked", ["Return"])
+        check(picked["ok"] and json.loads(picked["text"]) == target, f"the picked path: {picked}")
+
+        # The picked file can be written, replaced, read and written in pieces; nothing else.
+        png = bytes(range(256)) * 4
+        expect(driver, "plugin:fs|write_file", {"path": target, "data": b64(png)}, True, "null")
+        with open(target, "rb") as f:
+            check(f.read() == png, "the written file")
+        expect(driver, "plugin:fs|write_file", {"path": target, "data": b64(b"second")}, True, "null")
+        expect(driver, "plugin:fs|read_file", {"path": target}, True, json.dumps(b64(b"second")))
+        rid = driver.invoke("plugin:fs|open", {"path": target, "options": {"write": True, "truncate": True,
+                                                                          "create": True}})
+        check(rid["ok"], f"open: {rid}")
+        expect(driver, "plugin:fs|write", {"rid": int(rid["text"]), "data": b64(b"in ")}, True, "3")
+        expect(driver, "plugin:fs|write", {"rid": int(rid["text"]), "data": b64(b"pieces")}, True, "6")
+        with open(target, "rb") as f:
+            check(f.read() == b"second", "a handle changed the file before it was closed")
+        expect(driver, "plugin:resources|close", {"rid": int(rid["text"])}, True, "null")
+        with open(target, "rb") as f:
+            check(f.read() == b"in pieces", "the file after the handle was closed")
+        other = os.path.join(out, "other.png")
+        for path in [other, os.path.join(out, "..", "label.png"), out]:
+            expect(driver, "plugin:fs|write_file", {"path": path, "data": b64(b"x")}, False, "forbidden path: " + path)
+        check(sorted(os.listdir(out)) == ["label.png"], f"files in the folder: {os.listdir(out)}")
+
+        # The rest runs after the hand-over, on a page of the main window that
+        # has no handlers of its own (the splash page's markup, loaded there).
+        def shown_main():
+            found = windows_by_label().get("main")
+            return found if found is not None and map_state(found) == "IsViewable" else None
+
+        wid = wait_for(shown_main, 15, "the main window shown")
+        driver.request("POST", "/url", {"url": "vorpin://localhost/splashscreen.html"})
+
+        # The frameless main window moves with a press in its page.
+        driver.script("""
+            window.__drag = null;
+            document.addEventListener("mousedown", () => {
+              window.addEventListener("vorpin:reply", function onReply(e) {
+                const r = JSON.parse(e.detail);
+                if (r.id !== 4000001) return;
+                window.removeEventListener("vorpin:reply", onReply);
+                window.__drag = r;
+              });
+              window.dispatchEvent(new CustomEvent("vorpin:call", { detail: JSON.stringify(
+                { id: 4000001, cmd: "plugin:window|start_dragging", args: { label: "main" } }) }));
+            }, { once: true });
+            return null;""")
+        x0, y0 = position(wid)
+        xdotool("mousemove", str(x0 + 300), str(y0 + 20))
+        xdotool("mousedown", "1")
+        reply = wait_for(lambda: driver.script("return window.__drag"), 5, "start_dragging's reply")
+        check(reply["ok"], f"start_dragging: {reply}")
+        for step in range(1, 6):
+            xdotool("mousemove", str(x0 + 300 + 30 * step), str(y0 + 20 + 20 * step))
+            time.sleep(0.05)
+        xdotool("mouseup", "1")
+        moved = wait_for(lambda: position(wid) if position(wid) != (x0, y0) else None, 5, "the window to move")
+        check(abs(moved[0] - (x0 + 150)) <= 2 and abs(moved[1] - (y0 + 100)) <= 2,
+              f"the window moved from {(x0, y0)} to {moved}, not by (150, 100)")
+
+        # A close request held by the page leaves the window open; going on closes it.
+        listen(driver, "vorpin://close-requested", 11)
+        expect(driver, "plugin:window|close", {"label": "main"}, True, "null")
+        wait_for(lambda: len(events(driver, "vorpin://close-requested")) == 1, 5, "the close request")
+        expect(driver, "close_window", {}, True, "null")  # the application command asks the page too
+        wait_for(lambda: len(events(driver, "vorpin://close-requested")) == 2, 5, "the second close request")
+        time.sleep(0.3)
+        check(map_state(wid) == "IsViewable", "a held close request closed the window")
+        # (The view goes with the window, so nothing waits for the reply.)
+        driver.script(CALL_LATER, "destroy", "plugin:window|destroy", {"label": "main"}, 300)
+        wait_for(lambda: map_state(wid) is None, 5, "the window to go")
+    finally:
+        driver.stop()
+
+
+def exit_code_session(sandbox, binary, name, steps):
+    """Runs the program under a wrapper that keeps its exit code; `steps`
+    drives the page; returns the code."""
+    code_file = os.path.join(sandbox.root, f"exit-{name}")
+    wrapper = os.path.join(sandbox.root, f"vorpin-{name}.sh")
+    with open(wrapper, "w") as f:
+        f.write(f'#!/bin/sh\n"{binary}" "$@"\necho $? > "{code_file}"\n')
+    os.chmod(wrapper, stat.S_IRWXU)
+    driver = WebDriver(wrapper, sandbox)
+    try:
+        driver.start()
+        wait_for(lambda: driver.script("return document.readyState") == "complete", 10, "the main page loaded")
+        steps(driver)
+        wait_for(lambda: os.path.exists(code_file) and open(code_file).read().strip(), 15, f"the exit ({name})")
+    finally:
+        driver.stop()
+    with open(code_file) as f:
+        return int(f.read())
+
+
+def test(sandbox, binary):
+    test_session(sandbox, binary)
+
+    # The listeners go with their page: after a new page loads, nothing holds
+    # the close request, and the close of the last window ends the program.
+    def close_after_reload(driver):
+        wait_for(lambda: list(windows_by_label()) == ["main"], 15, "the hand-over to the main window")
+        listen(driver, "vorpin://close-requested", 12)
+        driver.request("POST", "/url", {"url": "vorpin://localhost/splashscreen.html"})
+        driver.script(CALL_LATER, "close", "plugin:window|close", {"label": "main"}, 300)
+
+    code = exit_code_session(sandbox, binary, "close", close_after_reload)
+    check(code == 0, f"exit code after the last window closed: {code}")
+
+    code = exit_code_session(sandbox, binary, "quit",
+                             lambda driver: driver.script(CALL_LATER, "quit", "quit_app", {}, 300))
+    check(code == 0, f"exit code of quit_app: {code}")
+
+
+if __name__ == "__main__":
+    main(test)
