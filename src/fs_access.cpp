@@ -46,6 +46,7 @@ class Fd {
   int fd_;
 };
 
+// "failed to write PATH: reason" and the like.
 std::string failure(std::string_view what, const fs::path& path, int err) {
   return std::string(what) + " " + path.string() + ": " + std::strerror(err);
 }
@@ -65,6 +66,7 @@ Result<std::pair<Fd, fs::path>> create_stage(const fs::path& target) {
   return Error{failure("failed to write", target, EEXIST)};
 }
 
+// Writes every byte at the offset, across short writes and signals.
 Status write_all(int fd, std::span<const uint8_t> data, off_t offset, const fs::path& target) {
   size_t done = 0;
   while (done < data.size()) {
@@ -92,9 +94,9 @@ Status check_not_folder(const fs::path& target) {
 // on every failure.
 Status commit_stage(Fd fd, const fs::path& stage, const fs::path& target) {
   struct stat old{};
-  if (::stat(target.c_str(), &old) == 0) ::fchmod(fd.get(), old.st_mode & 07777);
   int err = 0;
-  if (::fsync(fd.get()) != 0) err = errno;
+  if (::stat(target.c_str(), &old) == 0 && ::fchmod(fd.get(), old.st_mode & 07777) != 0) err = errno;
+  if (err == 0 && ::fsync(fd.get()) != 0) err = errno;
   if (fd.close_checked() != 0 && err == 0) err = errno;
   if (err == 0 && ::rename(stage.c_str(), target.c_str()) != 0) err = errno;
   if (err != 0) {

@@ -59,6 +59,7 @@ Result<OpenMode> arg_open_mode(const CallBody& body) {
   return mode;
 }
 
+// Replaces a picked file with the given bytes.
 Result<std::string> write_file(FsModule& module, const CallBody& body) {
   auto requested = arg_string(body, "write_file", "path");
   if (!requested) return Error{requested.error()};
@@ -71,6 +72,7 @@ Result<std::string> write_file(FsModule& module, const CallBody& body) {
   return std::string(kNull);
 }
 
+// A picked file's bytes as base64 text.
 Result<std::string> read_file(FsModule& module, const CallBody& body) {
   auto path = scoped_path(module, body, "read_file");
   if (!path) return Error{path.error()};
@@ -79,6 +81,7 @@ Result<std::string> read_file(FsModule& module, const CallBody& body) {
   return reply_text(ordered_json(encode_base64(bytes.value())));
 }
 
+// The entries of a picked folder.
 Result<std::string> read_dir(FsModule& module, const CallBody& body) {
   auto path = scoped_path(module, body, "read_dir");
   if (!path) return Error{path.error()};
@@ -94,6 +97,7 @@ Result<std::string> read_dir(FsModule& module, const CallBody& body) {
   return reply_text(out);
 }
 
+// Opens a picked file; the reply is its resource id.
 Result<std::string> open(FsModule& module, const CallBody& body) {
   auto requested = arg_string(body, "open", "path");
   if (!requested) return Error{requested.error()};
@@ -106,6 +110,7 @@ Result<std::string> open(FsModule& module, const CallBody& body) {
   return std::to_string(rid.value());
 }
 
+// Writes bytes through an opened file; the reply is their count.
 Result<std::string> write(FsModule& module, const CallBody& body) {
   auto rid = arg_rid(body, "write");
   if (!rid) return Error{rid.error()};

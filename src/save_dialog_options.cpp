@@ -20,6 +20,7 @@ std::optional<std::string> read_text(const json& options, const char* key, std::
   return std::nullopt;
 }
 
+// The optional list of named extension filters.
 std::optional<std::string> read_filters(const json& options, std::vector<DialogFilter>& out) {
   const auto it = options.find("filters");
   if (it == options.end() || it->is_null()) return std::nullopt;

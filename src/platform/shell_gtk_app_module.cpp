@@ -10,10 +10,12 @@ namespace vorpin::shell {
 
 namespace {
 
+// "MAJOR.MINOR.PATCH".
 std::string version_text(const SemVer& v) {
   return std::to_string(v.major) + "." + std::to_string(v.minor) + "." + std::to_string(v.patch);
 }
 
+// A text as its JSON reply.
 std::string text_reply(const std::string& text) { return reply_text(ordered_json(text)); }
 
 }  // namespace

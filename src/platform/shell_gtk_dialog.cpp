@@ -19,6 +19,7 @@ struct OpenDialog {
   FsScope* scope;
 };
 
+// The user picked a path or cancelled: grant, answer, release the dialog.
 void on_save_response(GtkNativeDialog* native, gint response, gpointer data) {
   std::unique_ptr<OpenDialog> open(static_cast<OpenDialog*>(data));
   std::string reply = "null";

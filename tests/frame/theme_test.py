@@ -14,12 +14,16 @@ DARK_SURFACE = "rgb(23, 24, 27)"  # --dk-surface-0
 LIGHT_BACKGROUND = "rgb(242, 242, 247)"  # --apple-bg-light
 # The main window's surface (--apple-content-bg) and the page's backgrounds, by theme.
 LIGHT_PAGE, DARK_PAGE = (255, 255, 255), (31, 33, 36)
+# The main window's surface right of and below the work area's 856 x 744 px
+# (where the label is drawn), as a point and as a box (left, top, width, height).
+SURFACE_POINT = (1150, 780)
+SURFACE_BOX = (880, 0, 320, 800)
 LIGHT_COLOURS = {(255, 255, 255), (242, 242, 247)}
 DARK_COLOURS = {(31, 33, 36), (23, 24, 27)}
 
 
 def first_frames(seconds=1.0):
-    """The main window's colour at its centre from the moment it is mapped:
+    """The main window's colour on its own surface from the moment it is mapped:
     the list of (seconds after mapping, colour) at each change."""
     main_id = wait_for(lambda: windows_by_label().get("main"), 10, "the main window")
     watch = PixelWatch(main_id)
@@ -27,7 +31,7 @@ def first_frames(seconds=1.0):
         wait_for(lambda: map_state(main_id) == "IsViewable", 10, "the main window shown", interval=0.002)
         mapped, changes = time.monotonic(), []
         while time.monotonic() - mapped < seconds:
-            colour = watch.pixel(600, 400)
+            colour = watch.pixel(*SURFACE_POINT)
             if colour is not None and (not changes or changes[-1][1] != colour):
                 changes.append((round(time.monotonic() - mapped, 3), colour))
         return main_id, changes
@@ -64,7 +68,7 @@ def test(sandbox, binary, shots):
         main_id, changes = first_frames()
         check_first_frames(changes, LIGHT_PAGE, DARK_COLOURS, "light")
         picture = grab_window(main_id, os.path.join(shots, "main-light-x.png"))
-        check(luminance(picture.mean()) > 200, f"the light main window is dark: {picture.mean()}")
+        check(luminance(picture.mean(SURFACE_BOX)) > 200, f"the light main window is dark: {picture.mean(SURFACE_BOX)}")
         driver.script("localStorage.setItem('app_theme', 'dark'); return null")
         driver.end()
 
@@ -79,13 +83,13 @@ def test(sandbox, binary, shots):
         main_id, changes = first_frames()
         check_first_frames(changes, DARK_PAGE, LIGHT_COLOURS, "dark")
         picture = grab_window(main_id, os.path.join(shots, "main-dark-x.png"))
-        check(luminance(picture.mean()) < 60, f"the dark main window shows light: {picture.mean()}")
+        check(luminance(picture.mean(SURFACE_BOX)) < 60, f"the dark main window shows light: {picture.mean(SURFACE_BOX)}")
         live = driver.script("""
             const html = document.documentElement;
             return [html.getAttribute('data-theme'), html.style.colorScheme, getComputedStyle(html).backgroundColor];""")
         check(live == ["dark", "dark", DARK_SURFACE], f"the running page: {live}")
         shot = screenshot(driver, os.path.join(shots, "main-dark.png"))
-        check(luminance(shot.mean()) < 60, f"the dark page's screenshot is light: {shot.mean()}")
+        check(luminance(shot.mean(SURFACE_BOX)) < 60, f"the dark page's screenshot is light: {shot.mean(SURFACE_BOX)}")
         driver.end()
     finally:
         driver.stop()

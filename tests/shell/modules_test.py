@@ -196,12 +196,16 @@ def test_session(sandbox, binary):
             expect(driver, "plugin:fs|write_file", {"path": path, "data": b64(b"x")}, False, "forbidden path: " + path)
         check(sorted(os.listdir(out)) == ["label.png"], f"files in the folder: {os.listdir(out)}")
 
-        # The frameless main window moves with a press in its page.
+        # The rest runs after the hand-over, on a page of the main window that
+        # has no handlers of its own (the splash page's markup, loaded there).
         def shown_main():
             found = windows_by_label().get("main")
             return found if found is not None and map_state(found) == "IsViewable" else None
 
         wid = wait_for(shown_main, 15, "the main window shown")
+        driver.request("POST", "/url", {"url": "vorpin://localhost/splashscreen.html"})
+
+        # The frameless main window moves with a press in its page.
         driver.script("""
             window.__drag = null;
             document.addEventListener("mousedown", () => {
@@ -229,7 +233,6 @@ def test_session(sandbox, binary):
               f"the window moved from {(x0, y0)} to {moved}, not by (150, 100)")
 
         # A close request held by the page leaves the window open; going on closes it.
-        driver.request("POST", "/url", {"url": "vorpin://localhost/splashscreen.html"})
         listen(driver, "vorpin://close-requested", 11)
         expect(driver, "plugin:window|close", {"label": "main"}, True, "null")
         wait_for(lambda: len(events(driver, "vorpin://close-requested")) == 1, 5, "the close request")

@@ -1,6 +1,18 @@
-// The place of the main layout inside the root shell. It holds the main
-// window's surface until the layout with its header, sidebar, work area and
-// dialogs comes in.
+// The place of the main layout inside the root shell. Until the layout with
+// its header, sidebar, properties panel and dialogs comes in, it shows the
+// canvas alone in the place the layout gives it: the window less the
+// sidebar and properties column (344 px) and the header and bar (56 px).
+import { CanvasStage } from "../editor/canvas";
+import { useWindowSize } from "./useWindowSize";
+
 export function LayoutArea() {
-  return <div className="app-main-window" data-testid="layout-area" />;
+  const { width, height } = useWindowSize();
+  const area = { width: Math.max(1, width - 344), height: Math.max(1, height - 56) };
+  return (
+    <div className="app-main-window" data-testid="layout-area">
+      <div className="flex" style={area}>
+        <CanvasStage width={area.width} height={area.height} />
+      </div>
+    </div>
+  );
 }

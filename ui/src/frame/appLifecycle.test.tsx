@@ -158,6 +158,8 @@ describe("App", () => {
   it("renders the root shell around the layout area", async () => {
     vi.spyOn(console, "log").mockImplementation(() => undefined);
     vi.resetModules();
+    // The canvas needs a browser (Konva); the page tests on the real program show it.
+    vi.doMock("./LayoutArea", () => ({ LayoutArea: () => <div data-testid="layout-area" /> }));
     const { App } = await import("./App");
     const container = document.createElement("div");
     const root = createRoot(container);
@@ -166,6 +168,7 @@ describe("App", () => {
     expect(shellElement.className).toBe("app-root-shell font-sans");
     expect(shellElement.querySelector("[data-testid=layout-area]")).not.toBeNull();
     act(() => root.unmount());
+    vi.doUnmock("./LayoutArea");
     vi.restoreAllMocks();
   });
 });

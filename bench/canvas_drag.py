@@ -1,0 +1,130 @@
+#!/usr/bin/env python3
+"""Frame times of a drag on a label holding 200 shapes, in the real program.
+
+    bench/canvas_drag.sh [MOVES]      (runs itself under xvfb-run)
+
+A 100 x 100 mm label gets 200 shapes of the six kinds the canvas draws
+(lines, free geometry, rectangles, circles, polygons, tinted images) in a
+grid. Through WebDriver's native pointer input, one shape and then twenty
+selected shapes are dragged across the label in MOVES steps of 16 ms. The
+page records, from press to release: the interval between animation frames,
+the time of each draw of the layer, and the time the page spends handling
+each pointer movement (from the window's capture phase to the end of its
+bubble phase, which takes in Konva's drag, the snapping and the node moves).
+Software rendering under Xvfb: figures are for comparison between versions,
+not for a real display."""
+
+import os
+import statistics
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "shell"))
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "canvas"))
+
+from harness import Sandbox, WebDriver, wait_for  # noqa: E402
+from page import CanvasPage, drag_ticks  # noqa: E402
+
+DISC = ("data:image/svg+xml;base64,PHN2ZyB4bWxucz0iaHR0cDovL3d3dy53My5vcmcvMjAwMC9zdmciIHdpZHRoPSI0MCIgaGVpZ2h0PSI0"
+        "MCI+PGNpcmNsZSBjeD0iMjAiIGN5PSIyMCIgcj0iMTgiIGZpbGw9IiMyMjIiLz48L3N2Zz4=")
+KINDS = ["rectangle", "circle", "polygon", "line", "geometry", "image"]
+
+
+def shapes(count=200):
+    """A grid of 20 x 10 shapes over a 100 x 100 mm label (378 px a side)."""
+    out = []
+    for i in range(count):
+        kind = KINDS[i % len(KINDS)]
+        shape = {"id": f"s{i}", "name": f"s{i}", "type": kind, "x": 12 + (i % 20) * 18.5, "y": 20 + (i // 20) * 36,
+                 "width": 14, "height": 14, "fill": "#88ccff", "strokeWidth": 1}
+        if kind == "geometry":
+            shape["points"] = [0, 0, 10, 0, 10, 10, 5, 5, 0, 10]
+        elif kind == "image":
+            shape.update(src=DISC, stroke="#0000ff")
+        elif kind == "line":
+            shape["hasArrow"] = True
+        out.append(shape)
+    return out
+
+
+RECORDER = """
+    const layer = Konva.stages[0].getLayers()[0];
+    const rec = {frames: [], draws: [], moves: [], running: true};
+    let drawStart = 0, moveStart = 0;
+    layer.on('beforeDraw.bench', () => { drawStart = performance.now(); });
+    layer.on('draw.bench', () => { rec.draws.push(performance.now() - drawStart); });
+    const capture = () => { moveStart = performance.now(); };
+    const bubble = () => { rec.moves.push(performance.now() - moveStart); };
+    window.addEventListener('mousemove', capture, true);
+    window.addEventListener('mousemove', bubble, false);
+    const tick = (t) => { rec.frames.push(t); if (rec.running) requestAnimationFrame(tick); };
+    requestAnimationFrame(tick);
+    rec.stop = () => {
+      rec.running = false;
+      layer.off('beforeDraw.bench draw.bench');
+      window.removeEventListener('mousemove', capture, true);
+      window.removeEventListener('mousemove', bubble, false);
+    };
+    window.__dragBench = rec;
+    return null;
+"""
+
+COLLECT = """
+    const rec = window.__dragBench; rec.stop();
+    const frames = rec.frames.slice(1).map((t, i) => t - rec.frames[i]);
+    return {frames, draws: rec.draws, moves: rec.moves};
+"""
+
+
+def summary(name, values):
+    if not values:
+        return f"  {name:<26} none"
+    ordered = sorted(values)
+    p95 = ordered[min(len(ordered) - 1, int(len(ordered) * 0.95))]
+    return (f"  {name:<26} n={len(values):<4} mean {statistics.fmean(values):6.2f} ms  median "
+            f"{statistics.median(values):6.2f}  p95 {p95:6.2f}  max {ordered[-1]:6.2f}")
+
+
+def run_drag(page, selected, moves):
+    page.js("const s = window.vorpinEditor.designStore.getState(); s.clearSelection();"
+            "arguments[0].forEach((id) => s.selectShape(id, true)); return null", selected)
+    lead = page.record(selected[0])
+    start = page.screen(lead["x"], lead["y"])
+    page.js(RECORDER)
+    page.actions(drag_ticks(start, (start[0] + 250, start[1] + 120), steps=moves, hold=False))
+    page.release()
+    figures = page.js(COLLECT)
+    wait_for(lambda: page.record(selected[0])["x"] != lead["x"], 5, "the drag to be written")
+    return figures
+
+
+def main():
+    if len(sys.argv) < 2:
+        sys.exit("usage: canvas_drag.py PATH-TO-vorpin [MOVES]")
+    binary, moves = sys.argv[1], int(sys.argv[2]) if len(sys.argv) > 2 else 150
+    sandbox = Sandbox()
+    driver = WebDriver(binary, sandbox)
+    try:
+        driver.start()
+        page = CanvasPage(driver)
+        page.wait_ready()
+        page.open_label(100, 100)
+        page.load(shapes())
+        wait_for(lambda: page.js("""return Konva.stages[0].getLayers()[0].getChildren()
+            .filter((n) => n.hasName('canvas-shape') && n.getClassName() === 'Group')
+            .every((g) => g.getChildren().length === 2)"""), 20, "the pictures")
+        v = page.view()
+        print(f"canvas drag, 200 shapes on a 100 x 100 mm label, zoom {v['scale']}, {moves} pointer moves")
+        for title, selected in [("one shape", ["s21"]), ("twenty shapes", [f"s{i}" for i in range(40, 60)])]:
+            figures = run_drag(page, selected, moves)
+            print(f"drag of {title}:")
+            print(summary("frame interval", figures["frames"]))
+            print(summary("layer draw", figures["draws"]))
+            print(summary("pointer move handling", figures["moves"]))
+        driver.end()
+    finally:
+        driver.stop()
+        sandbox.remove()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Prints the frame times of dragging on a label with 200 shapes, on the built
+# program under a private X server.
+#   bench/canvas_drag.sh [MOVES]
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+exec xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
+  python3 "$here/bench/canvas_drag.py" "$here/build/vorpin" "${1:-150}"

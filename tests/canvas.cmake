@@ -1,0 +1,11 @@
+# The canvas page on the real program, driven by WebKit's WebDriver under
+# its own xvfb-run (the shell's harness, tests/shell/harness.py). The
+# screenshots of every kind, light and dark, are kept in the build folder.
+find_program(XVFB_RUN xvfb-run REQUIRED)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+
+add_test(NAME canvas_webdriver
+  COMMAND ${XVFB_RUN} -a -s "-screen 0 1920x1080x24 -nolisten tcp"
+    ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/canvas/canvas_test.py $<TARGET_FILE:vorpin>
+    ${CMAKE_BINARY_DIR}/canvas-screenshots)
+set_tests_properties(canvas_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 180)

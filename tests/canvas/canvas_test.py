@@ -1,0 +1,279 @@
+#!/usr/bin/env python3
+"""The canvas on the real program through WebKit's WebDriver: the fitted zoom
+of small and large labels, wheel zoom about the pointer, a drag that snaps to the label's centre line and
+is one undo step, a Shift-press and drag on a selected shape that leaves the
+shape and its record in place, a resize through a handle, every kind drawn
+in the light and the dark theme (screenshots kept in the output folder), and
+a region of the label rendered at 203 dots per inch.
+
+Usage: canvas_test.py PATH-TO-vorpin OUTPUT-FOLDER"""
+
+import math
+import os
+import sys
+import time
+
+from page import PX_PER_MM, SHIFT, CanvasPage, drag_ticks, move, near
+
+from harness import WebDriver, check, main, wait_for
+
+
+def rect(shape_id, x, y, width, height, **fields):
+    return {"id": shape_id, "name": shape_id, "type": "rectangle", "x": x, "y": y, "width": width, "height": height,
+            "strokeWidth": 1, **fields}
+
+
+def fit_zoom(page):
+    """The canvas area (856 x 744) is the main window's 1200 x 800 less sidebar, panel, header and bar."""
+    for width_mm, height_mm, zoom in [(60, 30, 2.25), (200, 200, 0.5)]:
+        page.open_label(width_mm, height_mm)
+        v = page.view()
+        area = (v["inner"][0] - 344, v["inner"][1] - 56)
+        check((v["width"], v["height"]) == area, f"stage size {v['width']}x{v['height']}, area {area}")
+        lw, lh = width_mm * PX_PER_MM, height_mm * PX_PER_MM
+        if tuple(v["inner"]) == (1200, 800):
+            check(v["scale"] == zoom, f"{width_mm}x{height_mm} mm fits at {v['scale']}, expected {zoom}")
+        check(v["canvasScale"] == v["scale"], "the store's zoom is not the stage's")
+        check(abs(v["label"]["width"] - lw) < 1e-6 and abs(v["label"]["height"] - lh) < 1e-6, f"label {v['label']}")
+        expected = ((area[0] - lw * v["scale"]) / 2, (area[1] - lh * v["scale"]) / 2)
+        check(abs(v["x"] - expected[0]) < 1e-6 and abs(v["y"] - expected[1]) < 1e-6,
+              f"{width_mm}x{height_mm} mm at ({v['x']}, {v['y']}), expected {expected}")
+    # The worked figures for a 60 x 30 mm label.
+    page.open_label(60, 30)
+    v = page.view()
+    if tuple(v["inner"]) == (1200, 800):
+        check(abs(v["x"] - 172.88) < 0.01 and abs(v["y"] - 244.44) < 0.01, f"60x30 mm centred at {v['x']}, {v['y']}")
+
+
+def wheel_zoom(page):
+    """A notch up zooms in by 0.25 about the pointer, a notch down zooms out; the limits hold."""
+    page.open_label(60, 30)
+    pointer = tuple(round(c) for c in page.screen(50, 20))
+
+    def label_point_under_pointer():
+        v = page.view()
+        return ((pointer[0] - v["left"] - v["x"]) / v["scale"], (pointer[1] - v["top"] - v["y"]) / v["scale"])
+
+    def notch(delta_y):
+        page.d.request("POST", "/actions", {"actions": [{"type": "wheel", "id": "wheel", "actions": [
+            {"type": "scroll", "x": pointer[0], "y": pointer[1], "deltaX": 0, "deltaY": delta_y, "origin": "viewport"}]}]})
+
+    for delta_y, before, after in [(-120, 2.25, 2.5), (120, 2.5, 2.25), (-120, 20, 20), (120, 0.5, 0.5)]:
+        page.js("window.vorpinEditor.designStore.getState().setCanvasScale(arguments[0]); return null", before)
+        wait_for(lambda: page.view()["scale"] == before, 5, f"zoom {before}")
+        point = label_point_under_pointer()
+        notch(delta_y)
+        wait_for(lambda: page.view()["scale"] == after, 5, f"zoom {after} after a notch from {before}")
+        moved = label_point_under_pointer()
+        check(abs(moved[0] - point[0]) < 1e-6 and abs(moved[1] - point[1]) < 1e-6,
+              f"the point under the pointer moved from {point} to {moved}")
+        check(page.view()["canvasScale"] == after, "the store's zoom is not the stage's")
+
+
+def snapping_drag(page):
+    page.open_label(60, 30)
+    centre = 30 * PX_PER_MM
+    page.load([rect("a", 60, 40, 30, 20, fill="#88ccff")])
+    page.js("window.vorpinEditor.designStore.getState().selectShape('a'); return null")
+    scale = page.view()["scale"]
+    start = page.screen(60, 40)
+    # The pointer ends 1.5 label px past the centre line (the first 5 screen px only start the drag).
+    end = (start[0] + 5 + (centre + 1.5 - 60) * scale, start[1])
+    page.actions(drag_ticks(start, end))
+    # While the shape is held, the red guide of the centre line shows.
+    wait_for(lambda: page.js("""
+        return Konva.stages[0].getLayers()[0].getChildren().some((n) => n.getClassName() === 'Line'
+          && n.stroke() === '#ef4444' && Math.abs(n.points()[0] - arguments[0]) < 1e-9);""", centre), 5, "the guide")
+    node = page.node("a")
+    check(abs(node["x"] - centre) < 1e-9, f"the held node is at {node['x']}, not on the centre line {centre}")
+    check(page.record("a")["x"] == 60, "the record changed during the drag")
+    page.actions([{"type": "pointerUp", "button": 0}])
+    page.release()
+    wait_for(lambda: page.record("a")["x"] != 60, 5, "the drag to be written")
+    state = page.state()
+    a = page.record("a")
+    check(abs(a["x"] - centre) < 1e-9 and a["y"] == 40, f"the shape ended at ({a['x']}, {a['y']})")
+    check(state["undoSteps"] == 1, f"the drag made {state['undoSteps']} undo steps")
+    check(not page.js("""return Konva.stages[0].getLayers()[0].getChildren().some((n) =>
+        n.getClassName() === 'Line' && n.stroke() === '#ef4444')"""), "guides stayed after the drag")
+    page.js("window.vorpinEditor.designStore.getState().history.undo(); return null")
+    wait_for(lambda: page.node("a")["x"] == 60, 5, "the undone node")
+    check(page.record("a")["x"] == 60 and page.state()["undoSteps"] == 0, "one undo does not take the drag back")
+
+
+def shift_press_drag(page):
+    """A Shift-press takes a selected shape out of the selection; the drag that follows must move nothing."""
+    page.open_label(60, 30)
+    page.load([rect("a", 60, 40, 30, 20, fill="#88ccff"), rect("b", 150, 60, 30, 20, fill="#ff8888")])
+    page.js("window.vorpinEditor.designStore.getState().selectAllShapes(); return null")
+    start = page.screen(60, 40)
+    pointer = drag_ticks(start, (start[0] + 60, start[1] + 30), hold=False)
+    keys = [{"type": "pause"}, {"type": "keyDown", "value": SHIFT}] + [{"type": "pause"}] * (len(pointer) - 1)
+    pointer = [pointer[0], {"type": "pause"}] + pointer[1:]
+    keys.append({"type": "keyUp", "value": SHIFT})
+    pointer.append({"type": "pause"})
+    page.actions(pointer, keys)
+    page.release()
+    time.sleep(0.3)
+    state = page.state()
+    check(state["selected"] == ["b"], f"selection after the Shift-press: {state['selected']}")
+    for shape_id, x, y in [("a", 60, 40), ("b", 150, 60)]:
+        record, node = page.record(shape_id), page.node(shape_id)
+        check((record["x"], record["y"]) == (x, y), f"record {shape_id} moved to ({record['x']}, {record['y']})")
+        check((node["x"], node["y"]) == (x, y), f"node {shape_id} moved to ({node['x']}, {node['y']})")
+    check(state["undoSteps"] == 0, "the refused drag wrote an undo step")
+
+
+def handle_resize(page):
+    page.open_label(60, 30)
+    page.load([rect("r", 100, 50, 40, 30, fill="#88ccff")])
+    page.js("window.vorpinEditor.designStore.getState().selectShape('r'); return null")
+    wait_for(lambda: page.js("return Konva.stages[0].findOne('Transformer').nodes().length") == 1, 5, "the handles")
+    v = page.view()
+    anchor = page.js("""
+        const p = Konva.stages[0].findOne('Transformer').findOne('.middle-right').getAbsolutePosition();
+        return [p.x, p.y];""")
+    start = (v["left"] + anchor[0], v["top"] + anchor[1])
+    page.actions(drag_ticks(start, (start[0] + 45, start[1]), hold=False))
+    page.release()
+    wait_for(lambda: page.record("r")["width"] != 40, 5, "the new size")
+    time.sleep(0.2)
+    r, node = page.record("r"), page.node("r")
+    expected = 40 + 45 / v["scale"]
+    check(abs(r["width"] - expected) < 1.0, f"width {r['width']}, expected about {expected}")
+    check(abs(r["height"] - 30) < 1e-6, f"a side handle changed the height to {r['height']}")
+    check(abs(r["x"] - (100 + (r["width"] - 40) / 2)) < 1e-6, f"the left edge moved: x {r['x']}")
+    check(node["scaleX"] == 1 and node["scaleY"] == 1, f"the node kept a scale {node}")
+    check(page.state()["undoSteps"] == 1, f"the resize made {page.state()['undoSteps']} undo steps")
+
+
+# A disc of 40 x 40 source pixels, dark grey on transparent: tinted, it turns the stroke colour.
+DISC = ("data:image/svg+xml;base64,PHN2ZyB4bWxucz0iaHR0cDovL3d3dy53My5vcmcvMjAwMC9zdmciIHdpZHRoPSI0MCIgaGVpZ2h0PSI0"
+        "MCI+PGNpcmNsZSBjeD0iMjAiIGN5PSIyMCIgcj0iMTgiIGZpbGw9IiMyMjIiLz48L3N2Zz4=")
+
+# Every kind of this canvas, with a point inside each (offset from its centre, label px) and the colour there.
+KINDS = [
+    ({"id": "line", "type": "line", "x": 40, "y": 20, "width": 60, "height": 50, "strokeWidth": 4, "hasArrow": True,
+      "arrowSize": 8, "stroke": "#000000"}, (0, 0), (0, 0, 0)),
+    ({"id": "geometry", "type": "geometry", "x": 40, "y": 70, "width": 40, "height": 30, "fill": "#ffcc00",
+      "points": [0, 0, 10, 0, 10, 10, 5, 5, 0, 10]}, (0, -8), (255, 204, 0)),
+    (rect("rectangle", 100, 30, 40, 30, fill="#88ccff", cornerRadius=4, strokeWidth=2), (0, 0), (136, 204, 255)),
+    ({"id": "circle", "type": "circle", "x": 100, "y": 80, "width": 40, "height": 30, "fill": "#ff8888"}, (0, 0),
+     (255, 136, 136)),
+    ({"id": "polygon", "type": "polygon", "x": 160, "y": 30, "width": 40, "height": 40, "sides": 6, "fill": "#aaffaa",
+      "hasStrokeDash": True}, (0, 0), (170, 255, 170)),
+    ({"id": "image", "type": "image", "x": 160, "y": 80, "width": 40, "height": 40, "src": DISC, "stroke": "#0000ff"},
+     (0, 0), (0, 0, 255)),
+    ({"id": "image-failed", "type": "image", "x": 205, "y": 80, "width": 30, "height": 30,
+      "src": "http://127.0.0.1:9/none.png", "stroke": "#999999"}, (0, 0), (153, 153, 153)),
+]
+
+
+def every_kind(page, out_dir):
+    for theme, outside in [("light", None), ("dark", None)]:
+        page.open_label(60, 30, theme=theme)
+        page.load([shape for shape, _, _ in KINDS] + [rect("hidden", 130, 55, 20, 20, fill="#ff0000", visible=False),
+                                                     {"id": "table", "type": "table", "x": 10, "y": 10, "width": 5,
+                                                      "height": 5}])
+        # A hidden shape has no node at all, and kinds drawn elsewhere have none here yet.
+        check(page.node("hidden") is None and page.node("table") is None, "a hidden or table shape has a node")
+        # The pictures load asynchronously; wait until both image groups hold their picture.
+        wait_for(lambda: page.js("""
+            const layer = Konva.stages[0].getLayers()[0];
+            return ['image', 'image-failed'].every((id) => {
+              const g = layer.getChildren().find((n) => n.id() === id);
+              return g && g.getChildren().length === 2;
+            });"""), 10, "the pictures")
+        time.sleep(0.3)
+        picture = page.screenshot(os.path.join(out_dir, f"canvas-kinds-{theme}.png"))
+        v = page.view()
+        ratio = picture.width / v["inner"][0]
+        for shape, (dx, dy), color in KINDS:
+            sx, sy = page.screen(shape["x"] + dx, shape["y"] + dy)
+            got = picture.pixel(sx * ratio, sy * ratio)
+            check(near(got, color), f"{theme}: {shape['id']} shows {got} at its centre, expected {color}")
+        # Inside the label but away from the shapes the label is white; around it, the work area's colour.
+        label_white = picture.pixel(*(c * ratio for c in page.screen(130, 55)))
+        check(near(label_white, (255, 255, 255)), f"{theme}: the label shows {label_white}")
+        around = picture.pixel((v["left"] + 20) * ratio, (v["top"] + 20) * ratio)
+        if theme == "light":
+            light_around = around
+            check(sum(around) > 600, f"light: the work area is {around}")
+        else:
+            check(sum(around) < 300 and around != light_around, f"dark: the work area is {around}")
+
+
+RENDER = """
+    // What the export does: scale 1, origin 0, only shape nodes visible; then everything back.
+    const [pixelRatio] = arguments;
+    const stage = Konva.stages[0], layer = stage.getLayers()[0];
+    const st = window.vorpinEditor.designStore.getState();
+    const ids = new Set(st.shapes.map((s) => s.id));
+    const before = {scale: stage.scaleX(), x: stage.x(), y: stage.y(),
+                    visible: layer.getChildren().map((n) => n.visible())};
+    let canvas;
+    try {
+      stage.scale({x: 1, y: 1});
+      stage.position({x: 0, y: 0});
+      layer.getChildren().forEach((n) => { if (!ids.has(n.id())) n.visible(false); });
+      canvas = window.vorpinEditor.renderStageRegion(stage,
+        {x: 0, y: 0, width: st.canvasSizePixels.width, height: st.canvasSizePixels.height}, pixelRatio);
+    } finally {
+      stage.scale({x: before.scale, y: before.scale});
+      stage.position({x: before.x, y: before.y});
+      layer.getChildren().forEach((n, i) => n.visible(before.visible[i]));
+    }
+    const raw = canvas.getContext('2d');
+    const onWhite = document.createElement('canvas');
+    onWhite.width = canvas.width; onWhite.height = canvas.height;
+    const ctx = onWhite.getContext('2d');
+    ctx.fillStyle = '#ffffff'; ctx.fillRect(0, 0, canvas.width, canvas.height);
+    ctx.drawImage(canvas, 0, 0);
+    const at = (c, x, y) => Array.from(c.getImageData(Math.floor(x * pixelRatio), Math.floor(y * pixelRatio), 1, 1).data);
+    return {width: canvas.width, height: canvas.height,
+            emptyRaw: at(raw, 5, 5), empty: at(ctx, 5, 5), shape: at(ctx, 60, 40),
+            corner: at(ctx, st.canvasSizePixels.width - 1, st.canvasSizePixels.height - 1),
+            restored: stage.scaleX() === before.scale && stage.x() === before.x && stage.y() === before.y
+              && layer.getChildren().every((n, i) => n.visible() === before.visible[i])};
+"""
+
+
+def region_at_203_dpi(page):
+    for width_mm, height_mm in [(60, 30), (200, 200)]:
+        page.open_label(width_mm, height_mm, margin_mm=2)
+        page.load([rect("red", 60, 40, 30, 20, fill="#ff0000", stroke="#ff0000")])
+        page.js("window.vorpinEditor.designStore.getState().selectShape('red'); return null")
+        before = page.view()
+        result = page.js(RENDER, 203 / 96)
+        side = (round(width_mm / 25.4 * 203), round(height_mm / 25.4 * 203))
+        check((result["width"], result["height"]) == side,
+              f"{width_mm}x{height_mm} mm at 203 dpi is {result['width']}x{result['height']}, expected {side}")
+        check(result["emptyRaw"][3] == 0, f"the empty label is not transparent: {result['emptyRaw']}")
+        for where in ("empty", "corner"):
+            check(result[where] == [255, 255, 255, 255], f"{where} of the label on white is {result[where]}")
+        check(result["shape"] == [255, 0, 0, 255], f"the shape renders as {result['shape']}")
+        check(result["restored"], "the stage was not restored")
+        after = page.view()
+        check((after["scale"], after["x"], after["y"]) == (before["scale"], before["x"], before["y"]),
+              "the view changed")
+
+
+def test(sandbox, binary, out_dir):
+    os.makedirs(out_dir, exist_ok=True)
+    driver = WebDriver(binary, sandbox)
+    try:
+        driver.start()
+        page = CanvasPage(driver)
+        page.wait_ready()
+        for step in (fit_zoom, wheel_zoom, snapping_drag, shift_press_drag, handle_resize, region_at_203_dpi):
+            step(page)
+            print(f"{step.__name__}: ok", flush=True)
+        every_kind(page, out_dir)
+        print(f"every_kind: ok (screenshots in {out_dir})", flush=True)
+        driver.end()
+    finally:
+        driver.stop()
+
+
+if __name__ == "__main__":
+    main(test)

@@ -1,0 +1,174 @@
+"""The canvas page as a WebDriver test sees it: the stores the page hands to
+automation, the one Konva stage, native pointer and key input through the
+Actions API, and screenshots read back into pixels."""
+
+import base64
+import json
+import os
+import struct
+import sys
+import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "shell"))
+
+from harness import check, wait_for  # noqa: E402
+
+SHIFT = "\ue008"
+PX_PER_MM = 3.779528
+SETTINGS_KEY = "vorpin.labelSettings"
+DRAWN_KINDS = {"line", "geometry", "rectangle", "circle", "polygon", "image"}
+
+
+class CanvasPage:
+    def __init__(self, driver):
+        self.d = driver
+
+    def js(self, source, *args):
+        return self.d.script(source, *args)
+
+    def wait_ready(self):
+        wait_for(lambda: self.js("return document.readyState") == "complete", 15, "the main page loaded")
+        wait_for(lambda: self.js("return !!window.vorpinEditor && !!window.Konva && Konva.stages.length === 1"), 15,
+                 "the canvas stage")
+        # The main window is shown after the start-up hand-over; until then the page has no size.
+        wait_for(lambda: self.js("return innerWidth > 344 && Konva.stages[0].width() === innerWidth - 344"), 15,
+                 "the shown main window")
+
+    def open_label(self, width_mm, height_mm, margin_mm=0, label_type="rectangle", unit="mm", theme="light"):
+        """Saves label settings and a theme as a user would have them, then reloads the page."""
+        record = {"version": 1, "widthMm": width_mm, "heightMm": height_mm, "marginMm": margin_mm,
+                  "labelType": label_type, "rulerUnit": unit, "updatedAt": 1}
+        # The page keeps the open label as the saved settings when it unloads,
+        # so the open label becomes this one too.
+        self.js("localStorage.setItem(arguments[0], arguments[1]); localStorage.setItem('app_theme', arguments[2]);"
+                "const r = JSON.parse(arguments[1]);"
+                "Object.assign(window, {labelWidth: r.widthMm, labelHeight: r.heightMm, labelMargin: r.marginMm,"
+                " labelType: r.labelType});"
+                "window.vorpinEditor.uiStore.getState().setRulerUnit(r.rulerUnit); return null",
+                SETTINGS_KEY, json.dumps(record), theme)
+        self.d.request("POST", "/refresh", {})
+        self.wait_ready()
+
+    def view(self):
+        """The stage's zoom and position, the store's zoom and label size, and the area."""
+        return self.js("""
+            const s = Konva.stages[0], st = window.vorpinEditor.designStore.getState();
+            const r = s.container().getBoundingClientRect();
+            return {scale: s.scaleX(), x: s.x(), y: s.y(), width: s.width(), height: s.height(),
+                    canvasScale: st.canvasScale, label: st.canvasSizePixels, left: r.left, top: r.top,
+                    inner: [innerWidth, innerHeight]};""")
+
+    def load(self, shapes):
+        """Replaces the document (which also clears the history) and waits until every visible shape of a kind
+        this canvas draws has a node."""
+        self.js("window.vorpinEditor.designStore.getState().loadDesign(arguments[0]); return null", shapes)
+        ids = [s["id"] for s in shapes if s.get("visible", True) and s["type"] in DRAWN_KINDS]
+        wait_for(lambda: self.js("""
+            const layer = Konva.stages[0].getLayers()[0];
+            return arguments[0].every((id) => layer.getChildren().some((n) => n.id() === id));""", ids), 10,
+                 "the shape nodes")
+
+    def state(self):
+        return self.js("""
+            const st = window.vorpinEditor.designStore.getState();
+            return {shapes: st.shapes, selected: st.selectedShapes, undoSteps: st.history.past.length};""")
+
+    def record(self, shape_id):
+        return next(s for s in self.state()["shapes"] if s["id"] == shape_id)
+
+    def node(self, shape_id):
+        """Position, scale and size of a shape's node on the layer."""
+        return self.js("""
+            const n = Konva.stages[0].getLayers()[0].getChildren().find((c) => c.id() === arguments[0]);
+            return n ? {x: n.x(), y: n.y(), scaleX: n.scaleX(), scaleY: n.scaleY()} : null;""", shape_id)
+
+    def screen(self, x, y):
+        """Viewport px of a label point."""
+        v = self.view()
+        return v["left"] + v["x"] + x * v["scale"], v["top"] + v["y"] + y * v["scale"]
+
+    def actions(self, pointer, keys=None):
+        """Runs native input: tick lists of pointer actions and (parallel) key actions."""
+        sources = [{"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"}, "actions": pointer}]
+        if keys is not None:
+            sources.append({"type": "key", "id": "keyboard", "actions": keys})
+        self.d.request("POST", "/actions", {"actions": sources})
+
+    def release(self):
+        self.d.request("DELETE", "/actions")
+
+    def screenshot(self, path=None):
+        data = base64.b64decode(self.d.request("GET", "/screenshot"))
+        if path:
+            with open(path, "wb") as out:
+                out.write(data)
+        return decode_png(data)
+
+
+def move(x, y, duration=0):
+    return {"type": "pointerMove", "x": round(x), "y": round(y), "origin": "viewport", "duration": duration}
+
+
+def drag_ticks(start, end, steps=12, hold=True):
+    """Press at start, a first small step that starts the drag, then steps to end; released unless hold."""
+    (x0, y0), (x1, y1) = start, end
+    ticks = [move(x0, y0), {"type": "pointerDown", "button": 0}, move(x0 + 5, y0, 20)]
+    for i in range(1, steps + 1):
+        ticks.append(move(x0 + 5 + (x1 - x0 - 5) * i / steps, y0 + (y1 - y0) * i / steps, 16))
+    ticks.append({"type": "pause", "duration": 60})
+    if not hold:
+        ticks.append({"type": "pointerUp", "button": 0})
+    return ticks
+
+
+class Picture:
+    def __init__(self, width, height, channels, rows):
+        self.width, self.height, self.channels, self.rows = width, height, channels, rows
+
+    def pixel(self, x, y):
+        x, y = int(round(x)), int(round(y))
+        row = self.rows[y]
+        return tuple(row[x * self.channels: x * self.channels + 3])
+
+
+def decode_png(data):
+    """Decodes an 8-bit RGB or RGBA, non-interlaced PNG (what the driver's screenshots are)."""
+    check(data[:8] == b"\x89PNG\r\n\x1a\n", "the screenshot is not a PNG")
+    pos, idat = 8, b""
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, color, _, _, interlace = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    check(depth == 8 and color in (2, 6) and interlace == 0, f"unexpected PNG format {depth}/{color}/{interlace}")
+    channels = 4 if color == 6 else 3
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, previous, at = [], bytearray(stride), 0
+    for _ in range(height):
+        kind, line = raw[at], bytearray(raw[at + 1:at + 1 + stride])
+        at += 1 + stride
+        for i in range(stride):
+            a = line[i - channels] if i >= channels else 0
+            b = previous[i]
+            c = previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(line)
+        previous = line
+    return Picture(width, height, channels, rows)
+
+
+def near(color, expected, tolerance=8):
+    return all(abs(a - b) <= tolerance for a, b in zip(color, expected))

@@ -1,0 +1,126 @@
+// The label editor's drawing surface: one Konva stage with one layer that
+// holds, from the bottom up, the label background, rulers, grid, the shapes,
+// margin guide, border, snapping guides, transform handles and lock marks.
+// The save, print and export code renders the label from this very stage.
+import type Konva from "konva";
+import type { KonvaEventObject } from "konva/lib/Node";
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { Layer, Stage } from "react-konva";
+import { getLabelMargin, getLabelType } from "../model/labelMetrics";
+import { CanvasShape } from "../shapes/CanvasShape";
+import { designStore, useDesignStore } from "../store/designStore";
+import { uiStore, useUiStore } from "../store/uiStore";
+import { renderGrid, renderRulers } from "./CanvasRulers";
+import { wheelZoomView } from "./fitZoom";
+import type { Point } from "./geometry";
+import { borderOutline, marginOutline } from "./labelFurniture";
+import { DashedOutline, LabelBackground, LockMarks, SnapGuideLines } from "./LabelFurniture";
+import { pressTarget } from "./pressTarget";
+import { handleSaveShortcut } from "./saveShortcut";
+import { SelectionTransformer } from "./SelectionTransformer";
+import { useCanvasDrag } from "./useCanvasDrag";
+import { useStageFit } from "./useStageFit";
+
+export interface CanvasStageProps {
+  /** Size of the drawing area in screen px. */
+  width: number;
+  height: number;
+}
+
+type PressEvent = KonvaEventObject<MouseEvent | TouchEvent>;
+
+// Selects the shape under a press (Shift adds or removes it), or clears the selection on empty space.
+function onPress(event: PressEvent) {
+  const target = pressTarget(event.target);
+  if (target.kind === "handles") return;
+  const store = designStore.getState();
+  if (target.kind === "shape") {
+    uiStore.getState().setSelectionSource("canvas");
+    store.selectShape(target.id, event.evt.shiftKey);
+  } else {
+    store.clearSelection();
+  }
+}
+
+// Opens the shape context menu at the pointer instead of the browser's menu.
+function onContextMenu(event: KonvaEventObject<PointerEvent>) {
+  event.evt.preventDefault();
+  uiStore.getState().openContextMenu({ x: event.evt.clientX, y: event.evt.clientY });
+}
+
+export function CanvasStage({ width, height }: CanvasStageProps) {
+  const stageRef = useRef<Konva.Stage>(null);
+  const layerRef = useRef<Konva.Layer>(null);
+  const [position, setPosition] = useState<Point>({ x: 0, y: 0 });
+  const size = useDesignStore((state) => state.canvasSizePixels);
+  const zoom = useDesignStore((state) => state.canvasScale);
+  const shapes = useDesignStore((state) => state.shapes);
+  const selected = useDesignStore((state) => state.selectedShapes);
+  const isGridVisible = useUiStore((state) => state.isGridVisible);
+  const isRulerVisible = useUiStore((state) => state.isRulerVisible);
+  const rulerUnit = useUiStore((state) => state.rulerUnit);
+  const theme = useUiStore((state) => state.theme);
+
+  useStageFit(width, height, setPosition);
+  const { onDragStart, onDragMove, onDragEnd } = useCanvasDrag(stageRef, layerRef, setPosition);
+
+  useEffect(() => {
+    window.addEventListener("keydown", handleSaveShortcut);
+    return () => window.removeEventListener("keydown", handleSaveShortcut);
+  }, []);
+
+  const onWheel = useCallback((event: KonvaEventObject<WheelEvent>) => {
+    event.evt.preventDefault();
+    const stage = stageRef.current;
+    const pointer = stage?.getPointerPosition();
+    if (!stage || !pointer) return;
+    const view = wheelZoomView(stage.scaleX(), stage.position(), pointer, event.evt.deltaY);
+    designStore.getState().setCanvasScale(view.zoom);
+    setPosition(view.position);
+  }, []);
+
+  const W = size.width;
+  const H = size.height;
+  // Rulers and grid are many nodes: built again only when what they show changes.
+  const rulers = useMemo(() => renderRulers(zoom, rulerUnit, theme), [zoom, rulerUnit, theme, size]);
+  const grid = useMemo(() => renderGrid(zoom, rulerUnit), [zoom, rulerUnit, size]);
+  const labelType = getLabelType();
+  const margin = marginOutline(W, H, labelType, getLabelMargin("px") ?? 0);
+
+  return (
+    <div className="relative overflow-hidden bg-gray-200 flex-1 w-full h-full">
+      <Stage
+        ref={stageRef}
+        width={width}
+        height={height}
+        x={position.x}
+        y={position.y}
+        scaleX={zoom}
+        scaleY={zoom}
+        draggable
+        dragDistance={3}
+        onWheel={onWheel}
+        onMouseDown={onPress}
+        onTouchStart={onPress}
+        onContextMenu={onContextMenu}
+        onDragStart={onDragStart}
+        onDragMove={onDragMove}
+        onDragEnd={onDragEnd}
+      >
+        <Layer ref={layerRef}>
+          <LabelBackground width={W} height={H} labelType={labelType} />
+          {isRulerVisible && rulers}
+          {isGridVisible && grid}
+          {shapes.map((shape) => (
+            <CanvasShape key={shape.id} shape={shape} />
+          ))}
+          {margin && <DashedOutline outline={margin} zoom={zoom} width={1} dash={4} />}
+          <DashedOutline outline={borderOutline(W, H, labelType)} zoom={zoom} width={2} dash={8} />
+          <SnapGuideLines width={W} height={H} zoom={zoom} />
+          <SelectionTransformer />
+          <LockMarks shapes={shapes} selected={selected} zoom={zoom} />
+        </Layer>
+      </Stage>
+    </div>
+  );
+}

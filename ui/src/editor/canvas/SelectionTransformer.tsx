@@ -1,0 +1,116 @@
+// The resize and rotation handles around the selected shapes. A transform
+// folds the nodes' scale into the records' sizes and writes them live; the
+// writes of one gesture merge into one undo step. The handles also place
+// the context button beside the selection.
+import type Konva from "konva";
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { Transformer } from "react-konva";
+import { designStore, useDesignStore } from "../store/designStore";
+import { uiStore } from "../store/uiStore";
+import { findShapeNode } from "./shapeNodes";
+import { acceptFrame, contextButtonPlace, handleSettings, selectionFacts, transformChanges, type Frame } from "./transformFrame";
+
+const ROTATION_SNAPS = [0, 45, 90, 135, 180, 225, 270, 315];
+const HANDLE_BLUE = "#0096ff";
+
+// Shows the context button beside the handles, or hides it when nothing is attached.
+function placeContextButton(transformer: Konva.Transformer) {
+  if (transformer.nodes().length === 0) {
+    uiStore.getState().hideContextButton();
+    return;
+  }
+  uiStore.getState().showContextButton(contextButtonPlace(transformer.getClientRect()));
+}
+
+// Writes the transformed nodes back to their records, their scale folded into the sizes.
+function writeBack(transformer: Konva.Transformer, final: boolean) {
+  const nodes = transformer.nodes();
+  // A multi-selection being turned is written once, at the end.
+  if (!final && nodes.length > 1 && transformer.rotation() !== 0) return;
+  const transformed = nodes.map((node) => {
+    const state = { id: node.id(), x: node.x(), y: node.y(), scaleX: node.scaleX(), scaleY: node.scaleY(), rotation: node.rotation() };
+    node.scale({ x: 1, y: 1 });
+    return state;
+  });
+  const changes = transformChanges(transformed, designStore.getState().shapes);
+  if (changes.length > 0) designStore.getState().updateShapes(changes);
+}
+
+export function SelectionTransformer() {
+  const ref = useRef<Konva.Transformer>(null);
+  const shapes = useDesignStore((state) => state.shapes);
+  const selectedIds = useDesignStore((state) => state.selectedShapes);
+  const zoom = useDesignStore((state) => state.canvasScale);
+  const facts = useMemo(() => selectionFacts(shapes, selectedIds), [shapes, selectedIds]);
+  // Bumped when a selected shape that had no node at the last attaching has one now.
+  const [attachRound, setAttachRound] = useState(0);
+  const frameRule = useRef({ zoom, allLines: facts.allLines });
+  frameRule.current = { zoom, allLines: facts.allLines };
+
+  // Attaching: the nodes of the selected shapes, in selection order.
+  useEffect(() => {
+    const transformer = ref.current;
+    const layer = transformer?.getLayer();
+    if (!transformer || !layer) return;
+    const nodes: Konva.Node[] = [];
+    const missing: string[] = [];
+    for (const id of selectedIds) {
+      const node = findShapeNode(layer, id);
+      if (node) nodes.push(node);
+      else missing.push(id);
+    }
+    transformer.nodes(nodes);
+    if (nodes.length > 0) transformer.forceUpdate();
+    placeContextButton(transformer);
+
+    const onDraw = () => {
+      placeContextButton(transformer);
+      if (missing.some((id) => findShapeNode(layer, id))) setAttachRound((round) => round + 1);
+    };
+    const onTransform = () => {
+      writeBack(transformer, false);
+      placeContextButton(transformer);
+    };
+    const onTransformEnd = () => {
+      writeBack(transformer, true);
+      placeContextButton(transformer);
+    };
+    const onDragMove = () => placeContextButton(transformer);
+    layer.on("draw.handles", onDraw);
+    transformer.on("transform.handles", onTransform);
+    transformer.on("transformend.handles", onTransformEnd);
+    transformer.on("dragmove.handles", onDragMove);
+    return () => {
+      layer.off("draw.handles");
+      transformer.off("transform.handles transformend.handles dragmove.handles");
+    };
+  }, [selectedIds, facts.signature, attachRound]);
+
+  // Hide the button when the handles go away with the canvas.
+  useEffect(() => () => uiStore.getState().hideContextButton(), []);
+
+  const boundBoxFunc = useCallback(
+    (oldBox: Frame, newBox: Frame) => acceptFrame(oldBox, newBox, frameRule.current.zoom, frameRule.current.allLines),
+    [],
+  );
+
+  return (
+    <Transformer
+      ref={ref}
+      {...handleSettings(facts)}
+      anchorFill="#ffffff"
+      anchorStroke={HANDLE_BLUE}
+      anchorStrokeWidth={1}
+      anchorCornerRadius={5}
+      borderStroke={HANDLE_BLUE}
+      borderStrokeWidth={1}
+      rotateAnchorOffset={25}
+      rotateAnchorCursor="grab"
+      rotationSnaps={ROTATION_SNAPS}
+      keepRatio
+      shiftBehavior="inverted"
+      centeredScaling={false}
+      boundBoxFunc={boundBoxFunc}
+    />
+  );
+}

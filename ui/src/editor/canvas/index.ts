@@ -1,0 +1,8 @@
+// The canvas editor's public face.
+export { CanvasStage, type CanvasStageProps } from "./CanvasStage";
+export { groupBounds } from "./groupBounds";
+export { computeSnap } from "./snapping";
+export { renderStageRegion, type StageRegion } from "./stageRegion";
+export { LABEL_SIZE_CHANGED } from "./useStageFit";
+export { fitPointsToBox, pointsBounds, regularPolygonPoints, type Bounds } from "../shapes/points";
+export { solidBlockImage } from "../shapes/image/solidBlockImage";

@@ -1,0 +1,120 @@
+// The rules of the transform handles: which handles a selection gets, the
+// smallest frame they may make, and the records a transform writes.
+import { MIN_BOX_SIZE } from "../model/fieldRule";
+import type { Shape } from "../model/shape";
+import type { ShapeChange } from "../store/designStore";
+
+export const ALL_ANCHORS = [
+  "top-left",
+  "top-center",
+  "top-right",
+  "middle-left",
+  "middle-right",
+  "bottom-left",
+  "bottom-center",
+  "bottom-right",
+] as const;
+export const LINE_ANCHORS = ["middle-left", "middle-right"] as const;
+
+/** What the handles derive from the selected shapes (taken in stacking order). */
+export interface SelectionFacts {
+  selected: Shape[];
+  allLines: boolean;
+  anyLocked: boolean;
+  /** The ids of all shapes in order, hidden ones marked, so a change of order or visibility re-attaches. */
+  signature: string;
+}
+
+/** The selection facts of the document. */
+export function selectionFacts(shapes: readonly Shape[], selectedIds: readonly string[]): SelectionFacts {
+  const chosen = new Set(selectedIds);
+  const selected = shapes.filter((shape) => chosen.has(shape.id));
+  return {
+    selected,
+    allLines: selected.length > 0 && selected.every((shape) => shape.type === "line"),
+    anyLocked: selected.some((shape) => shape.locked === true),
+    signature: JSON.stringify(shapes.map((shape) => [shape.id, shape.visible === false])),
+  };
+}
+
+/** The handle settings that depend on the selection. */
+export function handleSettings(facts: SelectionFacts) {
+  return {
+    enabledAnchors: [...(facts.allLines ? LINE_ANCHORS : ALL_ANCHORS)],
+    resizeEnabled: !facts.anyLocked,
+    rotateEnabled: !facts.anyLocked,
+  };
+}
+
+/** A frame of the handles in screen px. */
+export interface Frame {
+  x: number;
+  y: number;
+  width: number;
+  height: number;
+  rotation: number;
+}
+
+/**
+ * The frame the handles may take: a new frame whose smaller side is below
+ * 2.01 label px, or negative (a flip), is refused and the old one stays;
+ * lines may take any frame.
+ */
+export function acceptFrame(oldFrame: Frame, newFrame: Frame, zoom: number, allLines: boolean): Frame {
+  if (allLines) return newFrame;
+  return Math.min(newFrame.width, newFrame.height) / zoom < MIN_BOX_SIZE ? oldFrame : newFrame;
+}
+
+/** A node's state after the handles changed it. */
+export interface TransformedNode {
+  id: string;
+  x: number;
+  y: number;
+  scaleX: number;
+  scaleY: number;
+  rotation: number;
+}
+
+/** An angle brought into 0 ... 360. */
+export function normalisedRotation(degrees: number): number {
+  return ((degrees % 360) + 360) % 360;
+}
+
+const scaled = (list: unknown, factor: number) => (Array.isArray(list) ? list.map((length) => Number(length) * factor) : []);
+const sum = (list: number[]) => list.reduce((total, length) => total + length, 0);
+
+/**
+ * The changes a transform writes: centre, the box scaled by the node's
+ * scale (font sizes and strokes stay), the rotation; a table's rows and
+ * columns are scaled with it and its box is their sums.
+ */
+export function transformChanges(nodes: readonly TransformedNode[], shapes: readonly Shape[]): ShapeChange[] {
+  const byId = new Map(shapes.map((shape) => [shape.id, shape]));
+  const changes: ShapeChange[] = [];
+  for (const node of nodes) {
+    const record = byId.get(node.id);
+    if (!record) continue;
+    const props: Record<string, unknown> = {
+      x: node.x,
+      y: node.y,
+      width: record.width * node.scaleX,
+      height: record.height * node.scaleY,
+      rotation: normalisedRotation(node.rotation),
+    };
+    if (record.type === "table") {
+      const rowHeights = scaled(record.rowHeights, node.scaleY);
+      const colWidths = scaled(record.colWidths, node.scaleX);
+      props.rowHeights = rowHeights;
+      props.colWidths = colWidths;
+      if (colWidths.length > 0) props.width = sum(colWidths);
+      if (rowHeights.length > 0) props.height = sum(rowHeights);
+    }
+    changes.push({ id: node.id, props });
+  }
+  return changes;
+}
+
+/** Where the context button sits beside the handles' client rectangle (container px). */
+export function contextButtonPlace(rect: { x: number; y: number; width: number; height: number }) {
+  return { x: rect.x + rect.width + 20, y: rect.y + 25 };
+}
