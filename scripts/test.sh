@@ -6,6 +6,6 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$here/scripts/setup.sh"
 "$here/scripts/build.sh"
 cd "$here/build"
-# Tests that drive real windows under Xvfb are given a second try, so a
-# stall of the X server on a loaded machine does not fail the run.
+# A failing test gets one more try (the ones that drive real windows under
+# Xvfb can stall on a loaded machine); a test that fails twice fails the run.
 ctest --output-on-failure -j"$(nproc)" --timeout 600 --repeat until-pass:2
