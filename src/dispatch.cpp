@@ -224,8 +224,6 @@ void settle(const CommandCall& call, Reply reply) {
 
 }  // namespace
 
-bool is_command(std::string_view name) { return find_command(name) != nullptr; }
-
 bool dispatch_command(CommandCall call, CommandEnv& env) {
   const Command* command = find_command(call.name);
   if (command == nullptr) return false;

@@ -25,7 +25,4 @@ struct CommandCall {
 // command; the shell then answers "Command NAME not found".
 bool dispatch_command(CommandCall call, CommandEnv& env);
 
-// Whether `name` is one of the commands.
-bool is_command(std::string_view name);
-
 }  // namespace vorpin

@@ -5,13 +5,12 @@ Actions API, and screenshots read back into pixels."""
 import base64
 import json
 import os
-import struct
 import sys
-import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "shell"))
 
 from harness import check, wait_for  # noqa: E402
+from png_rows import decode_png_rows  # noqa: E402
 
 SHIFT = "\ue008"
 PX_PER_MM = 3.779528
@@ -132,42 +131,8 @@ class Picture:
 
 
 def decode_png(data):
-    """Decodes an 8-bit RGB or RGBA, non-interlaced PNG (what the driver's screenshots are)."""
-    check(data[:8] == b"\x89PNG\r\n\x1a\n", "the screenshot is not a PNG")
-    pos, idat = 8, b""
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, color, _, _, interlace = struct.unpack(">IIBBBBB", body)
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    check(depth == 8 and color in (2, 6) and interlace == 0, f"unexpected PNG format {depth}/{color}/{interlace}")
-    channels = 4 if color == 6 else 3
-    raw = zlib.decompress(idat)
-    stride = width * channels
-    rows, previous, at = [], bytearray(stride), 0
-    for _ in range(height):
-        kind, line = raw[at], bytearray(raw[at + 1:at + 1 + stride])
-        at += 1 + stride
-        for i in range(stride):
-            a = line[i - channels] if i >= channels else 0
-            b = previous[i]
-            c = previous[i - channels] if i >= channels else 0
-            if kind == 1:
-                line[i] = (line[i] + a) & 255
-            elif kind == 2:
-                line[i] = (line[i] + b) & 255
-            elif kind == 3:
-                line[i] = (line[i] + (a + b) // 2) & 255
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(line)
-        previous = line
-    return Picture(width, height, channels, rows)
+    """Decodes the driver's screenshot into a Picture."""
+    return Picture(*decode_png_rows(data))
 
 
 def near(color, expected, tolerance=8):

@@ -59,19 +59,6 @@ std::vector<std::array<int, 4>> pdf_images(const std::filesystem::path& pdf) {
 
 class CupsDriverTest : public CupsHarnessTest {
  protected:
-  int last_job_id(const std::string& queue) {
-    int id = 0;
-    for (const auto& j : jobs_of(queue)) id = std::max(id, j.id);
-    return id;
-  }
-  std::vector<testing::JobInfo> jobs_after(const std::string& queue, int last) {
-    std::vector<testing::JobInfo> jobs;
-    for (const auto& j : jobs_of(queue)) {
-      if (j.id > last) jobs.push_back(j);
-    }
-    std::sort(jobs.begin(), jobs.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
-    return jobs;
-  }
   std::string raw_image_args(const std::string& printer, const std::string& picture, double w, double h,
                              int dpi) {
     return json{{"printerName", printer}, {"imageBase64", picture}, {"labelWidthMm", w}, {"labelHeightMm", h},

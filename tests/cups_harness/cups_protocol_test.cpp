@@ -48,22 +48,7 @@ json payload(const std::string& printer, const std::string& protocol, int copies
 
 std::string call_args(const json& p) { return json{{"payload", p}}.dump(); }
 
-class CupsProtocolTest : public CupsHarnessTest {
- protected:
-  int last_job_id(const std::string& queue) {
-    int id = 0;
-    for (const auto& j : jobs_of(queue)) id = std::max(id, j.id);
-    return id;
-  }
-  std::vector<testing::JobInfo> jobs_after(const std::string& queue, int last) {
-    std::vector<testing::JobInfo> jobs;
-    for (const auto& j : jobs_of(queue)) {
-      if (j.id > last) jobs.push_back(j);
-    }
-    std::sort(jobs.begin(), jobs.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
-    return jobs;
-  }
-};
+using CupsProtocolTest = CupsHarnessTest;
 
 struct LanguageCase {
   const char* protocol;

@@ -3,6 +3,7 @@
 // test's own, the capture folders, the jobs, and running programs.
 #pragma once
 
+#include <algorithm>
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -148,6 +149,23 @@ class CupsHarnessTest : public ::testing::Test {
   std::filesystem::path raw_capture() { return env_["VORPIN_CUPS_RAW_CAPTURE"]; }
   std::filesystem::path label_capture() { return env_["VORPIN_CUPS_LABEL_CAPTURE"]; }
   const std::filesystem::path& client_dir() const { return client_.path(); }
+
+  // The highest job id of a queue so far (0 for none).
+  int last_job_id(const std::string& queue) {
+    int id = 0;
+    for (const JobInfo& j : jobs_of(queue)) id = std::max(id, j.id);
+    return id;
+  }
+
+  // The jobs of a queue after `last`, oldest first.
+  std::vector<JobInfo> jobs_after(const std::string& queue, int last) {
+    std::vector<JobInfo> jobs;
+    for (const JobInfo& j : jobs_of(queue)) {
+      if (j.id > last) jobs.push_back(j);
+    }
+    std::sort(jobs.begin(), jobs.end(), [](const JobInfo& a, const JobInfo& b) { return a.id < b.id; });
+    return jobs;
+  }
 
   // The document the scheduler kept of a job.
   std::filesystem::path spooled_document(int job_id) {

@@ -1,21 +1,10 @@
 // The font families the font lists offer, as the style sheet names them in
 // `--font-interface`, with the same list built in for a sheet without it.
 
-export const BUILT_IN_INTERFACE_FONTS: readonly string[] = [
-  "Manrope",
-  "Oswald",
-  "Product Sans",
-  "Elite Math",
-  "Courier Vorpin",
-  "Segoe UI",
-  "Calibri",
-  "Arial",
-  "Times New Roman",
-  "Verdana",
-  "Tahoma",
-  "Georgia",
-  "Courier New",
-];
+import { DEFAULT_FONT_FAMILIES } from "../editor/store/uiStore";
+
+/** The store's default families, which the style sheet lists in the same order. */
+export const BUILT_IN_INTERFACE_FONTS: readonly string[] = DEFAULT_FONT_FAMILIES;
 
 /** The families of a `--font-interface` value: split at commas and line breaks, quotes removed. */
 export function parseFontList(value: string): string[] {
