@@ -342,6 +342,7 @@ export const enUS = {
   "print.cancel": "Cancel",
   "print.protocol_windows": "Windows Printing (GDI)",
   "print.protocol_macos": "macOS Printing",
+  "print.protocol_linux": "System Printing (CUPS)",
   "print.protocol_tspl": "TSPL Protocol",
   "print.protocol_zpl": "ZPL Protocol",
   "print.protocol_epl": "EPL Protocol",
@@ -352,6 +353,7 @@ export const enUS = {
   "open.title": "Open Label",
   "open.loading": "Loading...",
   "open.error": "⚠️ Error",
+  "open.error_listing": "Failed to load the labels",
   "open.new_design": "New Design",
   "open.updated": "Updated: {date}",
   "open.duplicate": "Duplicate",
@@ -390,6 +392,7 @@ export const enUS = {
     "Failed to load design shapes. The file may be corrupted or in an unsupported format.",
   "open.expected_shapes": "Design data is corrupted. Expected shapes array but got invalid format.",
   "open.cannot_open_file": "Cannot open file: {{error}}",
+  "open.error_opening_file": "the file could not be read",
   "open.tooltip_delete": "Delete",
   "open.tooltip_import": "Open JSON file",
 
