@@ -19,6 +19,11 @@ const placeholderNames = new Set([
 
 const englishKeys = Object.keys(enUS);
 
+// The placeholders of a text as written ("{n}", "{{name}}"), sorted, repeats kept.
+function placeholdersOf(text: string): string[] {
+  return [...text.matchAll(/\{\{?[^{}]+\}\}?/g)].map((match) => match[0]).sort();
+}
+
 describe("English table", () => {
   it("holds the groups in table order with their sizes", () => {
     const seen: [string, number][] = [];
@@ -62,6 +67,25 @@ describe("translation tables", () => {
     for (const other of languageCodes) {
       expect(table[`lang.${other}`]).toBe(enUS[`lang.${other}`]);
     }
-    for (const key of Object.keys(table)) expect(englishKeys).toContain(key);
+  });
+
+  it.each(languageCodes)("%s holds every English key in English order", (code) => {
+    expect(Object.keys(translationTables[code])).toEqual(englishKeys);
+  });
+
+  it.each(languageCodes)("%s has a text for every key with the English placeholders", (code) => {
+    const table: Record<string, string> = translationTables[code];
+    const faults: string[] = [];
+    for (const [key, english] of Object.entries(enUS)) {
+      const text = table[key];
+      if (typeof text !== "string" || text.trim() === "") {
+        faults.push(`${key}: no text`);
+        continue;
+      }
+      const expected = placeholdersOf(english).join(" ");
+      const found = placeholdersOf(text).join(" ");
+      if (found !== expected) faults.push(`${key}: placeholders "${found}" instead of "${expected}"`);
+    }
+    expect(faults).toEqual([]);
   });
 });

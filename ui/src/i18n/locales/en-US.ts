@@ -561,6 +561,3 @@ export type TranslationKey = keyof typeof enUS;
 
 /** A complete table: every key of the English table, each with a text. */
 export type TranslationTable = Record<TranslationKey, string>;
-
-/** A table still being translated: keys it lacks show as the key itself. */
-export type PartialTranslationTable = Partial<TranslationTable>;
