@@ -1,13 +1,31 @@
 // The picture of a barcode shape: the symbology's modules spread over the
 // box, drawn by JsBarcode as SVG, or the solid block when the data is refused.
 import JsBarcode from "jsbarcode";
-import symbologies from "jsbarcode/bin/barcodes";
+import encoderModule, { type SymbologyTable } from "jsbarcode/bin/barcodes";
 import { shapeText } from "../../model/shapeText";
 import { solidBlockImage } from "../image/solidBlockImage";
 import type { DrawnShape } from "../shapeNode";
 
 const SVG_NS = "http://www.w3.org/2000/svg";
 export const SVG_DATA_URL_PREFIX = "data:image/svg+xml;charset=utf-8,";
+
+// The encoder table is a CommonJS module: the page's bundle hands over its
+// whole exports object, the test runner its default export.
+const symbologies: SymbologyTable = (encoderModule as { default?: SymbologyTable }).default ?? encoderModule;
+
+/**
+ * A picture made from SVG markup has no font fallback of its own in the web
+ * view: a family it cannot find exactly, an alias such as "Arial" included,
+ * draws no text at all. The value's text therefore names the common sans
+ * families of the desktop after the barcode's own.
+ */
+const PICTURE_FONT_FALLBACK = ["DejaVu Sans", "Liberation Sans", "Noto Sans", "sans-serif"];
+
+/** The font-family list of the value's text in the picture. */
+export function pictureFontFamilies(family: unknown): string {
+  const own = typeof family === "string" && family.trim() !== "" ? [family] : [];
+  return [...own, ...PICTURE_FONT_FALLBACK].map((name) => (name === "sans-serif" ? name : `"${name.replace(/["\\]/g, "")}"`)).join(", ");
+}
 
 /** Room EAN13's guarded form needs beside its bars, for the leading digit. */
 const EAN13_GUARD_ROOM = 15;
@@ -58,6 +76,8 @@ export function barcodePicture(shape: BarcodeFields): string {
     const options = barcodeRenderOptions(shape, barcodeModuleCount(shape.format, text));
     const svg = document.createElementNS(SVG_NS, "svg");
     JsBarcode(svg, text, options);
+    const families = pictureFontFamilies(shape.fontFamily);
+    svg.querySelectorAll("text").forEach((element) => element.setAttribute("font-family", families));
     return SVG_DATA_URL_PREFIX + encodeURIComponent(new XMLSerializer().serializeToString(svg));
   } catch {
     return solidBlockImage(shape);

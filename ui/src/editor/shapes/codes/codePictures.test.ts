@@ -3,7 +3,7 @@ import { describe, expect, it } from "vitest";
 import { shapeDefaults } from "../../model/kinds";
 import { solidBlockImage } from "../image/solidBlockImage";
 import type { DrawnShape } from "../shapeNode";
-import { barcodeModuleCount, barcodePicture, barcodeRenderOptions, SVG_DATA_URL_PREFIX } from "./barcodePicture";
+import { barcodeModuleCount, barcodePicture, barcodeRenderOptions, pictureFontFamilies, SVG_DATA_URL_PREFIX } from "./barcodePicture";
 import { qrPicture } from "./qrPicture";
 
 const barcode = (fields: Partial<DrawnShape>) =>
@@ -113,5 +113,15 @@ describe("qrPicture", () => {
     expect(svg.match(/<path /g)).toHaveLength(1);
     expect(svg).toContain("fill:#000000");
     expect(svg).not.toContain("<?xml");
+  });
+});
+
+describe("pictureFontFamilies", () => {
+  it.each([
+    ["Arial", '"Arial", "DejaVu Sans", "Liberation Sans", "Noto Sans", sans-serif'],
+    ['Odd "Name"', '"Odd Name", "DejaVu Sans", "Liberation Sans", "Noto Sans", sans-serif'],
+    ["", '"DejaVu Sans", "Liberation Sans", "Noto Sans", sans-serif'],
+  ])("%j falls back to the desktop's sans families", (family, list) => {
+    expect(pictureFontFamilies(family)).toBe(list);
   });
 });

@@ -8,7 +8,8 @@ declare module "jsbarcode/bin/barcodes" {
     encode(): EncodedPart | EncodedPart[];
     valid(): boolean;
   }
-  const symbologies: Record<string, new (data: string, options: object) => SymbologyEncoder>;
+  export type SymbologyTable = Record<string, new (data: string, options: object) => SymbologyEncoder>;
+  const symbologies: SymbologyTable;
   export default symbologies;
 }
 
