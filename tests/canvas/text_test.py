@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Texts, path texts and tables on the real program through WebKit's WebDriver:
 typing a second line into a text in place (the box grows at once, one undo
-step, Escape keeps the text), the automatic fits of text boxes, circle and
+step, Escape keeps the text), a wheel notch that ends an edit and zooms, a
+path text's one-line editor, the automatic fits of text boxes, circle and
 wave path text in the light and the dark theme (screenshots kept in the
 output folder; the guide never reaches a rendered picture), and a table's
 cells edited in place and its borders dragged.
@@ -86,6 +87,46 @@ def edit_second_line(page):
     page.type_keys(ESCAPE)
     wait_for(lambda: not page.editor_open(), 5, "the editor to close")
     check(page.record("t")["text"] == "Hello" and page.state()["undoSteps"] == 0, "an edit without typing left a step")
+
+
+def wheel_and_path_text_edits(page):
+    """A wheel notch while editing ends the edit and zooms; a path text's editor keeps one line."""
+    page.open_label(60, 30)
+    arc = {"id": "arc", "name": "arc", "type": "path-text", "x": 160, "y": 60, "width": 100, "height": 100,
+           "text": "ROUND", "fontSize": 14, "fill": "#cc0000"}
+    page.load([text("t", 60, 30, 10, 10), arc])
+    page.settle()
+    record = page.record("t")
+    corner = page.screen(record["x"] - record["width"] / 2 + 4, record["y"] - record["height"] / 2 + 4)
+    page.double_click(*corner)
+    wait_for(page.editor_open, 5, "the text editor")
+    page.type_keys("Hi")
+    zoom = page.view()["scale"]
+    # Over the canvas beside the editor.
+    wheel_at = page.screen(20, 100)
+    page.d.request("POST", "/actions", {"actions": [{"type": "wheel", "id": "wheel", "actions": [
+        {"type": "scroll", "x": round(wheel_at[0]), "y": round(wheel_at[1]), "deltaX": 0, "deltaY": -120,
+         "origin": "viewport"}]}]})
+    wait_for(lambda: not page.editor_open(), 5, "the wheel to end the edit")
+    wait_for(lambda: page.view()["scale"] == zoom + 0.25, 5, "the wheel to zoom")
+    check(page.record("t")["text"] == "Hi" and page.state()["undoSteps"] == 1, "the wheel lost the edit")
+    # Releasing the driver's wheel source may scroll back; the view is read again after it.
+    page.release()
+    page.settle()
+
+    # The path text's letters stand on the top of its circle (y 17), around (160, 12).
+    page.double_click(*page.screen(160, 12))
+    wait_for(page.editor_open, 5, "the path text editor")
+    check(not page.js("return Konva.stages[0].findOne('#arc').findOne('TextPath').visible()"),
+          "the path text shows under the editor")
+    check(page.js("return !!Konva.stages[0].findOne('#arc').findOne('.editing-aid').visible()"),
+          "the guide of the edited path text is hidden")
+    page.type_keys("AB" + ENTER + "C")
+    wait_for(lambda: page.record("arc")["text"] == "ABC", 5, "the typed path text without a line break")
+    page.type_keys(ESCAPE)
+    wait_for(lambda: not page.editor_open(), 5, "the path text editor to close")
+    check(page.record("arc")["text"] == "ABC" and page.state()["undoSteps"] == 2, "Escape lost the path text")
+    check(page.js("return Konva.stages[0].findOne('#arc').findOne('TextPath').visible()"), "the path text stayed hidden")
 
 
 def auto_fit(page):
@@ -251,7 +292,7 @@ def test(sandbox, binary, out_dir):
         driver.start()
         page = CanvasPage(driver)
         page.wait_ready()
-        for step in (edit_second_line, auto_fit, table_editing):
+        for step in (edit_second_line, wheel_and_path_text_edits, auto_fit, table_editing):
             step(page)
             print(f"{step.__name__}: ok", flush=True)
         path_text(page, out_dir)
