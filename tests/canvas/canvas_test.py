@@ -13,9 +13,9 @@ import os
 import sys
 import time
 
-from page import PX_PER_MM, RENDER_LABEL_JS, SHIFT, CanvasPage, drag_ticks, move, near
+from page import PX_PER_MM, RENDER_LABEL_JS, SHIFT, drag_ticks, move, near, run_steps, without_folder
 
-from harness import WebDriver, check, main, wait_for
+from harness import check, main, wait_for
 
 
 def rect(shape_id, x, y, width, height, **fields):
@@ -235,20 +235,9 @@ def region_at_203_dpi(page):
 
 
 def test(sandbox, binary, out_dir):
-    os.makedirs(out_dir, exist_ok=True)
-    driver = WebDriver(binary, sandbox)
-    try:
-        driver.start()
-        page = CanvasPage(driver)
-        page.wait_ready()
-        for step in (fit_zoom, wheel_zoom, snapping_drag, shift_press_drag, handle_resize, region_at_203_dpi):
-            step(page)
-            print(f"{step.__name__}: ok", flush=True)
-        every_kind(page, out_dir)
-        print(f"every_kind: ok (screenshots in {out_dir})", flush=True)
-        driver.end()
-    finally:
-        driver.stop()
+    steps = [fit_zoom, wheel_zoom, snapping_drag, shift_press_drag, handle_resize, region_at_203_dpi]
+    run_steps(sandbox, binary, out_dir, [without_folder(step) for step in steps] + [every_kind])
+    print(f"screenshots in {out_dir}")
 
 
 if __name__ == "__main__":

@@ -10,9 +10,9 @@ Usage: codes_test.py PATH-TO-vorpin OUTPUT-FOLDER"""
 import os
 import subprocess
 
-from page import CanvasPage, decode_png
+from page import decode_png, run_steps
 
-from harness import WebDriver, check, main, wait_for
+from harness import check, main, wait_for
 
 LABEL_MM = (100, 40)
 # format, text, what zbarimg reads back
@@ -132,21 +132,17 @@ def qr_codes(codes):
             check(read == [text], f"QR at level {level}, {dpi} dpi reads as {read}")
 
 
+def every_code(page, out_dir):
+    page.open_label(*LABEL_MM)
+    codes = Codes(page, out_dir)
+    for step in (barcodes_read_by_zbar, barcodes_compared_with_zint, qr_codes):
+        step(codes)
+        print(f"{step.__name__}: ok", flush=True)
+
+
 def test(sandbox, binary, out_dir):
-    os.makedirs(out_dir, exist_ok=True)
-    driver = WebDriver(binary, sandbox)
-    try:
-        driver.start()
-        page = CanvasPage(driver)
-        page.wait_ready()
-        page.open_label(*LABEL_MM)
-        codes = Codes(page, out_dir)
-        for step in (barcodes_read_by_zbar, barcodes_compared_with_zint, qr_codes):
-            step(codes)
-            print(f"{step.__name__}: ok", flush=True)
-        driver.end()
-    finally:
-        driver.stop()
+    run_steps(sandbox, binary, out_dir, [every_code])
+    print(f"pictures in {out_dir}")
 
 
 if __name__ == "__main__":

@@ -9,7 +9,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "shell"))
 
-from harness import check, wait_for  # noqa: E402
+from harness import WebDriver, check, wait_for  # noqa: E402
 from png_rows import decode_png_rows  # noqa: E402
 
 SHIFT = "\ue008"
@@ -202,3 +202,27 @@ def decode_png(data):
 
 def near(color, expected, tolerance=8):
     return all(abs(a - b) <= tolerance for a, b in zip(color, expected))
+
+
+def without_folder(step):
+    """A step of the page alone, as a step of run_steps."""
+    def run(page, _out_dir):
+        step(page)
+    run.__name__ = step.__name__
+    return run
+
+
+def run_steps(sandbox, binary, out_dir, steps):
+    """Starts the program under WebDriver and runs each step(page, out_dir) on its canvas page in turn."""
+    os.makedirs(out_dir, exist_ok=True)
+    driver = WebDriver(binary, sandbox)
+    try:
+        driver.start()
+        page = CanvasPage(driver)
+        page.wait_ready()
+        for step in steps:
+            step(page, out_dir)
+            print(f"{step.__name__}: ok", flush=True)
+        driver.end()
+    finally:
+        driver.stop()

@@ -11,9 +11,9 @@ Usage: text_test.py PATH-TO-vorpin OUTPUT-FOLDER"""
 
 import os
 
-from page import END, ENTER, ESCAPE, CanvasPage, decode_png, drag_ticks, near
+from page import END, ENTER, ESCAPE, decode_png, drag_ticks, near, run_steps, without_folder
 
-from harness import WebDriver, check, main, wait_for
+from harness import check, main, wait_for
 
 MEASURE = """
     // The size Konva lays a one-font text out in, as the canvas measures it.
@@ -286,20 +286,9 @@ def table_editing(page):
 
 
 def test(sandbox, binary, out_dir):
-    os.makedirs(out_dir, exist_ok=True)
-    driver = WebDriver(binary, sandbox)
-    try:
-        driver.start()
-        page = CanvasPage(driver)
-        page.wait_ready()
-        for step in (edit_second_line, wheel_and_path_text_edits, auto_fit, table_editing):
-            step(page)
-            print(f"{step.__name__}: ok", flush=True)
-        path_text(page, out_dir)
-        print(f"path_text: ok (screenshots in {out_dir})", flush=True)
-        driver.end()
-    finally:
-        driver.stop()
+    steps = [edit_second_line, wheel_and_path_text_edits, auto_fit, table_editing]
+    run_steps(sandbox, binary, out_dir, [without_folder(step) for step in steps] + [path_text])
+    print(f"screenshots in {out_dir}")
 
 
 if __name__ == "__main__":
