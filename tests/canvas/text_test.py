@@ -11,7 +11,7 @@ Usage: text_test.py PATH-TO-vorpin OUTPUT-FOLDER"""
 
 import os
 
-from page import END, ENTER, ESCAPE, decode_png, drag_ticks, near, run_steps, without_folder
+from page import END, ENTER, ESCAPE, decode_png, drag_ticks, move, near, run_steps, without_folder
 
 from harness import check, main, wait_for
 
@@ -277,6 +277,14 @@ def table_editing(page):
     wait_for(lambda: len(page.record("short")["cells"]) == 2, 5, "the padded grid")
     check(cells_of(page, "short") == [["p", ""], ["", "Z"]], f"the grid became {cells_of(page, 'short')}")
     start = page.screen(108, 46)
+    # A press on the border released where it started changes nothing and records nothing.
+    steps = page.state()["undoSteps"]
+    page.actions([move(*start), {"type": "pointerDown", "button": 0}, {"type": "pause", "duration": 50},
+                  {"type": "pointerUp", "button": 0}])
+    page.release()
+    page.settle()
+    check(page.record("short")["colWidths"] == [50] and page.state()["undoSteps"] == steps,
+          "a press on a border without a move changed the table")
     page.actions(drag_ticks(start, (start[0] + 20, start[1]), hold=False))
     page.release()
     wait_for(lambda: page.record("short")["colWidths"] != [50], 5, "the new column widths")

@@ -2,6 +2,7 @@
 // then, on release, one recorded step from the sizes at the press.
 import type Konva from "konva";
 import { useCallback, useEffect, useRef, type RefObject } from "react";
+import { paddedSizes } from "../../model/tableCells";
 import { designStore } from "../../store/designStore";
 import { COLUMN_FALLBACK, ROW_FALLBACK, type TableLayout } from "./tableLayout";
 import { resizedSizes, sizeFields, sizesDiffer, type BorderAxis, type BorderResize } from "./tableResize";
@@ -39,11 +40,12 @@ export function useBorderResize(tableId: string, groupRef: RefObject<Konva.Group
       };
       const onUp = () => {
         const record = designStore.getState().shapes.find((s) => s.id === tableId);
-        const current = record?.[type === "col" ? "colWidths" : "rowHeights"];
-        if (record && Array.isArray(current) && sizesDiffer(current, startSizes)) {
+        // Read as the press read it, so a release without a move finds no change.
+        const current = paddedSizes(record?.[type === "col" ? "colWidths" : "rowHeights"], startSizes.length, fallback);
+        if (record && sizesDiffer(current, startSizes)) {
           const store = designStore.getState();
           store.updateShapes([{ id: tableId, props: sizeFields(type, startSizes) }], false);
-          store.updateShapes([{ id: tableId, props: sizeFields(type, [...(current as number[])]) }], true, false);
+          store.updateShapes([{ id: tableId, props: sizeFields(type, current) }], true, false);
         }
         stop();
       };
