@@ -3,7 +3,8 @@
 symbologies and a QR code at each error-correction level, rendered from the
 stage on white at 203 and 300 dots per inch (as the print and export dialogs
 render the label), read back with zbarimg where zbar knows the symbology and
-compared module for module with zint's own encoding where it does not.
+compared module for module with zint's own encoding where it does not; data
+that a code cannot take shows the solid block of the stroke colour.
 
 Usage: codes_test.py PATH-TO-vorpin OUTPUT-FOLDER"""
 
@@ -55,7 +56,8 @@ class Codes:
         shape = dict(shape, id=f"{shape['type']}-{self.count}", name="code", x=self.centre[0], y=self.centre[1])
         self.page.load([shape])
         wait_for(lambda: self.page.js(PICTURE_READY, shape["id"]), 10, f"the picture of {shape}")
-        path = os.path.join(self.out_dir, f"{shape.get('format', 'qr')}-{shape.get('level', '')}-{dpi}.png")
+        name = f"{self.count:02d}-{shape.get('format', 'qr')}-{shape.get('level', '')}-{dpi}.png"
+        path = os.path.join(self.out_dir, name)
         with open(path, "wb") as out:
             out.write(self.page.label_png(dpi / 96))
         return path
@@ -132,10 +134,25 @@ def qr_codes(codes):
             check(read == [text], f"QR at level {level}, {dpi} dpi reads as {read}")
 
 
+def refused_data(codes):
+    """Data a symbology refuses, and a QR text too long for its level, show a block of the stroke colour."""
+    cx, cy = codes.centre
+    for shape in [{"type": "barcode", "format": "CODE128", "text": "", "width": 120, "height": 40, "stroke": "#ff0000"},
+                  {"type": "barcode", "format": "EAN13", "text": "1234567890123", "width": 120, "height": 40,
+                   "stroke": "#ff0000"},
+                  {"type": "qrcode", "text": "x" * 1500, "level": "H", "width": 40, "height": 40, "stroke": "#ff0000"}]:
+        picture = decode_png(open(codes.render(shape, 203), "rb").read())
+        ratio = 203 / 96
+        inside = [picture.pixel((cx + dx) * ratio, (cy + dy) * ratio) for dx, dy in [(0, 0), (-18, -18), (18, 18)]]
+        outside = picture.pixel((cx + shape["width"] / 2 + 3) * ratio, cy * ratio)
+        check(all(p == (255, 0, 0) for p in inside) and outside == (255, 255, 255),
+              f"{shape} shows {inside} inside and {outside} beside its box")
+
+
 def every_code(page, out_dir):
     page.open_label(*LABEL_MM)
     codes = Codes(page, out_dir)
-    for step in (barcodes_read_by_zbar, barcodes_compared_with_zint, qr_codes):
+    for step in (barcodes_read_by_zbar, barcodes_compared_with_zint, qr_codes, refused_data):
         step(codes)
         print(f"{step.__name__}: ok", flush=True)
 
