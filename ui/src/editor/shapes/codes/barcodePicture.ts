@@ -24,7 +24,8 @@ const PICTURE_FONT_FALLBACK = ["DejaVu Sans", "Liberation Sans", "Noto Sans", "s
 /** The font-family list of the value's text in the picture. */
 export function pictureFontFamilies(family: unknown): string {
   const own = typeof family === "string" && family.trim() !== "" ? [family] : [];
-  return [...own, ...PICTURE_FONT_FALLBACK].map((name) => (name === "sans-serif" ? name : `"${name.replace(/["\\]/g, "")}"`)).join(", ");
+  const quoted = (name: string) => (name === "sans-serif" ? name : `"${name.replace(/["\\]/g, "")}"`);
+  return [...own, ...PICTURE_FONT_FALLBACK].map(quoted).join(", ");
 }
 
 /** Room EAN13's guarded form needs beside its bars, for the leading digit. */
@@ -32,7 +33,8 @@ const EAN13_GUARD_ROOM = 15;
 
 export type BarcodeFields = Pick<
   DrawnShape,
-  "text" | "format" | "flat" | "width" | "height" | "fill" | "stroke" | "displayValue" | "fontFamily" | "fontSize" | "bold" | "italic" | "textMargin" | "textAlign"
+  | "text" | "format" | "flat" | "width" | "height" | "fill" | "stroke" | "displayValue"
+  | "fontFamily" | "fontSize" | "bold" | "italic" | "textMargin" | "textAlign"
 >;
 
 /**
