@@ -1,6 +1,7 @@
 # The canvas page on the real program, driven by WebKit's WebDriver under
 # its own xvfb-run (the shell's harness, tests/shell/harness.py). The
-# screenshots of every kind, light and dark, are kept in the build folder.
+# screenshots of every kind and of path text, light and dark, are kept in
+# the build folder.
 find_program(XVFB_RUN xvfb-run REQUIRED)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
@@ -9,3 +10,19 @@ add_test(NAME canvas_webdriver
     ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/canvas/canvas_test.py $<TARGET_FILE:vorpin>
     ${CMAKE_BINARY_DIR}/canvas-screenshots)
 set_tests_properties(canvas_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 180)
+
+add_test(NAME canvas_text_webdriver
+  COMMAND ${XVFB_RUN} -a -s "-screen 0 1920x1080x24 -nolisten tcp"
+    ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/canvas/text_test.py $<TARGET_FILE:vorpin>
+    ${CMAKE_BINARY_DIR}/canvas-screenshots)
+set_tests_properties(canvas_text_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 180)
+
+# Codes rendered from the stage, read back by zbarimg (zbar-tools) and
+# compared with zint's encodings; the pictures are kept in the build folder.
+find_program(ZBARIMG zbarimg REQUIRED)
+find_program(ZINT zint REQUIRED)
+add_test(NAME canvas_codes_webdriver
+  COMMAND ${XVFB_RUN} -a -s "-screen 0 1920x1080x24 -nolisten tcp"
+    ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/canvas/codes_test.py $<TARGET_FILE:vorpin>
+    ${CMAKE_BINARY_DIR}/canvas-codes)
+set_tests_properties(canvas_codes_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 180)

@@ -13,9 +13,9 @@ import os
 import sys
 import time
 
-from page import PX_PER_MM, SHIFT, CanvasPage, drag_ticks, move, near
+from page import PX_PER_MM, RENDER_LABEL_JS, SHIFT, drag_ticks, move, near, run_steps, without_folder
 
-from harness import WebDriver, check, main, wait_for
+from harness import check, main, wait_for
 
 
 def rect(shape_id, x, y, width, height, **fields):
@@ -172,11 +172,9 @@ KINDS = [
 def every_kind(page, out_dir):
     for theme, outside in [("light", None), ("dark", None)]:
         page.open_label(60, 30, theme=theme)
-        page.load([shape for shape, _, _ in KINDS] + [rect("hidden", 130, 55, 20, 20, fill="#ff0000", visible=False),
-                                                     {"id": "table", "type": "table", "x": 10, "y": 10, "width": 5,
-                                                      "height": 5}])
-        # A hidden shape has no node at all, and kinds drawn elsewhere have none here yet.
-        check(page.node("hidden") is None and page.node("table") is None, "a hidden or table shape has a node")
+        page.load([shape for shape, _, _ in KINDS] + [rect("hidden", 130, 55, 20, 20, fill="#ff0000", visible=False)])
+        # A hidden shape has no node at all.
+        check(page.node("hidden") is None, "a hidden shape has a node")
         # The pictures load asynchronously; wait until both image groups hold their picture.
         wait_for(lambda: page.js("""
             const layer = Konva.stages[0].getLayers()[0];
@@ -203,38 +201,16 @@ def every_kind(page, out_dir):
             check(sum(around) < 300 and around != light_around, f"dark: the work area is {around}")
 
 
-RENDER = """
-    // What the export does: scale 1, origin 0, only shape nodes visible; then everything back.
+RENDER = RENDER_LABEL_JS + """
     const [pixelRatio] = arguments;
-    const stage = Konva.stages[0], layer = stage.getLayers()[0];
     const st = window.vorpinEditor.designStore.getState();
-    const ids = new Set(st.shapes.map((s) => s.id));
-    const before = {scale: stage.scaleX(), x: stage.x(), y: stage.y(),
-                    visible: layer.getChildren().map((n) => n.visible())};
-    let canvas;
-    try {
-      stage.scale({x: 1, y: 1});
-      stage.position({x: 0, y: 0});
-      layer.getChildren().forEach((n) => { if (!ids.has(n.id())) n.visible(false); });
-      canvas = window.vorpinEditor.renderStageRegion(stage,
-        {x: 0, y: 0, width: st.canvasSizePixels.width, height: st.canvasSizePixels.height}, pixelRatio);
-    } finally {
-      stage.scale({x: before.scale, y: before.scale});
-      stage.position({x: before.x, y: before.y});
-      layer.getChildren().forEach((n, i) => n.visible(before.visible[i]));
-    }
+    const {canvas, restored} = renderLabel(pixelRatio);
     const raw = canvas.getContext('2d');
-    const onWhite = document.createElement('canvas');
-    onWhite.width = canvas.width; onWhite.height = canvas.height;
-    const ctx = onWhite.getContext('2d');
-    ctx.fillStyle = '#ffffff'; ctx.fillRect(0, 0, canvas.width, canvas.height);
-    ctx.drawImage(canvas, 0, 0);
+    const ctx = onWhite(canvas).getContext('2d');
     const at = (c, x, y) => Array.from(c.getImageData(Math.floor(x * pixelRatio), Math.floor(y * pixelRatio), 1, 1).data);
     return {width: canvas.width, height: canvas.height,
             emptyRaw: at(raw, 5, 5), empty: at(ctx, 5, 5), shape: at(ctx, 60, 40),
-            corner: at(ctx, st.canvasSizePixels.width - 1, st.canvasSizePixels.height - 1),
-            restored: stage.scaleX() === before.scale && stage.x() === before.x && stage.y() === before.y
-              && layer.getChildren().every((n, i) => n.visible() === before.visible[i])};
+            corner: at(ctx, st.canvasSizePixels.width - 1, st.canvasSizePixels.height - 1), restored};
 """
 
 
@@ -259,20 +235,9 @@ def region_at_203_dpi(page):
 
 
 def test(sandbox, binary, out_dir):
-    os.makedirs(out_dir, exist_ok=True)
-    driver = WebDriver(binary, sandbox)
-    try:
-        driver.start()
-        page = CanvasPage(driver)
-        page.wait_ready()
-        for step in (fit_zoom, wheel_zoom, snapping_drag, shift_press_drag, handle_resize, region_at_203_dpi):
-            step(page)
-            print(f"{step.__name__}: ok", flush=True)
-        every_kind(page, out_dir)
-        print(f"every_kind: ok (screenshots in {out_dir})", flush=True)
-        driver.end()
-    finally:
-        driver.stop()
+    steps = [fit_zoom, wheel_zoom, snapping_drag, shift_press_drag, handle_resize, region_at_203_dpi]
+    run_steps(sandbox, binary, out_dir, [without_folder(step) for step in steps] + [every_kind])
+    print(f"screenshots in {out_dir}")
 
 
 if __name__ == "__main__":

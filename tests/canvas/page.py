@@ -9,13 +9,49 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "shell"))
 
-from harness import check, wait_for  # noqa: E402
+from harness import WebDriver, check, wait_for  # noqa: E402
 from png_rows import decode_png_rows  # noqa: E402
 
 SHIFT = "\ue008"
 PX_PER_MM = 3.779528
 SETTINGS_KEY = "vorpin.labelSettings"
-DRAWN_KINDS = {"line", "geometry", "rectangle", "circle", "polygon", "image"}
+ENTER = "\ue007"
+ESCAPE = "\ue00c"
+END = "\ue010"
+# The layer's children that draw the label itself, for the pictures the dialogs render.
+RENDER_LABEL_JS = """
+    // What the export does: scale 1, origin 0, only shape nodes visible; then everything back.
+    function renderLabel(pixelRatio) {
+      const stage = Konva.stages[0], layer = stage.getLayers()[0];
+      const st = window.vorpinEditor.designStore.getState();
+      const ids = new Set(st.shapes.map((s) => s.id));
+      const before = {scale: stage.scaleX(), x: stage.x(), y: stage.y(),
+                      visible: layer.getChildren().map((n) => n.visible())};
+      let canvas;
+      try {
+        stage.scale({x: 1, y: 1});
+        stage.position({x: 0, y: 0});
+        layer.getChildren().forEach((n) => { if (!ids.has(n.id())) n.visible(false); });
+        canvas = window.vorpinEditor.renderStageRegion(stage,
+          {x: 0, y: 0, width: st.canvasSizePixels.width, height: st.canvasSizePixels.height}, pixelRatio);
+      } finally {
+        stage.scale({x: before.scale, y: before.scale});
+        stage.position({x: before.x, y: before.y});
+        layer.getChildren().forEach((n, i) => n.visible(before.visible[i]));
+      }
+      const restored = stage.scaleX() === before.scale && stage.x() === before.x && stage.y() === before.y
+        && layer.getChildren().every((n, i) => n.visible() === before.visible[i]);
+      return {canvas, restored};
+    }
+    function onWhite(canvas) {
+      const white = document.createElement('canvas');
+      white.width = canvas.width; white.height = canvas.height;
+      const ctx = white.getContext('2d');
+      ctx.fillStyle = '#ffffff'; ctx.fillRect(0, 0, canvas.width, canvas.height);
+      ctx.drawImage(canvas, 0, 0);
+      return white;
+    }
+"""
 
 
 class CanvasPage:
@@ -61,11 +97,40 @@ class CanvasPage:
         """Replaces the document (which also clears the history) and waits until every visible shape of a kind
         this canvas draws has a node."""
         self.js("window.vorpinEditor.designStore.getState().loadDesign(arguments[0]); return null", shapes)
-        ids = [s["id"] for s in shapes if s.get("visible", True) and s["type"] in DRAWN_KINDS]
+        ids = [s["id"] for s in shapes if s.get("visible", True)]
         wait_for(lambda: self.js("""
             const layer = Konva.stages[0].getLayers()[0];
             return arguments[0].every((id) => layer.getChildren().some((n) => n.id() === id));""", ids), 10,
                  "the shape nodes")
+
+    def settle(self):
+        """Returns once the fonts are in and two frames have passed, so pending text fits have run."""
+        self.d.request("POST", "/execute/async", {"script": """
+            const done = arguments[arguments.length - 1];
+            document.fonts.ready.then(() => requestAnimationFrame(() => requestAnimationFrame(() => done(null))));""",
+                                                  "args": []})
+
+    def label_png(self, pixel_ratio):
+        """The label's shapes rendered from the stage at the pixel ratio, on white, as PNG bytes."""
+        url = self.js(RENDER_LABEL_JS + "return onWhite(renderLabel(arguments[0]).canvas).toDataURL('image/png');",
+                      pixel_ratio)
+        return base64.b64decode(url.split(",", 1)[1])
+
+    def double_click(self, x, y):
+        self.actions([move(x, y), {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0},
+                      {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}])
+        self.release()
+
+    def type_keys(self, text):
+        """Presses each character (or WebDriver key code) of the text in turn."""
+        keys = []
+        for key in text:
+            keys += [{"type": "keyDown", "value": key}, {"type": "keyUp", "value": key}]
+        self.d.request("POST", "/actions", {"actions": [{"type": "key", "id": "keyboard", "actions": keys}]})
+        self.release()
+
+    def editor_open(self):
+        return self.js("return document.activeElement && document.activeElement.tagName === 'TEXTAREA'")
 
     def state(self):
         return self.js("""
@@ -137,3 +202,27 @@ def decode_png(data):
 
 def near(color, expected, tolerance=8):
     return all(abs(a - b) <= tolerance for a, b in zip(color, expected))
+
+
+def without_folder(step):
+    """A step of the page alone, as a step of run_steps."""
+    def run(page, _out_dir):
+        step(page)
+    run.__name__ = step.__name__
+    return run
+
+
+def run_steps(sandbox, binary, out_dir, steps):
+    """Starts the program under WebDriver and runs each step(page, out_dir) on its canvas page in turn."""
+    os.makedirs(out_dir, exist_ok=True)
+    driver = WebDriver(binary, sandbox)
+    try:
+        driver.start()
+        page = CanvasPage(driver)
+        page.wait_ready()
+        for step in steps:
+            step(page, out_dir)
+            print(f"{step.__name__}: ok", flush=True)
+        driver.end()
+    finally:
+        driver.stop()

@@ -20,6 +20,7 @@ import { handleSaveShortcut } from "./saveShortcut";
 import { SelectionTransformer } from "./SelectionTransformer";
 import { useCanvasDrag } from "./useCanvasDrag";
 import { useStageFit } from "./useStageFit";
+import { useTextRefit } from "./useTextRefit";
 
 export interface CanvasStageProps {
   /** Size of the drawing area in screen px. */
@@ -63,6 +64,7 @@ export function CanvasStage({ width, height }: CanvasStageProps) {
 
   useStageFit(width, height, setPosition);
   const { onDragStart, onDragMove, onDragEnd } = useCanvasDrag(stageRef, layerRef, setPosition);
+  useTextRefit(layerRef);
 
   useEffect(() => {
     window.addEventListener("keydown", handleSaveShortcut);

@@ -6,3 +6,7 @@ export { renderStageRegion, type StageRegion } from "./stageRegion";
 export { LABEL_SIZE_CHANGED } from "./useStageFit";
 export { fitPointsToBox, pointsBounds, regularPolygonPoints, type Bounds } from "../shapes/points";
 export { solidBlockImage } from "../shapes/image/solidBlockImage";
+export { markTextForAutoFit } from "../shapes/text/autoFitMarks";
+export { ensureFontLoaded } from "../shapes/text/fontLoading";
+export { fitTextBox, measureTextBox } from "../shapes/text/textBox";
+export { openTextEditor } from "../shapes/text/textEditor";

@@ -21,7 +21,22 @@ export function regionRequest(region: StageRegion, pixelRatio: number) {
   return { x: region.x, y: region.y, width: side(region.width), height: side(region.height), pixelRatio };
 }
 
-/** The region drawn at the pixel ratio into a new canvas, transparent where nothing is drawn. */
+/**
+ * Konva name of nodes that only help editing (the guide of a path text) and
+ * are never part of a picture of the label.
+ */
+export const EDITING_AID_NAME = "editing-aid";
+
+/**
+ * The region drawn at the pixel ratio into a new canvas, transparent where
+ * nothing is drawn; editing aids are left out.
+ */
 export function renderStageRegion(stage: Konva.Stage, region: StageRegion, pixelRatio: number): HTMLCanvasElement {
-  return stage.toCanvas(regionRequest(region, pixelRatio));
+  const aids = stage.find(`.${EDITING_AID_NAME}`).filter((node) => node.visible());
+  aids.forEach((node) => node.visible(false));
+  try {
+    return stage.toCanvas(regionRequest(region, pixelRatio));
+  } finally {
+    aids.forEach((node) => node.visible(true));
+  }
 }

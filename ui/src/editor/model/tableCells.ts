@@ -54,3 +54,29 @@ export function resolveCellStyle(table: Partial<Shape>, cell: TableCell | undefi
     textTransform: own.textTransform ?? tableCellDefaults.textTransform,
   };
 }
+
+/**
+ * A copy of the grid with at least `rows` rows of at least `cols` cells, the
+ * missing ones new cells of empty text, so an edit of any cell the table
+ * shows has a cell to land in. An imported grid may be shorter than its table.
+ */
+export function paddedCellGrid(cells: unknown, rows: number, cols: number): TableCell[][] {
+  const source: unknown[] = Array.isArray(cells) ? cells : [];
+  return Array.from({ length: Math.max(rows, source.length) }, (_, r) => {
+    const row = source[r];
+    const length = Math.max(cols, Array.isArray(row) ? row.length : 0);
+    return Array.from({ length }, (_, c): TableCell => {
+      const cell = cellAt(source, r, c);
+      return cell ? { ...cell } : { text: "" };
+    });
+  });
+}
+
+/** A list of `count` lengths: each missing, zero or unreadable entry becomes the fallback. */
+export function paddedSizes(sizes: unknown, count: number, fallback: number): number[] {
+  const list: unknown[] = Array.isArray(sizes) ? sizes : [];
+  return Array.from({ length: count }, (_, i) => {
+    const size = list[i];
+    return typeof size === "number" && Number.isFinite(size) && size !== 0 ? size : fallback;
+  });
+}

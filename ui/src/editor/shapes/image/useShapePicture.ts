@@ -3,8 +3,12 @@
 import { useEffect, useRef, useState } from "react";
 import { loadableImageSrc } from "../../model/kinds/image";
 
-/** The loaded picture for a source, undefined until it has loaded; a late load of an old source is ignored. */
-export function useShapePicture(src: unknown, standIn: () => string): HTMLImageElement | undefined {
+/**
+ * The loaded picture for a source, undefined until it has loaded; a late load
+ * of an old source is ignored. With `keepWhileLoading` the last picture stays
+ * until the next one has loaded.
+ */
+export function useShapePicture(src: unknown, standIn: () => string, keepWhileLoading = false): HTMLImageElement | undefined {
   const [picture, setPicture] = useState<HTMLImageElement>();
   // The stand-in is made when the failure happens, from the shape as it is then.
   const standInRef = useRef(standIn);
@@ -14,7 +18,7 @@ export function useShapePicture(src: unknown, standIn: () => string): HTMLImageE
     let current = true;
     let failedOnce = false;
     const image = new window.Image();
-    setPicture(undefined);
+    if (!keepWhileLoading) setPicture(undefined);
     image.onload = () => {
       if (current) setPicture(image);
     };
@@ -35,7 +39,7 @@ export function useShapePicture(src: unknown, standIn: () => string): HTMLImageE
     return () => {
       current = false;
     };
-  }, [src]);
+  }, [src, keepWhileLoading]);
 
   return picture;
 }

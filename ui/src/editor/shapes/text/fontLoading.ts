@@ -1,0 +1,14 @@
+// Waiting for a text's font face, so that a fit measures the real glyphs.
+import type { DrawnShape } from "../shapeNode";
+import { fontDescription } from "./textStyle";
+
+/** Resolves once the shape's font has loaded, and also when loading fails. */
+export async function ensureFontLoaded(shape: Pick<DrawnShape, "fontSize" | "fontFamily" | "bold" | "italic">): Promise<void> {
+  try {
+    const fonts = document.fonts;
+    await fonts.load(fontDescription(shape));
+    await fonts.ready;
+  } catch {
+    // A font that cannot load is measured with what the browser falls back to.
+  }
+}
