@@ -21,6 +21,12 @@ struct CommandCall {
   ReplyFn reply;
 };
 
+// A reply function that hands on exactly one answer: the first call's, or,
+// when the last copy goes without having been called, the error
+// `unanswered_text`, so a dropped call still settles the page's promise.
+// `deliver` runs once, on the thread that answers or drops the last copy.
+ReplyFn reply_once(ReplyFn deliver, std::string unanswered_text);
+
 // Returns false, leaving the reply untouched, for a name that is not a
 // command; the shell then answers "Command NAME not found".
 bool dispatch_command(CommandCall call, CommandEnv& env);

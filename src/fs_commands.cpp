@@ -121,25 +121,55 @@ Result<std::string> write(FsModule& module, const CallBody& body) {
   return std::to_string(count.value());
 }
 
-}  // namespace
-
-std::optional<Result<std::string>> run_fs_command(FsModule& module, std::string_view command, const CallBody& body) {
-  if (command == "write_file") return write_file(module, body);
-  if (command == "read_file") return read_file(module, body);
-  if (command == "read_dir") return read_dir(module, body);
-  if (command == "open") return open(module, body);
-  if (command == "write") return write(module, body);
-  return std::nullopt;
-}
-
-std::optional<Result<std::string>> run_resources_command(FsModule& module, std::string_view command,
-                                                         const CallBody& body) {
-  if (command != "close") return std::nullopt;
+// Closes an opened file; a written one takes its staged content now.
+Result<std::string> close(FsModule& module, const CallBody& body) {
   auto rid = arg_rid(body, "close");
   if (!rid) return Error{rid.error()};
   auto closed = module.files.close(rid.value());
   if (!closed) return Error{closed.error()};
   return std::string(kNull);
+}
+
+using FsCommand = Result<std::string> (*)(FsModule&, const CallBody&);
+
+struct FsCommandEntry {
+  std::string_view module;
+  std::string_view name;
+  FsCommand run;
+};
+
+constexpr FsCommandEntry kFsCommands[] = {
+    {"fs", "write_file", write_file}, {"fs", "read_file", read_file}, {"fs", "read_dir", read_dir},
+    {"fs", "open", open},             {"fs", "write", write},         {"resources", "close", close},
+};
+
+FsCommand find_fs_command(std::string_view module, std::string_view command) {
+  for (const FsCommandEntry& e : kFsCommands) {
+    if (e.module == module && e.name == command) return e.run;
+  }
+  return nullptr;
+}
+
+std::optional<Result<std::string>> run_in(FsModule& module, std::string_view module_name, std::string_view command,
+                                          const CallBody& body) {
+  const FsCommand run = find_fs_command(module_name, command);
+  if (run == nullptr) return std::nullopt;
+  return run(module, body);
+}
+
+}  // namespace
+
+bool has_fs_command(std::string_view module, std::string_view command) {
+  return find_fs_command(module, command) != nullptr;
+}
+
+std::optional<Result<std::string>> run_fs_command(FsModule& module, std::string_view command, const CallBody& body) {
+  return run_in(module, "fs", command, body);
+}
+
+std::optional<Result<std::string>> run_resources_command(FsModule& module, std::string_view command,
+                                                         const CallBody& body) {
+  return run_in(module, "resources", command, body);
 }
 
 }  // namespace vorpin

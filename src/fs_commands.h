@@ -21,6 +21,9 @@ struct FsModule {
   FileTable files;
 };
 
+// Whether the module ("fs" or "resources") has the command.
+bool has_fs_command(std::string_view module, std::string_view command);
+
 // Runs one command of the file-system module ("write_file", ...) and gives
 // its reply JSON text or error text; nullopt for a command it lacks.
 std::optional<Result<std::string>> run_fs_command(FsModule& module, std::string_view command, const CallBody& body);

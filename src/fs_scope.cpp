@@ -16,15 +16,39 @@ Result<std::filesystem::path> resolve_request_path(std::string_view requested) {
   if (requested.find('\0') != std::string_view::npos) return Error{"path holds a NUL"};
   const fs::path path{std::string(requested)};
   if (!path.is_absolute()) return Error{"path is not absolute"};
-  std::error_code ec;
-  // weakly_canonical resolves the longest existing prefix through the
-  // system (links, and ".." after a link, as the kernel follows them) and
-  // normalises the rest.
-  fs::path resolved = fs::weakly_canonical(path, ec);
-  if (ec) return Error{ec.message()};
-  // "/a/b/" names the same entry as "/a/b".
-  if (!resolved.has_filename() && resolved.has_parent_path() && resolved != resolved.root_path()) {
-    resolved = resolved.parent_path();
+
+  // One component at a time: every existing one is resolved through the
+  // system (links, and ".." after a link, as the kernel follows them), so a
+  // link met anywhere counts. Once a component is missing, the rest is taken
+  // as written; a ".." there could only be judged as text, which a link
+  // created later would undo, so it is refused.
+  fs::path resolved = path.root_path();
+  bool missing = false;
+  bool folder = true;  // whether `resolved` may hold further components
+  for (const fs::path& part : path.relative_path()) {
+    if (part.empty() || part == ".") continue;  // "/a/b/" names the same entry as "/a/b"
+    if (missing) {
+      if (part == "..") return Error{"\"..\" after a missing component"};
+      resolved /= part;
+      continue;
+    }
+    if (!folder) return Error{"not a folder: " + resolved.string()};
+    if (part == "..") {
+      resolved = resolved.parent_path();
+      continue;
+    }
+    const fs::path next = resolved / part;
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(next, ec);
+    if (status.type() == fs::file_type::not_found) {
+      missing = true;
+      resolved = next;
+      continue;
+    }
+    if (ec) return Error{ec.message()};
+    resolved = fs::canonical(next, ec);  // also refuses a dangling link
+    if (ec) return Error{next.string() + ": " + ec.message()};
+    folder = fs::is_directory(resolved, ec);
   }
   return resolved;
 }

@@ -16,7 +16,9 @@ namespace vorpin {
 // The path a request names, with every link and "." or ".." step of its
 // existing part resolved as the system resolves them; the part that does not
 // exist yet is taken as written. An error for a path that is empty, relative
-// or holds a NUL, or whose existing part cannot be examined.
+// or holds a NUL, whose existing part cannot be examined (a dangling link
+// among it), that goes on below a file, or that holds ".." after a missing
+// component.
 Result<std::filesystem::path> resolve_request_path(std::string_view requested);
 
 // Whether `inner` is `folder` or lies below it, compared component by

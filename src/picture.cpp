@@ -96,6 +96,28 @@ PixelLayout layout_of(int color_type) {
   }
 }
 
+// Bytes a pixel takes once decoded: palette and grey below 8 bits as 8-bit
+// samples, a transparency chunk as an alpha channel.
+uint64_t expanded_bytes_per_pixel(png_structp png, png_infop info) {
+  const bool transparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+  unsigned channels = 1;
+  switch (png_get_color_type(png, info)) {
+    case PNG_COLOR_TYPE_GRAY:
+      channels = transparency ? 2 : 1;
+      break;
+    case PNG_COLOR_TYPE_GRAY_ALPHA:
+      channels = 2;
+      break;
+    case PNG_COLOR_TYPE_PALETTE:
+    case PNG_COLOR_TYPE_RGB:
+      channels = transparency ? 4 : 3;
+      break;
+    default:
+      channels = 4;
+  }
+  return channels * (png_get_bit_depth(png, info) == 16 ? 2u : 1u);
+}
+
 // The libpng calls of one decode. Returns false with read.error set when
 // libpng fails. Only trivially destructible locals may live in this frame,
 // as a failure returns here by longjmp.
@@ -107,20 +129,30 @@ bool run_png_read(PngRead& read) {
   png_set_read_fn(png, &read, on_png_read);
   // Width and height are bounded only by the memory limit below.
   png_set_user_limits(png, 0x7fffffffU, 0x7fffffffU);
+  // Only the pixels are read: text, profiles and the other ancillary chunks
+  // are skipped unread, so none of them can make libpng allocate.
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
   png_read_info(png, info);
+
+  // The memory the decoding takes, checked before libpng allocates its row
+  // buffers: the pixels, their row pointers and libpng's two rows.
+  const png_uint_32 width = png_get_image_width(png, info);
+  const png_uint_32 height = png_get_image_height(png, info);
+  const uint64_t row_bytes = uint64_t{width} * expanded_bytes_per_pixel(png, info);
+  const uint64_t needed = row_bytes * height + uint64_t{height} * sizeof(png_bytep) + 2 * (row_bytes + 64);
+  if (needed > kPictureMemoryLimit) {
+    read.error = "Memory limit exceeded: a " + decimal(width) + " x " + decimal(height) +
+                 " picture needs more than " + decimal(kPictureMemoryLimit) + " bytes";
+    return false;
+  }
 
   // Palette and grey below 8 bits to 8-bit samples, a transparency chunk
   // to an alpha channel; 16-bit samples stay 16-bit, big-endian.
   png_set_expand(png);
   png_set_interlace_handling(png);
   png_read_update_info(png, info);
-
-  const png_uint_32 width = png_get_image_width(png, info);
-  const png_uint_32 height = png_get_image_height(png, info);
-  const size_t row_bytes = png_get_rowbytes(png, info);
-  if (height != 0 && row_bytes > kPictureMemoryLimit / height) {
-    read.error = "Memory limit exceeded: a " + decimal(width) + " x " + decimal(height) +
-                 " picture needs more than " + decimal(kPictureMemoryLimit) + " bytes";
+  if (png_get_rowbytes(png, info) != row_bytes) {
+    read.error = "Format error decoding PNG: unexpected row size";
     return false;
   }
 
@@ -129,7 +161,7 @@ bool run_png_read(PngRead& read) {
   out.height = height;
   out.layout = layout_of(png_get_color_type(png, info));
   out.bit_depth = static_cast<uint8_t>(png_get_bit_depth(png, info));
-  out.samples.assign(row_bytes * height, 0);
+  out.samples.assign(static_cast<size_t>(row_bytes) * height, 0);
   read.rows->resize(height);
   for (png_uint_32 y = 0; y < height; ++y) (*read.rows)[y] = out.samples.data() + row_bytes * y;
   png_read_image(png, read.rows->data());

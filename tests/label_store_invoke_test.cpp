@@ -2,6 +2,8 @@
 // with the data folder in a temporary folder.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "label_store_support.h"
 
 namespace vorpin {
@@ -98,7 +100,8 @@ TEST_F(InvokeTest, SchemaIsExactAndReadsLeaveTheFileAlone) {
             "          margin REAL NOT NULL DEFAULT 0,\n          content TEXT NOT NULL,\n"
             "          thumbnail TEXT NOT NULL,\n          created_at TEXT NOT NULL,\n"
             "          updated_at TEXT NOT NULL\n        );\n"
-            "CREATE TABLE sqlite_sequence(name,seq);\nCREATE INDEX idx_labels_key ON labels(key);\n");
+            "CREATE TABLE sqlite_sequence(name,seq);\nCREATE INDEX idx_labels_key ON labels(key);\n"
+            "CREATE INDEX idx_labels_updated_at ON labels(datetime(updated_at) DESC);\n");
 
   const std::string bytes = file_bytes(db_path());
   EXPECT_EQ(invoke("list_labels", R"({"args":{"offset":0,"limit":16}})").exit_code, 0);
@@ -166,7 +169,18 @@ const BrokenCase kBrokenCases[] = {
 
 void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
 
-class InvokeBroken : public InvokeTest, public ::testing::WithParamInterface<BrokenCase> {};
+class InvokeBroken : public InvokeTest, public ::testing::WithParamInterface<BrokenCase> {
+ protected:
+  // What `sqlite3 data.db .dump` prints, but for the list's index.
+  std::string dump_without_list_index() {
+    std::istringstream lines(run_program({"sqlite3", db_path().string(), ".dump"}).out);
+    std::string kept, line;
+    while (std::getline(lines, line)) {
+      if (line.find("idx_labels_updated_at") == std::string::npos) kept += line + '\n';
+    }
+    return kept;
+  }
+};
 
 TEST_P(InvokeBroken, ExactReplyAndNothingLost) {
   const BrokenCase& c = GetParam();
@@ -177,10 +191,16 @@ TEST_P(InvokeBroken, ExactReplyAndNothingLost) {
     std::ofstream(db_path()) << c.file_text;
   }
   const std::string bytes = file_bytes(db_path());
+  const std::string dump = c.setup_sql ? dump_without_list_index() : "";
   auto run = invoke(c.command, c.args);
   EXPECT_EQ(run.out, c.reply);
   EXPECT_EQ(run.exit_code, c.reply[0] == '[' ? 0 : 1);
-  EXPECT_TRUE(file_bytes(db_path()) == bytes) << "the file changed";
+  // Nothing changes but that a file at the schema's version gains the list's index.
+  if (c.setup_sql) {
+    EXPECT_EQ(dump_without_list_index(), dump);
+  } else {
+    EXPECT_TRUE(file_bytes(db_path()) == bytes) << "the file changed";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, InvokeBroken, ::testing::ValuesIn(kBrokenCases),

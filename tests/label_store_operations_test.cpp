@@ -235,6 +235,15 @@ TEST_F(ListTest, KeywordOffsetAndLimit) {
   }
 }
 
+TEST_F(ListTest, KeywordWithANulMatchesNothing) {
+  using namespace std::string_literals;
+  for (const std::string& keyword : {"\0zzz"s, "\0"s, "Shoe\0box"s, " \0 "s}) {
+    const auto [names, total] = names_of({keyword, 0, 100});
+    EXPECT_TRUE(names.empty()) << names.size();
+    EXPECT_EQ(total, 0);
+  }
+}
+
 TEST_F(ListTest, SummaryRowsCarryTheirColumns) {
   auto page = db_list_labels({"Shoebox", 0, 10});
   ASSERT_TRUE(page.ok()) << page.error();

@@ -45,6 +45,11 @@ TEST(PrinterName, TrimmedOfNulsThenWhiteSpace) {
       {"   \0\0"s, ""},
       {"", ""},
       {"\u00E9tiquette\u00E9", "\u00E9tiquette\u00E9"},  // multibyte letters are kept
+      // Broken sequences are no white space: a lead byte before a blank, a
+      // stray continuation byte, a three-byte lead cut short.
+      {"\xC2 Label \xC2", "\xC2 Label \xC2"},
+      {" \xA0Label\xA0 ", "\xA0Label\xA0"},
+      {"Label\xE3\x80", "Label\xE3\x80"},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(trim_printer_name(in), out) << in;
 }

@@ -1,5 +1,5 @@
-// The CUPS-backed query layer and printer listing without a running
-// scheduler: a socket nobody listens on, and one that accepts and never
+// The CUPS-backed query layer, printer listing and print roads without a
+// running scheduler: a socket nobody listens on, and one that accepts and never
 // answers. The rows of a live scheduler are tested on the private cupsd
 // (tests/cups_harness/printers_cups_test.cpp).
 #include <gtest/gtest.h>
@@ -10,7 +10,9 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "platform/gdi_cairo.h"
 #include "platform/printer_enum_cups.h"
+#include "platform/spooler_cups.h"
 #include "platform/wmi_cups.h"
 #include "test_support.h"
 
@@ -154,6 +156,12 @@ TEST(WmiCups, SchedulerThatNeverAnswers) {
   EXPECT_FALSE(spooler.size_listing(needed, code));
   EXPECT_NE(code, 0u);
   EXPECT_NE(code, 122u);
+
+  // The print roads: the spooler's printer and the driver's device context.
+  CupsSpooler printers(FormRegistry("/nonexistent/paper-forms"), bound);
+  EXPECT_EQ(printers.open_printer("Label"), nullptr);
+  CairoDeviceContextFactory contexts(bound);
+  EXPECT_EQ(contexts.create_dc("Label", LabelConfig{}), nullptr);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
 

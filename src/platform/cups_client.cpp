@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 
+#include "platform/cups_connect.h"
 #include "platform/spooler.h"
 
 namespace vorpin::cups {
@@ -80,8 +81,8 @@ uint32_t error_code_for(ipp_status_t status) {
 
 void set_error_from_last_request() { set_last_error(error_code_for(cupsLastError())); }
 
-HttpPtr connect_scheduler() {
-  HttpPtr http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr));
+HttpPtr connect_scheduler(std::chrono::milliseconds timeout) {
+  HttpPtr http = connect_bounded(timeout);
   if (!http) set_last_error(spooler_error::kServerUnavailable);
   return http;
 }
@@ -98,13 +99,26 @@ DestPtr resolve_destination(http_t* http, std::string_view name) {
     set_last_error(spooler_error::kInvalidPrinterName);
     return nullptr;
   }
-  DestPtr dest;
+  // The scheduler's list with the user's lpoptions merged in: unlike
+  // cupsGetNamedDest, whose fallbacks wait on connections of their own,
+  // every wait of cupsGetDests2 is on `http` and keeps its bound.
+  cups_dest_t* dests = nullptr;
+  int count = 0;
   {
     std::lock_guard lock(lpoptions_mutex());
-    dest.reset(cupsGetNamedDest(http, wanted.c_str(), nullptr));
+    count = cupsGetDests2(http, &dests);
   }
+  const ipp_status_t status = cupsLastError();
+  DestPtr dest;
+  if (cups_dest_t* found = cupsGetDest(wanted.c_str(), nullptr, count, dests)) {
+    cups_dest_t* copy = nullptr;
+    if (cupsCopyDest(found, 0, &copy) == 1) dest.reset(copy);
+  }
+  cupsFreeDests(count, dests);
   if (!dest) {
-    set_error_from_last_request();
+    // No such queue, unless the scheduler could not be asked at all.
+    const bool asked = count > 0 || status < IPP_STATUS_REDIRECTION_OTHER_SITE || status == IPP_STATUS_ERROR_NOT_FOUND;
+    set_last_error(asked ? spooler_error::kInvalidPrinterName : error_code_for(status));
     return nullptr;
   }
   return dest;
@@ -219,7 +233,7 @@ std::optional<std::pair<int32_t, int32_t>> parse_resolution(std::string_view tex
 }
 
 std::unique_ptr<Job> Job::start(http_t* http, const cups_dest_t& dest, const std::string& title, const char* format,
-                                const OptionList& options) {
+                                const OptionList& options, std::chrono::milliseconds timeout) {
   const CupsOptions cups_options(options);
   const int job_id = cupsCreateJob(http, dest.name, title.c_str(), cups_options.count(), cups_options.get());
   if (job_id <= 0) {
@@ -233,15 +247,14 @@ std::unique_ptr<Job> Job::start(http_t* http, const cups_dest_t& dest, const std
     set_last_error(code);
     return nullptr;
   }
-  return std::unique_ptr<Job>(new Job(http, dest.name, job_id));
+  return std::unique_ptr<Job>(new Job(http, dest.name, job_id, timeout));
 }
 
-Job::~Job() {
+void Job::cancel() {
   if (!open_) return;
-  // Withdraw the job over a connection of its own: this one is in the middle
-  // of the document and is closed by its owner. The caller's code survives.
+  open_ = false;
   const uint32_t code = last_error();
-  if (HttpPtr other = connect_scheduler()) cupsCancelJob2(other.get(), dest_name_.c_str(), job_id_, 0);
+  if (HttpPtr other = connect_scheduler(timeout_)) cupsCancelJob2(other.get(), dest_name_.c_str(), job_id_, 0);
   set_last_error(code);
 }
 

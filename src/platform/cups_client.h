@@ -5,6 +5,7 @@
 
 #include <cups/cups.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -54,9 +55,15 @@ uint32_t error_code_for(ipp_status_t status);
 // Records the code of the thread's last failed CUPS request.
 void set_error_from_last_request();
 
-// A connection of its own to the scheduler (CUPS_SERVER or client.conf); null
-// with the code 1722 when it cannot be reached.
-HttpPtr connect_scheduler();
+// The bound of a print road's connect and of each wait on its connection:
+// longer than a listing's, as the scheduler may take a while over a
+// document, but never a hang on one that accepts and does not answer.
+inline constexpr std::chrono::milliseconds kPrintTimeout{10000};
+
+// A connection of its own to the scheduler (CUPS_SERVER or client.conf)
+// whose connect and waits give up after `timeout`; null with the code 1722
+// when it cannot be reached.
+HttpPtr connect_scheduler(std::chrono::milliseconds timeout);
 
 // Guards the user's lpoptions in this process: held while libcups reads it
 // for a destination and for the whole read-modify-write of cupsSetDests2.
@@ -103,16 +110,18 @@ std::string custom_media_name(int32_t width_tenths, int32_t length_tenths);
 // A resolution option value ("203dpi", "300x600dpi", "118dpcm") in dpi.
 std::optional<std::pair<int32_t, int32_t>> parse_resolution(std::string_view text);
 
-// A job of one document streamed to the scheduler. Destroying a job that
-// was not finished cancels it, so nothing half-sent is printed; its
-// connection must then be closed, not reused.
+// A job of one document streamed to the scheduler. A job that is not to be
+// finished is withdrawn with cancel(), so nothing half-sent is printed; its
+// connection must then be closed, not reused. Destroying a job waits for
+// nothing.
 class Job {
  public:
   // Create-Job plus the start of its one document; null with the code set
   // (a job created whose document could not start is cancelled).
+  // `timeout` bounds the connection cancel() opens.
   static std::unique_ptr<Job> start(http_t* http, const cups_dest_t& dest, const std::string& title,
-                                    const char* format, const OptionList& options);
-  ~Job();
+                                    const char* format, const OptionList& options, std::chrono::milliseconds timeout);
+  ~Job() = default;
   Job(const Job&) = delete;
   Job& operator=(const Job&) = delete;
 
@@ -121,13 +130,20 @@ class Job {
   bool write(const void* data, size_t size);
   // Ends the document; false with the code set.
   bool finish();
+  // Withdraws an unfinished job over a connection of its own (this one is in
+  // the middle of the document), within the job's bound. The thread's last
+  // error code stays as it was.
+  void cancel();
+  // Whether the document is still being sent.
+  bool open() const { return open_; }
 
  private:
-  Job(http_t* http, std::string dest_name, int job_id)
-      : http_(http), dest_name_(std::move(dest_name)), job_id_(job_id) {}
+  Job(http_t* http, std::string dest_name, int job_id, std::chrono::milliseconds timeout)
+      : http_(http), dest_name_(std::move(dest_name)), job_id_(job_id), timeout_(timeout) {}
   http_t* http_;
   std::string dest_name_;
   int job_id_;
+  std::chrono::milliseconds timeout_;
   bool open_ = true;
 };
 

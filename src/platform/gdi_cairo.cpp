@@ -42,8 +42,9 @@ int32_t to_dots(int64_t hundredths, int32_t dpi) {
 
 class CairoDeviceContext final : public DeviceContext {
  public:
-  CairoDeviceContext(cups::HttpPtr http, cups::DestPtr dest, const cups::QueueFacts& facts, const LabelConfig& config)
-      : http_(std::move(http)), dest_(std::move(dest)) {
+  CairoDeviceContext(cups::HttpPtr http, cups::DestPtr dest, const cups::QueueFacts& facts, const LabelConfig& config,
+                     std::chrono::milliseconds timeout)
+      : http_(std::move(http)), dest_(std::move(dest)), timeout_(timeout) {
     // Resolution: the configuration's, else the queue's default.
     dpi_x_ = (config.fields & LabelConfig::kPrintQuality) && config.print_quality > 0 ? config.print_quality
                                                                                        : facts.resolution_x;
@@ -72,11 +73,12 @@ class CairoDeviceContext final : public DeviceContext {
   }
 
   ~CairoDeviceContext() override {
-    // A document left open is withdrawn, not printed: nothing more is sent.
+    // A document left open is withdrawn, not printed: nothing more is sent,
+    // and the job is cancelled within the print road's bound.
     discard_ = true;
     cr_.reset();
     surface_.reset();
-    job_.reset();
+    if (job_) job_->cancel();
   }
 
   int32_t device_caps(DeviceCap cap) override {
@@ -96,7 +98,7 @@ class CairoDeviceContext final : public DeviceContext {
   int32_t start_doc(const std::string& doc_name) override {
     if (job_) return fail(spooler_error::kInvalidHandle);
     if (paper_w_ <= 0 || paper_h_ <= 0) return fail(spooler_error::kInvalidParameter);
-    job_ = cups::Job::start(http_.get(), *dest_, doc_name, "application/pdf", job_options_);
+    job_ = cups::Job::start(http_.get(), *dest_, doc_name, "application/pdf", job_options_, timeout_);
     if (!job_) return 0;
     surface_.reset(cairo_pdf_surface_create_for_stream(&CairoDeviceContext::on_write, this, paper_w_ * kPointsPerHmm,
                                                        paper_h_ * kPointsPerHmm));
@@ -224,6 +226,7 @@ class CairoDeviceContext final : public DeviceContext {
 
   cups::HttpPtr http_;  // declared first: closed last
   cups::DestPtr dest_;
+  std::chrono::milliseconds timeout_;
   cups::OptionList job_options_;
   int32_t dpi_x_ = 0, dpi_y_ = 0;
   int64_t paper_w_ = 0, paper_h_ = 0;          // hundredths of a mm, as drawn
@@ -242,13 +245,13 @@ class CairoDeviceContext final : public DeviceContext {
 
 std::unique_ptr<DeviceContext> CairoDeviceContextFactory::create_dc(std::string_view printer_name,
                                                                     const LabelConfig& config) {
-  cups::HttpPtr http = cups::connect_scheduler();
+  cups::HttpPtr http = cups::connect_scheduler(timeout_);
   if (!http) return nullptr;
   cups::DestPtr dest = cups::resolve_destination(http.get(), printer_name);
   if (!dest) return nullptr;
   std::optional<cups::QueueFacts> facts = cups::query_queue(http.get(), *dest);
   if (!facts) return nullptr;
-  return std::make_unique<CairoDeviceContext>(std::move(http), std::move(dest), *facts, config);
+  return std::make_unique<CairoDeviceContext>(std::move(http), std::move(dest), *facts, config, timeout_);
 }
 
 }  // namespace vorpin

@@ -64,26 +64,27 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* message, WebKitS
   return TRUE;
 }
 
-// The page's pending call: answered once, on the main thread, which also
-// drops the references (WebKit's objects are not to be touched elsewhere).
+// The page's pending call: its references are taken on the main thread and
+// released there by settle, which runs exactly once (WebKit's objects are
+// not to be touched elsewhere).
 struct PendingReply {
   WebKitScriptMessageReply* reply;
   JSCContext* js;
 };
 
 // Settles the page's call on the main thread and releases it.
-void settle(PendingReply* pending, bool ok, const std::string& text) {
+void settle(PendingReply pending, bool ok, const std::string& text) {
   if (ok) {
     GBytes* bytes = g_bytes_new(text.data(), text.size());
-    JSCValue* value = jsc_value_new_string_from_bytes(pending->js, bytes);
-    webkit_script_message_reply_return_value(pending->reply, value);
+    JSCValue* value = jsc_value_new_string_from_bytes(pending.js, bytes);
+    webkit_script_message_reply_return_value(pending.reply, value);
     g_object_unref(value);
     g_bytes_unref(bytes);
   } else {
-    webkit_script_message_reply_return_error_message(pending->reply, text.c_str());
+    webkit_script_message_reply_return_error_message(pending.reply, text.c_str());
   }
-  webkit_script_message_reply_unref(pending->reply);
-  g_object_unref(pending->js);
+  webkit_script_message_reply_unref(pending.reply);
+  g_object_unref(pending.js);
 }
 
 // The text of an error reply, which the dispatcher writes as a JSON string.
@@ -170,17 +171,15 @@ void guard_navigation(WebKitWebView* view) {
 }
 
 void GtkShell::on_bridge_message(ShellWindow& window, JSCValue* message, WebKitScriptMessageReply* reply) {
-  auto* pending = new PendingReply{webkit_script_message_reply_ref(reply),
-                                   JSC_CONTEXT(g_object_ref(jsc_value_get_context(message)))};
-  // Every reply, also a task's from a worker, is settled on the main thread.
-  auto answered = std::make_shared<std::atomic<bool>>(false);
-  ReplyFn reply_fn = [this, pending, answered](bool ok, std::string text) {
-    if (answered->exchange(true)) return;
-    post_to_main([pending, ok, text = std::move(text)] {
-      settle(pending, ok, ok ? text : error_text(text));
-      delete pending;
-    });
-  };
+  const PendingReply pending{webkit_script_message_reply_ref(reply),
+                             JSC_CONTEXT(g_object_ref(jsc_value_get_context(message)))};
+  // Every reply, also a task's from a worker, is settled on the main thread,
+  // once; a call dropped without an answer is settled with an error.
+  ReplyFn reply_fn = reply_once(
+      [this, pending](bool ok, std::string text) {
+        post_to_main([pending, ok, text = std::move(text)] { settle(pending, ok, ok ? text : error_text(text)); });
+      },
+      "the command ended without a reply");
 
   // The message handler lives only in the bridge's world of the
   // application's frames; the view's page is checked all the same.

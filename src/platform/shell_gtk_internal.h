@@ -6,6 +6,8 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <asio/strand.hpp>
+
 #include <atomic>
 #include <functional>
 #include <map>
@@ -180,8 +182,10 @@ class GtkShell final : public AppHandle {
   CommandEnv env_;
   ModuleCheck module_check_;
   ModuleHandler module_handler_;
-  // The page's file access and the paths picked in dialogs.
+  // The page's file access and the paths picked in dialogs; its commands
+  // run in order on a queue of their own off the main thread.
   FsModule fs_;
+  asio::strand<asio::thread_pool::executor_type> fs_queue_{asio::make_strand(runtime_.blocking())};
 
   GRef<WebKitWebContext> web_context_;
   GMainLoop* loop_ = nullptr;

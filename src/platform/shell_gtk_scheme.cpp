@@ -38,17 +38,15 @@ void on_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
   webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
-// The folder WebKit keeps the pages' local storage and other website data in.
-std::string website_data_dir(const AppContext& context, const std::filesystem::path& root) {
-  return (root / context.config.product_name / "webview").string();
-}
-
 }  // namespace
 
 GRef<WebKitWebContext> create_web_context(GtkShell& shell, const AppContext& context, bool automation) {
-  GRef<WebKitWebsiteDataManager> data(webkit_website_data_manager_new(
-      "base-data-directory", website_data_dir(context, app_data_root()).c_str(), "base-cache-directory",
-      website_data_dir(context, cache_root()).c_str(), nullptr));
+  // Without a data folder nothing of the pages is kept, as no label is.
+  const auto data_folder = website_data_folder();
+  GRef<WebKitWebsiteDataManager> data(
+      data_folder ? webkit_website_data_manager_new("base-data-directory", data_folder->c_str(), "base-cache-directory",
+                                                    website_cache_folder().c_str(), nullptr)
+                  : webkit_website_data_manager_new_ephemeral());
   GRef<WebKitWebContext> web(webkit_web_context_new_with_website_data_manager(data.get()));
 
   webkit_web_context_register_uri_scheme(web.get(), kScheme, on_scheme_request, const_cast<AppContext*>(&context),

@@ -145,6 +145,11 @@ void GtkShell::on_window_delete(ShellWindow& window) {
 
 void GtkShell::on_window_destroyed(ShellWindow& window) {
   trace("destroyed", window.label);
+  // The view and its bridge outlive this handler (GTK destroys the window's
+  // children after it): nothing of theirs may reach the record any more.
+  g_signal_handlers_disconnect_by_data(window.window, &window);
+  g_signal_handlers_disconnect_by_data(window.view, &window);
+  g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(window.view), &window);
   const std::string label = window.label;  // `window` goes with the entry
   {
     std::lock_guard lock(labels_mutex_);

@@ -56,8 +56,15 @@ std::optional<std::string> resolution_option(const LabelConfig& config) {
 
 class CupsPrinterHandle final : public PrinterHandle {
  public:
-  CupsPrinterHandle(cups::HttpPtr http, cups::DestPtr dest, const FormRegistry& forms)
-      : http_(std::move(http)), dest_(std::move(dest)), forms_(forms) {}
+  CupsPrinterHandle(cups::HttpPtr http, cups::DestPtr dest, const FormRegistry& forms,
+                    std::chrono::milliseconds timeout)
+      : http_(std::move(http)), dest_(std::move(dest)), forms_(forms), timeout_(timeout) {}
+  // A document left open is withdrawn, not printed.
+  ~CupsPrinterHandle() override {
+    if (job_) job_->cancel();
+  }
+  CupsPrinterHandle(const CupsPrinterHandle&) = delete;
+  CupsPrinterHandle& operator=(const CupsPrinterHandle&) = delete;
 
   bool add_form(const PaperForm& form) override { return forms_.add(form); }
 
@@ -169,7 +176,7 @@ class CupsPrinterHandle final : public PrinterHandle {
   bool start_doc(const RawDocInfo& doc) override {
     if (job_) return fail(spooler_error::kInvalidHandle);
     if (doc.datatype != "RAW") return fail(spooler_error::kInvalidParameter);
-    job_ = cups::Job::start(http_.get(), *dest_, doc.doc_name, CUPS_FORMAT_RAW, job_options_);
+    job_ = cups::Job::start(http_.get(), *dest_, doc.doc_name, CUPS_FORMAT_RAW, job_options_, timeout_);
     return job_ != nullptr;
   }
 
@@ -218,6 +225,7 @@ class CupsPrinterHandle final : public PrinterHandle {
   cups::HttpPtr http_;  // declared first: closed last
   cups::DestPtr dest_;
   const FormRegistry& forms_;
+  std::chrono::milliseconds timeout_;
   std::optional<cups::QueueFacts> facts_;
   cups::OptionList job_options_;
   std::unique_ptr<cups::Job> job_;
@@ -227,11 +235,11 @@ class CupsPrinterHandle final : public PrinterHandle {
 }  // namespace
 
 std::unique_ptr<PrinterHandle> CupsSpooler::open_printer(std::string_view name) {
-  cups::HttpPtr http = cups::connect_scheduler();
+  cups::HttpPtr http = cups::connect_scheduler(timeout_);
   if (!http) return nullptr;
   cups::DestPtr dest = cups::resolve_destination(http.get(), name);
   if (!dest) return nullptr;
-  return std::make_unique<CupsPrinterHandle>(std::move(http), std::move(dest), forms_);
+  return std::make_unique<CupsPrinterHandle>(std::move(http), std::move(dest), forms_, timeout_);
 }
 
 }  // namespace vorpin

@@ -4,6 +4,9 @@
 // the user's own.
 #pragma once
 
+#include <chrono>
+
+#include "platform/cups_client.h"
 #include "platform/form_registry.h"
 #include "platform/spooler.h"
 
@@ -11,7 +14,9 @@ namespace vorpin {
 
 class CupsSpooler final : public Spooler {
  public:
-  explicit CupsSpooler(FormRegistry forms) : forms_(std::move(forms)) {}
+  // `timeout` bounds the connect and every wait on the scheduler.
+  explicit CupsSpooler(FormRegistry forms, std::chrono::milliseconds timeout = cups::kPrintTimeout)
+      : forms_(std::move(forms)), timeout_(timeout) {}
 
   std::unique_ptr<PrinterHandle> open_printer(std::string_view name) override;
 
@@ -19,6 +24,7 @@ class CupsSpooler final : public Spooler {
 
  private:
   FormRegistry forms_;
+  std::chrono::milliseconds timeout_;
 };
 
 }  // namespace vorpin
