@@ -204,33 +204,24 @@ def every_kind(page, out_dir):
 
 
 RENDER = """
-    // What the export does: scale 1, origin 0, only shape nodes visible; then everything back.
+    // The page's own label picture, once transparent and once on white, with
+    // every store change during the runs counted.
     const [pixelRatio] = arguments;
     const stage = Konva.stages[0], layer = stage.getLayers()[0];
-    const st = window.vorpinEditor.designStore.getState();
-    const ids = new Set(st.shapes.map((s) => s.id));
+    const {designStore, uiStore, renderLabelPicture} = window.vorpinEditor;
+    const st = designStore.getState();
     const before = {scale: stage.scaleX(), x: stage.x(), y: stage.y(),
                     visible: layer.getChildren().map((n) => n.visible())};
-    let canvas;
-    try {
-      stage.scale({x: 1, y: 1});
-      stage.position({x: 0, y: 0});
-      layer.getChildren().forEach((n) => { if (!ids.has(n.id())) n.visible(false); });
-      canvas = window.vorpinEditor.renderStageRegion(stage,
-        {x: 0, y: 0, width: st.canvasSizePixels.width, height: st.canvasSizePixels.height}, pixelRatio);
-    } finally {
-      stage.scale({x: before.scale, y: before.scale});
-      stage.position({x: before.x, y: before.y});
-      layer.getChildren().forEach((n, i) => n.visible(before.visible[i]));
-    }
-    const raw = canvas.getContext('2d');
-    const onWhite = document.createElement('canvas');
-    onWhite.width = canvas.width; onWhite.height = canvas.height;
+    let storeChanges = 0;
+    const stops = [designStore, uiStore].map((store) => store.subscribe(() => { storeChanges += 1; }));
+    const request = (ground) => ({width: st.canvasSizePixels.width, height: st.canvasSizePixels.height, pixelRatio,
+                                  shapeIds: new Set(st.shapes.map((s) => s.id)), ground});
+    const raw = renderLabelPicture(request('none')).getContext('2d');
+    const onWhite = renderLabelPicture(request('white'));
+    stops.forEach((stop) => stop());
     const ctx = onWhite.getContext('2d');
-    ctx.fillStyle = '#ffffff'; ctx.fillRect(0, 0, canvas.width, canvas.height);
-    ctx.drawImage(canvas, 0, 0);
     const at = (c, x, y) => Array.from(c.getImageData(Math.floor(x * pixelRatio), Math.floor(y * pixelRatio), 1, 1).data);
-    return {width: canvas.width, height: canvas.height,
+    return {width: onWhite.width, height: onWhite.height, storeChanges,
             emptyRaw: at(raw, 5, 5), empty: at(ctx, 5, 5), shape: at(ctx, 60, 40),
             corner: at(ctx, st.canvasSizePixels.width - 1, st.canvasSizePixels.height - 1),
             restored: stage.scaleX() === before.scale && stage.x() === before.x && stage.y() === before.y
@@ -239,13 +230,14 @@ RENDER = """
 
 
 def region_at_203_dpi(page):
-    for width_mm, height_mm in [(60, 30), (200, 200)]:
+    for width_mm, height_mm in [(60, 30), (50, 30), (200, 200)]:
         page.open_label(width_mm, height_mm, margin_mm=2)
         page.load([rect("red", 60, 40, 30, 20, fill="#ff0000", stroke="#ff0000")])
         page.js("window.vorpinEditor.designStore.getState().selectShape('red'); return null")
         before = page.view()
         result = page.js(RENDER, 203 / 96)
-        side = (round(width_mm / 25.4 * 203), round(height_mm / 25.4 * 203))
+        # The label's px times the ratio, cut to whole pixels: 50 x 30 mm gives 399 x 239.
+        side = tuple(math.floor(mm * PX_PER_MM * 203 / 96) for mm in (width_mm, height_mm))
         check((result["width"], result["height"]) == side,
               f"{width_mm}x{height_mm} mm at 203 dpi is {result['width']}x{result['height']}, expected {side}")
         check(result["emptyRaw"][3] == 0, f"the empty label is not transparent: {result['emptyRaw']}")
@@ -253,6 +245,7 @@ def region_at_203_dpi(page):
             check(result[where] == [255, 255, 255, 255], f"{where} of the label on white is {result[where]}")
         check(result["shape"] == [255, 0, 0, 255], f"the shape renders as {result['shape']}")
         check(result["restored"], "the stage was not restored")
+        check(result["storeChanges"] == 0, f"the stores changed {result['storeChanges']} times during the pictures")
         after = page.view()
         check((after["scale"], after["x"], after["y"]) == (before["scale"], before["x"], before["y"]),
               "the view changed")

@@ -342,6 +342,7 @@ export const enUS = {
   "print.cancel": "Cancel",
   "print.protocol_windows": "Windows Printing (GDI)",
   "print.protocol_macos": "macOS Printing",
+  "print.protocol_linux": "System Printing (CUPS)",
   "print.protocol_tspl": "TSPL Protocol",
   "print.protocol_zpl": "ZPL Protocol",
   "print.protocol_epl": "EPL Protocol",
