@@ -1,7 +1,7 @@
 // The print dialog's left column: printer, protocol, resolution, copies,
 // depth, margins and the quarter turn.
 import { RefreshCw } from "lucide-react";
-import type { ReactNode } from "react";
+import { useEffect, useState, type ReactNode } from "react";
 import { useI18n } from "../../i18n";
 import { Input, SelectBox, type SelectOption } from "../../panels/primitives";
 import { copiesFromField, DEPTH_CHOICES, dpiChoices, marginFromField, protocolChoices, type Choice } from "./printChoices";
@@ -56,6 +56,38 @@ function PrinterField() {
   );
 }
 
+/**
+ * A numeric field that keeps the text as typed ("-", "1.", "") while the
+ * store takes its number, and shows the store's value when that changes
+ * from elsewhere.
+ */
+interface NumberFieldProps {
+  id: string;
+  value: number;
+  min?: number;
+  read: (text: string) => number;
+  onValue: (value: number) => void;
+}
+
+function NumberField({ id, value, min, read, onValue }: NumberFieldProps) {
+  const [text, setText] = useState(String(value));
+  useEffect(() => {
+    setText((current) => (read(current) === value ? current : String(value)));
+  }, [value, read]);
+  return (
+    <Input
+      id={id}
+      type="number"
+      min={min}
+      value={text}
+      onChange={(event) => {
+        setText(event.target.value);
+        onValue(read(event.target.value));
+      }}
+    />
+  );
+}
+
 function RotateSwitch() {
   const { t } = useI18n();
   const on = usePrint((state) => state.settings.rotate90);
@@ -103,13 +135,7 @@ export function PrintOptions() {
           />
         </Field>
         <Field label={t("print.copies")} htmlFor="print-copies">
-          <Input
-            id="print-copies"
-            type="number"
-            min={1}
-            value={copies}
-            onChange={(event) => store.setCopies(copiesFromField(event.target.value))}
-          />
+          <NumberField id="print-copies" min={1} value={copies} read={copiesFromField} onValue={store.setCopies} />
         </Field>
         <Field label={t("print.depth")}>
           <SelectBox options={depths} value={String(settings.printDepth)} onChange={(value) => store.setPrintDepth(Number(value))} />
@@ -117,20 +143,10 @@ export function PrintOptions() {
       </div>
       <div className="grid grid-cols-2 gap-4">
         <Field label={t("print.margin_left")} htmlFor="print-margin-left">
-          <Input
-            id="print-margin-left"
-            type="number"
-            value={settings.offsetX}
-            onChange={(event) => store.setOffsetX(marginFromField(event.target.value))}
-          />
+          <NumberField id="print-margin-left" value={settings.offsetX} read={marginFromField} onValue={store.setOffsetX} />
         </Field>
         <Field label={t("print.margin_top")} htmlFor="print-margin-top">
-          <Input
-            id="print-margin-top"
-            type="number"
-            value={settings.offsetY}
-            onChange={(event) => store.setOffsetY(marginFromField(event.target.value))}
-          />
+          <NumberField id="print-margin-top" value={settings.offsetY} read={marginFromField} onValue={store.setOffsetY} />
         </Field>
       </div>
       <RotateSwitch />
