@@ -218,10 +218,17 @@ RENDER = """
                                   shapeIds: new Set(st.shapes.map((s) => s.id)), ground});
     const raw = renderLabelPicture(request('none')).getContext('2d');
     const onWhite = renderLabelPicture(request('white'));
+    const label = renderLabelPicture(request('label'));
     stops.forEach((stop) => stop());
+    // The bare label's edge pixels: corners and the middle of each side.
+    const lc = label.getContext('2d'), w = label.width, h = label.height;
+    const edges = [[0, 0], [w - 1, 0], [0, h - 1], [w - 1, h - 1], [w >> 1, 0], [w >> 1, h - 1], [0, h >> 1],
+                   [w - 1, h >> 1]].map(([x, y]) => Array.from(lc.getImageData(x, y, 1, 1).data));
     const ctx = onWhite.getContext('2d');
     const at = (c, x, y) => Array.from(c.getImageData(Math.floor(x * pixelRatio), Math.floor(y * pixelRatio), 1, 1).data);
-    return {width: onWhite.width, height: onWhite.height, storeChanges,
+    return {width: onWhite.width, height: onWhite.height, storeChanges, edges,
+            labelSize: [label.width, label.height],
+            background: layer.findOne('#canvas-background').getAttrs(),
             emptyRaw: at(raw, 5, 5), empty: at(ctx, 5, 5), shape: at(ctx, 60, 40),
             corner: at(ctx, st.canvasSizePixels.width - 1, st.canvasSizePixels.height - 1),
             restored: stage.scaleX() === before.scale && stage.x() === before.x && stage.y() === before.y
@@ -245,6 +252,11 @@ def region_at_203_dpi(page):
             check(result[where] == [255, 255, 255, 255], f"{where} of the label on white is {result[where]}")
         check(result["shape"] == [255, 0, 0, 255], f"the shape renders as {result['shape']}")
         check(result["restored"], "the stage was not restored")
+        # The label itself (the export's background) reaches every edge pixel, white and opaque.
+        check(result["labelSize"] == list(side), f"the bare label's picture is {result['labelSize']}")
+        check(all(px == [255, 255, 255, 255] for px in result["edges"]), f"the bare label's edges are {result['edges']}")
+        check(result["background"]["strokeWidth"] == 0.5 and abs(result["background"]["width"] - (
+            width_mm * PX_PER_MM - 0.5)) < 1e-6, f"the background was not given back: {result['background']}")
         check(result["storeChanges"] == 0, f"the stores changed {result['storeChanges']} times during the pictures")
         after = page.view()
         check((after["scale"], after["x"], after["y"]) == (before["scale"], before["x"], before["y"]),
