@@ -3,7 +3,7 @@ export { CanvasStage, type CanvasStageProps } from "./CanvasStage";
 export { groupBounds } from "./groupBounds";
 export { computeSnap } from "./snapping";
 export {
-  EDITOR_ONLY_NAME,
+  EDITING_AID_NAME,
   isRenderingLabelPicture,
   labelPictureDataUrl,
   renderLabelPicture,

@@ -13,7 +13,7 @@ import { BACKGROUND_ID } from "./pressTarget";
  * Konva name of a node inside a shape's own group that serves the editor
  * only (such as the path a curved text follows): never part of a picture.
  */
-export const EDITOR_ONLY_NAME = "editor-only";
+export const EDITING_AID_NAME = "editing-aid";
 
 /** What lies under the shapes: nothing, the white label area without its outline, or opaque white everywhere. */
 export type PictureGround = "none" | "label" | "white";
@@ -86,7 +86,7 @@ export function renderLabelPicture(request: LabelPictureRequest): HTMLCanvasElem
   const position = stage.position();
   const children = layer.getChildren();
   const visibility = children.map((node) => node.visible());
-  const editorOnly = layer.find(`.${EDITOR_ONLY_NAME}`).filter((node) => node.visible());
+  const editorOnly = layer.find(`.${EDITING_AID_NAME}`).filter((node) => node.visible());
   const background = request.ground === "label" ? children.find((node) => node.id() === BACKGROUND_ID) : undefined;
   const backgroundAttrs = background ? saveAttrs(background, BACKGROUND_KEYS) : undefined;
 
