@@ -123,7 +123,7 @@ export function PrintOptions() {
     <div className="flex w-[400px] shrink-0 flex-col gap-4">
       <PrinterField />
       <Field label={t("print.protocol")}>
-        <SelectBox options={protocols} value={settings.protocol} onChange={(value) => store.setProtocol(value)} />
+        <SelectBox options={protocols} value={settings.protocol} onChange={(value) => store.setProtocol(value)} placeholder="" />
       </Field>
       <div className="grid grid-cols-2 gap-4">
         <Field label={t("print.dpi")}>
@@ -132,13 +132,19 @@ export function PrintOptions() {
             value={String(settings.dpi)}
             onChange={(value) => store.setDpi(Number(value))}
             disabled={detectedDpi !== null}
+            placeholder=""
           />
         </Field>
         <Field label={t("print.copies")} htmlFor="print-copies">
           <NumberField id="print-copies" min={1} value={copies} read={copiesFromField} onValue={store.setCopies} />
         </Field>
         <Field label={t("print.depth")}>
-          <SelectBox options={depths} value={String(settings.printDepth)} onChange={(value) => store.setPrintDepth(Number(value))} />
+          <SelectBox
+            options={depths}
+            value={String(settings.printDepth)}
+            onChange={(value) => store.setPrintDepth(Number(value))}
+            placeholder=""
+          />
         </Field>
       </div>
       <div className="grid grid-cols-2 gap-4">
