@@ -91,6 +91,26 @@ describe("the printer's resolution", () => {
   });
 });
 
+describe("the printer list", () => {
+  it("a failed listing shows its text and keeps the previous list", async () => {
+    const { store, deps } = setup();
+    store.getState().setOpen(true);
+    await settle();
+    deps.listPrinters = vi.fn(() => Promise.reject("Failed to enumerate printers"));
+    vi.spyOn(console, "error").mockImplementation(() => undefined);
+    await store.getState().loadPrinters();
+    expect(deps.showError).toHaveBeenCalledWith("Failed to Load Printers", "Failed to enumerate printers");
+    expect(store.getState()).toMatchObject({ printers: ["A", "B"], listing: false });
+  });
+
+  it("a chosen printer that is no longer listed stays chosen", async () => {
+    const { store } = setup({}, '{"printerName":"Gone"}');
+    store.getState().setOpen(true);
+    await settle();
+    expect(store.getState().settings.printerName).toBe("Gone");
+  });
+});
+
 describe("printing", () => {
   it("a second press while a print runs sends nothing", async () => {
     const { store, deps } = setup();
