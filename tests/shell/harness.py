@@ -257,7 +257,8 @@ def alive(pid):
 class WebDriver:
     """A WebKitWebDriver with sessions on the real program (automation on)."""
 
-    def __init__(self, binary, sandbox, automation=True):
+    def __init__(self, binary, sandbox, automation=True, **env):
+        """`env`: more variables for the driver and the program it starts."""
         import socket
 
         with socket.socket() as s:
@@ -267,7 +268,7 @@ class WebDriver:
         self.log_path = os.path.join(sandbox.root, "webdriver.txt")
         self._log = open(self.log_path, "w")
         # The program inherits the driver's environment and standard error.
-        env = sandbox.env(VORPIN_AUTOMATION="1") if automation else sandbox.env()
+        env = sandbox.env(VORPIN_AUTOMATION="1", **env) if automation else sandbox.env(**env)
         self.proc = subprocess.Popen(["WebKitWebDriver", f"--port={self.port}"], env=env, stdout=self._log,
                                      stderr=subprocess.STDOUT)
         wait_for(self._ready, 10, "the WebDriver service")

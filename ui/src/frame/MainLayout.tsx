@@ -2,6 +2,7 @@
 // properties column and the work area with the canvas and its bars; and the
 // dialogs of the main window, mounted for the page's whole life.
 import { useEffect } from "react";
+import { PrintDialog } from "../dialogs/print";
 import { CanvasStage } from "../editor/canvas";
 import { getLabelSize } from "../editor/model/labelMetrics";
 import { labelGlobals } from "../editor/model/labelGlobals";
@@ -22,7 +23,6 @@ import {
   ExportDialog,
   FloatingToolbar,
   OpenDialog,
-  PrintDialog,
   PropertiesPanel,
   ShortcutsHelpDialog,
 } from "./slots";

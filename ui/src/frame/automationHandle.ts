@@ -1,8 +1,8 @@
-// Under WebDriver (and only then) the page hands its stores and the stage's
-// region rendering to the driving test, which seeds documents, reads them
+// Under WebDriver (and only then) the page hands its stores and the label
+// picture routine to the driving test, which seeds documents, reads them
 // back and renders the label as the dialogs do; it also marks new texts as
 // the sidebar's Add Text does.
-import { markTextForAutoFit, renderStageRegion } from "../editor/canvas";
+import { markTextForAutoFit, renderLabelPicture } from "../editor/canvas";
 import { designStore } from "../editor/store/designStore";
 import { uiStore } from "../editor/store/uiStore";
 
@@ -11,7 +11,7 @@ declare global {
     vorpinEditor?: {
       designStore: typeof designStore;
       uiStore: typeof uiStore;
-      renderStageRegion: typeof renderStageRegion;
+      renderLabelPicture: typeof renderLabelPicture;
       markTextForAutoFit: typeof markTextForAutoFit;
     };
   }
@@ -20,5 +20,5 @@ declare global {
 /** Publishes the stores on the window when the page is controlled by automation. */
 export function exposeStoresToAutomation(): void {
   if (typeof navigator === "undefined" || !navigator.webdriver) return;
-  window.vorpinEditor = { designStore, uiStore, renderStageRegion, markTextForAutoFit };
+  window.vorpinEditor = { designStore, uiStore, renderLabelPicture, markTextForAutoFit };
 }

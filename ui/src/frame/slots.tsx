@@ -19,10 +19,6 @@ export function OpenDialog(_props: DialogSlotProps) {
   return null;
 }
 
-export function PrintDialog(_props: DialogSlotProps) {
-  return null;
-}
-
 export function ExportDialog(_props: DialogSlotProps) {
   return null;
 }
