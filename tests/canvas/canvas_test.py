@@ -228,7 +228,9 @@ RENDER = """
             labelSize: [label.width, label.height],
             background: layer.findOne('#canvas-background').getAttrs(),
             emptyRaw: at(raw, 5, 5), empty: at(ctx, 5, 5), shape: at(ctx, 60, 40),
-            corner: at(ctx, st.canvasSizePixels.width - 1, st.canvasSizePixels.height - 1), restored};
+            corner: at(ctx, st.canvasSizePixels.width - 1, st.canvasSizePixels.height - 1),
+            restored: stage.scaleX() === before.scale && stage.x() === before.x && stage.y() === before.y
+              && layer.getChildren().every((n, i) => n.visible() === before.visible[i])};
 """
 
 
