@@ -244,7 +244,13 @@ def sidebar_shapes(page):
         page.load([])
         for label, (kind, width, height, font_size) in entries.items():
             page.press(label)
-            shape = wait_for(lambda: (page.state()["shapes"] or [None])[-1], 5, f"the shape of {label}")
+            # The record as the entry added it (the undo history keeps it): a new text's box is
+            # fitted to its text afterwards, without a step of its own.
+            shape = wait_for(lambda: page.js("""
+                const past = window.vorpinEditor.designStore.getState().history.past;
+                const last = past[past.length - 1];
+                return last && last.command === 'add' ? last.data[last.data.length - 1] : null;"""),
+                             5, f"the shape of {label}")
             page.js("window.vorpinEditor.designStore.getState().loadDesign([]); return null")
             got = (shape["type"], shape["width"], shape["height"], shape.get("fontSize") if font_size else None)
             # A new text's family and size may follow the last text; the document is emptied between entries.

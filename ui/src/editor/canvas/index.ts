@@ -2,8 +2,8 @@
 export { CanvasStage, type CanvasStageProps } from "./CanvasStage";
 export { groupBounds } from "./groupBounds";
 export { computeSnap } from "./snapping";
+export { EDITING_AID_NAME } from "./editingAid";
 export {
-  EDITING_AID_NAME,
   isRenderingLabelPicture,
   labelPictureDataUrl,
   renderLabelPicture,

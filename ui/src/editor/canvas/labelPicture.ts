@@ -8,12 +8,8 @@ import Konva from "konva";
 import { designStore } from "../store/designStore";
 import { regionRequest } from "./pictureSize";
 import { BACKGROUND_ID } from "./pressTarget";
+import { EDITING_AID_NAME } from "./editingAid";
 
-/**
- * Konva name of a node inside a shape's own group that serves the editor
- * only (such as the path a curved text follows): never part of a picture.
- */
-export const EDITING_AID_NAME = "editing-aid";
 
 /** What lies under the shapes: nothing, the white label area without its outline, or opaque white everywhere. */
 export type PictureGround = "none" | "label" | "white";
