@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "picture.h"
-#include "protocol_printing/job_text.h"
-#include "protocol_printing/label_jobs.h"
+#include "printing/picture.h"
+#include "printing/protocol/job_text.h"
+#include "printing/protocol/label_jobs.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Process entry.
-#include "lib.h"
+#include "app/lib.h"
 
 int main() {
   vorpin::run();

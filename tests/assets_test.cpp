@@ -1,6 +1,6 @@
 // The embedded asset table: SipHash-1-3, the perfect-hash layout, the real
 // build output round trip, and the serving rules.
-#include "assets.h"
+#include "config/assets.h"
 
 #include <brotli/encode.h>
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@
 #include <set>
 #include <sstream>
 
-#include "siphash.h"
+#include "config/siphash.h"
 
 namespace vorpin {
 namespace {

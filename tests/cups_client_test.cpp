@@ -2,7 +2,7 @@
 // resolutions, the custom size check, error codes.
 #include <gtest/gtest.h>
 
-#include "platform/cups_client.h"
+#include "platform/cups/cups_client.h"
 #include "platform/spooler.h"
 
 namespace vorpin::cups {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "dispatch.h"
-#include "json_args.h"
+#include "commands/dispatch.h"
+#include "commands/json_args.h"
 #include "test_support.h"
 
 namespace vorpin {

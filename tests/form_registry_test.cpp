@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/form_registry.h"
+#include "platform/cups/form_registry.h"
 #include "test_support.h"
 
 namespace vorpin {

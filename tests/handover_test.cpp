@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "handover.h"
-#include "poison_lock.h"
-#include "runtime.h"
+#include "app/handover.h"
+#include "base/poison_lock.h"
+#include "app/runtime.h"
 #include "test_support.h"
 
 namespace vorpin {

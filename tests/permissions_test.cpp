@@ -1,12 +1,12 @@
 // The permission authority: the shipped grants and the check of page calls.
-#include "permissions.h"
+#include "config/permissions.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "config.h"
+#include "config/config.h"
 
 namespace vorpin {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "picture.h"
+#include "printing/picture.h"
 #include "test_png.h"
 
 namespace vorpin {

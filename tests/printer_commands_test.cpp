@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_printer_layers.h"
-#include "printers.h"
+#include "printers/printers.h"
 #include "test_support.h"
 
 namespace vorpin {

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "fake_printer_layers.h"
-#include "printers.h"
+#include "printers/printers.h"
 
 namespace vorpin {
 namespace {

@@ -6,9 +6,9 @@
 #include <sstream>
 
 #include "fake_printer_layers.h"
-#include "printers.h"
+#include "printers/printers.h"
 #include "test_support.h"
-#include "unicode_text.h"
+#include "base/unicode_text.h"
 
 namespace vorpin {
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "fake_spooler.h"
-#include "picture.h"
-#include "printing_cross_platform.h"
+#include "printing/picture.h"
+#include "printing/printing_cross_platform.h"
 #include "test_support.h"
 
 namespace vorpin {

@@ -10,9 +10,9 @@
 #include <random>
 
 #include "label_job_decoder.h"
-#include "picture.h"
-#include "protocol_printing/label_jobs.h"
-#include "protocol_printing/mono_bitmap.h"
+#include "printing/picture.h"
+#include "printing/protocol/label_jobs.h"
+#include "printing/protocol/mono_bitmap.h"
 #include "test_png.h"
 
 namespace vorpin {

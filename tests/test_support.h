@@ -9,11 +9,11 @@
 #include <optional>
 #include <string>
 
-#include "app_handle.h"
-#include "dispatch.h"
+#include "app/app_handle.h"
+#include "commands/dispatch.h"
 #include "platform/services.h"
-#include "runtime.h"
-#include "setup_state.h"
+#include "app/runtime.h"
+#include "app/setup_state.h"
 
 namespace vorpin::testing {
 

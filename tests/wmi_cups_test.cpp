@@ -10,8 +10,8 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "platform/printer_enum_cups.h"
-#include "platform/wmi_cups.h"
+#include "platform/cups/printer_enum_cups.h"
+#include "platform/cups/wmi_cups.h"
 #include "test_support.h"
 
 namespace vorpin {

@@ -8,11 +8,11 @@
 #include <optional>
 #include <string>
 
-#include "app_handle.h"
-#include "dispatch.h"
+#include "app/app_handle.h"
+#include "commands/dispatch.h"
 #include "platform/linux_platform.h"
-#include "runtime.h"
-#include "setup_state.h"
+#include "app/runtime.h"
+#include "app/setup_state.h"
 
 namespace {
 

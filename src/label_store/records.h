@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "json_args.h"
-#include "result.h"
+#include "commands/json_args.h"
+#include "base/result.h"
 
 namespace vorpin {
 

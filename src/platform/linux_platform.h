@@ -1,15 +1,15 @@
 // The Linux implementations of the platform services, owned in one place.
 #pragma once
 
-#include "platform/font_catalog_fc.h"
-#include "platform/gdi_cairo.h"
-#include "platform/open_gio.h"
-#include "platform/printer_enum_cups.h"
+#include "platform/fontconfig/font_catalog_fc.h"
+#include "platform/cups/gdi_cairo.h"
+#include "platform/gio/open_gio.h"
+#include "platform/cups/printer_enum_cups.h"
 #include "platform/services.h"
-#include "platform/spooler_cups.h"
-#include "platform/wmi_cups.h"
-#include "printing_cross_platform.h"
-#include "protocol_printing/raw_job.h"
+#include "platform/cups/spooler_cups.h"
+#include "platform/cups/wmi_cups.h"
+#include "printing/printing_cross_platform.h"
+#include "printing/protocol/raw_job.h"
 
 namespace vorpin {
 

@@ -8,9 +8,9 @@
 #include <thread>
 
 #include "cups_test_support.h"
-#include "picture.h"
+#include "printing/picture.h"
 #include "platform/linux_platform.h"
-#include "protocol_printing/label_jobs.h"
+#include "printing/protocol/label_jobs.h"
 
 namespace vorpin {
 namespace {

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "cups_test_support.h"
-#include "platform/printer_enum_cups.h"
-#include "platform/wmi_cups.h"
-#include "printers.h"
+#include "platform/cups/printer_enum_cups.h"
+#include "platform/cups/wmi_cups.h"
+#include "printers/printers.h"
 #include "process_run.h"
 
 namespace vorpin {

@@ -1,0 +1,28 @@
+// The command dispatcher: matches a call's name against the 27 commands,
+// reads the arguments and replies exactly once, at once or from a task.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "commands/commands.h"
+#include "commands/json_args.h"
+
+namespace vorpin {
+
+// Settles the page's pending call: ok with a reply text (JSON), or an error
+// reply text (the error as a JSON string).
+using ReplyFn = std::function<void(bool ok, std::string json_text)>;
+
+struct CommandCall {
+  std::string name;
+  CallBody body;
+  std::string window_label;  // the calling window
+  ReplyFn reply;
+};
+
+// Returns false, leaving the reply untouched, for a name that is not a
+// command; the shell then answers "Command NAME not found".
+bool dispatch_command(CommandCall call, CommandEnv& env);
+
+}  // namespace vorpin

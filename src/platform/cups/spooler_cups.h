@@ -1,0 +1,24 @@
+// The spooler on libcups: printers are CUPS destinations, the label
+// configuration stands for CUPS job options, the user's default
+// configuration lives in the user's lpoptions, paper forms in a registry of
+// the user's own.
+#pragma once
+
+#include "platform/cups/form_registry.h"
+#include "platform/spooler.h"
+
+namespace vorpin {
+
+class CupsSpooler final : public Spooler {
+ public:
+  explicit CupsSpooler(FormRegistry forms) : forms_(std::move(forms)) {}
+
+  std::unique_ptr<PrinterHandle> open_printer(std::string_view name) override;
+
+  const FormRegistry& forms() const { return forms_; }
+
+ private:
+  FormRegistry forms_;
+};
+
+}  // namespace vorpin
