@@ -1,5 +1,5 @@
 // Process entry.
-#include "app/lib.h"
+#include "app/startup.h"
 
 int main() {
   vorpin::run();

@@ -19,9 +19,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/gdi.h"
+#include "platform/device_context.h"
 #include "platform/printer_enum.h"
-#include "platform/wmi.h"
+#include "platform/printer_query.h"
 
 namespace vorpin::testing {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "fonts/fonts.h"
-#include "platform/fontconfig/font_catalog_fc.h"
+#include "platform/fontconfig/fontconfig_catalog.h"
 #include "base/poison_lock.h"
 #include "test_support.h"
 

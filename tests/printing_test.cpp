@@ -9,7 +9,7 @@
 
 #include "fake_spooler.h"
 #include "printing/picture.h"
-#include "printing/printing_cross_platform.h"
+#include "printing/system_print.h"
 #include "test_support.h"
 
 namespace vorpin {

@@ -1,14 +1,14 @@
 // The Linux implementations of the platform services, owned in one place.
 #pragma once
 
-#include "platform/fontconfig/font_catalog_fc.h"
-#include "platform/cups/gdi_cairo.h"
-#include "platform/gio/open_gio.h"
+#include "platform/fontconfig/fontconfig_catalog.h"
+#include "platform/cups/cairo_device_context.h"
+#include "platform/gio/gio_opener.h"
 #include "platform/cups/printer_enum_cups.h"
 #include "platform/services.h"
 #include "platform/cups/spooler_cups.h"
-#include "platform/cups/wmi_cups.h"
-#include "printing/printing_cross_platform.h"
+#include "platform/cups/ipp_printer_query.h"
+#include "printing/system_print.h"
 #include "printing/protocol/raw_job.h"
 
 namespace vorpin {

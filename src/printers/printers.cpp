@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "commands/commands.h"
-#include "platform/gdi.h"
+#include "platform/device_context.h"
 #include "platform/printer_enum.h"
 #include "printers/printer_kinds.h"
 #include "base/unicode_text.h"

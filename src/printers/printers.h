@@ -17,7 +17,7 @@
 
 #include "commands/json_args.h"
 #include "platform/services.h"
-#include "platform/wmi.h"
+#include "platform/printer_query.h"
 #include "base/result.h"
 
 namespace vorpin {

@@ -5,7 +5,7 @@
 
 #include "cups_test_support.h"
 #include "platform/cups/printer_enum_cups.h"
-#include "platform/cups/wmi_cups.h"
+#include "platform/cups/ipp_printer_query.h"
 #include "printers/printers.h"
 #include "process_run.h"
 

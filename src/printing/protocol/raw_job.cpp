@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "printing/printing_win.h"
+#include "printing/driver_print.h"
 
 namespace vorpin {
 

@@ -1,5 +1,5 @@
 // Start-up: assembles the application on the desktop shell and runs it.
-#include "app/lib.h"
+#include "app/startup.h"
 
 #include <pthread.h>
 

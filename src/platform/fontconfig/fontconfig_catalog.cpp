@@ -1,5 +1,5 @@
 // The system font collection read through fontconfig.
-#include "platform/fontconfig/font_catalog_fc.h"
+#include "platform/fontconfig/fontconfig_catalog.h"
 
 #include <cstdlib>
 #include <memory>

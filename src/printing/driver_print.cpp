@@ -1,5 +1,5 @@
 // The label's custom paper form and the driver raster print.
-#include "printing/printing_win.h"
+#include "printing/driver_print.h"
 
 #include <algorithm>
 #include <cmath>

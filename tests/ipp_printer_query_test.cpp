@@ -11,7 +11,7 @@
 #include <cstdlib>
 
 #include "platform/cups/printer_enum_cups.h"
-#include "platform/cups/wmi_cups.h"
+#include "platform/cups/ipp_printer_query.h"
 #include "test_support.h"
 
 namespace vorpin {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "printing/picture.h"
-#include "platform/gdi.h"
+#include "platform/device_context.h"
 #include "platform/spooler.h"
 #include "base/result.h"
 

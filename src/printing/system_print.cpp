@@ -1,5 +1,5 @@
 // The entry of the system print road.
-#include "printing/printing_cross_platform.h"
+#include "printing/system_print.h"
 
 #include <atomic>
 #include <exception>
@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "printing/picture.h"
-#include "printing/printing_win.h"
+#include "printing/driver_print.h"
 
 namespace vorpin {
 

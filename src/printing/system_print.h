@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/driver_printer.h"
-#include "platform/gdi.h"
+#include "platform/device_context.h"
 #include "platform/spooler.h"
 #include "base/result.h"
 #include "app/runtime.h"

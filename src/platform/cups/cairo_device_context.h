@@ -3,7 +3,7 @@
 // the queue as one CUPS job.
 #pragma once
 
-#include "platform/gdi.h"
+#include "platform/device_context.h"
 
 namespace vorpin {
 

@@ -5,7 +5,7 @@
 // clipped to the printable area, and placed on the PDF page at one device
 // pixel per 1/dpi inch. The PDF is written through cairo's stream surface
 // straight into the job's document.
-#include "platform/cups/gdi_cairo.h"
+#include "platform/cups/cairo_device_context.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>

@@ -1,5 +1,5 @@
 // The WMI-style query layer on the CUPS scheduler.
-#include "platform/cups/wmi_cups.h"
+#include "platform/cups/ipp_printer_query.h"
 
 #include <algorithm>
 #include <array>

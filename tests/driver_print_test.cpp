@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fake_spooler.h"
-#include "printing/printing_win.h"
+#include "printing/driver_print.h"
 
 namespace vorpin {
 namespace {

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "platform/cups/cups_connect.h"
-#include "platform/wmi.h"
+#include "platform/printer_query.h"
 
 namespace vorpin {
 

@@ -1,6 +1,6 @@
 // Opening addresses and files through GIO and xdg-open. Every program is
 // started with an argument vector; no shell parses the address.
-#include "platform/gio/open_gio.h"
+#include "platform/gio/gio_opener.h"
 
 #include <gio/gio.h>
 
