@@ -17,7 +17,7 @@
 namespace vorpin {
 namespace {
 
-TEST(WmiCups, DeviceUriLosesItsCredentials) {
+TEST(IppPrinterQuery, DeviceUriLosesItsCredentials) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"socket://alice:s3cret@10.0.0.5:9100", "socket://10.0.0.5:9100"},
       {"smb://WORKGROUP;alice:pw@server/Label%20Printer", "smb://server/Label%20Printer"},
@@ -35,7 +35,7 @@ TEST(WmiCups, DeviceUriLosesItsCredentials) {
   for (const auto& [uri, clean] : cases) EXPECT_EQ(device_uri_without_credentials(uri), clean) << uri;
 }
 
-TEST(WmiCups, StatusFromStateAndReasons) {
+TEST(IppPrinterQuery, StatusFromStateAndReasons) {
   struct Case {
     int state;
     std::vector<std::string> reasons;
@@ -51,10 +51,10 @@ TEST(WmiCups, StatusFromStateAndReasons) {
       {IPP_PSTATE_IDLE, {"cups-offline-reported"}, 3},  // not an offline reason of its own
       {9, {}, 2},
   };
-  for (const Case& c : cases) EXPECT_EQ(win32_printer_status(c.state, c.reasons), c.status) << c.state;
+  for (const Case& c : cases) EXPECT_EQ(printer_status_code(c.state, c.reasons), c.status) << c.state;
 }
 
-TEST(WmiCups, NetworkSchemes) {
+TEST(IppPrinterQuery, NetworkSchemes) {
   for (const char* uri : {"socket://h:9100", "IPP://h/x", "ipps://h/x", "http://h", "https://h", "lpd://h/q",
                           "smb://h/s", "dnssd://Label._ipp._tcp.local/"}) {
     EXPECT_TRUE(is_network_uri(uri)) << uri;
@@ -72,30 +72,30 @@ void use_server(const std::string& server) {
   cupsSetServer(nullptr);  // read CUPS_SERVER again
 }
 
-TEST(WmiCups, OnlyTheCimv2NamespaceIsServed) {
+TEST(IppPrinterQuery, OnlyTheCimv2NamespaceIsServed) {
   testing::TempDir dir;
   use_server((dir.path() / "nobody.sock").string());
-  CupsWmiConnector wmi;
-  EXPECT_TRUE(wmi.initialize());
-  EXPECT_TRUE(wmi.join_apartment());
-  auto other = wmi.connect("ROOT\\SECURITYCENTER2");
+  IppPrinterQuery printer_query;
+  EXPECT_TRUE(printer_query.initialize());
+  EXPECT_TRUE(printer_query.prepare_thread());
+  auto other = printer_query.connect("ROOT\\SECURITYCENTER2");
   ASSERT_FALSE(other);
   EXPECT_EQ(other.error(), "HRESULT Call failed with: 0x8004100E");
   // The spelling of ROOT\CIMV2 does not matter; the scheduler is then asked.
   for (const char* path : {"ROOT\\CIMV2", "root\\cimv2", "root/cimv2"}) {
-    auto c = wmi.connect(path);
+    auto c = printer_query.connect(path);
     ASSERT_FALSE(c);
     EXPECT_EQ(c.error(), "HRESULT Call failed with: 0x800706BA") << path;
   }
 }
 
 // No scheduler: the connection and the spooler's first call fail at once.
-TEST(WmiCups, SchedulerNotRunning) {
+TEST(IppPrinterQuery, SchedulerNotRunning) {
   testing::TempDir dir;
   use_server((dir.path() / "nobody.sock").string());
   const auto start = std::chrono::steady_clock::now();
-  CupsWmiConnector wmi;
-  auto c = wmi.connect("ROOT\\CIMV2");
+  IppPrinterQuery printer_query;
+  auto c = printer_query.connect("ROOT\\CIMV2");
   ASSERT_FALSE(c);
   EXPECT_EQ(c.error(), "HRESULT Call failed with: 0x800706BA");
 
@@ -135,15 +135,15 @@ class SilentServer {
 
 // A scheduler that accepts and never answers: every wait ends at the bound
 // with the layers' failure, not a hang.
-TEST(WmiCups, SchedulerThatNeverAnswers) {
+TEST(IppPrinterQuery, SchedulerThatNeverAnswers) {
   SilentServer server;
   ASSERT_NE(server.port(), 0);
   use_server("127.0.0.1:" + std::to_string(server.port()));
   const auto bound = std::chrono::milliseconds(1000);
 
   const auto start = std::chrono::steady_clock::now();
-  CupsWmiConnector wmi(bound);
-  auto c = wmi.connect("ROOT\\CIMV2");
+  IppPrinterQuery printer_query(bound);
+  auto c = printer_query.connect("ROOT\\CIMV2");
   ASSERT_TRUE(c) << c.error();  // the connect itself is accepted
   auto q = c.value()->query("SELECT * FROM Win32_Printer");
   ASSERT_FALSE(q);

@@ -134,7 +134,7 @@ class RawImageCommands : public ::testing::Test {
  protected:
   RawImageCommands() : driver_(spooler_, spooler_) {
     services_.spooler = &spooler_;
-    services_.gdi = &spooler_;
+    services_.device_contexts = &spooler_;
     services_.driver_printer = &driver_;
     harness_ = std::make_unique<Harness>(services_);
   }

@@ -62,7 +62,7 @@ Status show_about_window(CommandEnv& env) { return emit_to_pages(env, "show-abou
 Status show_preferences(CommandEnv& env) { return emit_to_pages(env, "show-preferences"); }
 
 // Lists the printing classes of the query layer on the standard output.
-Status debug_wmi(CommandEnv& env) { return debug_list_wmi_classes(env.platform.wmi, std::cout); }
+Status debug_wmi(CommandEnv& env) { return debug_list_wmi_classes(env.platform.printer_query, std::cout); }
 
 // Opens an address with the program the desktop associates with it.
 Status open_website_url(CommandEnv& env, const std::string& url) {

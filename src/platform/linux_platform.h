@@ -26,10 +26,10 @@ class LinuxPlatform {
   FontconfigCatalog fonts_;
   GioOpener opener_;
   CupsSpooler spooler_;
-  CairoDeviceContextFactory gdi_;
+  CairoDeviceContextFactory device_contexts_;
   SpoolerRawJobSender raw_jobs_{spooler_};
-  SpoolerDriverPrinter driver_printer_{spooler_, gdi_};
-  CupsWmiConnector wmi_;
+  SpoolerDriverPrinter driver_printer_{spooler_, device_contexts_};
+  IppPrinterQuery printer_query_;
   CupsPrinterEnumerator printer_list_;
   PlatformServices services_;
 };

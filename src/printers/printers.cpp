@@ -24,11 +24,11 @@ constexpr std::string_view kClassQuery = "SELECT * FROM meta_class";
 constexpr const char* kUnknown = "Unknown";
 
 // Texts of a missing service (a build or a test without that layer).
-constexpr const char* kNoWmi = "no WMI layer is available";
+constexpr const char* kNoPrinterQuery = "no WMI layer is available";
 constexpr const char* kNoSpooler = "no print spooler is available";
 
 // How a refused value is named in a row's failure text.
-std::string describe_value(const WmiValue& value) {
+std::string describe_value(const QueryValue& value) {
   struct Describe {
     std::string operator()(std::monostate) const { return "null"; }
     std::string operator()(bool b) const { return std::string("boolean `") + (b ? "true" : "false") + "`"; }
@@ -47,14 +47,14 @@ std::string describe_value(const WmiValue& value) {
 
 // "property `Name`: invalid type: integer `5`, expected a string"; a value of
 // the right type but out of range is an invalid value.
-Error refused(std::string_view property, const WmiValue& value, std::string_view expected, bool out_of_range = false) {
+Error refused(std::string_view property, const QueryValue& value, std::string_view expected, bool out_of_range = false) {
   return Error{"property `" + std::string(property) + "`: invalid " + (out_of_range ? "value: " : "type: ") +
                describe_value(value) + ", expected " + std::string(expected)};
 }
 
 // A text property: a string, or none when absent or null.
-Status read_text(const WmiObject& object, std::string_view property, std::optional<std::string>& out) {
-  const WmiValue* v = object.find(property);
+Status read_text(const QueryObject& object, std::string_view property, std::optional<std::string>& out) {
+  const QueryValue* v = object.find(property);
   if (v == nullptr || std::holds_alternative<std::monostate>(*v)) return ok_status();
   if (const auto* s = std::get_if<std::string>(v)) {
     out = *s;
@@ -64,8 +64,8 @@ Status read_text(const WmiObject& object, std::string_view property, std::option
 }
 
 // A boolean property.
-Status read_boolean(const WmiObject& object, std::string_view property, std::optional<bool>& out) {
-  const WmiValue* v = object.find(property);
+Status read_boolean(const QueryObject& object, std::string_view property, std::optional<bool>& out) {
+  const QueryValue* v = object.find(property);
   if (v == nullptr || std::holds_alternative<std::monostate>(*v)) return ok_status();
   if (const auto* b = std::get_if<bool>(v)) {
     out = *b;
@@ -75,8 +75,8 @@ Status read_boolean(const WmiObject& object, std::string_view property, std::opt
 }
 
 // An unsigned 32-bit property: any integer from 0 to 4294967295.
-Status read_u32(const WmiObject& object, std::string_view property, std::optional<uint32_t>& out) {
-  const WmiValue* v = object.find(property);
+Status read_u32(const QueryObject& object, std::string_view property, std::optional<uint32_t>& out) {
+  const QueryValue* v = object.find(property);
   if (v == nullptr || std::holds_alternative<std::monostate>(*v)) return ok_status();
   if (const auto* i = std::get_if<int64_t>(v); i && *i >= 0 && *i <= std::numeric_limits<uint32_t>::max()) {
     out = static_cast<uint32_t>(*i);
@@ -89,8 +89,8 @@ Status read_u32(const WmiObject& object, std::string_view property, std::optiona
 // the query, the enumeration or a row is the result. The result set is
 // released before this returns.
 template <class Row>
-Result<std::vector<Row>> query_rows(WmiConnection& connection, std::string_view wql,
-                                    Result<Row> (*read)(const WmiObject&)) {
+Result<std::vector<Row>> query_rows(PrinterQueryConnection& connection, std::string_view wql,
+                                    Result<Row> (*read)(const QueryObject&)) {
   auto set = connection.query(wql);
   if (!set) return Error{set.error()};
   std::vector<Row> rows;
@@ -130,7 +130,7 @@ ordered_json or_null(const std::optional<T>& value) {
 }  // namespace
 
 // Properties in the order of the row's declaration.
-Result<WmiPrinterRow> read_printer_row(const WmiObject& object) {
+Result<WmiPrinterRow> read_printer_row(const QueryObject& object) {
   WmiPrinterRow row;
   for (Status s : {read_text(object, "Name", row.name), read_text(object, "DriverName", row.driver_name),
                    read_text(object, "PortName", row.port_name), read_boolean(object, "Default", row.is_default),
@@ -142,7 +142,7 @@ Result<WmiPrinterRow> read_printer_row(const WmiObject& object) {
 }
 
 // The class row's one property.
-Result<WmiClassRow> read_class_row(const WmiObject& object) {
+Result<WmiClassRow> read_class_row(const QueryObject& object) {
   WmiClassRow row;
   Status s = read_text(object, "Name", row.name);
   if (!s) return Error{s.error()};
@@ -204,12 +204,12 @@ std::string printer_error_text(const PrinterError& error) {
 // Initialise (falling back to the apartment alone), connect, then the
 // narrow query and, if it or one of its rows fails, the wide one on the same
 // connection. The connection is released on every way out.
-Result<std::vector<PrinterDetails>> wmi_query_printers(WmiConnector* wmi) {
-  if (wmi == nullptr) return Error{kNoWmi};
-  if (Status init = wmi->initialize(); !init) {
-    (void)wmi->join_apartment();  // the query goes on whatever this gives
+Result<std::vector<PrinterDetails>> wmi_query_printers(PrinterQuery* printer_query) {
+  if (printer_query == nullptr) return Error{kNoPrinterQuery};
+  if (Status init = printer_query->initialize(); !init) {
+    (void)printer_query->prepare_thread();  // the query goes on whatever this gives
   }
-  auto connection = wmi->connect(kCimv2Namespace);
+  auto connection = printer_query->connect(kCimv2Namespace);
   if (!connection) return Error{connection.error()};
 
   auto rows = query_rows<WmiPrinterRow>(*connection.value(), kNarrowPrinterQuery, read_printer_row);
@@ -251,7 +251,7 @@ Result<std::vector<std::string>> enum_printer_names(PrinterEnumerator* spooler) 
 // only logged.
 std::variant<std::vector<std::string>, PrinterError> collect_printer_names(const PlatformServices& platform,
                                                                            std::ostream& log) {
-  auto printers = wmi_query_printers(platform.wmi);
+  auto printers = wmi_query_printers(platform.printer_query);
   if (printers) {
     std::vector<std::string> names;
     names.reserve(printers.value().size());
@@ -268,7 +268,7 @@ std::variant<std::vector<std::string>, PrinterError> collect_printer_names(const
 // When both sources fail, the spooler's text is the answer and the WMI text
 // is only logged.
 Result<std::vector<PrinterDetails>> list_printer_details(const PlatformServices& platform, std::ostream& log) {
-  auto printers = wmi_query_printers(platform.wmi);
+  auto printers = wmi_query_printers(platform.printer_query);
   if (printers) return printers;
   log_line(log, "Failed to get printers: " + printers.error());
   auto names = enum_printer_names(platform.printer_list);
@@ -307,10 +307,10 @@ Result<std::vector<std::string>> filter_printer_names(const PlatformServices& pl
 // value is looked at.
 std::optional<int32_t> query_printer_dpi(const PlatformServices& platform, std::string_view printer_name) {
   const std::string_view name = trim_white_space(printer_name);
-  if (name.empty() || platform.gdi == nullptr) return std::nullopt;
+  if (name.empty() || platform.device_contexts == nullptr) return std::nullopt;
   int32_t dpi = 0;
   {
-    std::unique_ptr<DeviceContext> dc = platform.gdi->create_dc(name, LabelConfig{});
+    std::unique_ptr<DeviceContext> dc = platform.device_contexts->create_dc(name, LabelConfig{});
     if (!dc) return std::nullopt;
     dpi = dc->device_caps(DeviceCap::kLogPixelsX);
   }
@@ -320,11 +320,11 @@ std::optional<int32_t> query_printer_dpi(const PlatformServices& platform, std::
 
 // Every class object is read before a class is written; a failure ends the
 // listing with the layer's text, the lines already written staying.
-Status debug_list_wmi_classes(WmiConnector* wmi, std::ostream& out) {
+Status debug_list_wmi_classes(PrinterQuery* printer_query, std::ostream& out) {
   log_line(out, "Debug: listing available WMI classes...");
-  if (wmi == nullptr) return Error{kNoWmi};
-  if (Status init = wmi->initialize(); !init) return init;
-  auto connection = wmi->connect(kCimv2Namespace);
+  if (printer_query == nullptr) return Error{kNoPrinterQuery};
+  if (Status init = printer_query->initialize(); !init) return init;
+  auto connection = printer_query->connect(kCimv2Namespace);
   if (!connection) return Error{connection.error()};
   auto rows = query_rows<WmiClassRow>(*connection.value(), kClassQuery, read_class_row);
   if (!rows) return Error{rows.error()};

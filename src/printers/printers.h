@@ -46,8 +46,8 @@ struct WmiClassRow {
 // Reads the properties by name: absent or null gives none; a value of
 // another type (or a status that is negative or above 32 bits) makes the
 // row unreadable.
-Result<WmiPrinterRow> read_printer_row(const WmiObject& object);
-Result<WmiClassRow> read_class_row(const WmiObject& object);
+Result<WmiPrinterRow> read_printer_row(const QueryObject& object);
+Result<WmiClassRow> read_class_row(const QueryObject& object);
 
 // --- The printer record ----------------------------------------------------------
 
@@ -87,7 +87,7 @@ std::string printer_error_text(const PrinterError& error);
 // --- Discovery -----------------------------------------------------------------------
 
 // The records from the query layer in its order, or its failure text.
-Result<std::vector<PrinterDetails>> wmi_query_printers(WmiConnector* wmi);
+Result<std::vector<PrinterDetails>> wmi_query_printers(PrinterQuery* printer_query);
 
 // The names from the spooler's listing in its order, or its failure text
 // ("EnumPrinters first call failed, code: 1722").
@@ -115,6 +115,6 @@ Result<std::vector<std::string>> filter_printer_names(const PlatformServices& pl
 std::optional<int32_t> query_printer_dpi(const PlatformServices& platform, std::string_view printer_name);
 
 // Writes the classes of ROOT\CIMV2 whose name holds "Print" to `out`.
-Status debug_list_wmi_classes(WmiConnector* wmi, std::ostream& out);
+Status debug_list_wmi_classes(PrinterQuery* printer_query, std::ostream& out);
 
 }  // namespace vorpin

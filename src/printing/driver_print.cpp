@@ -76,7 +76,7 @@ Result<LabelConfig> ensure_label_form(PrinterHandle& printer, double width_mm, d
   return config;
 }
 
-Status print_image_gdi(Spooler& spooler, DeviceContextFactory& gdi, const std::string& printer_name,
+Status print_image_gdi(Spooler& spooler, DeviceContextFactory& device_contexts, const std::string& printer_name,
                        const Picture& picture, double width_mm, double height_mm, double offset_x_mm,
                        double offset_y_mm, std::optional<int32_t> source_dpi) {
   std::unique_ptr<PrinterHandle> printer = spooler.open_printer(printer_name);
@@ -85,7 +85,7 @@ Status print_image_gdi(Spooler& spooler, DeviceContextFactory& gdi, const std::s
   if (!config) return Error{config.error()};
 
   // From here on only the context is used: the printer closes either way.
-  std::unique_ptr<DeviceContext> dc = gdi.create_dc(printer_name, config.value());
+  std::unique_ptr<DeviceContext> dc = device_contexts.create_dc(printer_name, config.value());
   const uint32_t dc_code = dc ? 0 : last_error();
   printer.reset();
   if (!dc) return with_code("Failed to create printer device context", dc_code);

@@ -1,5 +1,5 @@
 // The label's custom paper form and the driver raster print, written against
-// the platform's spooler and device context (platform/spooler.h, gdi.h).
+// the platform's spooler and device context (platform/spooler.h, device_contexts.h).
 #pragma once
 
 #include <cstdint>
@@ -25,7 +25,7 @@ Result<LabelConfig> ensure_label_form(PrinterHandle& printer, double width_mm, d
 // (none, 0 or below: the printer's horizontal resolution) to the printer's
 // resolution, centred in the printable area and moved by the offsets, on a
 // portrait paper form of the label's size. Blocks for the whole job.
-Status print_image_gdi(Spooler& spooler, DeviceContextFactory& gdi, const std::string& printer_name,
+Status print_image_gdi(Spooler& spooler, DeviceContextFactory& device_contexts, const std::string& printer_name,
                        const Picture& picture, double width_mm, double height_mm, double offset_x_mm,
                        double offset_y_mm, std::optional<int32_t> source_dpi);
 

@@ -63,7 +63,7 @@ std::string trim_printer_name(std::string_view name) {
   return std::string(name);
 }
 
-Status print_image_system(Runtime& runtime, Spooler& spooler, DeviceContextFactory& gdi,
+Status print_image_system(Runtime& runtime, Spooler& spooler, DeviceContextFactory& device_contexts,
                           const DriverPrintRequest& request) {
   std::string printer_name = trim_printer_name(request.printer_name);
   if (printer_name.empty()) return Error{"Printer name is empty"};
@@ -83,9 +83,9 @@ Status print_image_system(Runtime& runtime, Spooler& spooler, DeviceContextFacto
   // The device work blocks: it runs on the blocking pool while this task waits.
   const uint64_t task_id = next_task_id.fetch_add(1);
   std::future<Status> done = runtime.run_blocking(
-      [&spooler, &gdi, printer_name = std::move(printer_name), picture = std::move(picture), width, height,
+      [&spooler, &device_contexts, printer_name = std::move(printer_name), picture = std::move(picture), width, height,
        offset_x, offset_y, dpi = request.source_dpi] {
-        return print_image_gdi(spooler, gdi, printer_name, picture, width, height, offset_x, offset_y, dpi);
+        return print_image_gdi(spooler, device_contexts, printer_name, picture, width, height, offset_x, offset_y, dpi);
       });
   try {
     return done.get();

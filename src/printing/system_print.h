@@ -19,20 +19,20 @@ namespace vorpin {
 std::string trim_printer_name(std::string_view name);
 
 // Prints one copy (see platform/driver_printer.h for the order and texts).
-Status print_image_system(Runtime& runtime, Spooler& spooler, DeviceContextFactory& gdi,
+Status print_image_system(Runtime& runtime, Spooler& spooler, DeviceContextFactory& device_contexts,
                           const DriverPrintRequest& request);
 
 // The driver printer over a spooler and a device-context factory.
 class SpoolerDriverPrinter final : public DriverPrinter {
  public:
-  SpoolerDriverPrinter(Spooler& spooler, DeviceContextFactory& gdi) : spooler_(spooler), gdi_(gdi) {}
+  SpoolerDriverPrinter(Spooler& spooler, DeviceContextFactory& device_contexts) : spooler_(spooler), device_contexts_(device_contexts) {}
   Status print_image_system(Runtime& runtime, const DriverPrintRequest& request) override {
-    return vorpin::print_image_system(runtime, spooler_, gdi_, request);
+    return vorpin::print_image_system(runtime, spooler_, device_contexts_, request);
   }
 
  private:
   Spooler& spooler_;
-  DeviceContextFactory& gdi_;
+  DeviceContextFactory& device_contexts_;
 };
 
 }  // namespace vorpin

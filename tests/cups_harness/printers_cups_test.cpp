@@ -167,10 +167,10 @@ TEST_F(PrintersOnCups, ClassListing) {
 }
 
 // Reads every object of a query; the failure text when it fails.
-Result<std::vector<WmiObject>> run_query(WmiConnection& c, std::string_view wql) {
+Result<std::vector<QueryObject>> run_query(PrinterQueryConnection& c, std::string_view wql) {
   auto set = c.query(wql);
   if (!set) return Error{set.error()};
-  std::vector<WmiObject> objects;
+  std::vector<QueryObject> objects;
   for (;;) {
     auto next = set.value()->next();
     if (!next) return Error{next.error()};
@@ -182,10 +182,10 @@ Result<std::vector<WmiObject>> run_query(WmiConnection& c, std::string_view wql)
 // The narrow and the wide query read the same rows; a query names only
 // what the class has.
 TEST_F(PrintersOnCups, QueriesOfTheLayer) {
-  CupsWmiConnector wmi;
-  auto connection = wmi.connect("ROOT\\CIMV2");
+  IppPrinterQuery printer_query;
+  auto connection = printer_query.connect("ROOT\\CIMV2");
   ASSERT_TRUE(connection) << connection.error();
-  WmiConnection& c = *connection.value();
+  PrinterQueryConnection& c = *connection.value();
 
   auto narrow = run_query(c, "SELECT Name, DriverName, PortName, Default, PrinterStatus, Shared, Local, Network "
                              "FROM Win32_Printer");

@@ -38,7 +38,7 @@ bool same_name(std::string_view a, std::string_view b) {
   });
 }
 
-Error failure(uint32_t code) { return Error{wmi_failure_text(code)}; }
+Error failure(uint32_t code) { return Error{query_failure_text(code)}; }
 
 // --- WQL -----------------------------------------------------------------------
 
@@ -177,12 +177,12 @@ bool is_text_tag(ipp_tag_t tag) {
 
 // An attribute's first value as the layer's value, by its IPP type; null
 // when absent or of a type the layer does not carry.
-WmiValue value_of(ipp_attribute_t* attr) {
+QueryValue value_of(ipp_attribute_t* attr) {
   if (attr == nullptr || ippGetCount(attr) < 1) return std::monostate{};
   const ipp_tag_t tag = ippGetValueTag(attr);
   if (is_text_tag(tag)) {
     const char* text = ippGetString(attr, 0, nullptr);
-    return text ? WmiValue(utf8_lossy(text)) : WmiValue(std::monostate{});
+    return text ? QueryValue(utf8_lossy(text)) : QueryValue(std::monostate{});
   }
   if (tag == IPP_TAG_INTEGER || tag == IPP_TAG_ENUM) return int64_t{ippGetInteger(attr, 0)};
   if (tag == IPP_TAG_BOOLEAN) return ippGetBoolean(attr, 0) != 0;
@@ -191,7 +191,7 @@ WmiValue value_of(ipp_attribute_t* attr) {
 
 // The text of a text attribute; none otherwise.
 std::optional<std::string> text_of(ipp_attribute_t* attr) {
-  WmiValue v = value_of(attr);
+  QueryValue v = value_of(attr);
   if (auto* s = std::get_if<std::string>(&v)) return std::move(*s);
   return std::nullopt;
 }
@@ -199,7 +199,7 @@ std::optional<std::string> text_of(ipp_attribute_t* attr) {
 // Network: a remote queue or a network device URI; none when the
 // scheduler gave neither the type nor the URI.
 std::optional<bool> network_of(const QueueAttributes& q) {
-  const WmiValue type = value_of(q.type);
+  const QueryValue type = value_of(q.type);
   const std::optional<std::string> uri = text_of(q.device_uri);
   const auto* bits = std::get_if<int64_t>(&type);
   if (bits == nullptr && !uri) return std::nullopt;
@@ -208,24 +208,24 @@ std::optional<bool> network_of(const QueueAttributes& q) {
 
 // PrinterStatus: the mapped state, or the attribute's value as it came
 // when it is not an integer (the reader then refuses it).
-WmiValue status_of(const QueueAttributes& q) {
+QueryValue status_of(const QueueAttributes& q) {
   if (q.state == nullptr) return std::monostate{};
-  const WmiValue state = value_of(q.state);
+  const QueryValue state = value_of(q.state);
   const auto* code = std::get_if<int64_t>(&state);
   if (code == nullptr) return state;
   std::vector<std::string> reasons;
   for (int i = 0; q.state_reasons && i < ippGetCount(q.state_reasons); ++i) {
     if (const char* r = ippGetString(q.state_reasons, i, nullptr)) reasons.emplace_back(r);
   }
-  return int64_t{win32_printer_status(static_cast<int>(*code), reasons)};
+  return int64_t{printer_status_code(static_cast<int>(*code), reasons)};
 }
 
 // One Win32_Printer object with the chosen properties.
-WmiObject printer_object(const QueueAttributes& q, std::span<const std::string_view> properties,
+QueryObject printer_object(const QueueAttributes& q, std::span<const std::string_view> properties,
                          const std::optional<std::string>& default_name) {
-  WmiObject object;
+  QueryObject object;
   for (std::string_view p : properties) {
-    WmiValue v;
+    QueryValue v;
     if (p == "Name") {
       v = value_of(q.name);
     } else if (p == "DriverName") {
@@ -288,37 +288,37 @@ std::optional<std::string> user_default(http_t* http) {
 // --- Result sets and the connection ------------------------------------------------------
 
 // Objects read in full by the query, handed out in order.
-class ListResultSet final : public WmiResultSet {
+class ListResultSet final : public QueryResults {
  public:
-  explicit ListResultSet(std::vector<WmiObject> objects) : objects_(std::move(objects)) {}
+  explicit ListResultSet(std::vector<QueryObject> objects) : objects_(std::move(objects)) {}
 
-  Result<std::optional<WmiObject>> next() override {
-    if (next_ >= objects_.size()) return std::optional<WmiObject>{};
-    return std::optional<WmiObject>(std::move(objects_[next_++]));
+  Result<std::optional<QueryObject>> next() override {
+    if (next_ >= objects_.size()) return std::optional<QueryObject>{};
+    return std::optional<QueryObject>(std::move(objects_[next_++]));
   }
 
  private:
-  std::vector<WmiObject> objects_;
+  std::vector<QueryObject> objects_;
   size_t next_ = 0;
 };
 
-class CupsWmiConnection final : public WmiConnection {
+class IppQueryConnection final : public PrinterQueryConnection {
  public:
-  explicit CupsWmiConnection(cups::HttpPtr http) : http_(std::move(http)) {}
+  explicit IppQueryConnection(cups::HttpPtr http) : http_(std::move(http)) {}
 
-  Result<std::unique_ptr<WmiResultSet>> query(std::string_view wql) override {
+  Result<std::unique_ptr<QueryResults>> query(std::string_view wql) override {
     const std::optional<WqlSelect> select = parse_select(wql);
-    if (!select) return failure(wmi_code::kInvalidQuery);
+    if (!select) return failure(query_code::kInvalidQuery);
     if (same_name(select->class_name, kPrinterClass)) return query_printers(*select);
     if (same_name(select->class_name, kMetaClass)) return query_classes(*select);
-    return failure(wmi_code::kInvalidClass);
+    return failure(query_code::kInvalidClass);
   }
 
  private:
   // One CUPS-Get-Printers request for the chosen properties.
-  Result<std::unique_ptr<WmiResultSet>> query_printers(const WqlSelect& select) {
+  Result<std::unique_ptr<QueryResults>> query_printers(const WqlSelect& select) {
     const auto properties = selected_properties(select, kPrinterProperties);
-    if (!properties) return failure(wmi_code::kInvalidQuery);
+    if (!properties) return failure(query_code::kInvalidQuery);
     const std::vector<const char*> attrs = attributes_for(*properties, select.all);
 
     ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
@@ -326,32 +326,32 @@ class CupsWmiConnection final : public WmiConnection {
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                   static_cast<int>(attrs.size()), nullptr, attrs.data());
     cups::IppPtr response(cupsDoRequest(http_.get(), request, "/"));  // frees the request
-    if (!response) return failure(wmi_code::kServerUnavailable);
+    if (!response) return failure(query_code::kServerUnavailable);
     const ipp_status_t status = ippGetStatusCode(response.get());
     // A scheduler without queues answers "not found".
-    if (status == IPP_STATUS_ERROR_NOT_FOUND) return std::unique_ptr<WmiResultSet>(new ListResultSet({}));
-    if (status >= IPP_STATUS_REDIRECTION_OTHER_SITE) return failure(wmi_code::kFailed);
+    if (status == IPP_STATUS_ERROR_NOT_FOUND) return std::unique_ptr<QueryResults>(new ListResultSet({}));
+    if (status >= IPP_STATUS_REDIRECTION_OTHER_SITE) return failure(query_code::kFailed);
 
     const bool wants_default = std::find(properties->begin(), properties->end(), "Default"sv) != properties->end();
     const std::optional<std::string> default_name = wants_default ? user_default(http_.get()) : std::nullopt;
-    std::vector<WmiObject> objects;
+    std::vector<QueryObject> objects;
     for (const QueueAttributes& q : queues_of(response.get())) {
       objects.push_back(printer_object(q, *properties, default_name));
     }
-    return std::unique_ptr<WmiResultSet>(new ListResultSet(std::move(objects)));
+    return std::unique_ptr<QueryResults>(new ListResultSet(std::move(objects)));
   }
 
   // The classes this layer serves, each named by __CLASS and Name.
-  Result<std::unique_ptr<WmiResultSet>> query_classes(const WqlSelect& select) {
+  Result<std::unique_ptr<QueryResults>> query_classes(const WqlSelect& select) {
     const auto properties = selected_properties(select, kClassProperties);
-    if (!properties) return failure(wmi_code::kInvalidQuery);
-    std::vector<WmiObject> objects;
+    if (!properties) return failure(query_code::kInvalidQuery);
+    std::vector<QueryObject> objects;
     for (std::string_view served : kServedClasses) {
-      WmiObject object;
+      QueryObject object;
       for (std::string_view p : *properties) object.properties.push_back({std::string(p), std::string(served)});
       objects.push_back(std::move(object));
     }
-    return std::unique_ptr<WmiResultSet>(new ListResultSet(std::move(objects)));
+    return std::unique_ptr<QueryResults>(new ListResultSet(std::move(objects)));
   }
 
   cups::HttpPtr http_;
@@ -368,17 +368,17 @@ bool is_cimv2(std::string_view path) {
 
 // libcups needs no set-up of the calling thread: its state is per thread
 // already, and the scheduler settings are read when connecting.
-Status CupsWmiConnector::initialize() { return ok_status(); }
+Status IppPrinterQuery::initialize() { return ok_status(); }
 
 // Nothing to join, as above.
-Status CupsWmiConnector::join_apartment() { return ok_status(); }
+Status IppPrinterQuery::prepare_thread() { return ok_status(); }
 
 // Only ROOT\CIMV2 is served; connecting reaches the scheduler.
-Result<std::unique_ptr<WmiConnection>> CupsWmiConnector::connect(std::string_view namespace_path) {
-  if (!is_cimv2(namespace_path)) return failure(wmi_code::kInvalidNamespace);
+Result<std::unique_ptr<PrinterQueryConnection>> IppPrinterQuery::connect(std::string_view namespace_path) {
+  if (!is_cimv2(namespace_path)) return failure(query_code::kInvalidNamespace);
   cups::HttpPtr http = cups::connect_bounded(timeout_);
-  if (!http) return failure(wmi_code::kServerUnavailable);
-  return std::unique_ptr<WmiConnection>(new CupsWmiConnection(std::move(http)));
+  if (!http) return failure(query_code::kServerUnavailable);
+  return std::unique_ptr<PrinterQueryConnection>(new IppQueryConnection(std::move(http)));
 }
 
 // The authority runs from "//" to the first "/", "?" or "#"; its user
@@ -396,7 +396,7 @@ std::string device_uri_without_credentials(std::string_view uri) {
 }
 
 // Offline wins over the state; stopped is "Stopped Printing".
-uint32_t win32_printer_status(int printer_state, const std::vector<std::string>& reasons) {
+uint32_t printer_status_code(int printer_state, const std::vector<std::string>& reasons) {
   for (const std::string& reason : reasons) {
     if (reason == "offline" || reason.starts_with("offline-")) return 7;
   }

@@ -26,13 +26,13 @@
 
 namespace vorpin {
 
-class CupsWmiConnector final : public WmiConnector {
+class IppPrinterQuery final : public PrinterQuery {
  public:
-  explicit CupsWmiConnector(std::chrono::milliseconds timeout = cups::kListingTimeout) : timeout_(timeout) {}
+  explicit IppPrinterQuery(std::chrono::milliseconds timeout = cups::kListingTimeout) : timeout_(timeout) {}
 
   Status initialize() override;
-  Status join_apartment() override;
-  Result<std::unique_ptr<WmiConnection>> connect(std::string_view namespace_path) override;
+  Status prepare_thread() override;
+  Result<std::unique_ptr<PrinterQueryConnection>> connect(std::string_view namespace_path) override;
 
  private:
   std::chrono::milliseconds timeout_;
@@ -44,7 +44,7 @@ std::string device_uri_without_credentials(std::string_view uri);
 
 // The Win32_Printer status code of a scheduler state (3, 4 or 5) and its
 // state reasons.
-uint32_t win32_printer_status(int printer_state, const std::vector<std::string>& reasons);
+uint32_t printer_status_code(int printer_state, const std::vector<std::string>& reasons);
 
 // Whether a device URI's scheme reaches the printer over the network.
 bool is_network_uri(std::string_view uri);
