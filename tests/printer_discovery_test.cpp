@@ -156,6 +156,17 @@ TEST(PrinterDiscovery, ReadingRulesOfTheRow) {
     auto row = read_printer_row(cases[i].object);
     EXPECT_EQ(row.ok(), cases[i].readable) << "case " << i;
   }
+  // A refused value is named as a refused argument is.
+  const std::vector<std::pair<QueryObject, std::string>> texts = {
+      {printer_object({.name = "a", .status = 3.0}),
+       "property `PrinterStatus`: invalid type: floating point `3.0`, expected an unsigned 32-bit integer"},
+      {printer_object({.name = "a", .status = int64_t{-1}}),
+       "property `PrinterStatus`: invalid value: integer `-1`, expected an unsigned 32-bit integer"},
+      {printer_object({.name = int64_t{5}}), "property `Name`: invalid type: integer `5`, expected a string"},
+      {printer_object({.name = "a", .shared = std::string("true")}),
+       "property `Shared`: invalid type: string \"true\", expected a boolean"},
+  };
+  for (const auto& [object, text] : texts) EXPECT_EQ(read_printer_row(object).error(), text);
   // Names are matched without regard to ASCII case, as the layer's are.
   auto row = read_printer_row(testing::query_object({{"name", std::string("x")}, {"PRINTERSTATUS", int64_t{3}}}));
   ASSERT_TRUE(row);

@@ -136,7 +136,9 @@ std::string bitmap_hex(Language l, const Picture& p) {
   EXPECT_NE(at, std::string::npos) << language_name(l);
   const std::string data = text.substr(at + marker.size(), text.find(end, at + marker.size()) - at - marker.size());
   if (l == Language::zpl || l == Language::cpcl) return data;
-  return hex_upper(std::span(reinterpret_cast<const uint8_t*>(data.data()), data.size()));
+  JobBytes hex;
+  append_hex_upper(hex, std::span(reinterpret_cast<const uint8_t*>(data.data()), data.size()));
+  return std::string(hex.begin(), hex.end());
 }
 
 TEST(LabelJobs, SmallRowsPackByEachLanguagesRule) {
@@ -231,8 +233,11 @@ TEST(MonoBitmap, OnePassPackingEqualsGreyThenPack) {
 // --- the shared frame ------------------------------------------------------------
 
 TEST(LabelJobs, NumberConversions) {
-  EXPECT_EQ(hex_upper(std::vector<uint8_t>{0x00, 0xAB, 0xFF}), "00ABFF");
-  EXPECT_EQ(hex_upper(std::vector<uint8_t>{}), "");
+  for (const auto& [bytes, hex] : {std::pair<std::vector<uint8_t>, std::string>{{0x00, 0xAB, 0xFF}, "00ABFF"}, {{}, ""}}) {
+    JobBytes job{'>'};
+    append_hex_upper(job, bytes);
+    EXPECT_EQ(std::string(job.begin(), job.end()), ">" + hex);
+  }
   const struct {
     double x;
     int32_t r;

@@ -2,7 +2,9 @@
 #include "commands/dispatch.h"
 
 #include <array>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 namespace vorpin {
 
@@ -236,6 +238,21 @@ bool dispatch_command(CommandCall call, CommandEnv& env) {
   Handler handler = command->handler;
   env.runtime.spawn([owned, handler, &env] { settle(*owned, run_handler(handler, *owned, env)); });
   return true;
+}
+
+std::optional<CallReply> call_and_wait(std::string name, CallBody body, std::string window_label, CommandEnv& env) {
+  std::mutex mutex;
+  std::condition_variable replied;
+  std::optional<CallReply> reply;
+  CommandCall call{std::move(name), std::move(body), std::move(window_label), [&](bool ok, std::string text) {
+                     std::lock_guard lock(mutex);
+                     reply.emplace(CallReply{ok, std::move(text)});
+                     replied.notify_all();
+                   }};
+  if (!dispatch_command(std::move(call), env)) return std::nullopt;
+  std::unique_lock lock(mutex);
+  replied.wait(lock, [&] { return reply.has_value(); });
+  return reply;
 }
 
 }  // namespace vorpin

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "commands/commands.h"
@@ -24,5 +25,14 @@ struct CommandCall {
 // Returns false, leaving the reply untouched, for a name that is not a
 // command; the shell then answers "Command NAME not found".
 bool dispatch_command(CommandCall call, CommandEnv& env);
+
+struct CallReply {
+  bool ok = false;
+  std::string json_text;  // as ReplyFn receives it
+};
+
+// Dispatches the call and waits on the calling thread for its reply, also
+// from a task; none for a name that is not a command.
+std::optional<CallReply> call_and_wait(std::string name, CallBody body, std::string window_label, CommandEnv& env);
 
 }  // namespace vorpin

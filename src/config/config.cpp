@@ -115,27 +115,25 @@ AppContext build_app_context() {
 
   // 1. The configuration.
   ctx.config.product_name = "Vorpin";
-  ctx.config.version = "1.3.0";
+  ctx.config.version = VORPIN_VERSION;
   ctx.config.identifier = "com.kembu.vorpin";
   ctx.config.windows = {main_window(), splash_window()};
   ctx.config.build.frontend_dist = "../dist";
   auto dev = parse_dev_url("http://localhost:5173");
   if (!dev) throw std::runtime_error("invalid development server address");
   ctx.config.build.dev_url = *dev;
-  ctx.config.bundle_icons = {"icons/icon.ico"};
 
   // 2. The embedded web files.
   ctx.assets = &embedded_asset_table();
 
   // 3. The package information.
   ctx.package_info.name = "Vorpin";
-  auto version = parse_version("1.3.0");
+  auto version = parse_version(VORPIN_VERSION);
   if (!version) throw std::runtime_error("invalid package version");
   ctx.package_info.version = *version;
   ctx.package_info.authors = "Halvesto Technologies Inc.";
   ctx.package_info.description =
       "Vorpin - Professional label design and printing software for Windows and macOS Desktop.";
-  ctx.package_info.crate_name = "vorpin";
 
   // 4. The permissions; 5. the icon.
   ctx.permissions = build_permission_authority();

@@ -66,7 +66,6 @@ struct AppConfig {
   std::vector<WindowSettings> windows;  // main, splashscreen
   std::optional<std::string> content_security_policy;  // none configured
   BuildSettings build;
-  std::vector<std::string> bundle_icons;
 };
 
 struct SemVer {
@@ -78,7 +77,6 @@ struct AppPackageInfo {
   SemVer version;
   std::string authors;
   std::string description;
-  std::string crate_name;  // the package name
 };
 
 // 16 x 16 RGBA, rows from the top.

@@ -10,41 +10,13 @@
 #include <cstring>
 #include <random>
 
+#include "base/unique_fd.h"
+
 namespace vorpin {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// A file descriptor closed with its owner.
-class Fd {
- public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
-  Fd(Fd&& o) noexcept : fd_(std::exchange(o.fd_, -1)) {}
-  Fd& operator=(Fd&& o) noexcept {
-    if (this != &o) {
-      reset();
-      fd_ = std::exchange(o.fd_, -1);
-    }
-    return *this;
-  }
-  ~Fd() { reset(); }
-  int get() const { return fd_; }
-  explicit operator bool() const { return fd_ >= 0; }
-  // Closes now and reports the close's own failure (a late write error).
-  int close_checked() {
-    const int rc = fd_ >= 0 ? ::close(fd_) : 0;
-    fd_ = -1;
-    return rc;
-  }
-
- private:
-  void reset() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-  int fd_;
-};
 
 // "failed to write PATH: reason" and the like.
 std::string failure(std::string_view what, const fs::path& path, int err) {
@@ -53,13 +25,13 @@ std::string failure(std::string_view what, const fs::path& path, int err) {
 
 // A stage file beside the target, created with the usual permission bits
 // (0666 less the umask) and a name no other writer uses.
-Result<std::pair<Fd, fs::path>> create_stage(const fs::path& target) {
+Result<std::pair<UniqueFd, fs::path>> create_stage(const fs::path& target) {
   static thread_local std::mt19937_64 random{std::random_device{}()};
   for (int attempt = 0; attempt < 100; ++attempt) {
     char suffix[17];
     std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(random()));
     fs::path stage = target.parent_path() / ("." + target.filename().string() + ".vorpin-" + suffix);
-    Fd fd(::open(stage.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    UniqueFd fd(::open(stage.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (fd) return std::pair{std::move(fd), std::move(stage)};
     if (errno != EEXIST) return Error{failure("failed to write", target, errno)};
   }
@@ -92,7 +64,7 @@ Status check_not_folder(const fs::path& target) {
 // Makes the stage the target: its bits become the old file's, its content
 // reaches the disk, then it takes the target's name. The stage is removed
 // on every failure.
-Status commit_stage(Fd fd, const fs::path& stage, const fs::path& target) {
+Status commit_stage(UniqueFd fd, const fs::path& stage, const fs::path& target) {
   struct stat old{};
   int err = 0;
   if (::stat(target.c_str(), &old) == 0 && ::fchmod(fd.get(), old.st_mode & 07777) != 0) err = errno;
@@ -104,14 +76,14 @@ Status commit_stage(Fd fd, const fs::path& stage, const fs::path& target) {
     return Error{failure("failed to write", target, err)};
   }
   // The new name itself reaches the disk with the folder.
-  Fd folder(::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  UniqueFd folder(::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder) ::fsync(folder.get());
   return ok_status();
 }
 
 // Copies a file's content into the stage (a handle that keeps what is there).
 Status copy_into(int to, const fs::path& from, const fs::path& target, off_t& size) {
-  Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+  UniqueFd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
   if (!in) return Error{failure("failed to open", target, errno)};
   std::vector<uint8_t> buffer(1 << 16);
   size = 0;
@@ -145,7 +117,7 @@ Status write_file_atomic(const fs::path& target, std::span<const uint8_t> data) 
 }
 
 Result<std::vector<uint8_t>> read_whole_file(const fs::path& path) {
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (!fd) return Error{failure("failed to open", path, errno)};
   struct stat st{};
   if (::fstat(fd.get(), &st) == 0 && S_ISDIR(st.st_mode)) return Error{failure("failed to read", path, EISDIR)};
@@ -183,7 +155,7 @@ Result<std::vector<FolderEntry>> list_folder(const fs::path& path) {
 
 struct FileTable::Entry {
   fs::path target;
-  Fd fd;
+  UniqueFd fd;
   fs::path stage;  // empty for a file opened for reading only
   off_t position = 0;
   bool append = false;
@@ -200,7 +172,7 @@ Result<uint32_t> FileTable::open(const fs::path& target, const OpenMode& mode) {
   const bool exists = ::stat(target.c_str(), &st) == 0;
   if (!writing) {
     if (mode.create || mode.create_new || mode.truncate) return Error{failure("failed to open", target, EINVAL)};
-    entry->fd = Fd(::open(target.c_str(), O_RDONLY | O_CLOEXEC));
+    entry->fd = UniqueFd(::open(target.c_str(), O_RDONLY | O_CLOEXEC));
     if (!entry->fd) return Error{failure("failed to open", target, errno)};
   } else {
     if (exists && S_ISDIR(st.st_mode)) return Error{failure("failed to open", target, EISDIR)};

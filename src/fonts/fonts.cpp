@@ -6,6 +6,7 @@
 
 #include "commands/commands.h"
 #include "base/poison_lock.h"
+#include "base/ascii.h"
 #include "base/unicode_text.h"
 
 namespace vorpin {
@@ -16,7 +17,7 @@ namespace {
 std::string normalise_tag(std::string_view tag) {
   std::string out(tag);
   for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    c = ascii_lower(c);
     if (c == '_') c = '-';
   }
   return out;

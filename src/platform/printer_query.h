@@ -21,6 +21,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/ascii.h"
 #include "base/result.h"
 
 namespace vorpin {
@@ -36,13 +37,7 @@ inline constexpr uint32_t kInvalidQuery = 0x80041017;
 // "HRESULT Call failed with: 0x" and the code in upper-case hex without
 // leading zeros.
 inline std::string query_failure_text(uint32_t code) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string hex;
-  do {
-    hex.insert(hex.begin(), kDigits[code & 0xF]);
-    code >>= 4;
-  } while (code != 0);
-  return "HRESULT Call failed with: 0x" + hex;
+  return "HRESULT Call failed with: 0x" + hex_upper(code);
 }
 
 // The namespace the printer classes live in.
@@ -65,16 +60,10 @@ struct QueryObject {
   // names are); null when the object has no such property.
   const QueryValue* find(std::string_view name) const {
     for (const auto& p : properties) {
-      if (p.name.size() != name.size()) continue;
-      bool same = true;
-      for (size_t i = 0; i < name.size() && same; ++i) same = ascii_lower(p.name[i]) == ascii_lower(name[i]);
-      if (same) return &p.value;
+      if (equals_ascii_nocase(p.name, name)) return &p.value;
     }
     return nullptr;
   }
-
- private:
-  static char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 };
 
 // The objects of one query, read in order. Destroying it releases the

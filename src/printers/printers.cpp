@@ -1,10 +1,10 @@
 // Printer discovery, the printer record and the printer commands.
 #include "printers/printers.h"
 
-#include <charconv>
 #include <iostream>
 #include <limits>
 #include <memory>
+#include <type_traits>
 
 #include "commands/commands.h"
 #include "platform/device_context.h"
@@ -27,22 +27,18 @@ constexpr const char* kUnknown = "Unknown";
 constexpr const char* kNoPrinterQuery = "no WMI layer is available";
 constexpr const char* kNoSpooler = "no print spooler is available";
 
-// How a refused value is named in a row's failure text.
+// How a refused value is named in a row's failure text: as an argument's
+// value is named.
 std::string describe_value(const QueryValue& value) {
-  struct Describe {
-    std::string operator()(std::monostate) const { return "null"; }
-    std::string operator()(bool b) const { return std::string("boolean `") + (b ? "true" : "false") + "`"; }
-    std::string operator()(int64_t i) const { return "integer `" + std::to_string(i) + "`"; }
-    std::string operator()(double d) const {
-      char buf[32];
-      auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d);
-      return "floating point `" + std::string(buf, end) + "`";
-    }
-    std::string operator()(const std::string& s) const {
-      return "string " + ordered_json(s).dump(-1, ' ', false, ordered_json::error_handler_t::replace);
-    }
-  };
-  return std::visit(Describe{}, value);
+  return describe_found(std::visit(
+      [](const auto& v) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::monostate>) {
+          return json(nullptr);
+        } else {
+          return json(v);
+        }
+      },
+      value));
 }
 
 // "property `Name`: invalid type: integer `5`, expected a string"; a value of

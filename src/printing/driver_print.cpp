@@ -6,21 +6,13 @@
 #include <limits>
 #include <vector>
 
+#include "base/ascii.h"
+#include "base/rounding.h"
 #include "platform/driver_printer.h"
 
 namespace vorpin {
 
 namespace {
-
-// Rounds half away from zero into a signed 32-bit integer, saturating; not a
-// number gives 0.
-int32_t round_to_i32(double x) {
-  if (std::isnan(x)) return 0;
-  const double r = std::round(x);
-  if (r >= static_cast<double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
-  if (r <= static_cast<double>(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(r);
-}
 
 // A 64-bit value within the signed 32-bit range.
 int32_t saturate_i32(int64_t v) {
@@ -32,11 +24,11 @@ int32_t saturate_i32(int64_t v) {
 double at_least_1mm(double mm) { return mm >= 1.0 ? mm : 1.0; }
 
 // A length in tenths of a mm for the configuration's paper fields: 1..32767.
-int16_t paper_tenths(double mm) { return static_cast<int16_t>(std::clamp(round_to_i32(mm * 10), 1, 32767)); }
+int16_t paper_tenths(double mm) { return static_cast<int16_t>(std::clamp(round_saturating(mm * 10), 1, 32767)); }
 
 // "Failed ... (Error: 0x{code})" with the thread's last error.
 Error with_code(const std::string& text, uint32_t code) {
-  return Error{text + " (Error: 0x" + error_code_hex(code) + ")"};
+  return Error{text + " (Error: 0x" + hex_upper(code) + ")"};
 }
 
 }  // namespace
@@ -48,9 +40,9 @@ Result<LabelConfig> ensure_label_form(PrinterHandle& printer, double width_mm, d
   // The form: named after the whole millimetres, sized in thousandths.
   PaperForm form;
   form.flags = kFormPrinter;
-  form.name = "AddressLabel_" + std::to_string(round_to_i32(w)) + "x" + std::to_string(round_to_i32(h)) + "mm";
-  form.width_um = round_to_i32(w * 1000);
-  form.height_um = round_to_i32(h * 1000);
+  form.name = "AddressLabel_" + std::to_string(round_saturating(w)) + "x" + std::to_string(round_saturating(h)) + "mm";
+  form.width_um = round_saturating(w * 1000);
+  form.height_um = round_saturating(h * 1000);
   form.right_um = form.width_um;
   form.bottom_um = form.height_um;
   // A name already registered, or a refused registration, stops nothing.
@@ -114,10 +106,10 @@ Status print_image_gdi(Spooler& spooler, DeviceContextFactory& device_contexts, 
   // Scale from the picture's resolution to the printer's; centre in the
   // printable area when smaller than it; then move by the offsets.
   const int32_t src_dpi = source_dpi && *source_dpi > 0 ? *source_dpi : dpi_x;
-  const int32_t dest_w = std::max(1, round_to_i32(static_cast<double>(img_w) * dpi_x / src_dpi));
-  const int32_t dest_h = std::max(1, round_to_i32(static_cast<double>(img_h) * dpi_y / src_dpi));
-  const int32_t off_x = round_to_i32(offset_x_mm / 25.4 * dpi_x);
-  const int32_t off_y = round_to_i32(offset_y_mm / 25.4 * dpi_y);
+  const int32_t dest_w = std::max(1, round_saturating(static_cast<double>(img_w) * dpi_x / src_dpi));
+  const int32_t dest_h = std::max(1, round_saturating(static_cast<double>(img_h) * dpi_y / src_dpi));
+  const int32_t off_x = round_saturating(offset_x_mm / 25.4 * dpi_x);
+  const int32_t off_y = round_saturating(offset_y_mm / 25.4 * dpi_y);
   const int64_t centre_x = page_w > dest_w ? (int64_t{page_w} - dest_w) / 2 : 0;
   const int64_t centre_y = page_h > dest_h ? (int64_t{page_h} - dest_h) / 2 : 0;
   const DeviceRect dest{saturate_i32(off_x + centre_x), saturate_i32(off_y + centre_y), dest_w, dest_h};

@@ -12,24 +12,11 @@
 #include <string>
 #include <system_error>
 
+#include "base/unique_fd.h"
+
 namespace vorpin {
 
 namespace {
-
-// An open file descriptor, closed with the object (which drops its lock).
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 // A name fits one field of a line: no white space, no control characters.
 bool storable_name(std::string_view name) {
@@ -90,7 +77,7 @@ bool FormRegistry::add(const PaperForm& form) const {
   }
   std::error_code ec;
   std::filesystem::create_directories(file_.parent_path(), ec);
-  Fd fd(::open(file_.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
+  UniqueFd fd(::open(file_.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
   if (fd.get() < 0 || ::flock(fd.get(), LOCK_EX) != 0) {
     set_last_error(spooler_error::kAccessDenied);
     return false;
@@ -116,7 +103,7 @@ bool FormRegistry::add(const PaperForm& form) const {
 }
 
 std::optional<PaperForm> FormRegistry::find(std::string_view name) const {
-  Fd fd(::open(file_.c_str(), O_RDONLY | O_CLOEXEC));
+  UniqueFd fd(::open(file_.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) return std::nullopt;
   ::flock(fd.get(), LOCK_SH);
   auto form = find_in(read_all(fd.get()), name);

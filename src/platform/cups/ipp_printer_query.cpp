@@ -6,6 +6,7 @@
 #include <mutex>
 #include <span>
 
+#include "base/ascii.h"
 #include "base/unicode_text.h"
 
 namespace vorpin {
@@ -29,14 +30,6 @@ constexpr std::array kServedClasses = {kPrinterClass};
 constexpr std::array kNetworkSchemes = {
     "socket"sv, "ipp"sv, "ipps"sv, "http"sv, "https"sv, "lpd"sv, "smb"sv, "dnssd"sv,
 };
-
-// Whether two names are equal with ASCII letters compared without case.
-bool same_name(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    return lower(x) == lower(y);
-  });
-}
 
 Error failure(uint32_t code) { return Error{query_failure_text(code)}; }
 
@@ -78,10 +71,10 @@ std::optional<std::vector<std::string>> wql_tokens(std::string_view wql) {
 // The select statement of a query; none for anything else.
 std::optional<WqlSelect> parse_select(std::string_view wql) {
   auto tokens = wql_tokens(wql);
-  if (!tokens || tokens->size() < 4 || !same_name((*tokens)[0], "SELECT")) return std::nullopt;
+  if (!tokens || tokens->size() < 4 || !equals_ascii_nocase((*tokens)[0], "SELECT")) return std::nullopt;
   const std::vector<std::string>& t = *tokens;
   // The statement ends with FROM and the class name.
-  if (!same_name(t[t.size() - 2], "FROM") || t.back() == "," || t.back() == "*") return std::nullopt;
+  if (!equals_ascii_nocase(t[t.size() - 2], "FROM") || t.back() == "," || t.back() == "*") return std::nullopt;
   WqlSelect select;
   select.class_name = t.back();
   const std::span<const std::string> list(t.begin() + 1, t.end() - 2);
@@ -106,13 +99,13 @@ std::optional<std::vector<std::string_view>> selected_properties(const WqlSelect
   std::vector<std::string_view> chosen;
   for (const std::string& p : select.properties) {
     if (std::none_of(class_properties.begin(), class_properties.end(),
-                     [&](std::string_view known) { return same_name(known, p); })) {
+                     [&](std::string_view known) { return equals_ascii_nocase(known, p); })) {
       return std::nullopt;
     }
   }
   for (std::string_view known : class_properties) {
     if (select.all || std::any_of(select.properties.begin(), select.properties.end(),
-                                  [&](const std::string& p) { return same_name(known, p); })) {
+                                  [&](const std::string& p) { return equals_ascii_nocase(known, p); })) {
       chosen.push_back(known);
     }
   }
@@ -309,8 +302,8 @@ class IppQueryConnection final : public PrinterQueryConnection {
   Result<std::unique_ptr<QueryResults>> query(std::string_view wql) override {
     const std::optional<WqlSelect> select = parse_select(wql);
     if (!select) return failure(query_code::kInvalidQuery);
-    if (same_name(select->class_name, kPrinterClass)) return query_printers(*select);
-    if (same_name(select->class_name, kMetaClass)) return query_classes(*select);
+    if (equals_ascii_nocase(select->class_name, kPrinterClass)) return query_printers(*select);
+    if (equals_ascii_nocase(select->class_name, kMetaClass)) return query_classes(*select);
     return failure(query_code::kInvalidClass);
   }
 
@@ -361,7 +354,7 @@ class IppQueryConnection final : public PrinterQueryConnection {
 bool is_cimv2(std::string_view path) {
   std::string normal(path);
   std::replace(normal.begin(), normal.end(), '/', '\\');
-  return same_name(normal, kCimv2Namespace);
+  return equals_ascii_nocase(normal, kCimv2Namespace);
 }
 
 }  // namespace
@@ -418,7 +411,7 @@ bool is_network_uri(std::string_view uri) {
   if (colon == std::string_view::npos) return false;
   const std::string_view scheme = uri.substr(0, colon);
   return std::any_of(kNetworkSchemes.begin(), kNetworkSchemes.end(),
-                     [&](std::string_view s) { return same_name(s, scheme); });
+                     [&](std::string_view s) { return equals_ascii_nocase(s, scheme); });
 }
 
 }  // namespace vorpin

@@ -1,6 +1,8 @@
 // The system font collection read through fontconfig.
 #include "platform/fontconfig/fontconfig_catalog.h"
 
+#include "base/ascii.h"
+
 #include <cstdlib>
 #include <memory>
 
@@ -57,7 +59,7 @@ std::string posix_locale_tag(std::string_view locale_name) {
   std::string tag(name);
   for (char& c : tag) {
     if (c == '_') c = '-';
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    c = ascii_lower(c);
   }
   return tag;
 }

@@ -6,15 +6,14 @@
 
 #include <memory>
 
+#include "platform/gio/gobject_ref.h"
+
 namespace vorpin {
 
 namespace {
 
 struct GErrorFree {
   void operator()(GError* e) const { g_error_free(e); }
-};
-struct GObjectUnref {
-  void operator()(gpointer object) const { g_object_unref(object); }
 };
 struct GFree {
   void operator()(gchar* p) const { g_free(p); }
@@ -46,7 +45,7 @@ Status GioOpener::open_with_desktop(const std::string& url) {
 
 Status GioOpener::open_in_browser(const std::string& text) {
   if (has_nul(text)) return Error{"the address contains a NUL character"};
-  std::unique_ptr<GAppInfo, GObjectUnref> browser(g_app_info_get_default_for_uri_scheme("https"));
+  GRef<GAppInfo> browser(g_app_info_get_default_for_uri_scheme("https"));
   if (!browser) return Error{"no default web browser is set (no program handles https addresses)"};
   // The text goes over as it is; the browser's entry decides how it is passed.
   GList uris{const_cast<gchar*>(text.c_str()), nullptr, nullptr};

@@ -68,18 +68,6 @@ bool write_all(int fd, std::string_view data) {
 
 }  // namespace
 
-UniqueFd& UniqueFd::operator=(UniqueFd&& o) noexcept {
-  if (this != &o) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = o.release();
-  }
-  return *this;
-}
-
-UniqueFd::~UniqueFd() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
 Result<SingleInstance> SingleInstance::claim(const std::filesystem::path& dir, std::string_view name) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);

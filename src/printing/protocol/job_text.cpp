@@ -5,22 +5,15 @@
 #include <cmath>
 #include <limits>
 
+#include "base/ascii.h"
+
 namespace vorpin {
 
 namespace {
 
-constexpr char kHexDigits[] = "0123456789ABCDEF";
 constexpr double kMmPerInch = 25.4;
 
 }  // namespace
-
-int32_t round_saturating(double x) {
-  if (std::isnan(x)) return 0;
-  const double r = std::round(x);  // halves away from zero
-  if (r >= static_cast<double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
-  if (r <= static_cast<double>(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(r);
-}
 
 int32_t mm_to_dots(double mm, int32_t dpi) { return round_saturating(mm / kMmPerInch * static_cast<double>(dpi)); }
 
@@ -55,19 +48,10 @@ void append_hex_upper(JobBytes& job, std::span<const uint8_t> bytes) {
   job.resize(start + 2 * bytes.size());
   uint8_t* out = job.data() + start;
   for (const uint8_t b : bytes) {
-    *out++ = static_cast<uint8_t>(kHexDigits[b >> 4]);
-    *out++ = static_cast<uint8_t>(kHexDigits[b & 0x0F]);
+    *out++ = static_cast<uint8_t>(kHexDigitsUpper[b >> 4]);
+    *out++ = static_cast<uint8_t>(kHexDigitsUpper[b & 0x0F]);
   }
 }
 
-std::string hex_upper(std::span<const uint8_t> bytes) {
-  std::string text;
-  text.reserve(2 * bytes.size());
-  for (const uint8_t b : bytes) {
-    text.push_back(kHexDigits[b >> 4]);
-    text.push_back(kHexDigits[b & 0x0F]);
-  }
-  return text;
-}
 
 }  // namespace vorpin

@@ -9,15 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "base/rounding.h"
+
 namespace vorpin {
 
 // A job as the printer receives it: ASCII command lines and, for EPL and
 // TSPL, raw bitmap bytes. Never passed through a text encoding.
 using JobBytes = std::vector<uint8_t>;
-
-// round(x) with halves away from zero, as a signed 32-bit integer that
-// saturates at its limits; not a number gives 0.
-int32_t round_saturating(double x);
 
 // Printer dots of a length: round(mm / 25.4 * dpi), the division first.
 int32_t mm_to_dots(double mm, int32_t dpi);
@@ -48,8 +46,5 @@ void append_line_end(JobBytes& job);
 
 // Appends each byte as two upper-case hexadecimal digits, high nibble first.
 void append_hex_upper(JobBytes& job, std::span<const uint8_t> bytes);
-
-// The same as text: "00ABFF" for 0x00, 0xAB, 0xFF.
-std::string hex_upper(std::span<const uint8_t> bytes);
 
 }  // namespace vorpin

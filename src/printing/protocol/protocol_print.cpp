@@ -14,6 +14,7 @@
 #include <new>
 #include <string_view>
 
+#include "base/ascii.h"
 #include "commands/commands.h"
 #include "printing/picture.h"
 #include "platform/driver_printer.h"
@@ -42,16 +43,6 @@ constexpr std::array<LanguageRoad, 4> kLanguages = {{
 }};
 
 constexpr std::array<std::string_view, 2> kDirectDriverProtocols = {"windows_printing", "macos_printing"};
-
-// Whole-text comparison where only ASCII letters ignore case.
-bool equals_ascii_nocase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
 
 // The language road a protocol names, or nullptr.
 const LanguageRoad* language_for(std::string_view protocol) {

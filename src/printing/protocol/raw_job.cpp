@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "base/ascii.h"
 #include "printing/driver_print.h"
 
 namespace vorpin {
@@ -16,7 +17,7 @@ namespace {
 
 // "TEXT (Error code: 0xCODE)"
 Error with_code(const std::string& text, uint32_t code) {
-  return Error{text + " (Error code: 0x" + error_code_hex(code) + ")"};
+  return Error{text + " (Error code: 0x" + hex_upper(code) + ")"};
 }
 
 }  // namespace
