@@ -85,13 +85,20 @@ class FakePrinterQuery final : public PrinterQuery {
   std::optional<std::string> initialize_failure;
   std::optional<std::string> join_failure;
   std::optional<std::string> connect_failure;
-  std::map<std::string, Answer> answers;  // by WQL text; any other query fails
+  std::map<std::string, Answer> answers;  // by the request's text (text_of); any other query fails
 
   static constexpr const char* kNarrow =
       "SELECT Name, DriverName, PortName, Default, PrinterStatus, Shared, Local, Network FROM Win32_Printer";
   static constexpr const char* kWide = "SELECT * FROM Win32_Printer";
   static constexpr const char* kClasses = "SELECT * FROM meta_class";
   static constexpr const char* kUnscripted = "HRESULT Call failed with: 0x80041017";
+
+  // A request as "SELECT a, b FROM class", "*" for every property.
+  static std::string text_of(const QueryRequest& r) {
+    std::string list;
+    for (const std::string& p : r.properties) list += (list.empty() ? "" : ", ") + p;
+    return "SELECT " + (list.empty() ? std::string("*") : list) + " FROM " + r.class_name;
+  }
 
   // The narrow query answers these objects.
   void printers(std::vector<QueryObject> objects) {
@@ -150,9 +157,10 @@ class FakeQueryConnection final : public PrinterQueryConnection {
   FakeQueryConnection(FakePrinterQuery& printer_query) : printer_query_(printer_query) {}
   ~FakeQueryConnection() override { printer_query_.log_.add("release connection"); }
 
-  Result<std::unique_ptr<QueryResults>> query(std::string_view wql) override {
-    printer_query_.log_.add("query " + std::string(wql));
-    auto it = printer_query_.answers.find(std::string(wql));
+  Result<std::unique_ptr<QueryResults>> query(const QueryRequest& request) override {
+    const std::string text = FakePrinterQuery::text_of(request);
+    printer_query_.log_.add("query " + text);
+    auto it = printer_query_.answers.find(text);
     if (it == printer_query_.answers.end()) return Error{FakePrinterQuery::kUnscripted};
     if (it->second.failure) return Error{*it->second.failure};
     return std::unique_ptr<QueryResults>(new FakeQueryResults(printer_query_.log_, it->second.items));

@@ -145,7 +145,7 @@ TEST(IppPrinterQuery, SchedulerThatNeverAnswers) {
   IppPrinterQuery printer_query(bound);
   auto c = printer_query.connect("ROOT\\CIMV2");
   ASSERT_TRUE(c) << c.error();  // the connect itself is accepted
-  auto q = c.value()->query("SELECT * FROM Win32_Printer");
+  auto q = c.value()->query({"Win32_Printer", {}});
   ASSERT_FALSE(q);
   EXPECT_EQ(q.error(), "HRESULT Call failed with: 0x800706BA");
 

@@ -9,7 +9,7 @@
 //   0x80041001  the scheduler refused the request
 //   0x8004100E  no such namespace
 //   0x80041010  no such class
-//   0x80041017  a query the layer cannot run (syntax, unknown property)
+//   0x80041017  a query the layer cannot run (an unknown property)
 #pragma once
 
 #include <cstdint>
@@ -42,6 +42,18 @@ inline std::string query_failure_text(uint32_t code) {
 
 // The namespace the printer classes live in.
 inline constexpr std::string_view kCimv2Namespace = "ROOT\\CIMV2";
+
+// The class of the printers and the class listing.
+inline constexpr std::string_view kPrinterClass = "Win32_Printer";
+inline constexpr std::string_view kMetaClass = "meta_class";
+
+// What one query asks for: a class and the properties wanted (names
+// compared without ASCII case); every property of the class when
+// `properties` is empty.
+struct QueryRequest {
+  std::string class_name;
+  std::vector<std::string> properties;
+};
 
 // One property value as the layer delivers it: null, a boolean, an integer
 // (any width, signed), a real number or a string.
@@ -88,8 +100,9 @@ class PrinterQueryConnection {
   PrinterQueryConnection(const PrinterQueryConnection&) = delete;
   PrinterQueryConnection& operator=(const PrinterQueryConnection&) = delete;
 
-  // Runs a WQL query ("SELECT * FROM Win32_Printer").
-  virtual Result<std::unique_ptr<QueryResults>> query(std::string_view wql) = 0;
+  // Runs a query. A class the layer does not serve, or a property its class
+  // lacks, fails the query.
+  virtual Result<std::unique_ptr<QueryResults>> query(const QueryRequest& request) = 0;
 };
 
 // The layer's entry. Calls from several threads may overlap; each

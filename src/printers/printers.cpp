@@ -16,10 +16,14 @@ namespace vorpin {
 
 namespace {
 
-constexpr std::string_view kNarrowPrinterQuery =
-    "SELECT Name, DriverName, PortName, Default, PrinterStatus, Shared, Local, Network FROM Win32_Printer";
-constexpr std::string_view kWidePrinterQuery = "SELECT * FROM Win32_Printer";
-constexpr std::string_view kClassQuery = "SELECT * FROM meta_class";
+// The printer properties of a row, asked for by name first; every
+// property when that fails.
+QueryRequest narrow_printer_query() {
+  return {std::string(kPrinterClass),
+          {"Name", "DriverName", "PortName", "Default", "PrinterStatus", "Shared", "Local", "Network"}};
+}
+QueryRequest wide_printer_query() { return {std::string(kPrinterClass), {}}; }
+QueryRequest class_query() { return {std::string(kMetaClass), {}}; }
 
 constexpr const char* kUnknown = "Unknown";
 
@@ -85,9 +89,9 @@ Status read_u32(const QueryObject& object, std::string_view property, std::optio
 // the query, the enumeration or a row is the result. The result set is
 // released before this returns.
 template <class Row>
-Result<std::vector<Row>> query_rows(PrinterQueryConnection& connection, std::string_view wql,
+Result<std::vector<Row>> query_rows(PrinterQueryConnection& connection, const QueryRequest& request,
                                     Result<Row> (*read)(const QueryObject&)) {
-  auto set = connection.query(wql);
+  auto set = connection.query(request);
   if (!set) return Error{set.error()};
   std::vector<Row> rows;
   for (;;) {
@@ -208,8 +212,8 @@ Result<std::vector<PrinterDetails>> wmi_query_printers(PrinterQuery* printer_que
   auto connection = printer_query->connect(kCimv2Namespace);
   if (!connection) return Error{connection.error()};
 
-  auto rows = query_rows<WmiPrinterRow>(*connection.value(), kNarrowPrinterQuery, read_printer_row);
-  if (!rows) rows = query_rows<WmiPrinterRow>(*connection.value(), kWidePrinterQuery, read_printer_row);
+  auto rows = query_rows<WmiPrinterRow>(*connection.value(), narrow_printer_query(), read_printer_row);
+  if (!rows) rows = query_rows<WmiPrinterRow>(*connection.value(), wide_printer_query(), read_printer_row);
   if (!rows) return Error{rows.error()};
 
   std::vector<PrinterDetails> printers;
@@ -322,7 +326,7 @@ Status debug_list_wmi_classes(PrinterQuery* printer_query, std::ostream& out) {
   if (Status init = printer_query->initialize(); !init) return init;
   auto connection = printer_query->connect(kCimv2Namespace);
   if (!connection) return Error{connection.error()};
-  auto rows = query_rows<WmiClassRow>(*connection.value(), kClassQuery, read_class_row);
+  auto rows = query_rows<WmiClassRow>(*connection.value(), class_query(), read_class_row);
   if (!rows) return Error{rows.error()};
   for (const WmiClassRow& row : rows.value()) {
     if (row.name && row.name->find("Print") != std::string::npos) {

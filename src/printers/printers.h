@@ -1,7 +1,7 @@
 // Printer discovery, the printer record and the operations behind the
 // printer commands.
 //
-// Discovery asks the WMI-style layer for the Win32_Printer rows first and
+// Discovery asks the printer query layer for the Win32_Printer rows first and
 // falls back to the spooler's own listing, which knows only names. Nothing
 // is kept between calls. Diagnostics of discovery are single lines on the
 // given log stream (the command bodies pass the standard error).

@@ -167,8 +167,8 @@ TEST_F(PrintersOnCups, ClassListing) {
 }
 
 // Reads every object of a query; the failure text when it fails.
-Result<std::vector<QueryObject>> run_query(PrinterQueryConnection& c, std::string_view wql) {
-  auto set = c.query(wql);
+Result<std::vector<QueryObject>> run_query(PrinterQueryConnection& c, const QueryRequest& request) {
+  auto set = c.query(request);
   if (!set) return Error{set.error()};
   std::vector<QueryObject> objects;
   for (;;) {
@@ -187,9 +187,9 @@ TEST_F(PrintersOnCups, QueriesOfTheLayer) {
   ASSERT_TRUE(connection) << connection.error();
   PrinterQueryConnection& c = *connection.value();
 
-  auto narrow = run_query(c, "SELECT Name, DriverName, PortName, Default, PrinterStatus, Shared, Local, Network "
-                             "FROM Win32_Printer");
-  auto wide = run_query(c, "select * from win32_printer");
+  auto narrow = run_query(
+      c, {"Win32_Printer", {"Name", "DriverName", "PortName", "Default", "PrinterStatus", "Shared", "Local", "Network"}});
+  auto wide = run_query(c, {"win32_printer", {}});  // class names ignore ASCII case
   ASSERT_TRUE(narrow) << narrow.error();
   ASSERT_TRUE(wide) << wide.error();
   ASSERT_EQ(narrow.value().size(), wide.value().size());
@@ -207,25 +207,23 @@ TEST_F(PrintersOnCups, QueriesOfTheLayer) {
     EXPECT_EQ(a.value().network, b.value().network);
   }
 
-  auto names_only = run_query(c, "SELECT Name FROM Win32_Printer");
+  auto names_only = run_query(c, {"Win32_Printer", {"name"}});
   ASSERT_TRUE(names_only);
   ASSERT_FALSE(names_only.value().empty());
   EXPECT_EQ(names_only.value()[0].properties.size(), 1u);
 
-  const std::vector<std::pair<std::string, std::string>> refused = {
-      {"SELECT Colour FROM Win32_Printer", "HRESULT Call failed with: 0x80041017"},
-      {"SELECT Name, FROM Win32_Printer", "HRESULT Call failed with: 0x80041017"},
-      {"SELECT Name FROM Win32_Printer WHERE Default = TRUE", "HRESULT Call failed with: 0x80041017"},
-      {"DELETE FROM Win32_Printer", "HRESULT Call failed with: 0x80041017"},
-      {"SELECT * FROM Win32_Process", "HRESULT Call failed with: 0x80041010"},
+  const std::vector<std::pair<QueryRequest, std::string>> refused = {
+      {{"Win32_Printer", {"Colour"}}, "HRESULT Call failed with: 0x80041017"},
+      {{"Win32_Printer", {"Name", "Colour"}}, "HRESULT Call failed with: 0x80041017"},
+      {{"Win32_Process", {}}, "HRESULT Call failed with: 0x80041010"},
   };
-  for (const auto& [wql, text] : refused) {
-    auto r = c.query(wql);
-    ASSERT_FALSE(r) << wql;
-    EXPECT_EQ(r.error(), text) << wql;
+  for (const auto& [request, text] : refused) {
+    auto r = c.query(request);
+    ASSERT_FALSE(r) << request.class_name;
+    EXPECT_EQ(r.error(), text) << request.class_name;
   }
 
-  auto classes = run_query(c, "SELECT * FROM meta_class");
+  auto classes = run_query(c, {"meta_class", {}});
   ASSERT_TRUE(classes);
   ASSERT_EQ(classes.value().size(), 1u);
   auto row = read_class_row(classes.value()[0]);

@@ -1,4 +1,4 @@
-// The WMI-style query layer on the CUPS scheduler.
+// The printer query layer on the CUPS scheduler.
 #include "platform/cups/ipp_printer_query.h"
 
 #include <algorithm>
@@ -20,8 +20,6 @@ constexpr std::array kPrinterProperties = {
     "Name"sv, "DriverName"sv, "PortName"sv, "Default"sv, "PrinterStatus"sv, "Shared"sv, "Local"sv, "Network"sv,
 };
 constexpr std::array kClassProperties = {"__CLASS"sv, "Name"sv};
-constexpr std::string_view kPrinterClass = "Win32_Printer";
-constexpr std::string_view kMetaClass = "meta_class";
 
 // The classes of the class listing.
 constexpr std::array kServedClasses = {kPrinterClass};
@@ -33,78 +31,19 @@ constexpr std::array kNetworkSchemes = {
 
 Error failure(uint32_t code) { return Error{query_failure_text(code)}; }
 
-// --- WQL -----------------------------------------------------------------------
-
-// SELECT * FROM class, or SELECT a, b FROM class.
-struct WqlSelect {
-  bool all = false;
-  std::vector<std::string> properties;
-  std::string class_name;
-};
-
-// Splits a query into words, commas and stars; none on any other character.
-std::optional<std::vector<std::string>> wql_tokens(std::string_view wql) {
-  std::vector<std::string> tokens;
-  size_t i = 0;
-  auto is_word = [](char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-  };
-  while (i < wql.size()) {
-    const char c = wql[i];
-    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
-      ++i;
-    } else if (c == ',' || c == '*') {
-      tokens.emplace_back(1, c);
-      ++i;
-    } else if (is_word(c)) {
-      size_t end = i;
-      while (end < wql.size() && is_word(wql[end])) ++end;
-      tokens.emplace_back(wql.substr(i, end - i));
-      i = end;
-    } else {
-      return std::nullopt;
-    }
-  }
-  return tokens;
-}
-
-// The select statement of a query; none for anything else.
-std::optional<WqlSelect> parse_select(std::string_view wql) {
-  auto tokens = wql_tokens(wql);
-  if (!tokens || tokens->size() < 4 || !equals_ascii_nocase((*tokens)[0], "SELECT")) return std::nullopt;
-  const std::vector<std::string>& t = *tokens;
-  // The statement ends with FROM and the class name.
-  if (!equals_ascii_nocase(t[t.size() - 2], "FROM") || t.back() == "," || t.back() == "*") return std::nullopt;
-  WqlSelect select;
-  select.class_name = t.back();
-  const std::span<const std::string> list(t.begin() + 1, t.end() - 2);
-  if (list.size() == 1 && list[0] == "*") {
-    select.all = true;
-    return select;
-  }
-  // name (, name)*
-  for (size_t i = 0; i < list.size(); ++i) {
-    const bool want_name = i % 2 == 0;
-    if (want_name == (list[i] == "," || list[i] == "*")) return std::nullopt;
-    if (want_name) select.properties.push_back(list[i]);
-  }
-  if (list.size() % 2 == 0) return std::nullopt;  // a trailing comma, or nothing
-  return select;
-}
-
 // The class's canonical property names the query selects, in class order;
 // none when it names a property the class lacks.
-std::optional<std::vector<std::string_view>> selected_properties(const WqlSelect& select,
+std::optional<std::vector<std::string_view>> selected_properties(const QueryRequest& request,
                                                                  std::span<const std::string_view> class_properties) {
   std::vector<std::string_view> chosen;
-  for (const std::string& p : select.properties) {
+  for (const std::string& p : request.properties) {
     if (std::none_of(class_properties.begin(), class_properties.end(),
                      [&](std::string_view known) { return equals_ascii_nocase(known, p); })) {
       return std::nullopt;
     }
   }
   for (std::string_view known : class_properties) {
-    if (select.all || std::any_of(select.properties.begin(), select.properties.end(),
+    if (request.properties.empty() || std::any_of(request.properties.begin(), request.properties.end(),
                                   [&](const std::string& p) { return equals_ascii_nocase(known, p); })) {
       chosen.push_back(known);
     }
@@ -299,20 +238,18 @@ class IppQueryConnection final : public PrinterQueryConnection {
  public:
   explicit IppQueryConnection(cups::HttpPtr http) : http_(std::move(http)) {}
 
-  Result<std::unique_ptr<QueryResults>> query(std::string_view wql) override {
-    const std::optional<WqlSelect> select = parse_select(wql);
-    if (!select) return failure(query_code::kInvalidQuery);
-    if (equals_ascii_nocase(select->class_name, kPrinterClass)) return query_printers(*select);
-    if (equals_ascii_nocase(select->class_name, kMetaClass)) return query_classes(*select);
+  Result<std::unique_ptr<QueryResults>> query(const QueryRequest& request) override {
+    if (equals_ascii_nocase(request.class_name, kPrinterClass)) return query_printers(request);
+    if (equals_ascii_nocase(request.class_name, kMetaClass)) return query_classes(request);
     return failure(query_code::kInvalidClass);
   }
 
  private:
   // One CUPS-Get-Printers request for the chosen properties.
-  Result<std::unique_ptr<QueryResults>> query_printers(const WqlSelect& select) {
-    const auto properties = selected_properties(select, kPrinterProperties);
+  Result<std::unique_ptr<QueryResults>> query_printers(const QueryRequest& asked) {
+    const auto properties = selected_properties(asked, kPrinterProperties);
     if (!properties) return failure(query_code::kInvalidQuery);
-    const std::vector<const char*> attrs = attributes_for(*properties, select.all);
+    const std::vector<const char*> attrs = attributes_for(*properties, asked.properties.empty());
 
     ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
@@ -335,8 +272,8 @@ class IppQueryConnection final : public PrinterQueryConnection {
   }
 
   // The classes this layer serves, each named by __CLASS and Name.
-  Result<std::unique_ptr<QueryResults>> query_classes(const WqlSelect& select) {
-    const auto properties = selected_properties(select, kClassProperties);
+  Result<std::unique_ptr<QueryResults>> query_classes(const QueryRequest& request) {
+    const auto properties = selected_properties(request, kClassProperties);
     if (!properties) return failure(query_code::kInvalidQuery);
     std::vector<QueryObject> objects;
     for (std::string_view served : kServedClasses) {

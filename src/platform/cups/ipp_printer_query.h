@@ -1,4 +1,4 @@
-// The WMI-style query layer on the CUPS scheduler. A connection to
+// The printer query layer on the CUPS scheduler. A connection to
 // ROOT\CIMV2 is a connection to the scheduler; the class Win32_Printer is
 // read from CUPS-Get-Printers, one object per queue:
 //   Name           printer-name
@@ -11,8 +11,8 @@
 //   Network        a remote queue, or a device URI of a network scheme
 //   Local          not Network
 // A query naming properties asks the scheduler for their attributes alone;
-// "SELECT *" asks for all. The class listing (meta_class) holds the classes
-// this layer serves.
+// one naming none asks for all. The class listing (meta_class) holds the
+// classes this layer serves.
 #pragma once
 
 #include <chrono>
