@@ -29,13 +29,13 @@ Result<JobBytes> build(Language l, const Picture& p, double w, double h, double 
                        int32_t depth, int32_t copies) {
   switch (l) {
     case Language::epl:
-      return build_epl(p, w, h, ox, oy, dpi, depth, copies);
+      return build_epl({p, w, h, ox, oy, dpi, depth, copies});
     case Language::zpl:
-      return build_zpl(p, w, h, ox, oy, dpi, depth, copies);
+      return build_zpl({p, w, h, ox, oy, dpi, depth, copies});
     case Language::cpcl:
-      return build_cpcl(p, w, h, ox, oy, dpi, depth, copies);
+      return build_cpcl({p, w, h, ox, oy, dpi, depth, copies});
     case Language::tspl:
-      return build_tspl(p, w, h, ox, oy, dpi, depth, copies);
+      return build_tspl({p, w, h, ox, oy, dpi, depth, copies});
   }
   return Error{"?"};
 }
@@ -271,10 +271,10 @@ TEST(LabelJobs, DarknessFollowsTheTable) {
       {10, "D2", "^MD5", "DENSITY 2", "DENSITY 8"},  {-7, "D2", "^MD5", "DENSITY 2", "DENSITY 8"},
   };
   for (const auto& c : cases) {
-    EXPECT_TRUE(has_line(lines_of(Language::epl, build_epl(p, 10, 10, 0, 0, 203, c.depth, 1).value()), c.epl));
-    EXPECT_TRUE(has_line(lines_of(Language::zpl, build_zpl(p, 10, 10, 0, 0, 203, c.depth, 1).value()), c.zpl));
-    EXPECT_TRUE(has_line(lines_of(Language::cpcl, build_cpcl(p, 10, 10, 0, 0, 203, c.depth, 1).value()), c.cpcl));
-    EXPECT_TRUE(has_line(lines_of(Language::tspl, build_tspl(p, 10, 10, 0, 0, 203, c.depth, 1).value()), c.tspl));
+    EXPECT_TRUE(has_line(lines_of(Language::epl, build_epl({p, 10, 10, 0, 0, 203, c.depth, 1}).value()), c.epl));
+    EXPECT_TRUE(has_line(lines_of(Language::zpl, build_zpl({p, 10, 10, 0, 0, 203, c.depth, 1}).value()), c.zpl));
+    EXPECT_TRUE(has_line(lines_of(Language::cpcl, build_cpcl({p, 10, 10, 0, 0, 203, c.depth, 1}).value()), c.cpcl));
+    EXPECT_TRUE(has_line(lines_of(Language::tspl, build_tspl({p, 10, 10, 0, 0, 203, c.depth, 1}).value()), c.tspl));
   }
 }
 
@@ -324,23 +324,23 @@ TEST(LabelJobs, ClampsSizesOffsetsAndCopies) {
 
 TEST(LabelJobs, EmptyPictureFailsOnlyInTspl) {
   for (const Picture& p : {grey_picture(0, 3, {}), grey_picture(3, 0, {})}) {
-    auto tspl = build_tspl(p, 50, 30, 0, 0, 203, 12, 1);
+    auto tspl = build_tspl({p, 50, 30, 0, 0, 203, 12, 1});
     ASSERT_FALSE(tspl);
     EXPECT_EQ(tspl.error(), "Invalid image size");
     const std::string bitmap_epl = p.width == 0 ? "GW0,0,0,3," : "GW0,0,1,0,";
-    EXPECT_TRUE(has_line(lines_of(Language::epl, build_epl(p, 50, 30, 0, 0, 203, 12, 1).value()), bitmap_epl));
+    EXPECT_TRUE(has_line(lines_of(Language::epl, build_epl({p, 50, 30, 0, 0, 203, 12, 1}).value()), bitmap_epl));
     const std::string gfa = p.width == 0 ? "^GFA,0,0,0," : "^GFA,0,0,1,";
-    const auto zpl = text_of(build_zpl(p, 50, 30, 0, 0, 203, 12, 1).value());
+    const auto zpl = text_of(build_zpl({p, 50, 30, 0, 0, 203, 12, 1}).value());
     EXPECT_NE(zpl.find(gfa + "\r\n"), std::string::npos) << zpl;
     const std::string cpcl_bitmap = p.width == 0 ? "BITMAP 0 0 0 3 " : "BITMAP 0 0 8 0 ";
-    const auto cpcl = text_of(build_cpcl(p, 50, 30, 0, 0, 203, 12, 1).value());
+    const auto cpcl = text_of(build_cpcl({p, 50, 30, 0, 0, 203, 12, 1}).value());
     EXPECT_NE(cpcl.find(cpcl_bitmap + "\r\n"), std::string::npos) << cpcl;
   }
 }
 
 TEST(LabelJobs, TsplSizeLineIgnoresTheLocale) {
   const Picture p = grey_picture(8, 1, std::vector<uint8_t>(8, 0));
-  const JobBytes in_c = build_tspl(p, 62.5, 101.6, 0, 0, 203, 12, 1).value();
+  const JobBytes in_c = build_tspl({p, 62.5, 101.6, 0, 0, 203, 12, 1}).value();
 
   // A locale whose decimal separator is a comma, as GTK may set it.
   const std::string before = std::setlocale(LC_ALL, nullptr);
@@ -350,7 +350,7 @@ TEST(LabelJobs, TsplSizeLineIgnoresTheLocale) {
   char check[16];
   std::snprintf(check, sizeof check, "%.2f", 62.5);
   const std::string printf_text = check;
-  const JobBytes in_german = build_tspl(p, 62.5, 101.6, 0, 0, 203, 12, 1).value();
+  const JobBytes in_german = build_tspl({p, 62.5, 101.6, 0, 0, 203, 12, 1}).value();
   std::locale::global(global_before);
   std::setlocale(LC_ALL, before.c_str());
 

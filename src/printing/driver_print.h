@@ -1,5 +1,5 @@
 // The label's custom paper form and the driver raster print, written against
-// the platform's spooler and device context (platform/spooler.h, device_contexts.h).
+// the platform's spooler and device context (platform/spooler.h, device_context.h).
 #pragma once
 
 #include <cstdint>

@@ -11,16 +11,14 @@ namespace {
 Status print_through_driver(CommandEnv& env, const RawImagePrintArgs& args, std::optional<bool> quarter_turn) {
   DriverPrinter* printer = env.platform.driver_printer;
   if (!printer) return Error{kNotAvailable};
-  DriverPrintRequest request;
-  request.printer_name = args.printer_name;
-  request.picture_text = args.image_base64;
-  request.source_dpi = args.dpi;
-  request.label_width_mm = args.label_width_mm;
-  request.label_height_mm = args.label_height_mm;
-  request.offset_x_mm = args.offset_x_mm;
-  request.offset_y_mm = args.offset_y_mm;
-  request.quarter_turn = quarter_turn;
-  return printer->print_image_system(env.runtime, request);
+  return printer->print_image_system(env.runtime, {.printer_name = args.printer_name,
+                                                   .picture_text = args.image_base64,
+                                                   .source_dpi = args.dpi,
+                                                   .label_width_mm = args.label_width_mm,
+                                                   .label_height_mm = args.label_height_mm,
+                                                   .offset_x_mm = args.offset_x_mm,
+                                                   .offset_y_mm = args.offset_y_mm,
+                                                   .quarter_turn = quarter_turn});
 }
 
 }  // namespace

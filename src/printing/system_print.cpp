@@ -72,20 +72,21 @@ Status print_image_system(Runtime& runtime, Spooler& spooler, DeviceContextFacto
   if (!decoded) return Error{decoded.error()};
   Picture picture = std::move(decoded).value();
 
-  double width = request.label_width_mm, height = request.label_height_mm;
-  double offset_x = request.offset_x_mm, offset_y = request.offset_y_mm;
+  double width_mm = request.label_width_mm, height_mm = request.label_height_mm;
+  double offset_x_mm = request.offset_x_mm, offset_y_mm = request.offset_y_mm;
   if (request.quarter_turn == true) {
     picture = turn_quarter_clockwise(picture);
-    std::swap(width, height);
-    std::swap(offset_x, offset_y);
+    std::swap(width_mm, height_mm);
+    std::swap(offset_x_mm, offset_y_mm);
   }
 
   // The device work blocks: it runs on the blocking pool while this task waits.
   const uint64_t task_id = next_task_id.fetch_add(1);
   std::future<Status> done = runtime.run_blocking(
-      [&spooler, &device_contexts, printer_name = std::move(printer_name), picture = std::move(picture), width, height,
-       offset_x, offset_y, dpi = request.source_dpi] {
-        return print_image_gdi(spooler, device_contexts, printer_name, picture, width, height, offset_x, offset_y, dpi);
+      [&spooler, &device_contexts, printer_name = std::move(printer_name), picture = std::move(picture), width_mm,
+       height_mm, offset_x_mm, offset_y_mm, dpi = request.source_dpi] {
+        return print_image_gdi(spooler, device_contexts, printer_name, picture, width_mm, height_mm, offset_x_mm,
+                               offset_y_mm, dpi);
       });
   try {
     return done.get();

@@ -25,7 +25,8 @@ Status print_image_system(Runtime& runtime, Spooler& spooler, DeviceContextFacto
 // The driver printer over a spooler and a device-context factory.
 class SpoolerDriverPrinter final : public DriverPrinter {
  public:
-  SpoolerDriverPrinter(Spooler& spooler, DeviceContextFactory& device_contexts) : spooler_(spooler), device_contexts_(device_contexts) {}
+  SpoolerDriverPrinter(Spooler& spooler, DeviceContextFactory& device_contexts)
+      : spooler_(spooler), device_contexts_(device_contexts) {}
   Status print_image_system(Runtime& runtime, const DriverPrintRequest& request) override {
     return vorpin::print_image_system(runtime, spooler_, device_contexts_, request);
   }

@@ -27,14 +27,12 @@ int32_t header_resolution(int32_t dpi) { return dpi >= 300 ? 300 : 200; }
 
 }  // namespace
 
-Result<JobBytes> build_cpcl(const Picture& picture, double /*label_width_mm*/, double label_height_mm,
-                            double offset_x_mm, double offset_y_mm, int32_t dpi, int32_t print_depth,
-                            int32_t copies) {
-  const MonoBitmap bitmap = pack_picture_rows(picture, kThreshold, kInvert);
-  const int32_t height_dots = std::max(mm_to_dots(label_height_mm, dpi), 1);
-  const int32_t x = std::max(mm_to_dots(offset_x_mm, dpi), 0);
-  const int32_t y = std::max(mm_to_dots(offset_y_mm, dpi), 0);
-  const int32_t resolution = header_resolution(dpi);
+Result<JobBytes> build_cpcl(const LabelJobRequest& request) {
+  const MonoBitmap bitmap = pack_picture_rows(request.picture, kThreshold, kInvert);
+  const int32_t height_dots = std::max(mm_to_dots(request.label_height_mm, request.dpi), 1);
+  const int32_t x = std::max(mm_to_dots(request.offset_x_mm, request.dpi), 0);
+  const int32_t y = std::max(mm_to_dots(request.offset_y_mm, request.dpi), 0);
+  const int32_t resolution = header_resolution(request.dpi);
 
   JobBytes job;
   job.reserve(2 * bitmap.data.size() + kReserveExtra);
@@ -45,10 +43,10 @@ Result<JobBytes> build_cpcl(const Picture& picture, double /*label_width_mm*/, d
   append_text(job, " ");
   append_int(job, height_dots);
   append_text(job, " ");
-  append_int(job, std::max(copies, 1));
+  append_int(job, std::max(request.copies, 1));
   append_line_end(job);
   append_text(job, "DENSITY ");
-  append_int(job, darkness_for(print_depth, kDarkness));
+  append_int(job, darkness_for(request.print_depth, kDarkness));
   append_line_end(job);
   append_text(job, "BITMAP ");
   append_int(job, x);

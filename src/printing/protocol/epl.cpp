@@ -24,17 +24,15 @@ constexpr size_t kReserveExtra = 128;
 
 }  // namespace
 
-Result<JobBytes> build_epl(const Picture& picture, double label_width_mm, double label_height_mm,
-                           double offset_x_mm, double offset_y_mm, int32_t dpi, int32_t print_depth,
-                           int32_t copies) {
-  MonoBitmap bitmap = pack_picture_rows(picture, kThreshold, kInvert);
-  // A clear padding bit would print a dot past the picture's right edge.
-  set_padding_bits(bitmap, picture.width);
+Result<JobBytes> build_epl(const LabelJobRequest& request) {
+  MonoBitmap bitmap = pack_picture_rows(request.picture, kThreshold, kInvert);
+  // A clear padding bit would print a dot past the request.picture's right edge.
+  set_padding_bits(bitmap, request.picture.width);
 
-  const int32_t width_dots = std::max(mm_to_dots(label_width_mm, dpi), 1);
-  const int32_t height_dots = std::max(mm_to_dots(label_height_mm, dpi), 1);
-  const int32_t x = std::max(mm_to_dots(offset_x_mm, dpi), 0);
-  const int32_t y = std::max(mm_to_dots(offset_y_mm, dpi), 0);
+  const int32_t width_dots = std::max(mm_to_dots(request.label_width_mm, request.dpi), 1);
+  const int32_t height_dots = std::max(mm_to_dots(request.label_height_mm, request.dpi), 1);
+  const int32_t x = std::max(mm_to_dots(request.offset_x_mm, request.dpi), 0);
+  const int32_t y = std::max(mm_to_dots(request.offset_y_mm, request.dpi), 0);
 
   JobBytes job;
   job.reserve(bitmap.data.size() + kReserveExtra);
@@ -48,7 +46,7 @@ Result<JobBytes> build_epl(const Picture& picture, double label_width_mm, double
   append_text(job, ",24");
   append_line_end(job);
   append_text(job, "D");
-  append_int(job, darkness_for(print_depth, kDarkness));
+  append_int(job, darkness_for(request.print_depth, kDarkness));
   append_line_end(job);
   append_text(job, "GW");
   append_int(job, x);
@@ -62,7 +60,7 @@ Result<JobBytes> build_epl(const Picture& picture, double label_width_mm, double
   job.insert(job.end(), bitmap.data.begin(), bitmap.data.end());
   append_line_end(job);
   append_text(job, "P");
-  append_int(job, std::max(copies, 1));
+  append_int(job, std::max(request.copies, 1));
   append_line_end(job);
   return job;
 }

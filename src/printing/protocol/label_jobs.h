@@ -3,7 +3,7 @@
 // with its language's threshold and bit meaning, places it one pixel per dot
 // at the offsets, and writes its command lines around it.
 //
-// Parameters, the same for all four: the label picture (already turned when
+// The request, the same for all four: the label picture (already turned when
 // the print asks for it); label width and height and the picture's offsets
 // from the label's left and top edges, in millimetres; the printer's dots
 // per inch; the page's print depth (7 low, 12 medium, 15 high); the number
@@ -21,20 +21,21 @@
 
 namespace vorpin {
 
-Result<JobBytes> build_epl(const Picture& picture, double label_width_mm, double label_height_mm,
-                           double offset_x_mm, double offset_y_mm, int32_t dpi, int32_t print_depth,
-                           int32_t copies);
+// One label job: the picture and where and how it prints.
+struct LabelJobRequest {
+  const Picture& picture;
+  double label_width_mm = 0;
+  double label_height_mm = 0;
+  double offset_x_mm = 0;
+  double offset_y_mm = 0;
+  int32_t dpi = 0;
+  int32_t print_depth = 0;
+  int32_t copies = 1;
+};
 
-Result<JobBytes> build_zpl(const Picture& picture, double label_width_mm, double label_height_mm,
-                           double offset_x_mm, double offset_y_mm, int32_t dpi, int32_t print_depth,
-                           int32_t copies);
-
-Result<JobBytes> build_cpcl(const Picture& picture, double label_width_mm, double label_height_mm,
-                            double offset_x_mm, double offset_y_mm, int32_t dpi, int32_t print_depth,
-                            int32_t copies);
-
-Result<JobBytes> build_tspl(const Picture& picture, double label_width_mm, double label_height_mm,
-                            double offset_x_mm, double offset_y_mm, int32_t dpi, int32_t print_depth,
-                            int32_t copies);
+Result<JobBytes> build_epl(const LabelJobRequest& request);
+Result<JobBytes> build_zpl(const LabelJobRequest& request);
+Result<JobBytes> build_cpcl(const LabelJobRequest& request);
+Result<JobBytes> build_tspl(const LabelJobRequest& request);
 
 }  // namespace vorpin

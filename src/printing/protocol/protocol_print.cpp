@@ -28,7 +28,7 @@ namespace {
 constexpr int32_t kDefaultDpi = 203;
 constexpr int32_t kDefaultPrintDepth = 12;
 
-using Builder = Result<JobBytes> (*)(const Picture&, double, double, double, double, int32_t, int32_t, int32_t);
+using Builder = Result<JobBytes> (*)(const LabelJobRequest&);
 
 struct LanguageRoad {
   std::string_view protocol;
@@ -90,7 +90,14 @@ Status print_copies(PlatformServices& platform, Runtime& runtime, const DriverPr
 // The RAW road: the language's job, then one document.
 Status print_language(PlatformServices& platform, const LanguageRoad& road, const ProtocolPrintPayload& p,
                       const Picture& picture, const JobGeometry& g, int32_t dpi, int32_t depth, int32_t copies) {
-  auto job = road.build(picture, g.width_mm, g.height_mm, g.offset_x_mm, g.offset_y_mm, dpi, depth, copies);
+  auto job = road.build({.picture = picture,
+                         .label_width_mm = g.width_mm,
+                         .label_height_mm = g.height_mm,
+                         .offset_x_mm = g.offset_x_mm,
+                         .offset_y_mm = g.offset_y_mm,
+                         .dpi = dpi,
+                         .print_depth = depth,
+                         .copies = copies});
   if (!job) return Error{job.error()};
   if (platform.raw_jobs == nullptr) return Error{kNoRawJobLayer};
   RawJob raw;
@@ -108,7 +115,14 @@ Status print_request(const ProtocolPrintPayload& p, PlatformServices& platform, 
 
   if (is_direct_driver(p.protocol)) {
     // The driver layer checks, decodes and turns the picture itself.
-    DriverPrintRequest request{p.printerName, p.imageData, dpi, p.width, p.height, p.offsetX, p.offsetY, p.rotate90};
+    const DriverPrintRequest request{.printer_name = p.printerName,
+                                     .picture_text = p.imageData,
+                                     .source_dpi = dpi,
+                                     .label_width_mm = p.width,
+                                     .label_height_mm = p.height,
+                                     .offset_x_mm = p.offsetX,
+                                     .offset_y_mm = p.offsetY,
+                                     .quarter_turn = p.rotate90};
     return print_copies(platform, runtime, request, copy_count);
   }
 
@@ -131,8 +145,14 @@ Status print_request(const ProtocolPrintPayload& p, PlatformServices& platform, 
     if (!png) return Error{"Failed to encode rotated image: " + png.error()};
     picture_text = png_data_url(png.value());
   }
-  DriverPrintRequest request{p.printerName, std::move(picture_text), dpi, g.width_mm, g.height_mm,
-                             g.offset_x_mm, g.offset_y_mm, false};
+  const DriverPrintRequest request{.printer_name = p.printerName,
+                                   .picture_text = std::move(picture_text),
+                                   .source_dpi = dpi,
+                                   .label_width_mm = g.width_mm,
+                                   .label_height_mm = g.height_mm,
+                                   .offset_x_mm = g.offset_x_mm,
+                                   .offset_y_mm = g.offset_y_mm,
+                                   .quarter_turn = false};
   return print_copies(platform, runtime, request, copy_count);
 }
 

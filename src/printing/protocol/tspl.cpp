@@ -32,21 +32,19 @@ constexpr const char* kSetupLines[] = {"GAP 2 mm, 0 mm", "DIRECTION 1", "REFEREN
 
 }  // namespace
 
-Result<JobBytes> build_tspl(const Picture& picture, double label_width_mm, double label_height_mm,
-                            double offset_x_mm, double offset_y_mm, int32_t dpi, int32_t print_depth,
-                            int32_t copies) {
-  if (picture.width == 0 || picture.height == 0) return Error{"Invalid image size"};
-  MonoBitmap bitmap = pack_picture_rows(picture, kThreshold, kInvert);
-  set_padding_bits(bitmap, picture.width);
-  const int32_t x = std::max(mm_to_dots(offset_x_mm, dpi), 0);
-  const int32_t y = std::max(mm_to_dots(offset_y_mm, dpi), 0);
+Result<JobBytes> build_tspl(const LabelJobRequest& request) {
+  if (request.picture.width == 0 || request.picture.height == 0) return Error{"Invalid image size"};
+  MonoBitmap bitmap = pack_picture_rows(request.picture, kThreshold, kInvert);
+  set_padding_bits(bitmap, request.picture.width);
+  const int32_t x = std::max(mm_to_dots(request.offset_x_mm, request.dpi), 0);
+  const int32_t y = std::max(mm_to_dots(request.offset_y_mm, request.dpi), 0);
 
   JobBytes job;
   job.reserve(bitmap.data.size() + kReserveExtra);
   append_text(job, "SIZE ");
-  append_fixed2(job, label_width_mm);
+  append_fixed2(job, request.label_width_mm);
   append_text(job, " mm,");
-  append_fixed2(job, label_height_mm);
+  append_fixed2(job, request.label_height_mm);
   append_text(job, " mm");
   append_line_end(job);
   for (const char* line : kSetupLines) {
@@ -54,7 +52,7 @@ Result<JobBytes> build_tspl(const Picture& picture, double label_width_mm, doubl
     append_line_end(job);
   }
   append_text(job, "DENSITY ");
-  append_int(job, darkness_for(print_depth, kDarkness));
+  append_int(job, darkness_for(request.print_depth, kDarkness));
   append_line_end(job);
   append_text(job, "SPEED 4");
   append_line_end(job);
@@ -70,7 +68,7 @@ Result<JobBytes> build_tspl(const Picture& picture, double label_width_mm, doubl
   job.insert(job.end(), bitmap.data.begin(), bitmap.data.end());
   append_line_end(job);
   append_text(job, "PRINT ");
-  append_int(job, std::max(copies, 1));
+  append_int(job, std::max(request.copies, 1));
   append_line_end(job);
   return job;
 }

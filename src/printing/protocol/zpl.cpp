@@ -26,14 +26,12 @@ constexpr size_t kReserveExtra = 128;
 
 }  // namespace
 
-Result<JobBytes> build_zpl(const Picture& picture, double label_width_mm, double label_height_mm,
-                           double offset_x_mm, double offset_y_mm, int32_t dpi, int32_t print_depth,
-                           int32_t copies) {
-  const MonoBitmap bitmap = pack_picture_rows(picture, kThreshold, kInvert);
-  const int32_t width_dots = std::max(mm_to_dots(label_width_mm, dpi), 0);
-  const int32_t height_dots = std::max(mm_to_dots(label_height_mm, dpi), 0);
-  const int32_t x = std::max(mm_to_dots(offset_x_mm, dpi), 0);
-  const int32_t y = std::max(mm_to_dots(offset_y_mm, dpi), 0);
+Result<JobBytes> build_zpl(const LabelJobRequest& request) {
+  const MonoBitmap bitmap = pack_picture_rows(request.picture, kThreshold, kInvert);
+  const int32_t width_dots = std::max(mm_to_dots(request.label_width_mm, request.dpi), 0);
+  const int32_t height_dots = std::max(mm_to_dots(request.label_height_mm, request.dpi), 0);
+  const int32_t x = std::max(mm_to_dots(request.offset_x_mm, request.dpi), 0);
+  const int32_t y = std::max(mm_to_dots(request.offset_y_mm, request.dpi), 0);
   const auto total_bytes = static_cast<int64_t>(bitmap.data.size());
 
   JobBytes job;
@@ -41,7 +39,7 @@ Result<JobBytes> build_zpl(const Picture& picture, double label_width_mm, double
   append_text(job, "^XA");
   append_line_end(job);
   append_text(job, "^MD");
-  append_int(job, darkness_for(print_depth, kDarkness));
+  append_int(job, darkness_for(request.print_depth, kDarkness));
   append_line_end(job);
   append_text(job, "^PW");
   append_int(job, width_dots);
@@ -64,7 +62,7 @@ Result<JobBytes> build_zpl(const Picture& picture, double label_width_mm, double
   append_hex_upper(job, bitmap.data);
   append_line_end(job);
   append_text(job, "^PQ");
-  append_int(job, std::max(copies, 1));
+  append_int(job, std::max(request.copies, 1));
   append_line_end(job);
   append_text(job, "^XZ");
   return job;
