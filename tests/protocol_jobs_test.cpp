@@ -171,20 +171,33 @@ TEST(MonoBitmap, PacksLeftmostPixelHighAndLeavesPaddingClear) {
   // 11 wide: two bytes a row, five padding bits.
   std::vector<uint8_t> px = {255, 0, 255, 0, 0, 0, 0, 0, 255, 255, 0,   // row 0
                              0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};          // row 1
-  const GreyPicture grey{11, 2, px};
-  const MonoBitmap light = to_mono_rows(grey, 128, false);
+  const Picture grey{11, 2, PixelLayout::grey, 8, px};
+  const MonoBitmap light = pack_picture_rows(grey, 128, false);
   EXPECT_EQ(light.row_bytes, 2u);
   EXPECT_EQ(light.row_count, 2u);
   EXPECT_EQ(light.data, (std::vector<uint8_t>{0xA0, 0xC0, 0x00, 0x00}));
-  const MonoBitmap dark = to_mono_rows(grey, 128, true);
+  const MonoBitmap dark = pack_picture_rows(grey, 128, true);
   EXPECT_EQ(dark.data, (std::vector<uint8_t>{0x5F, 0x20, 0xFF, 0xE0}));
 
   MonoBitmap padded = dark;
   set_padding_bits(padded, 11);
   EXPECT_EQ(padded.data, (std::vector<uint8_t>{0x5F, 0x3F, 0xFF, 0xFF}));  // 0xFF >> 3 = 0x1F on the last bytes
 
-  EXPECT_TRUE(to_mono_rows(GreyPicture{0, 5, {}}, 128, false).data.empty());
-  EXPECT_TRUE(to_mono_rows(GreyPicture{5, 0, {}}, 128, false).data.empty());
+  EXPECT_TRUE(pack_picture_rows(Picture{0, 5, PixelLayout::grey, 8, {}}, 128, false).data.empty());
+  EXPECT_TRUE(pack_picture_rows(Picture{5, 0, PixelLayout::grey, 8, {}}, 128, false).data.empty());
+}
+
+// The grey level of each pixel of a one-row picture as the packing sees it:
+// the highest threshold at which its bit is still set.
+std::vector<uint8_t> packed_grey(const Picture& picture) {
+  std::vector<uint8_t> grey(picture.width, 0);
+  for (int t = 1; t <= 255; ++t) {
+    const MonoBitmap b = pack_picture_rows(picture, static_cast<uint8_t>(t), false);
+    for (uint32_t x = 0; x < picture.width; ++x) {
+      if (b.data[x / 8] & (0x80 >> (x % 8))) grey[x] = static_cast<uint8_t>(t);
+    }
+  }
+  return grey;
 }
 
 TEST(MonoBitmap, GreyIsTheIntegerLumaWithAlphaDropped) {
@@ -202,32 +215,10 @@ TEST(MonoBitmap, GreyIsTheIntegerLumaWithAlphaDropped) {
       // 16-bit: weighted first, then (v + 128) / 257
       {{2, 1, PixelLayout::grey, 16, {0x7F, 0xFF, 0x80, 0x00}}, {127, 128}},
       {{1, 1, PixelLayout::rgba, 16, {0xFF, 0xFF, 0, 0, 0, 0, 0, 0}}, {54}},
+      {{9, 1, PixelLayout::grey, 8, {0, 1, 126, 127, 128, 129, 200, 254, 255}},
+       {0, 1, 126, 127, 128, 129, 200, 254, 255}},
   };
-  for (const auto& c : cases) EXPECT_EQ(to_grey8(c.picture).pixels, c.grey);
-}
-
-TEST(MonoBitmap, OnePassPackingEqualsGreyThenPack) {
-  std::mt19937 rng(99);
-  for (PixelLayout layout : {PixelLayout::grey, PixelLayout::grey_alpha, PixelLayout::rgb, PixelLayout::rgba}) {
-    for (uint8_t depth : {uint8_t{8}, uint8_t{16}}) {
-      for (uint32_t w : {0u, 1u, 5u, 8u, 13u, 16u, 23u}) {
-        Picture p{w, 3, layout, depth, {}};
-        p.samples.resize(bytes_per_pixel(p) * w * 3);
-        // Levels near the thresholds as well as random ones.
-        for (size_t i = 0; i < p.samples.size(); ++i)
-          p.samples[i] = static_cast<uint8_t>(i % 4 == 0 ? 126 + rng() % 5 : rng());
-        for (int t : {0, 1, 127, 128, 129, 254, 255}) {
-          for (bool invert : {false, true}) {
-            const MonoBitmap a = pack_picture_rows(p, static_cast<uint8_t>(t), invert);
-            const MonoBitmap b = to_mono_rows(to_grey8(p), static_cast<uint8_t>(t), invert);
-            EXPECT_EQ(a.row_bytes, b.row_bytes);
-            EXPECT_EQ(a.data, b.data) << int(depth) << " bit, layout " << int(layout) << ", w " << w << ", t " << t
-                                      << (invert ? " inverted" : "");
-          }
-        }
-      }
-    }
-  }
+  for (const auto& c : cases) EXPECT_EQ(packed_grey(c.picture), c.grey);
 }
 
 // --- the shared frame ------------------------------------------------------------

@@ -56,6 +56,8 @@ struct StoredLabel {
   std::string thumbnail;
   std::string created_at;
   std::string updated_at;
+
+  bool operator==(const StoredLabel&) const = default;
 };
 
 // One line of the saved-label list.

@@ -35,7 +35,7 @@ class TempQueue {
 class PrintersOnCups : public testing::CupsHarnessTest {
  protected:
   ProgramRun invoke(const std::string& command, const std::string& args = "{}") {
-    return testing::run_capturing({VORPIN_INVOKE, command, args});
+    return testing::run_program({VORPIN_INVOKE, command, args});
   }
 
   // The records by name, members in the order written.

@@ -216,10 +216,6 @@ Status GtkShell::emit_event(std::string_view event, std::string_view payload_jso
   return ok_status();
 }
 
-void GtkShell::set_close_intercepted(std::string_view label, bool on) {
-  if (ShellWindow* w = find(label)) w->close_intercepted = on;
-}
-
 void GtkShell::exit(int code) {
   post_to_main([this, code] {
     exit_code_ = code;

@@ -111,8 +111,6 @@ class GtkShell final : public AppHandle {
   // installs its own at construction.
   void set_module_check(ModuleCheck check) { module_check_ = std::move(check); }
   void set_module_handler(ModuleHandler handler) { module_handler_ = std::move(handler); }
-  // Lets a window's page hold its close requests (it is told and decides).
-  void set_close_intercepted(std::string_view label, bool on);
 
   // Watches the single-instance socket for later launches.
   void watch_launches(SingleInstance& instance);
