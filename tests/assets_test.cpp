@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "config/siphash.h"
+#include "test_support.h"
 
 namespace vorpin {
 namespace {
@@ -116,13 +117,7 @@ TEST(AssetLookup, ShippedKeyPutsEveryPathInItsSlot) {
   }
 }
 
-// Reads a whole file.
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing::read_file;
 
 // "'sha256-" + Base64 of the digest + "'".
 std::string sha256_source(const std::string& bytes) {

@@ -52,9 +52,7 @@ class EnvVar {
 
 // The bytes of a file ("<folder>" for a folder).
 inline std::string file_bytes(const std::filesystem::path& path) {
-  if (std::filesystem::is_directory(path)) return "<folder>";
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  return std::filesystem::is_directory(path) ? "<folder>" : read_file(path);
 }
 
 // A plain connection to a database file for fixtures and checks, with no

@@ -42,13 +42,6 @@ inline std::map<std::string, std::string> read_harness_env() {
   return env;
 }
 
-inline std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // vorpin-invoke COMMAND ARGS; the reply text without its line break.
 inline ProgramRun invoke(const std::string& command, const std::string& args_json) {
   ProgramRun r = run_program({VORPIN_INVOKE, command, args_json});
