@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "picture.h"
-#include "protocol_printing/job_text.h"
-#include "protocol_printing/label_jobs.h"
+#include "printing/picture.h"
+#include "printing/protocol/job_text.h"
+#include "printing/protocol/label_jobs.h"
 
 namespace {
 
@@ -101,7 +101,19 @@ size_t plain_decode_and_threshold(const std::vector<uint8_t>& png_bytes) {
   return bits.size();
 }
 
-using Builder = Result<JobBytes> (*)(const Picture&, double, double, double, double, int32_t, int32_t, int32_t);
+using Builder = Result<JobBytes> (*)(const LabelJobRequest&);
+
+// The benchmark's label at a resolution: no offsets, medium depth, one copy.
+LabelJobRequest label_job(const Picture& picture, int32_t dpi) {
+  return {.picture = picture,
+          .label_width_mm = kLabelWidthMm,
+          .label_height_mm = kLabelHeightMm,
+          .offset_x_mm = 0,
+          .offset_y_mm = 0,
+          .dpi = dpi,
+          .print_depth = 12,
+          .copies = 1};
+}
 
 }  // namespace
 
@@ -198,7 +210,7 @@ int main(int argc, char** argv) {
         const auto t0 = Clock::now();
         auto picture = decode_image_data(url);
         const auto t1 = Clock::now();
-        auto job = lang.build(picture.value(), kLabelWidthMm, kLabelHeightMm, 0, 0, dpi, 12, 1);
+        auto job = lang.build(label_job(picture.value(), dpi));
         const auto t2 = Clock::now();
         job_size = job.value().size();
         runs.push_back({std::chrono::duration<double, std::milli>(t1 - t0).count(),
@@ -221,7 +233,7 @@ int main(int argc, char** argv) {
                 median_ms(repeats,
                         [&] {
                           auto picture = decode_picture(png);
-                          (void)build_epl(picture.value(), kLabelWidthMm, kLabelHeightMm, 0, 0, dpi, 12, 1).ok();
+                          (void)build_epl(label_job(picture.value(), dpi)).ok();
                         }) /
                     reference_ms);
   }

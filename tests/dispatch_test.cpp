@@ -7,8 +7,8 @@
 #include <vector>
 #include <limits>
 
-#include "dispatch.h"
-#include "json_args.h"
+#include "commands/dispatch.h"
+#include "commands/json_args.h"
 #include "test_support.h"
 
 namespace vorpin {

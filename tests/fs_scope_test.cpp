@@ -1,6 +1,6 @@
 // The file-system scope: what a picked path lets the page reach, on a real
 // folder tree with links.
-#include "fs_scope.h"
+#include "files/fs_scope.h"
 
 #include <gtest/gtest.h>
 

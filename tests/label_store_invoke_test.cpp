@@ -18,10 +18,8 @@ using testing::run_program;
 class InvokeTest : public LabelStoreTest {
  protected:
   // Runs one command; the reply text without its line end.
-  ProgramRun invoke(const std::string& command, const std::string& args,
-                    std::vector<std::string> env = {}) {
-    env.insert(env.begin(), "APPDATA=" + dir_.path().string());
-    ProgramRun run = run_program({VORPIN_INVOKE, command, args}, env);
+  ProgramRun invoke(const std::string& command, const std::string& args) {
+    ProgramRun run = run_program({VORPIN_INVOKE, command, args}, {{"APPDATA", dir_.path().string()}});
     if (!run.out.empty() && run.out.back() == '\n') run.out.pop_back();
     return run;
   }
@@ -209,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, InvokeBroken, ::testing::ValuesIn(kBrokenCase
 TEST_F(InvokeTest, DataFolderProblems) {
   // No variable names a data folder.
   auto none = run_program({VORPIN_INVOKE, "list_labels", R"({"args":{"offset":0,"limit":16}})"},
-                          {"APPDATA", "XDG_DATA_HOME", "HOME"});
+                          {{"APPDATA", std::nullopt}, {"XDG_DATA_HOME", std::nullopt}, {"HOME", std::nullopt}});
   EXPECT_EQ(none.out, "Failed to get APPDATA environment variable\n");
   EXPECT_EQ(none.exit_code, 1);
 
@@ -223,7 +221,7 @@ TEST_F(InvokeTest, DataFolderProblems) {
 TEST_F(InvokeTest, FallsBackToXdgDataHome) {
   testing::TempDir xdg;
   auto saved = run_program({VORPIN_INVOKE, "save_label", R"({"args":["n","d","XDGXDGXDG1",1,1,"r",0,"c",""]})"},
-                           {"APPDATA", "XDG_DATA_HOME=" + xdg.path().string()});
+                           {{"APPDATA", std::nullopt}, {"XDG_DATA_HOME", xdg.path().string()}});
   EXPECT_EQ(saved.out, "1\n");
   EXPECT_TRUE(std::filesystem::is_regular_file(xdg.path() / "Vorpin" / "data.db"));
   EXPECT_FALSE(std::filesystem::exists(data_folder()));

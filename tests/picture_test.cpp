@@ -6,7 +6,7 @@
 #include <fstream>
 #include <random>
 
-#include "picture.h"
+#include "printing/picture.h"
 #include "test_png.h"
 
 namespace vorpin {
@@ -350,22 +350,18 @@ TEST(PngEncode, RefusesSamplesThatDoNotFitTheSize) {
   EXPECT_FALSE(encode_png(p));
 }
 
-TEST(QuarterTurn, MovesPixelXYToOldHeightMinusOneMinusYX) {
-  // 3 wide, 2 high, 16-bit grey with alpha: 4 bytes a pixel.
-  Picture p = sample_picture(PixelLayout::grey_alpha, 16, 3, 2);
+TEST(QuarterTurn, TurnsClockwise) {
+  // 3 wide, 2 high, grey with alpha (two bytes a pixel):
+  //   1 2 3        4 1
+  //   4 5 6   ->   5 2
+  //                6 3
+  const Picture p{3, 2, PixelLayout::grey_alpha, 8, {1, 11, 2, 12, 3, 13, 4, 14, 5, 15, 6, 16}};
   const Picture t = turn_quarter_clockwise(p);
   ASSERT_EQ(t.width, 2u);
   ASSERT_EQ(t.height, 3u);
   EXPECT_EQ(t.layout, p.layout);
   EXPECT_EQ(t.bit_depth, p.bit_depth);
-  const size_t bpp = 4;
-  for (uint32_t y = 0; y < 2; ++y) {
-    for (uint32_t x = 0; x < 3; ++x) {
-      const size_t nx = 2 - 1 - y, ny = x;
-      for (size_t k = 0; k < bpp; ++k)
-        EXPECT_EQ(t.samples[(ny * 2 + nx) * bpp + k], p.samples[(y * 3 + x) * bpp + k]) << x << "," << y;
-    }
-  }
+  EXPECT_EQ(t.samples, (std::vector<uint8_t>{4, 14, 1, 11, 5, 15, 2, 12, 6, 16, 3, 13}));
   // Four turns give the picture back.
   EXPECT_EQ(turn_quarter_clockwise(turn_quarter_clockwise(turn_quarter_clockwise(t))).samples, p.samples);
 }

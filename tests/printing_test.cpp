@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "fake_spooler.h"
-#include "picture.h"
-#include "printing_cross_platform.h"
+#include "printing/picture.h"
+#include "printing/system_print.h"
 #include "test_support.h"
 
 namespace vorpin {
@@ -139,7 +139,7 @@ class RawImageCommands : public ::testing::Test {
  protected:
   RawImageCommands() : driver_(spooler_, spooler_) {
     services_.spooler = &spooler_;
-    services_.gdi = &spooler_;
+    services_.device_contexts = &spooler_;
     services_.driver_printer = &driver_;
     harness_ = std::make_unique<Harness>(services_);
   }

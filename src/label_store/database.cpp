@@ -7,7 +7,7 @@
 
 #include "label_store/data_folder.h"
 #include "label_store/schema.h"
-#include "unicode_text.h"
+#include "base/unicode_text.h"
 
 namespace vorpin {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "label_store/sqlite_db.h"
-#include "result.h"
+#include "base/result.h"
 
 namespace vorpin {
 

@@ -9,7 +9,7 @@
 #include "label_store/row_readers.h"
 #include "label_store/sqlite_db.h"
 #include "label_store/timestamp.h"
-#include "unicode_text.h"
+#include "base/unicode_text.h"
 
 namespace vorpin {
 

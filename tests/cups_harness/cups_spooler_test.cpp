@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "cups_test_support.h"
-#include "platform/spooler_cups.h"
-#include "protocol_printing/raw_job.h"
+#include "platform/cups/spooler_cups.h"
+#include "printing/protocol/raw_job.h"
 
 namespace vorpin {
 namespace {

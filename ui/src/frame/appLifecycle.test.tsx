@@ -3,54 +3,12 @@ import { act } from "react";
 import { createRoot } from "react-dom/client";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { LABEL_SETTINGS_KEY } from "../editor/model/labelSettings";
+import { FakeShell } from "../platform/fakeShell";
 
 declare global {
   var IS_REACT_ACT_ENVIRONMENT: boolean;
 }
 globalThis.IS_REACT_ACT_ENVIRONMENT = true;
-
-interface Call {
-  id: number;
-  cmd: string;
-  args?: Record<string, unknown>;
-}
-
-// The shell's bridge script as the page meets it: pings, calls and events
-// over DOM events on the window. Every call succeeds with null.
-class FakeShell {
-  calls: Call[] = [];
-  private readonly cleanups: (() => void)[] = [];
-
-  constructor() {
-    this.on("vorpin:ping", () => this.deliver("vorpin:pong", JSON.stringify({ label: "main" })));
-    this.on("vorpin:call", (event) => {
-      const call = JSON.parse((event as CustomEvent).detail as string) as Call;
-      this.calls.push(call);
-      queueMicrotask(() => this.deliver("vorpin:reply", JSON.stringify({ id: call.id, ok: true, text: "null" })));
-    });
-  }
-
-  commands(): string[] {
-    return this.calls.map((c) => (c.cmd === "plugin:event|listen" || c.cmd === "plugin:event|unlisten" ? `${c.cmd} ${c.args?.event}` : c.cmd));
-  }
-
-  sendEvent(event: string) {
-    this.deliver("vorpin:event", JSON.stringify({ event, id: 1, payload: null }));
-  }
-
-  remove() {
-    for (const c of this.cleanups) c();
-  }
-
-  private on(type: string, fn: (event: Event) => void) {
-    window.addEventListener(type, fn);
-    this.cleanups.push(() => window.removeEventListener(type, fn));
-  }
-
-  private deliver(type: string, detail: string) {
-    window.dispatchEvent(new CustomEvent(type, { detail }));
-  }
-}
 
 let shell: FakeShell | undefined;
 
