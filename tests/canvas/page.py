@@ -97,7 +97,7 @@ class CanvasPage:
         self.d.request("DELETE", "/actions")
 
     def screenshot(self, path=None):
-        data = base64.b64decode(self.d.request("GET", "/screenshot"))
+        data = self.d.screenshot_png()
         if path:
             with open(path, "wb") as out:
                 out.write(data)

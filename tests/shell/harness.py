@@ -8,6 +8,7 @@ instants of its own steps on the monotonic clock, which time.monotonic()
 reads too.
 """
 
+import base64
 import os
 import re
 import shutil
@@ -304,6 +305,9 @@ class WebDriver:
         self.session = self.request("POST", "/session", caps, session=False, timeout=timeout)["sessionId"]
         self.app_pids = children_of(self.proc.pid)
         check(self.app_pids, "the driver started no program")
+        # The session drives the main window's view, whose page starts loading
+        # once the splash page has drawn.
+        wait_for(lambda: self.request("GET", "/url").startswith("vorpin://"), timeout, "the main page to start loading")
 
     def end(self):
         """Ends the session and waits until the program has ended."""
@@ -316,6 +320,26 @@ class WebDriver:
 
     def script(self, source, *args):
         return self.request("POST", "/execute/sync", {"script": source, "args": list(args)})
+
+    def screenshot_png(self):
+        """The current view's picture, PNG bytes. WebKit takes it from a frame
+        the page paints after the request, which a still page drawn without a
+        GPU never does: a transparent pixel changes colour while it is taken."""
+        self.script("""
+            const pixel = document.createElement("div");
+            pixel.id = "__screenshotPaint";
+            pixel.style.cssText = "position:fixed;left:0;top:0;width:1px;height:1px;pointer-events:none";
+            document.documentElement.append(pixel);
+            let n = 0;
+            pixel.dataset.timer = setInterval(() => { n = (n + 1) % 255; pixel.style.backgroundColor = `rgba(0, 0, ${n}, 0)`; }, 16);
+            return null;""")
+        try:
+            return base64.b64decode(self.request("GET", "/screenshot"))
+        finally:
+            self.script("""
+                const pixel = document.getElementById("__screenshotPaint");
+                if (pixel) { clearInterval(Number(pixel.dataset.timer)); pixel.remove(); }
+                return null;""")
 
     def invoke(self, command, args=None):
         """Calls a command through the page's bridge events, as bridge.ts does:
