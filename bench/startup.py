@@ -4,7 +4,8 @@
     bench/startup.sh [RUNS] [--dark] [--busy N] [--shots DIR]
 
 From the program's start-up trace (VORPIN_STARTUP_TRACE=1, monotonic clock):
-the splash window mapped, the main page's set_complete reaching the back
+the splash window mapped, the splash page's report of its first frames, the
+main page's load started, the main page's set_complete reaching the back
 end, the main window shown. Read from the screen (the X server's pixels,
 polled): the splash's content on screen (its logo and title, at least half
 faded in), the splash hidden, the main window mapped and its first frame of
@@ -129,6 +130,8 @@ def one_run(template, busy):
             time.sleep(0.005)
         trace = {
             "splash mapped": app.trace_time("mapped", "splashscreen"),
+            "splash page drawn (its report)": app.trace_time("drawn", "splashscreen"),
+            "main page load started": app.trace_time("load", "main"),
             "set_complete from the page": app.trace_time("call", "set_complete"),
             "main shown": app.trace_time("show", "main"),
             "state created (run step 3)": app.started_at(),
