@@ -26,7 +26,7 @@ namespace {
 // How long a later launch keeps trying to reach the running instance.
 constexpr std::chrono::milliseconds kHandOverTimeout{1500};
 // How long the hidden windows' pages wait at most for a shown page to draw.
-constexpr guint kHeldPagesLimitMs = 2000;
+constexpr guint kHeldPagesLimitMs = 3000;
 
 // Whether an environment variable is set to "1".
 bool env_flag(const char* name) {
