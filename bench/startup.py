@@ -22,6 +22,7 @@ for an empty WebKit cache.
 import argparse
 import os
 import shutil
+import sqlite3
 import statistics
 import subprocess
 import sys
@@ -30,7 +31,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "frame"))
 
 from page import MAIN_URL, PixelWatch, switch_to, wait_main_page  # noqa: E402
-from harness import App, Sandbox, WebDriver, windows_by_label  # noqa: E402
+from harness import App, Sandbox, WebDriver, wait_for, windows_by_label  # noqa: E402
 
 SHOT_TIMES = (0.5, 1.0, 3.05, 3.5)
 TIMEOUT = 30
@@ -65,8 +66,20 @@ def page_frame_shown(picture):
     return len(set(samples)) > 12 and black < len(samples) // 50
 
 
+def stored_theme(sandbox):
+    """The page's stored theme as WebKit has written it to disk, or None."""
+    path = os.path.join(sandbox.dirs["data"], "Vorpin", "webview", "localstorage", "vorpin_localhost_0.localstorage")
+    try:
+        with sqlite3.connect(f"file:{path}?mode=ro", uri=True) as db:
+            row = db.execute("SELECT value FROM ItemTable WHERE key = 'app_theme'").fetchone()
+    except sqlite3.Error:
+        return None
+    return row[0].decode("utf-16-le") if row else None
+
+
 def dark_template():
-    """A sandbox whose stored page theme is dark, set through the page."""
+    """A sandbox whose stored page theme is dark, set through the page; the
+    session ends once WebKit has written it out."""
     template = Sandbox()
     driver = WebDriver(binary_path, template)
     try:
@@ -74,6 +87,7 @@ def dark_template():
         switch_to(driver, MAIN_URL)
         wait_main_page(driver)
         driver.script("localStorage.setItem('app_theme', 'dark'); return null")
+        wait_for(lambda: stored_theme(template) == "dark", 30, "the dark theme stored on disk")
     finally:
         driver.stop()
     return template
@@ -128,6 +142,8 @@ def one_run(template, busy):
                 if picture is not None and page_frame_shown(picture):
                     seen["main page frame"] = time.monotonic()
             time.sleep(0.005)
+        if app.proc.poll() is not None:
+            print(f"the program ended early (code {app.proc.returncode}):\n{app.stderr()[-2000:]}", file=sys.stderr)
         trace = {
             "splash mapped": app.trace_time("mapped", "splashscreen"),
             "splash page drawn (its report)": app.trace_time("drawn", "splashscreen"),

@@ -229,6 +229,8 @@ void guard_navigation(WebKitWebView* view);
 // Lets the window's page report its first frames and its background colour,
 // which the window and its view then carry.
 void watch_page_paint(ShellWindow& window, WebKitUserContentManager* content);
+// Stops the reports of a window that goes away.
+void unwatch_page_paint(ShellWindow& window);
 
 // Picks WebKit's renderer for this machine; called before GTK starts.
 void choose_page_renderer();

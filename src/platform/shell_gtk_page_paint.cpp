@@ -89,6 +89,11 @@ void on_paint_message(WebKitUserContentManager*, WebKitJavascriptResult* result,
 
 }  // namespace
 
+void unwatch_page_paint(ShellWindow& window) {
+  WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(window.view);
+  g_signal_handlers_disconnect_by_func(content, reinterpret_cast<gpointer>(on_paint_message), &window);
+}
+
 void watch_page_paint(ShellWindow& window, WebKitUserContentManager* content) {
   const std::string signal = std::string("script-message-received::") + kPaintHandler;
   g_signal_connect(content, signal.c_str(), G_CALLBACK(on_paint_message), &window);

@@ -173,6 +173,7 @@ void GtkShell::on_window_delete(ShellWindow& window) {
 
 void GtkShell::on_window_destroyed(ShellWindow& window) {
   trace("destroyed", window.label);
+  unwatch_page_paint(window);
   const std::string label = window.label;  // `window` goes with the entry
   {
     std::lock_guard lock(labels_mutex_);
