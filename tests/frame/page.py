@@ -3,12 +3,10 @@ pages' views, the start-up trace in the driver's log, close requests sent
 the way a window manager sends them, and pictures read back into pixels
 (the X server's own, and WebDriver's screenshots)."""
 
-import base64
 import ctypes
 import os
 import re
 import struct
-import subprocess
 import sys
 import zlib
 
@@ -27,12 +25,15 @@ SETTINGS_KEY = "vorpin.labelSettings"
 # ---------------------------------------------------------------------------
 
 def switch_to(driver, url):
-    """Makes the view showing `url` the session's current one; returns its handle."""
-    for handle in driver.request("GET", "/window/handles"):
-        driver.request("POST", "/window", {"handle": handle})
-        if driver.request("GET", "/url") == url:
-            return handle
-    raise AssertionError(f"no view shows {url}")
+    """Makes the view showing `url` the session's current one, once there is
+    one (the main page loads after the splash page has drawn); returns its handle."""
+    def find():
+        for handle in driver.request("GET", "/window/handles"):
+            driver.request("POST", "/window", {"handle": handle})
+            if driver.request("GET", "/url") == url:
+                return handle
+        return None
+    return wait_for(find, 15, f"a view showing {url}")
 
 
 def wait_main_page(driver):
@@ -246,12 +247,13 @@ class Picture:
 
 
 def grab_window(window_id, path=None):
-    """The window as the X server shows it (`import`); kept as a PNG at `path` when given."""
-    ppm = subprocess.run(["import", "-window", window_id, "-depth", "8", "ppm:-"], check=True, capture_output=True).stdout
-    m = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", ppm)
-    check(m and m.group(3) == b"255", "import gave no 8-bit PPM")
-    width, height = int(m.group(1)), int(m.group(2))
-    picture = Picture(width, height, ppm[m.end():m.end() + 3 * width * height])
+    """The window as the X server shows it; kept as a PNG at `path` when given."""
+    watch = PixelWatch(window_id)
+    try:
+        picture = watch.picture()
+    finally:
+        watch.close()
+    check(picture is not None, f"the window {window_id} cannot be read (not shown)")
     if path:
         picture.save_png(path)
     return picture

@@ -8,7 +8,7 @@ shell drawn; and the five fonts the page ships load in the web view. Usage: star
 import os
 import time
 
-from page import MAIN_URL, SPLASH_URL, grab_window, screenshot, switch_to, trace, trace_times, wait_main_page
+from page import MAIN_URL, SPLASH_URL, decode_png, grab_window, screenshot, switch_to, trace, trace_times, wait_main_page
 from harness import WebDriver, check, main, map_state, wait_for, windows_by_label  # noqa: E402 (page puts the shell's harness on the path)
 
 # The page's font faces: family, weight, file.
@@ -49,13 +49,14 @@ def check_splash_picture(picture, boxes, name):
 def test(sandbox, binary, shots):
     driver = WebDriver(binary, sandbox)
     try:
-        driver.start()
+        driver.start(main_page=False)
         started = time.monotonic()
 
         # --- The splash page, while the back end warms up ---------------------
         switch_to(driver, SPLASH_URL)
-        wait_for(lambda: driver.script("return document.body.classList.contains('fade-in')"), 2,
-                 "the splash page fading in")
+        wait_for(lambda: driver.script(
+            "return document.readyState === 'complete' && document.body.classList.contains('fade-in')"), 15,
+                 "the splash page loaded and fading in")
         page = driver.script("""
             const box = (e) => { const r = e.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; };
             const q = (s) => document.querySelector(s);
@@ -86,10 +87,18 @@ def test(sandbox, binary, shots):
               () => requestAnimationFrame(() => requestAnimationFrame(() => done(getComputedStyle(document.body).opacity))),
               (error) => done(String(error)));"""})
         check(faded_in == "1", f"the splash page's fade-in: {faded_in}")
-        check_splash_picture(screenshot(driver, os.path.join(shots, "splash-webdriver.png")), boxes, "WebDriver")
-        check_splash_picture(grab_window(splash_id, os.path.join(shots, "splash-x.png")), boxes, "X server")
-        elapsed = time.monotonic() - started
-        check(elapsed < 3.0, "the splash checks ran past the hand-over; the pictures may be late")
+        # Both pictures are taken before either is read, while the window shows.
+        x_picture = grab_window(splash_id)
+        webdriver_png = driver.screenshot_png()
+        taken = time.monotonic()
+        hidden = trace_times(driver, "hide", "splashscreen")
+        check(not hidden or hidden[0] > taken, "the splash window was hidden before its pictures were taken")
+        x_picture.save_png(os.path.join(shots, "splash-x.png"))
+        with open(os.path.join(shots, "splash-webdriver.png"), "wb") as f:
+            f.write(webdriver_png)
+        check_splash_picture(x_picture, boxes, "X server")
+        check_splash_picture(decode_png(webdriver_png), boxes, "WebDriver")
+        elapsed = taken - started
         print(f"splash page checked {elapsed:.2f} s after the session started")
 
         # --- The main window, after the hand-shake ---------------------------

@@ -299,15 +299,17 @@ class WebDriver:
             value = json.loads(e.read())["value"]
             raise Failure(f"WebDriver {method} {path}: {value}\n{self.log()}")
 
-    def start(self, timeout=60):
-        """A session: the driver starts the program and drives its main view."""
+    def start(self, timeout=60, main_page=True):
+        """A session: the driver starts the program and drives its main view;
+        with `main_page` it returns once the main page has started loading."""
         caps = {"capabilities": {"alwaysMatch": {"webkitgtk:browserOptions": {"binary": self.binary, "args": []}}}}
         self.session = self.request("POST", "/session", caps, session=False, timeout=timeout)["sessionId"]
         self.app_pids = children_of(self.proc.pid)
         check(self.app_pids, "the driver started no program")
-        # The session drives the main window's view, whose page starts loading
-        # once the splash page has drawn.
-        wait_for(lambda: self.request("GET", "/url").startswith("vorpin://"), timeout, "the main page to start loading")
+        # The main window's page starts loading once the splash page has drawn.
+        if main_page:
+            wait_for(lambda: self.request("GET", "/url").startswith("vorpin://"), timeout,
+                     "the main page to start loading")
 
     def end(self):
         """Ends the session and waits until the program has ended."""
