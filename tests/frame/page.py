@@ -38,7 +38,7 @@ def switch_to(driver, url):
 
 def wait_main_page(driver):
     """Waits until the main page has loaded and its root shell is drawn."""
-    wait_for(lambda: driver.script("return document.readyState") == "complete", 15, "the main page loaded")
+    wait_for(driver.document_complete, 15, "the main page loaded")
     wait_for(lambda: driver.script("return !!document.querySelector('#root > .app-root-shell')"), 15,
              "the root shell")
 

@@ -308,8 +308,19 @@ class WebDriver:
         check(self.app_pids, "the driver started no program")
         # The main window's page starts loading once the splash page has drawn.
         if main_page:
-            wait_for(lambda: self.request("GET", "/url").startswith("vorpin://"), timeout,
-                     "the main page to start loading")
+            wait_for(lambda: self.request("GET", "/url").startswith("vorpin://") and self.document_complete(), timeout,
+                     "the main page loaded")
+
+    def document_complete(self):
+        """Whether the current view's document has loaded. A script that meets
+        the view's navigation from its blank first document cannot answer;
+        that counts as not yet."""
+        try:
+            return self.script("return document.readyState") == "complete"
+        except Failure as failure:
+            if "Could not parse script result" in str(failure):
+                return False
+            raise
 
     def end(self):
         """Ends the session and waits until the program has ended."""
