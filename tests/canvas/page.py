@@ -2,7 +2,6 @@
 automation, the one Konva stage, native pointer and key input through the
 Actions API, and screenshots read back into pixels."""
 
-import base64
 import json
 import os
 import sys
@@ -137,7 +136,7 @@ class CanvasPage:
         self.d.request("DELETE", "/actions")
 
     def screenshot(self, path=None):
-        data = base64.b64decode(self.d.request("GET", "/screenshot"))
+        data = self.d.screenshot_png()
         if path:
             with open(path, "wb") as out:
                 out.write(data)

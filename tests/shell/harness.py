@@ -8,6 +8,7 @@ instants of its own steps on the monotonic clock, which time.monotonic()
 reads too.
 """
 
+import base64
 import os
 import re
 import shutil
@@ -299,12 +300,28 @@ class WebDriver:
             value = json.loads(e.read())["value"]
             raise Failure(f"WebDriver {method} {path}: {value}\n{self.log()}")
 
-    def start(self, timeout=60):
-        """A session: the driver starts the program and drives its main view."""
+    def start(self, timeout=60, main_page=True):
+        """A session: the driver starts the program and drives its main view;
+        with `main_page` it returns once the main page has started loading."""
         caps = {"capabilities": {"alwaysMatch": {"webkitgtk:browserOptions": {"binary": self.binary, "args": []}}}}
         self.session = self.request("POST", "/session", caps, session=False, timeout=timeout)["sessionId"]
         self.app_pids = children_of(self.proc.pid)
         check(self.app_pids, "the driver started no program")
+        # The main window's page starts loading once the splash page has drawn.
+        if main_page:
+            wait_for(lambda: self.request("GET", "/url").startswith("vorpin://") and self.document_complete(), timeout,
+                     "the main page loaded")
+
+    def document_complete(self):
+        """Whether the current view's document has loaded. A script that meets
+        the view's navigation from its blank first document cannot answer;
+        that counts as not yet."""
+        try:
+            return self.script("return document.readyState") == "complete"
+        except Failure as failure:
+            if "Could not parse script result" in str(failure):
+                return False
+            raise
 
     def end(self):
         """Ends the session and waits until the program has ended."""
@@ -317,6 +334,26 @@ class WebDriver:
 
     def script(self, source, *args):
         return self.request("POST", "/execute/sync", {"script": source, "args": list(args)})
+
+    def screenshot_png(self):
+        """The current view's picture, PNG bytes. WebKit takes it from a frame
+        the page paints after the request, which a still page drawn without a
+        GPU never does: a transparent pixel changes colour while it is taken."""
+        self.script("""
+            const pixel = document.createElement("div");
+            pixel.id = "__screenshotPaint";
+            pixel.style.cssText = "position:fixed;left:0;top:0;width:1px;height:1px;pointer-events:none";
+            document.documentElement.append(pixel);
+            let n = 0;
+            pixel.dataset.timer = setInterval(() => { n = (n + 1) % 255; pixel.style.backgroundColor = `rgba(0, 0, ${n}, 0)`; }, 16);
+            return null;""")
+        try:
+            return base64.b64decode(self.request("GET", "/screenshot"))
+        finally:
+            self.script("""
+                const pixel = document.getElementById("__screenshotPaint");
+                if (pixel) { clearInterval(Number(pixel.dataset.timer)); pixel.remove(); }
+                return null;""")
 
     def invoke(self, command, args=None):
         """Calls a command through the page's bridge events, as bridge.ts does:

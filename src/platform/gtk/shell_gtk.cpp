@@ -25,6 +25,8 @@ namespace {
 
 // How long a later launch keeps trying to reach the running instance.
 constexpr std::chrono::milliseconds kHandOverTimeout{1500};
+// How long the hidden windows' pages wait at most for a shown page to draw.
+constexpr guint kHeldPagesLimitMs = 3000;
 
 // Whether an environment variable is set to "1".
 bool env_flag(const char* name) {
@@ -58,6 +60,11 @@ gboolean run_posted(gpointer data) {
 }
 
 void free_posted(gpointer data) { delete static_cast<std::function<void()>*>(data); }
+
+gboolean on_held_pages_timeout(gpointer data) {
+  static_cast<GtkShell*>(data)->load_held_pages();
+  return G_SOURCE_REMOVE;
+}
 
 // SIGTERM and SIGINT end the application the normal way.
 gboolean on_terminate_signal(gpointer data) {
@@ -95,6 +102,7 @@ GtkShell::GtkShell(const AppContext& context, ShellBuilder& builder, Runtime& ru
 
 GtkShell::~GtkShell() {
   if (launch_watch_ != 0) g_source_remove(launch_watch_);
+  if (held_pages_timer_ != 0) g_source_remove(held_pages_timer_);
   if (loop_ != nullptr) g_main_loop_unref(loop_);
 }
 
@@ -107,8 +115,16 @@ Status GtkShell::create_windows() {
     gtk_window_set_default_icon(pixbuf.get());
   }
   web_context_ = create_web_context(*this, context_, automation_);
+  bool shown = false;
   for (const WindowSettings& settings : context_.config.windows) {
-    if (settings.create) create_window(settings);
+    if (!settings.create) continue;
+    create_window(settings);
+    shown = shown || settings.visible;
+  }
+  if (!shown) {
+    load_held_pages();
+  } else if (!held_pages_.empty()) {
+    held_pages_timer_ = g_timeout_add(kHeldPagesLimitMs, on_held_pages_timeout, this);
   }
   return ok_status();
 }
@@ -152,8 +168,10 @@ Status GtkShell::with_window(std::string_view label, std::function<void(ShellWin
 }
 
 Status GtkShell::show_window(std::string_view label) {
-  return with_window(label, [](ShellWindow& w) {
+  return with_window(label, [this](ShellWindow& w) {
     trace("show", w.label);
+    // A window shown early (a second launch) shows its page, not nothing.
+    load_held_pages();
     gtk_widget_show(GTK_WIDGET(w.window));
   });
 }
@@ -271,6 +289,7 @@ Error run_shell(ShellBuilder builder, AppContext context) {
     std::exit(0);
   }
 
+  shell::choose_page_renderer();
   if (!gtk_init_check(nullptr, nullptr)) return Error{"cannot open the display"};
 
   LinuxPlatform platform;

@@ -18,6 +18,8 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "app/app_handle.h"
 #include "config/assets.h"
@@ -151,6 +153,10 @@ class GtkShell final : public AppHandle {
   void on_page_reset(ShellWindow& window);
   // A mouse button went down or up in the window's page.
   void on_button(ShellWindow& window, const GdkEventButton& event);
+  // A window's page has handed its first frames to the screen.
+  void on_page_drawn(ShellWindow& window);
+  // Starts loading the pages of the hidden windows (once).
+  void load_held_pages();
 
   // The shell modules, each given the command without its "plugin:module|"
   // key part; false for a command the module does not have (main thread).
@@ -200,6 +206,12 @@ class GtkShell final : public AppHandle {
 
   SingleInstance* instance_ = nullptr;
   guint launch_watch_ = 0;
+
+  // The pages of hidden windows (label, URL) wait until a shown window's
+  // page has drawn, so that the first thing on screen has the machine to
+  // itself; a timer bounds the wait.
+  std::vector<std::pair<std::string, std::string>> held_pages_;
+  guint held_pages_timer_ = 0;
 };
 
 // Builds the web context: the vorpin:// scheme served from the asset table,
@@ -215,5 +227,12 @@ GRef<WebKitUserContentManager> create_bridge(GtkShell& shell, ShellWindow& windo
 
 // Connects the view's navigation and new-window guards.
 void guard_navigation(WebKitWebView* view);
+
+// Lets the window's page report its first frames and its background colour,
+// which the window and its view then carry.
+void watch_page_paint(ShellWindow& window, WebKitUserContentManager* content);
+
+// Picks WebKit's renderer for this machine; called before GTK starts.
+void choose_page_renderer();
 
 }  // namespace vorpin::shell

@@ -1,6 +1,7 @@
 // The configured windows: each a GTK window with one web view, made from
 // its WindowSettings, and what happens when it is closed or resized.
 #include <cmath>
+#include <utility>
 
 #include "platform/gtk/shell_gtk_internal.h"
 
@@ -107,6 +108,7 @@ void GtkShell::create_window(const WindowSettings& settings) {
   apply_settings(w->window, settings);
 
   GRef<WebKitUserContentManager> content = create_bridge(*this, *w);
+  watch_page_paint(*w, content.get());
   GRef<WebKitSettings> view_prefs = view_settings(settings);
   w->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context_.get(), "user-content-manager",
                                          content.get(), "settings", view_prefs.get(), "is-controlled-by-automation",
@@ -129,8 +131,34 @@ void GtkShell::create_window(const WindowSettings& settings) {
     labels_.insert(w->label);
   }
   windows_.emplace(w->label, std::move(owned));
-  webkit_web_view_load_uri(w->view, app_url(settings.url).c_str());
-  if (settings.visible) gtk_widget_show(GTK_WIDGET(w->window));
+  if (settings.visible) {
+    trace("load", w->label);
+    webkit_web_view_load_uri(w->view, app_url(settings.url).c_str());
+    gtk_widget_show(GTK_WIDGET(w->window));
+  } else {
+    held_pages_.emplace_back(w->label, app_url(settings.url));
+    // Realizing gives the window and its view their size: the page lays
+    // itself out at that size while hidden, not first when it is shown.
+    gtk_widget_realize(GTK_WIDGET(w->window));
+  }
+}
+
+void GtkShell::load_held_pages() {
+  if (held_pages_timer_ != 0) {
+    g_source_remove(held_pages_timer_);
+    held_pages_timer_ = 0;
+  }
+  for (const auto& [label, url] : std::exchange(held_pages_, {})) {
+    if (ShellWindow* w = find(label)) {
+      trace("load", label);
+      webkit_web_view_load_uri(w->view, url.c_str());
+    }
+  }
+}
+
+void GtkShell::on_page_drawn(ShellWindow& window) {
+  trace("drawn", window.label);
+  if (gtk_widget_get_visible(GTK_WIDGET(window.window))) load_held_pages();
 }
 
 void GtkShell::on_window_delete(ShellWindow& window) {
@@ -156,6 +184,8 @@ void GtkShell::on_window_destroyed(ShellWindow& window) {
     labels_.erase(label);
   }
   windows_.erase(label);
+  // A shown window that went before its page drew holds no page back.
+  load_held_pages();
   // The application ends with its last window.
   if (windows_.empty()) exit(0);
 }
