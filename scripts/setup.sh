@@ -17,6 +17,8 @@ packages=(
   # run time and test harnesses
   cups cups-client cups-bsd cups-filters ghostscript python3 sqlite3 xvfb xauth x11-utils webkit2gtk-driver
   zbar-tools poppler-utils imagemagick fonts-dejavu-core fonts-liberation locales
+  # the page's Chinese, Japanese and Korean, Thai and Hindi texts
+  fonts-noto-cjk fonts-tlwg-loma fonts-lohit-deva
   # the desktop opener that open_website_url starts
   xdg-utils
   # drives the save dialog and the window move in the shell tests

@@ -3,4 +3,4 @@ export { useLanguageStore, languageStorageKey } from "./languageStore";
 export { languageCodes, defaultLanguage, isLanguageCode, type LanguageCode } from "./languages";
 export { translationTables } from "./tables";
 export { fillPlaceholders, lookupText, translateIn, type TranslationParams } from "./translate";
-export type { TranslationKey, TranslationTable, PartialTranslationTable } from "./locales/en-US";
+export type { TranslationKey, TranslationTable } from "./locales/en-US";

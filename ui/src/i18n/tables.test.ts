@@ -7,7 +7,7 @@ const groupSizes: [string, number][] = [
   ["lang", 15], ["unit", 2], ["header", 17], ["sidebar", 18], ["layers", 10], ["props", 27],
   ["basics", 7], ["stroke", 9], ["barcode", 24], ["font", 27], ["image", 10], ["qrcode", 7],
   ["rect", 2], ["polygon", 2], ["pathtext", 6], ["table", 19], ["toolbar", 13], ["color", 4],
-  ["context", 10], ["type", 24], ["export", 19], ["print", 31], ["open", 42], ["save", 15],
+  ["context", 10], ["type", 24], ["export", 19], ["print", 31], ["open", 44], ["save", 15],
   ["help", 51], ["about", 7], ["setup_toolbar", 6], ["setup", 25], ["shape", 10],
   ["image_proc", 13], ["grid", 11],
 ];
@@ -18,6 +18,11 @@ const placeholderNames = new Set([
 ]);
 
 const englishKeys = Object.keys(enUS);
+
+// The placeholders of a text as written ("{n}", "{{name}}"), sorted, repeats kept.
+function placeholdersOf(text: string): string[] {
+  return [...text.matchAll(/\{\{?[^{}]+\}\}?/g)].map((match) => match[0]).sort();
+}
 
 describe("English table", () => {
   it("holds the groups in table order with their sizes", () => {
@@ -62,6 +67,25 @@ describe("translation tables", () => {
     for (const other of languageCodes) {
       expect(table[`lang.${other}`]).toBe(enUS[`lang.${other}`]);
     }
-    for (const key of Object.keys(table)) expect(englishKeys).toContain(key);
+  });
+
+  it.each(languageCodes)("%s holds every English key in English order", (code) => {
+    expect(Object.keys(translationTables[code])).toEqual(englishKeys);
+  });
+
+  it.each(languageCodes)("%s has a text for every key with the English placeholders", (code) => {
+    const table: Record<string, string> = translationTables[code];
+    const faults: string[] = [];
+    for (const [key, english] of Object.entries(enUS)) {
+      const text = table[key];
+      if (typeof text !== "string" || text.trim() === "") {
+        faults.push(`${key}: no text`);
+        continue;
+      }
+      const expected = placeholdersOf(english).join(" ");
+      const found = placeholdersOf(text).join(" ");
+      if (found !== expected) faults.push(`${key}: placeholders "${found}" instead of "${expected}"`);
+    }
+    expect(faults).toEqual([]);
   });
 });

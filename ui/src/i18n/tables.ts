@@ -1,5 +1,5 @@
 import type { LanguageCode } from "./languages";
-import { enUS, type PartialTranslationTable } from "./locales/en-US";
+import { enUS, type TranslationTable } from "./locales/en-US";
 import { zhCN } from "./locales/zh-CN";
 import { frFR } from "./locales/fr-FR";
 import { zhTW } from "./locales/zh-TW";
@@ -15,7 +15,7 @@ import { hiIN } from "./locales/hi-IN";
 import { idID } from "./locales/id-ID";
 
 /** Every table of the page, keyed by language code, in the order of the language list. */
-export const translationTables: Record<LanguageCode, PartialTranslationTable> = {
+export const translationTables: Record<LanguageCode, TranslationTable> = {
   "en-US": enUS,
   "zh-CN": zhCN,
   "fr-FR": frFR,

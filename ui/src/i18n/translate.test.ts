@@ -51,6 +51,6 @@ describe("translateIn", () => {
   });
 
   it("shows a key no table holds as the key itself", () => {
-    expect(translateIn("en-US", "open.error_listing" as never)).toBe("open.error_listing");
+    expect(translateIn("en-US", "open.no_such_text" as never)).toBe("open.no_such_text");
   });
 });

@@ -49,8 +49,7 @@ describe("useI18n", () => {
   it("renders every mounted component again in the new language", () => {
     expect([text("a"), text("b")]).toEqual(["Undo", "Undo"]);
     act(() => seen.a[0].setLanguage("de-DE"));
-    // The German table has no text yet for this key, so the key shows.
-    expect([text("a"), text("b")]).toEqual(["header.undo", "header.undo"]);
+    expect([text("a"), text("b")]).toEqual(["Rückgängig", "Rückgängig"]);
     expect(seen.a.at(-1)!.lang).toBe("de-DE");
     expect(seen.b.at(-1)!.lang).toBe("de-DE");
     expect(localStorage.getItem("app_language")).toBe("de-DE");

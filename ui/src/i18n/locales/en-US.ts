@@ -353,6 +353,7 @@ export const enUS = {
   "open.title": "Open Label",
   "open.loading": "Loading...",
   "open.error": "⚠️ Error",
+  "open.error_listing": "Failed to load the labels",
   "open.new_design": "New Design",
   "open.updated": "Updated: {date}",
   "open.duplicate": "Duplicate",
@@ -391,6 +392,7 @@ export const enUS = {
     "Failed to load design shapes. The file may be corrupted or in an unsupported format.",
   "open.expected_shapes": "Design data is corrupted. Expected shapes array but got invalid format.",
   "open.cannot_open_file": "Cannot open file: {{error}}",
+  "open.error_opening_file": "the file could not be read",
   "open.tooltip_delete": "Delete",
   "open.tooltip_import": "Open JSON file",
 
@@ -559,6 +561,3 @@ export type TranslationKey = keyof typeof enUS;
 
 /** A complete table: every key of the English table, each with a text. */
 export type TranslationTable = Record<TranslationKey, string>;
-
-/** A table still being translated: keys it lacks show as the key itself. */
-export type PartialTranslationTable = Partial<TranslationTable>;
