@@ -1,0 +1,78 @@
+// A small dialog with one text field: naming a new design, renaming a label.
+import { useEffect, useState } from "react";
+import { useI18n } from "../i18n";
+import { Dialog, DialogContent, DialogFooter, DialogHeader, DialogTitle, Input } from "../panels/primitives";
+import { useEscapeKey } from "./useEscapeKey";
+
+export interface NameInputDialogProps {
+  isOpen: boolean;
+  onClose: () => void;
+  onConfirm: (name: string) => void;
+  title?: string;
+  label?: string;
+  placeholder?: string;
+  initialValue?: string;
+  confirmButtonText?: string;
+  cancelButtonText?: string;
+}
+
+const FIELD_ID = "name-input-dialog-field";
+
+export function NameInputDialog(props: NameInputDialogProps) {
+  const { isOpen, onClose, onConfirm, initialValue = "" } = props;
+  const { t } = useI18n();
+  const [text, setText] = useState(initialValue);
+  useEffect(() => {
+    if (isOpen) setText(initialValue);
+  }, [isOpen, initialValue]);
+  useEscapeKey(isOpen, onClose);
+
+  const trimmed = text.trim();
+  const confirm = () => {
+    if (trimmed === "") return;
+    onConfirm(trimmed);
+    onClose();
+  };
+  return (
+    // A click beside the panel does nothing; Escape is handled above.
+    <Dialog open={isOpen} onOpenChange={() => undefined}>
+      <DialogContent onClose={onClose} draggable={false} className="z-[60] w-[500px] max-w-[90vw]">
+        <DialogHeader>
+          <DialogTitle>{props.title ?? t("header.rename_label")}</DialogTitle>
+        </DialogHeader>
+        <div className="my-4 flex flex-col gap-2">
+          <label htmlFor={FIELD_ID} className="text-sm font-medium text-gray-700">
+            {props.label ?? t("header.label_name")}
+          </label>
+          <Input
+            id={FIELD_ID}
+            type="text"
+            value={text}
+            autoFocus
+            placeholder={props.placeholder ?? t("header.label_name_placeholder")}
+            onChange={(event) => setText(event.target.value)}
+            onKeyDown={(event) => {
+              if (event.key === "Enter") {
+                event.preventDefault();
+                confirm();
+              }
+            }}
+          />
+        </div>
+        <DialogFooter>
+          <button type="button" onClick={onClose} className="rounded-lg border border-gray-300 px-4 py-2 hover:bg-gray-100">
+            {props.cancelButtonText ?? t("header.cancel")}
+          </button>
+          <button
+            type="button"
+            disabled={trimmed === ""}
+            onClick={confirm}
+            className="rounded-lg bg-[#0a84ff] px-4 py-2 text-white hover:bg-blue-600 disabled:cursor-not-allowed disabled:opacity-50"
+          >
+            {props.confirmButtonText ?? t("header.rename")}
+          </button>
+        </DialogFooter>
+      </DialogContent>
+    </Dialog>
+  );
+}
