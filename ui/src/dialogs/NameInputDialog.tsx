@@ -1,5 +1,6 @@
 // A small dialog with one text field: naming a new design, renaming a label.
 import { useEffect, useState } from "react";
+import { createPortal } from "react-dom";
 import { useI18n } from "../i18n";
 import { Dialog, DialogContent, DialogFooter, DialogHeader, DialogTitle, Input } from "../panels/primitives";
 import { useEscapeKey } from "./useEscapeKey";
@@ -33,7 +34,8 @@ export function NameInputDialog(props: NameInputDialogProps) {
     onConfirm(trimmed);
     onClose();
   };
-  return (
+  // On the page's body, so that no stacking context of the caller (the header) covers it.
+  return createPortal(
     // A click beside the panel does nothing; Escape is handled above.
     <Dialog open={isOpen} onOpenChange={() => undefined}>
       <DialogContent onClose={onClose} draggable={false} className="z-[60] w-[500px] max-w-[90vw]">
@@ -73,6 +75,7 @@ export function NameInputDialog(props: NameInputDialogProps) {
           </button>
         </DialogFooter>
       </DialogContent>
-    </Dialog>
+    </Dialog>,
+    document.body,
   );
 }

@@ -49,9 +49,9 @@ export function SaveDialog({ onSaveSuccess, onNavigateAfterSave }: SaveDialogPro
         title={t("save.save")}
         aria-label={t("save.save")}
         onClick={() => void saveFlow.getState().handleSave().catch(() => undefined)}
-        className="flex h-8 w-8 items-center justify-center rounded-md border border-gray-300 text-gray-700 hover:bg-gray-100"
+        className="no-drag flex h-8 w-10 items-center justify-center rounded-md border border-gray-300 bg-white text-gray-700 hover:bg-gray-100"
       >
-        <Save size={16} />
+        <Save size={18} />
       </button>
       <NameInputDialog
         isOpen={isNameDialogOpen}

@@ -1,5 +1,6 @@
 // The question asked before unsaved changes would be left behind.
 import { AlertTriangle } from "lucide-react";
+import { createPortal } from "react-dom";
 import { useI18n } from "../../i18n";
 import { Dialog, DialogContent, DialogDescription, DialogFooter, DialogHeader, DialogTitle } from "../../panels/primitives";
 import { saveFlow } from "./saveFlowInstance";
@@ -11,7 +12,8 @@ export function UnsavedChangesPrompt() {
   const { cancelPrompt, dontSave, saveAndContinue } = saveFlow.getState();
   useEscapeKey(isOpen, cancelPrompt);
   const button = "rounded-lg border border-gray-300 px-4 py-2 hover:bg-gray-100";
-  return (
+  // On the page's body, above the header that mounts it.
+  return createPortal(
     <Dialog open={isOpen} onOpenChange={() => undefined}>
       <DialogContent onClose={cancelPrompt} draggable={false} className="w-[460px] max-w-[90vw]">
         <DialogHeader className="items-center text-center sm:text-center">
@@ -35,6 +37,7 @@ export function UnsavedChangesPrompt() {
           </button>
         </DialogFooter>
       </DialogContent>
-    </Dialog>
+    </Dialog>,
+    document.body,
   );
 }
