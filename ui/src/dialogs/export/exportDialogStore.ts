@@ -18,7 +18,7 @@ export interface ExportDeps {
   /** The label at dpi dots per inch as a PNG data URL; throws when the stage cannot be drawn. */
   renderPicture: (dpi: number, includeBackground: boolean) => string;
   /** A PDF page of the label's size in inches holding the picture. */
-  buildPdf: (pngDataUrl: string) => ArrayBuffer;
+  buildPdf: (pngDataUrl: string) => Promise<ArrayBuffer>;
   document: () => { shapes: Shape[]; canvasSizePixels: StageSize };
   labelName: () => unknown;
   /** The picked path, or null when the user cancelled. */
@@ -67,7 +67,7 @@ export function createExportDialogStore(deps: ExportDeps) {
         [extension, filter] = ["json", "JSON File"];
         bytes = () => new TextEncoder().encode(text);
       } else {
-        const pdf = deps.buildPdf(picture);
+        const pdf = await deps.buildPdf(picture);
         [extension, filter] = ["pdf", "PDF Document"];
         bytes = () => pdf;
       }
