@@ -12,7 +12,7 @@ here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "shell"))
 sys.path.insert(0, os.path.join(here, "..", "print"))
 
-from dialog_page import PrintDialogPage  # noqa: E402
+from dialog_page import ELEMENT as ELEMENT_KEY, PrintDialogPage  # noqa: E402
 from harness import Failure, check, run, wait_for  # noqa: E402
 
 CONTROL = "\ue009"
@@ -63,7 +63,7 @@ class FilesPage(PrintDialogPage):
     def type_name(self, title, text):
         """Types over the text of the one field of a name dialog (it has the focus on opening)."""
         field = self.wait_shown(f"{dialog(title)}//input[@type='text']", f"the field of {title}")
-        wait_for(lambda: self.d.script("return document.activeElement === arguments[0]", {"element-6066-11e4-a52e-4f735466cecf": field}),
+        wait_for(lambda: self.d.script("return document.activeElement === arguments[0]", {ELEMENT_KEY: field}),
                  10, f"the focus in the field of {title}")
         self.keys((CONTROL, "a"), *text)
         wait_for(lambda: self.prop(field, "value") == text, 10, f"the field holding {text!r}")
@@ -92,7 +92,7 @@ class FilesPage(PrintDialogPage):
 
     def press(self, element):
         """A click of the pointer on the element's centre, through the Actions API."""
-        origin = {"element-6066-11e4-a52e-4f735466cecf": element}
+        origin = {ELEMENT_KEY: element}
         self.d.request("POST", "/actions", {"actions": [{"type": "pointer", "id": "mouse", "parameters": {
             "pointerType": "mouse"}, "actions": [{"type": "pointerMove", "x": 0, "y": 0, "origin": origin},
                                                  {"type": "pointerDown", "button": 0},
