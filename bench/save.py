@@ -24,11 +24,8 @@ here = os.path.dirname(os.path.abspath(__file__))
 for folder in ("shell", "save"):
     sys.path.insert(0, os.path.join(here, "..", "tests", folder))
 
-from files_page import ELEMENT_KEY, FilesPage  # noqa: E402
+from files_page import ELEMENT_KEY, CanvasPage, FilesPage  # noqa: E402
 from harness import Sandbox, WebDriver, wait_for  # noqa: E402
-
-sys.path.insert(0, os.path.join(here, "..", "tests", "canvas"))
-from page import CanvasPage  # noqa: E402
 
 CASES = [(50, 30), (100, 150)]
 SHAPE_COUNT = 200

@@ -12,7 +12,6 @@ usage: export_test.py PATH-TO-vorpin
 """
 
 import datetime
-import importlib.util
 import json
 import os
 import re
@@ -22,7 +21,7 @@ import sys
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "shell"))
 
-from files_page import FilesPage, answer_native_dialog, cancel_native_dialog  # noqa: E402
+from files_page import answer_native_dialog, cancel_native_dialog, open_design  # noqa: E402
 from harness import WebDriver, check, main, wait_for  # noqa: E402
 from png_rows import decode_png_rows  # noqa: E402
 
@@ -35,12 +34,6 @@ SHAPES = [
      "visible": False},
 ]
 
-
-def canvas_page_module():
-    spec = importlib.util.spec_from_file_location("canvas_page", os.path.join(here, "..", "canvas", "page.py"))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
 
 
 def export(ui, choices, path):
@@ -162,20 +155,10 @@ def test(sandbox, binary):
     # The native dialog opens in the program's working folder when the suggestion is a bare name.
     os.chdir(out)
     driver = WebDriver(binary, sandbox)
-    CanvasPage = canvas_page_module().CanvasPage
     try:
-        driver.start()
-        canvas = CanvasPage(driver)
-        canvas.wait_ready()
-        canvas.open_label(50, 30)
-        canvas.load(SHAPES)
-        ui = FilesPage(driver)
+        canvas, ui = open_design(driver, SHAPES)
         # A name that holds path separators, given the way a user gives it.
-        ui.press(ui.title_button())
-        ui.wait_dialog("Rename Label")
-        ui.type_name("Rename Label", "Bin/7\\x")
-        ui.click(ui.button("Rename Label", "Rename"))
-        ui.dialog_gone("Rename Label")
+        ui.rename("Bin/7\\x")
         today = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d")
         png_exports(ui, out, today)
         print("png_exports: ok", flush=True)

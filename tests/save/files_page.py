@@ -3,6 +3,7 @@ buttons, the dialogs found by their titles, typed keys; the shell's native
 save dialog answered with the keyboard; the label store read with the
 program's own invoke tool and with sqlite3."""
 
+import importlib.util
 import json
 import os
 import subprocess
@@ -18,6 +19,27 @@ from harness import Failure, check, run, wait_for  # noqa: E402
 CONTROL = "\ue009"
 ENTER = "\ue007"
 ESCAPE = "\ue00c"
+
+
+def _canvas_page_class():
+    """CanvasPage of tests/canvas/page.py, loaded under a name of its own (tests/frame has a page module too)."""
+    spec = importlib.util.spec_from_file_location("canvas_page", os.path.join(here, "..", "canvas", "page.py"))
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module.CanvasPage
+
+
+CanvasPage = _canvas_page_class()
+
+
+def open_design(driver, shapes, width_mm=50, height_mm=30):
+    """Starts a session on the program with a label of the size holding `shapes`."""
+    driver.start()
+    canvas = CanvasPage(driver)
+    canvas.wait_ready()
+    canvas.open_label(width_mm, height_mm)
+    canvas.load(shapes)
+    return canvas, FilesPage(driver)
 
 
 def literal(text):
@@ -101,6 +123,15 @@ class FilesPage(PrintDialogPage):
 
     def header_title(self):
         return self.text(self.title_button()).strip()
+
+    def rename(self, name):
+        """Renames the label with a click on the header's title and Enter in the name dialog."""
+        self.press(self.title_button())
+        self.wait_dialog("Rename Label")
+        self.type_name("Rename Label", name)
+        self.keys(ENTER)
+        self.dialog_gone("Rename Label")
+        wait_for(lambda: self.header_title().startswith(f"{name} ("), 10, "the new name in the header")
 
 
 # --- the native save dialog ---------------------------------------------------

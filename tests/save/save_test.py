@@ -12,7 +12,6 @@ usage: save_test.py PATH-TO-vorpin PATH-TO-vorpin-invoke
 """
 
 import base64
-import importlib.util
 import json
 import os
 import struct
@@ -23,20 +22,10 @@ sys.path.insert(0, os.path.join(here, "..", "shell"))
 sys.path.insert(0, os.path.join(here, "..", "frame"))
 
 from close_test import program_ended, wrapper  # noqa: E402
-from files_page import CONTROL, ESCAPE, FilesPage, Store  # noqa: E402
+from files_page import CONTROL, ESCAPE, CanvasPage, FilesPage, Store, open_design  # noqa: E402
 from harness import WebDriver, alive, check, main, map_state, wait_for, windows_by_label  # noqa: E402
 from page import request_close  # noqa: E402
 
-
-def canvas_page_module():
-    """tests/canvas/page.py, loaded under a name of its own (the frame's page module is "page")."""
-    spec = importlib.util.spec_from_file_location("canvas_page", os.path.join(here, "..", "canvas", "page.py"))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
-
-
-CanvasPage = canvas_page_module().CanvasPage
 
 SAVE_NEW = "Save New Design"
 PROMPT = "Unsaved Changes"
@@ -111,12 +100,7 @@ def update_with_ctrl_s(ui, store, first):
 
 
 def rename(ui, name):
-    ui.press(ui.title_button())
-    ui.wait_dialog("Rename Label")
-    ui.type_name("Rename Label", name)
-    ui.keys("\ue007")  # Enter confirms
-    ui.dialog_gone("Rename Label")
-    wait_for(lambda: ui.header_title().startswith(f"{name} ("), 10, "the new name in the header")
+    ui.rename(name)
     check(ui.globals()["unsaved"] and ui.globals()["labelName"] == name, f"after the rename {ui.globals()}")
 
 
@@ -150,12 +134,7 @@ def test(sandbox, binary, invoke_tool):
     driver = WebDriver(launcher, sandbox)
     store = Store(sandbox, invoke_tool)
     try:
-        driver.start()
-        canvas = CanvasPage(driver)
-        canvas.wait_ready()
-        canvas.open_label(50, 30)
-        canvas.load(SHAPES)
-        ui = FilesPage(driver)
+        canvas, ui = open_design(driver, SHAPES)
         first = first_save(ui, store)
         print("first_save: ok", flush=True)
         update_with_ctrl_s(ui, store, first)

@@ -53,7 +53,7 @@ export function SaveDialog({ onSaveSuccess, onNavigateAfterSave }: SaveDialogPro
         type="button"
         title={t("save.save")}
         aria-label={t("save.save")}
-        onClick={() => void saveFlow.getState().handleSave().catch(() => undefined)}
+        onClick={() => void saveFlow.getState().handleSave()}
         className="no-drag flex h-8 w-10 items-center justify-center rounded-md border border-gray-300 bg-white text-gray-700 hover:bg-gray-100"
       >
         <Save size={18} />

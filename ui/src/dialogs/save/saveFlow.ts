@@ -51,6 +51,7 @@ export interface SaveFlowState {
   /** Takes the starting name from the globals; once per mount of the component. */
   mount: (callbacks: SaveCallbacks) => void;
   setCallbacks: (callbacks: SaveCallbacks) => void;
+  /** The Save button: names a new design first, saves a stored one; never fails. */
   handleSave: () => Promise<void>;
   performSave: (name: string) => Promise<void>;
   confirmName: (name: string) => Promise<void>;
@@ -164,7 +165,8 @@ export function createSaveFlow(deps: SaveDeps) {
           set({ isNameDialogOpen: true });
           return;
         }
-        await get().performSave(storedDesignName());
+        // The failure has been shown and logged; the button and Ctrl+S have nothing more to do with it.
+        await get().performSave(storedDesignName()).catch(() => undefined);
       },
 
       performSave: async (name) => {
