@@ -2,6 +2,8 @@
 // properties column and the work area with the canvas and its bars; and the
 // dialogs of the main window, mounted for the page's whole life.
 import { useEffect } from "react";
+import { ExportDialog } from "../dialogs/export";
+import { useSavedNameVersion } from "../dialogs/save";
 import { PrintDialog } from "../dialogs/print";
 import { CanvasStage } from "../editor/canvas";
 import { getLabelSize } from "../editor/model/labelMetrics";
@@ -20,7 +22,6 @@ import {
   AboutDialog,
   ContextButton,
   ContextMenu,
-  ExportDialog,
   FloatingToolbar,
   OpenDialog,
   PropertiesPanel,
@@ -43,6 +44,7 @@ export function MainLayout() {
   // The title follows the label's name and size, which live in the globals.
   useDesignStore((state) => state.canvasSizePixels);
   useDesignStore((state) => state.hasUnsavedChanges);
+  useSavedNameVersion();
   const title = headerTitle(labelGlobals().labelName, t("save.placeholder"), ui.rulerUnit);
 
   useEffect(() => {

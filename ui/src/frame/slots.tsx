@@ -10,16 +10,7 @@ export interface DialogSlotProps {
   onClose: () => void;
 }
 
-/** Draws the header's save button and owns the save and unsaved-changes dialogs. */
-export function SaveDialog(_props: { onSaveSuccess: (name: string) => void; onNavigateAfterSave: (url: string) => void }) {
-  return null;
-}
-
 export function OpenDialog(_props: DialogSlotProps) {
-  return null;
-}
-
-export function ExportDialog(_props: DialogSlotProps) {
   return null;
 }
 

@@ -2,17 +2,9 @@
 // canvas stage's label picture and the page's message boxes.
 import { labelPictureDataUrl } from "../../editor/canvas";
 import { showError, showSuccessToast } from "../../panels/primitives";
+import { pageStorage } from "../pageStorage";
 import { invoke } from "../../platform/bridge";
 import { createPrintDialogStore } from "./printDialogStore";
-
-// Local storage, or none where the page may not use it.
-function pageStorage(): Storage | null {
-  try {
-    return window.localStorage;
-  } catch {
-    return null;
-  }
-}
 
 export const printDialogStore = createPrintDialogStore({
   listPrinters: () => invoke("list_printers"),
