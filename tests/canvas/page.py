@@ -2,6 +2,7 @@
 automation, the one Konva stage, native pointer and key input through the
 Actions API, and screenshots read back into pixels."""
 
+import base64
 import json
 import os
 import sys
