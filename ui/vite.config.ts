@@ -3,6 +3,12 @@ import react from "@vitejs/plugin-react";
 import tailwindcss from "@tailwindcss/vite";
 import { resolve } from "node:path";
 
+const SHARED_CHUNKS: [string, RegExp][] = [
+  ["konva", /node_modules\/(konva|react-konva|react-reconciler|its-fine)\//],
+  ["vendor", /node_modules\/(react|react-dom|scheduler)\//],
+  ["stores", /node_modules\/(zustand|uuid)\/|\/src\/editor\/store\/|\/src\/platform\/bridge\.ts$/],
+];
+
 // The build output is embedded into the executable; file names follow the
 // assets/js and assets/css layout the asset table is keyed by.
 export default defineConfig({
@@ -19,6 +25,12 @@ export default defineConfig({
         splashscreen: resolve(import.meta.dirname, "splashscreen.html"),
       },
       output: {
+        // Three shared chunks the page preloads: the UI framework, the canvas
+        // library with its binding, and the stores with the id generator and
+        // the shell's script interface.
+        codeSplitting: {
+          groups: SHARED_CHUNKS.map(([name, pattern]) => ({ name, test: pattern })),
+        },
         entryFileNames: "assets/js/[name]-[hash].js",
         chunkFileNames: "assets/js/[name]-[hash].js",
         assetFileNames: (info) =>

@@ -70,12 +70,14 @@ class CanvasPage:
                  "the shown main window")
 
     def open_label(self, width_mm, height_mm, margin_mm=0, label_type="rectangle", unit="mm", theme="light"):
-        """Saves label settings and a theme as a user would have them, then reloads the page."""
+        """Saves label settings and a theme as a user would have them, then reloads the page. No zoom is kept,
+        so the page starts with the label fitted into the canvas."""
         record = {"version": 1, "widthMm": width_mm, "heightMm": height_mm, "marginMm": margin_mm,
                   "labelType": label_type, "rulerUnit": unit, "updatedAt": 1}
         # The page keeps the open label as the saved settings when it unloads,
         # so the open label becomes this one too.
         self.js("localStorage.setItem(arguments[0], arguments[1]); localStorage.setItem('app_theme', arguments[2]);"
+                "localStorage.removeItem('gridControlsSettings');"
                 "const r = JSON.parse(arguments[1]);"
                 "Object.assign(window, {labelWidth: r.widthMm, labelHeight: r.heightMm, labelMargin: r.marginMm,"
                 " labelType: r.labelType});"

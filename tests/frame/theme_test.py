@@ -14,10 +14,11 @@ DARK_SURFACE = "rgb(23, 24, 27)"  # --dk-surface-0
 LIGHT_BACKGROUND = "rgb(242, 242, 247)"  # --apple-bg-light
 # The main window's surface (--apple-content-bg) and the page's backgrounds, by theme.
 LIGHT_PAGE, DARK_PAGE = (255, 255, 255), (31, 33, 36)
-# The main window's surface right of and below the work area's 856 x 744 px
-# (where the label is drawn), as a point and as a box (left, top, width, height).
-SURFACE_POINT = (1150, 780)
-SURFACE_BOX = (880, 0, 320, 800)
+# The main window's own surface where nothing else is drawn: the column of the
+# properties panel between the 64 px sidebar and the work area, under the
+# 48 px header; as a point and as a box (left, top, width, height).
+SURFACE_POINT = (200, 780)
+SURFACE_BOX = (70, 60, 270, 730)
 LIGHT_COLOURS = {(255, 255, 255), (242, 242, 247)}
 DARK_COLOURS = {(31, 33, 36), (23, 24, 27)}
 

@@ -2,7 +2,7 @@
 // page's start-up and closing behaviour for as long as it is mounted.
 import { useEffect } from "react";
 import { startAppLifecycle } from "./appLifecycle";
-import { LayoutArea } from "./LayoutArea";
+import { MainLayout } from "./MainLayout";
 import { initGlobalConfiguration } from "./startupGlobals";
 
 export function App() {
@@ -11,7 +11,7 @@ export function App() {
   useEffect(() => startAppLifecycle(), []);
   return (
     <div className="app-root-shell font-sans">
-      <LayoutArea />
+      <MainLayout />
     </div>
   );
 }

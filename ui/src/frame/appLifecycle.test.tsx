@@ -159,14 +159,14 @@ describe("App", () => {
     vi.spyOn(console, "log").mockImplementation(() => undefined);
     vi.resetModules();
     // The canvas needs a browser (Konva); the page tests on the real program show it.
-    vi.doMock("./LayoutArea", () => ({ LayoutArea: () => <div data-testid="layout-area" /> }));
+    vi.doMock("./MainLayout", () => ({ MainLayout: () => <div data-testid="main-layout" /> }));
     const { App } = await import("./App");
     const container = document.createElement("div");
     const root = createRoot(container);
     act(() => root.render(<App />));
     const shellElement = container.firstElementChild!;
     expect(shellElement.className).toBe("app-root-shell font-sans");
-    expect(shellElement.querySelector("[data-testid=layout-area]")).not.toBeNull();
+    expect(shellElement.querySelector("[data-testid=main-layout]")).not.toBeNull();
     act(() => root.unmount());
     vi.doUnmock("./LayoutArea");
     vi.restoreAllMocks();

@@ -4,18 +4,18 @@
 // The save, print and export code renders the label from this very stage.
 import type Konva from "konva";
 import type { KonvaEventObject } from "konva/lib/Node";
-import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { useCallback, useEffect, useRef, useState } from "react";
 import { Layer, Stage } from "react-konva";
 import { getLabelMargin, getLabelType } from "../model/labelMetrics";
 import { CanvasShape } from "../shapes/CanvasShape";
 import { designStore, useDesignStore } from "../store/designStore";
 import { uiStore, useUiStore } from "../store/uiStore";
-import { renderGrid, renderRulers } from "./CanvasRulers";
 import { wheelZoomView } from "./fitZoom";
 import type { Point } from "./geometry";
 import { borderOutline, marginOutline } from "./labelFurniture";
 import { DashedOutline, LabelBackground, LockMarks, SnapGuideLines } from "./LabelFurniture";
 import { pressTarget } from "./pressTarget";
+import { RulerGridPicture } from "./RulerGridPicture";
 import { handleSaveShortcut } from "./saveShortcut";
 import { SelectionTransformer } from "./SelectionTransformer";
 import { useCanvasDrag } from "./useCanvasDrag";
@@ -83,9 +83,6 @@ export function CanvasStage({ width, height }: CanvasStageProps) {
 
   const W = size.width;
   const H = size.height;
-  // Rulers and grid are many nodes: built again only when what they show changes.
-  const rulers = useMemo(() => renderRulers(zoom, rulerUnit, theme), [zoom, rulerUnit, theme, size]);
-  const grid = useMemo(() => renderGrid(zoom, rulerUnit), [zoom, rulerUnit, size]);
   const labelType = getLabelType();
   const margin = marginOutline(W, H, labelType, getLabelMargin("px") ?? 0);
 
@@ -111,8 +108,15 @@ export function CanvasStage({ width, height }: CanvasStageProps) {
       >
         <Layer ref={layerRef}>
           <LabelBackground width={W} height={H} labelType={labelType} />
-          {isRulerVisible && rulers}
-          {isGridVisible && grid}
+          <RulerGridPicture
+            zoom={zoom}
+            unit={rulerUnit}
+            theme={theme}
+            showRulers={isRulerVisible}
+            showGrid={isGridVisible}
+            labelWidth={W}
+            labelHeight={H}
+          />
           {shapes.map((shape) => (
             <CanvasShape key={shape.id} shape={shape} />
           ))}

@@ -1,0 +1,79 @@
+// The main window: the sidebar at the left; right of it the header over the
+// properties column and the work area with the canvas and its bars; and the
+// dialogs of the main window, mounted for the page's whole life.
+import { useEffect } from "react";
+import { CanvasStage } from "../editor/canvas";
+import { getLabelSize } from "../editor/model/labelMetrics";
+import { labelGlobals } from "../editor/model/labelGlobals";
+import { designStore, useDesignStore, type CanvasSize } from "../editor/store/designStore";
+import { uiStore, useUiStore } from "../editor/store/uiStore";
+import { useI18n } from "../i18n";
+import { Sidebar } from "../panels/sidebar/Sidebar";
+import { HeaderBar } from "./header/HeaderBar";
+import { headerTitle } from "./headerTitle";
+import { runContextAction } from "./layerOrder";
+import { loadHandedOverDesign, loadInterfaceFonts } from "./mountSequence";
+import { handleShortcut } from "./shortcuts";
+import { SizeZoomBar } from "./sizebar/SizeZoomBar";
+import {
+  AboutDialog,
+  ContextButton,
+  ContextMenu,
+  ExportDialog,
+  FloatingToolbar,
+  OpenDialog,
+  PrintDialog,
+  PropertiesPanel,
+  ShortcutsHelpDialog,
+} from "./slots";
+import { useWindowSize } from "./useWindowSize";
+
+export const SIDEBAR_WIDTH = 64;
+export const PROPERTIES_WIDTH = 280;
+export const HEADER_ALLOWANCE = 56;
+
+function onKeyDown(event: KeyboardEvent) {
+  handleShortcut(event, { design: designStore.getState(), openShortcutsHelp: uiStore.getState().openShortcutsHelp });
+}
+
+export function MainLayout() {
+  const { t } = useI18n();
+  const { width, height } = useWindowSize();
+  const ui = useUiStore();
+  // The title follows the label's name and size, which live in the globals.
+  useDesignStore((state) => state.canvasSizePixels);
+  useDesignStore((state) => state.hasUnsavedChanges);
+  const title = headerTitle(labelGlobals().labelName, t("save.placeholder"), ui.rulerUnit);
+
+  useEffect(() => {
+    loadInterfaceFonts();
+    loadHandedOverDesign();
+    document.addEventListener("keydown", onKeyDown);
+    return () => document.removeEventListener("keydown", onKeyDown);
+  }, []);
+
+  const canvas = { width: Math.max(1, width - SIDEBAR_WIDTH - PROPERTIES_WIDTH), height: Math.max(1, height - HEADER_ALLOWANCE) };
+  return (
+    <div className="app-main-window" data-testid="main-layout">
+      <Sidebar />
+      <div className="flex min-w-0 flex-1 flex-col">
+        <HeaderBar title={title} />
+        <div className="flex min-h-0 flex-1">
+          <PropertiesPanel />
+          <div className="workspace-area relative flex min-w-0 flex-1">
+            <FloatingToolbar canvasSizePixels={{ ...getLabelSize("px")! } as CanvasSize} />
+            <CanvasStage width={canvas.width} height={canvas.height} />
+            <SizeZoomBar />
+            <ContextButton />
+            <ContextMenu offsetX={-344} offsetY={-56} onAction={(action) => runContextAction(action, designStore.getState())} />
+          </div>
+        </div>
+        <ShortcutsHelpDialog isOpen={ui.isShortcutsHelpOpen} onClose={ui.closeShortcutsHelp} />
+        <OpenDialog isOpen={ui.isOpenDialogOpen} onClose={ui.closeOpenDialog} />
+        <PrintDialog isOpen={ui.isPrintDialogOpen} onClose={ui.closePrintDialog} />
+        <ExportDialog isOpen={ui.isExportDialogOpen} onClose={ui.closeExportDialog} />
+        <AboutDialog isOpen={ui.isAboutDialogOpen} onClose={ui.closeAboutDialog} />
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,67 @@
+// A modal dialog: the dimmed overlay and its content, closed by Escape or a
+// click on the dimmed area; and the header, footer, title and description
+// blocks that dialogs are laid out with.
+import { forwardRef, isValidElement, useEffect, type HTMLAttributes, type ReactNode } from "react";
+import { DialogContent } from "./DialogContent";
+
+export interface DialogProps {
+  open: boolean;
+  onOpenChange: (open: boolean) => void;
+  children?: ReactNode;
+}
+
+export function Dialog({ open, onOpenChange, children }: DialogProps) {
+  useEffect(() => {
+    if (!open) return;
+    const onKeyDown = (event: KeyboardEvent) => {
+      if (event.key === "Escape") onOpenChange(false);
+    };
+    document.addEventListener("keydown", onKeyDown);
+    return () => document.removeEventListener("keydown", onKeyDown);
+  }, [open, onOpenChange]);
+
+  if (!open) return null;
+  const isContent = isValidElement(children) && children.type === DialogContent;
+  return (
+    <>
+      <DialogOverlay onClick={() => onOpenChange(false)} />
+      {isContent ? (
+        children
+      ) : (
+        // Clicks beside the child fall through to the overlay.
+        <div className="pointer-events-none fixed inset-0 z-50 flex items-center justify-center p-4">
+          <div className="pointer-events-auto">{children}</div>
+        </div>
+      )}
+    </>
+  );
+}
+
+export function DialogOverlay({ onClick }: { onClick?: () => void }) {
+  return <div className="fixed inset-0 z-40" style={{ background: "rgba(0, 0, 0, 0.5)" }} onClick={onClick} />;
+}
+
+type DivProps = HTMLAttributes<HTMLDivElement>;
+
+export function DialogHeader({ className, ...rest }: DivProps) {
+  return (
+    <div data-dialog-header="" className={`flex flex-col gap-1.5 text-center sm:text-left ${className ?? ""}`} {...rest} />
+  );
+}
+
+export function DialogFooter({ className, ...rest }: DivProps) {
+  return <div className={`flex flex-row justify-end gap-3 ${className ?? ""}`} {...rest} />;
+}
+
+export const DialogTitle = forwardRef<HTMLHeadingElement, HTMLAttributes<HTMLHeadingElement>>(function DialogTitle(
+  { className, ...rest },
+  ref,
+) {
+  return <h3 ref={ref} className={`text-lg leading-none font-semibold tracking-tight ${className ?? ""}`} {...rest} />;
+});
+
+export const DialogDescription = forwardRef<HTMLParagraphElement, HTMLAttributes<HTMLParagraphElement>>(
+  function DialogDescription({ className, ...rest }, ref) {
+    return <p ref={ref} className={`text-sm text-gray-500 ${className ?? ""}`} {...rest} />;
+  },
+);

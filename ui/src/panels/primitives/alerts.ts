@@ -1,0 +1,53 @@
+// The page's message boxes: an error box, a success toast and a yes/no
+// question. Titles and bodies come translated from the callers; the button
+// texts are fixed. Only one box is on screen at a time: a new one replaces it.
+import Swal, { type SweetAlertResult } from "sweetalert2";
+import withReactContent from "sweetalert2-react-content";
+
+const boxes = withReactContent(Swal);
+
+/**
+ * An error box. The message is shown as plain text: error texts and file
+ * names come from outside the page and must not be read as markup.
+ */
+export function showError(title: string, message: string): Promise<SweetAlertResult> {
+  return boxes.fire({
+    icon: "error",
+    title,
+    text: message,
+    confirmButtonText: "OK",
+    confirmButtonColor: "#3085d6",
+  });
+}
+
+const successToast = boxes.mixin({
+  toast: true,
+  position: "top",
+  showConfirmButton: false,
+  timer: 2000,
+  timerProgressBar: false,
+  // The toast waits while the pointer rests on it.
+  didOpen: (toast) => {
+    toast.addEventListener("mouseenter", () => Swal.stopTimer());
+    toast.addEventListener("mouseleave", () => Swal.resumeTimer());
+  },
+});
+
+/** A toast at the top that closes itself after 2 s. */
+export function showSuccessToast(title: string): Promise<SweetAlertResult> {
+  return successToast.fire({ icon: "success", title });
+}
+
+/** A question with Confirm and Cancel; `isConfirmed` of the result tells which. */
+export function confirmQuestion(title: string, text: string): Promise<SweetAlertResult> {
+  return boxes.fire({
+    icon: "question",
+    title,
+    text,
+    showCancelButton: true,
+    confirmButtonText: "Confirm",
+    cancelButtonText: "Cancel",
+    confirmButtonColor: "#d33",
+    cancelButtonColor: "#3085d6",
+  });
+}

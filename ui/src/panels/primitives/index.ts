@@ -1,0 +1,7 @@
+// The building blocks of the page's dialogs and panels.
+export { Dialog, DialogOverlay, DialogHeader, DialogFooter, DialogTitle, DialogDescription } from "./Dialog";
+export { DialogContent, type DialogContentProps } from "./DialogContent";
+export { Input, type InputProps } from "./Input";
+export { SelectBox, type SelectBoxProps, type SelectOption } from "./SelectBox";
+export { panelControls, type PanelControls } from "./panelControls";
+export { showError, showSuccessToast, confirmQuestion } from "./alerts";
