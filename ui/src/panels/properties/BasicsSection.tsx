@@ -1,20 +1,10 @@
 // Position, size, rotation and opacity of the selection; position and size
 // are those of the union box, in the ruler's unit.
 import { useI18n } from "../../i18n";
-import { Input } from "../primitives";
 import { moveEdgeChanges, shownLength, sizeChanges, wrappedRotation } from "./basicsFields";
-import { FieldLabel } from "./controls";
+import { EntryField } from "./EntryField";
 import { PropertySection } from "./PropertySection";
 import { onlyKind, type SectionProps } from "./sectionProps";
-
-function NumberField({ id, label, value, onEntry }: { id: string; label: string; value: string; onEntry: (entry: string) => void }) {
-  return (
-    <div>
-      <FieldLabel htmlFor={id}>{label}</FieldLabel>
-      <Input id={id} type="number" step={1} value={value} onChange={(event) => onEntry(event.target.value)} />
-    </div>
-  );
-}
 
 export function BasicsSection(props: SectionProps) {
   const { t } = useI18n();
@@ -27,13 +17,13 @@ export function BasicsSection(props: SectionProps) {
   return (
     <PropertySection title={t("basics.title")}>
       <div className="grid grid-cols-2 gap-x-4 gap-y-3">
-        <NumberField id="basics-x" label={t("basics.x", unit)} value={shownLength(groupBound.left, unitScale)} onEntry={move("x")} />
-        <NumberField id="basics-y" label={t("basics.y", unit)} value={shownLength(groupBound.top, unitScale)} onEntry={move("y")} />
+        <EntryField id="basics-x" label={t("basics.x", unit)} value={shownLength(groupBound.left, unitScale)} onEntry={move("x")} />
+        <EntryField id="basics-y" label={t("basics.y", unit)} value={shownLength(groupBound.top, unitScale)} onEntry={move("y")} />
         <div className={withHeight ? "" : "col-span-2"}>
-          <NumberField id="basics-width" label={t("basics.width", unit)} value={shownLength(generalProps.width, unitScale)} onEntry={size("width")} />
+          <EntryField id="basics-width" label={t("basics.width", unit)} value={shownLength(generalProps.width, unitScale)} onEntry={size("width")} />
         </div>
         {withHeight && (
-          <NumberField id="basics-height" label={t("basics.height", unit)} value={shownLength(generalProps.height, unitScale)} onEntry={size("height")} />
+          <EntryField id="basics-height" label={t("basics.height", unit)} value={shownLength(generalProps.height, unitScale)} onEntry={size("height")} />
         )}
       </div>
       <div className="mt-4 space-y-4">

@@ -1,6 +1,5 @@
 // Rows, columns, even distribution and cell padding of tables. Structure
 // changes are undo steps of their own.
-import { useState } from "react";
 import {
   distributeColWidths,
   distributeRowHeights,
@@ -11,35 +10,18 @@ import {
 } from "../../editor/model/tableStructure";
 import type { Shape } from "../../editor/model/shape";
 import { useI18n } from "../../i18n";
-import { Input } from "../primitives";
-import { FieldLabel, Labelled, SectionDivider } from "./controls";
+import { Labelled, SectionDivider } from "./controls";
+import { EntryField } from "./EntryField";
 import { PropertySection } from "./PropertySection";
 import type { SectionProps } from "./sectionProps";
 
-/**
- * A count field: it shows the table's count, except while the user has
- * emptied it to type anew, when it stays empty and the table is left alone.
- */
+/** A count field: an entry that holds no number (emptied to be retyped) leaves the tables alone. */
 function CountField({ id, label, count, onCount }: { id: string; label: string; count: number; onCount: (count: number) => void }) {
-  const [draft, setDraft] = useState<string | null>(null);
-  return (
-    <div>
-      <FieldLabel htmlFor={id}>{label}</FieldLabel>
-      <Input
-        id={id}
-        type="number"
-        min={1}
-        max={20}
-        value={draft ?? String(count)}
-        onBlur={() => setDraft(null)}
-        onChange={(event) => {
-          const next = tableCountEntry(event.target.value);
-          setDraft(next === null ? event.target.value : null);
-          if (next !== null) onCount(next);
-        }}
-      />
-    </div>
-  );
+  const onEntry = (entry: string) => {
+    const next = tableCountEntry(entry);
+    if (next !== null) onCount(next);
+  };
+  return <EntryField id={id} label={label} value={String(count)} min={1} max={20} onEntry={onEntry} />;
 }
 
 export function TableStructureSection({ generalProps: table, selectedShapeData, updateShapes, createSlider }: SectionProps) {
