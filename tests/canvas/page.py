@@ -9,7 +9,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "shell"))
 
-from harness import WebDriver, check, wait_for  # noqa: E402
+from harness import Failure, WebDriver, check, wait_for  # noqa: E402
 from png_rows import decode_png_rows  # noqa: E402
 
 SHIFT = "\ue008"
@@ -18,6 +18,8 @@ SETTINGS_KEY = "vorpin.labelSettings"
 ENTER = "\ue007"
 ESCAPE = "\ue00c"
 END = "\ue010"
+CONTROL = "\ue009"
+BACKSPACE = "\ue003"
 # The label as the dialogs render it: the page's own picture routine, on white.
 LABEL_PNG_JS = """
     const {designStore, renderLabelPicture} = window.vorpinEditor;
@@ -135,6 +137,37 @@ class CanvasPage:
 
     def release(self):
         self.d.request("DELETE", "/actions")
+
+    def find(self, xpath, timeout=10):
+        """The first element the XPath finds, waiting until there is one."""
+        def probe():
+            found = self.d.request("POST", "/elements", {"using": "xpath", "value": xpath})
+            # WebKit's driver names the element by the W3C key or, in older versions, by "ELEMENT".
+            return next(iter(found[0].values())) if found else None
+        return wait_for(probe, timeout, f"an element at {xpath}")
+
+    def count(self, xpath):
+        return len(self.d.request("POST", "/elements", {"using": "xpath", "value": xpath}))
+
+    def click(self, xpath):
+        """Clicks the element the XPath finds, as the user's pointer does."""
+        try:
+            self.d.request("POST", f"/element/{self.find(xpath)}/click", {})
+        except Failure as failure:
+            raise Failure(f"clicking {xpath}: {failure}") from None
+
+    def rect(self, xpath):
+        """The element's box in viewport px."""
+        return self.d.request("GET", f"/element/{self.find(xpath)}/rect")
+
+    def retype(self, xpath, text):
+        """Clicks a field, selects its whole text with Ctrl+A and types the text in its place."""
+        self.click(xpath)
+        self.d.request("POST", "/actions", {"actions": [{"type": "key", "id": "keyboard", "actions": [
+            {"type": "keyDown", "value": CONTROL}, {"type": "keyDown", "value": "a"}, {"type": "keyUp", "value": "a"},
+            {"type": "keyUp", "value": CONTROL}]}]})
+        self.release()
+        self.type_keys(text)
 
     def screenshot(self, path=None):
         data = self.d.screenshot_png()

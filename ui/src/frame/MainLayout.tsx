@@ -11,6 +11,8 @@ import { labelGlobals } from "../editor/model/labelGlobals";
 import { designStore, useDesignStore, type CanvasSize } from "../editor/store/designStore";
 import { uiStore, useUiStore } from "../editor/store/uiStore";
 import { useI18n } from "../i18n";
+import { loadSystemFonts } from "../panels/fonts/systemFonts";
+import { PropertiesPanel } from "../panels/properties/PropertiesPanel";
 import { Sidebar } from "../panels/sidebar/Sidebar";
 import { HeaderBar } from "./header/HeaderBar";
 import { headerTitle } from "./headerTitle";
@@ -24,7 +26,6 @@ import {
   ContextMenu,
   FloatingToolbar,
   OpenDialog,
-  PropertiesPanel,
   ShortcutsHelpDialog,
 } from "./slots";
 import { useWindowSize } from "./useWindowSize";
@@ -49,6 +50,7 @@ export function MainLayout() {
 
   useEffect(() => {
     loadInterfaceFonts();
+    void loadSystemFonts();
     loadHandedOverDesign();
     document.addEventListener("keydown", onKeyDown);
     return () => document.removeEventListener("keydown", onKeyDown);

@@ -1,7 +1,8 @@
 // The places of the main window's parts that other parts of the page bring
 // in: each is mounted where the layout, header and sidebar want it, with the
-// props it will be given, and shows nothing (the properties column keeps its
-// width) until its own component takes the place.
+// props it will be given, and shows nothing until its own component takes
+// the place.
+import type { Shape } from "../editor/model/shape";
 import type { CanvasSize } from "../editor/store/designStore";
 import type { ContextMenuAction } from "./layerOrder";
 
@@ -30,9 +31,9 @@ export function ImageImportDialog(_props: DialogSlotProps & { imageFile: File | 
   return null;
 }
 
-/** The 280 px column between the sidebar and the work area. */
-export function PropertiesPanel() {
-  return <aside data-testid="properties-panel" className="w-[280px] shrink-0 border-r" />;
+/** The list of the document's shapes that the properties column shows on request. */
+export function LayersPanel(_props: { shapes: readonly Shape[]; selectedShapes: readonly string[] }) {
+  return null;
 }
 
 export function FloatingToolbar(_props: { canvasSizePixels: CanvasSize }) {

@@ -1,17 +1,13 @@
 // The picture of a barcode shape: the symbology's modules spread over the
 // box, drawn by JsBarcode as SVG, or the solid block when the data is refused.
 import JsBarcode from "jsbarcode";
-import encoderModule, { type SymbologyTable } from "jsbarcode/bin/barcodes";
 import { shapeText } from "../../model/shapeText";
 import { solidBlockImage } from "../image/solidBlockImage";
 import type { DrawnShape } from "../shapeNode";
+import { barcodeEncoder } from "./barcodeEncoders";
 
 const SVG_NS = "http://www.w3.org/2000/svg";
 export const SVG_DATA_URL_PREFIX = "data:image/svg+xml;charset=utf-8,";
-
-// The encoder table is a CommonJS module: the page's bundle hands over its
-// whole exports object, the test runner its default export.
-const symbologies: SymbologyTable = (encoderModule as { default?: SymbologyTable }).default ?? encoderModule;
 
 /**
  * A picture made from SVG markup has no font fallback of its own in the web
@@ -43,9 +39,9 @@ export type BarcodeFields = Pick<
  * text the encoder cannot take throws.
  */
 export function barcodeModuleCount(format: unknown, text: string): number {
-  const Encoder = typeof format === "string" && Object.hasOwn(symbologies, format) ? symbologies[format] : undefined;
-  if (!Encoder) throw new Error(`Unknown barcode format: ${String(format)}`);
-  const encoded = new Encoder(text, {}).encode();
+  const encoder = barcodeEncoder(format, text);
+  if (!encoder) throw new Error(`Unknown barcode format: ${String(format)}`);
+  const encoded = encoder.encode();
   const parts = Array.isArray(encoded) ? encoded : [encoded];
   return Math.max(1, parts.map((part) => part.data).join("").length);
 }

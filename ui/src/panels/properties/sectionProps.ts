@@ -1,0 +1,146 @@
+// What the properties panel derives from the selection on every render and
+// hands to every section, which sections a selection shows, and the title.
+import { groupBounds } from "../../editor/canvas/groupBounds";
+import { getLabelSize } from "../../editor/model/labelMetrics";
+import type { Shape, ShapeType } from "../../editor/model/shape";
+import { cellAt } from "../../editor/model/tableCells";
+import type { Bounds } from "../../editor/shapes/points";
+import type { ShapeChange } from "../../editor/store/designStore";
+import type { TableCellRef } from "../../editor/store/uiStore";
+import type { PanelControls } from "../primitives";
+
+export interface SelectionValues {
+  selectedShapes: string[];
+  /** The selected records in stacking order, the backmost first. */
+  selectedShapeData: Shape[];
+  sameType: boolean;
+  /** The backmost selected record; for several shapes the union box as position and size, rotation 0. */
+  generalProps: Shape | null;
+  groupBound: Bounds | null;
+  /** Canvas px per display unit. */
+  unitScale: number;
+  selectedTableCell: TableCellRef | null;
+}
+
+export interface SectionProps extends SelectionValues, PanelControls {
+  unitLabel: string;
+  updateShapes: (changes: ShapeChange[], record?: boolean, mergeable?: boolean) => void;
+}
+
+/** The canvas px per display unit of the ruler unit. */
+export function unitScaleOf(rulerUnit: string): number {
+  return getLabelSize(rulerUnit === "mm" ? "mm" : "in")!.scale;
+}
+
+/** The values of the selection; the cell only when its table exists and holds that cell. */
+export function selectionValues(
+  shapes: readonly Shape[],
+  selectedShapes: readonly string[],
+  selectedTableCell: TableCellRef | null,
+  unitScale: number,
+): SelectionValues {
+  const selected = new Set(selectedShapes);
+  const data = shapes.filter((shape) => selected.has(shape.id));
+  const first = data[0];
+  const groupBound = data.length > 0 ? groupBounds(data) : null;
+  let generalProps: Shape | null = null;
+  if (first) {
+    generalProps = { ...first, hasStrokeWidth: data.every((shape) => shape.hasStrokeWidth === true) };
+    if (data.length > 1 && groupBound) {
+      Object.assign(generalProps, {
+        x: groupBound.left + groupBound.width / 2,
+        y: groupBound.top + groupBound.height / 2,
+        width: groupBound.width,
+        height: groupBound.height,
+        rotation: 0,
+      });
+    }
+  }
+  const cellTable = selectedTableCell && shapes.find((shape) => shape.id === selectedTableCell.tableId);
+  const cellExists = !!cellTable && cellAt(cellTable.cells, selectedTableCell.row, selectedTableCell.col) !== undefined;
+  return {
+    selectedShapes: [...selectedShapes],
+    selectedShapeData: data,
+    sameType: !!first && data.every((shape) => shape.type === first.type),
+    generalProps,
+    groupBound,
+    unitScale,
+    selectedTableCell: cellExists ? selectedTableCell : null,
+  };
+}
+
+export type SectionId =
+  | "basics"
+  | "stroke"
+  | "corner"
+  | "polygon"
+  | "barcode"
+  | "font"
+  | "pathText"
+  | "qrcode"
+  | "image"
+  | "table";
+
+type SelectionShape = Pick<SelectionValues, "selectedShapeData" | "sameType" | "generalProps">;
+
+/** True when the selection is of one kind and that kind is `type`. */
+export const onlyKind = (values: SelectionShape, type: ShapeType) => values.sameType && values.generalProps?.type === type;
+
+/** True when every selected shape is a text or a path text. */
+export const allTextKinds = (values: SelectionShape) =>
+  values.selectedShapeData.length > 0 && values.selectedShapeData.every((shape) => shape.type === "text" || shape.type === "path-text");
+
+const showsFont = (shape: Shape) => shape.type === "text" || shape.type === "path-text" || (shape.type === "barcode" && shape.displayValue === true);
+
+const sectionConditions: readonly [SectionId, (values: SelectionShape) => boolean][] = [
+  ["basics", () => true],
+  [
+    "stroke",
+    (v) => v.generalProps?.hasStrokeWidth === true && !(v.sameType && ["text", "path-text", "table"].includes(v.generalProps.type)),
+  ],
+  ["corner", (v) => onlyKind(v, "rectangle")],
+  ["polygon", (v) => onlyKind(v, "polygon")],
+  ["barcode", (v) => onlyKind(v, "barcode")],
+  ["font", (v) => v.selectedShapeData.every(showsFont)],
+  ["pathText", (v) => onlyKind(v, "path-text")],
+  ["qrcode", (v) => onlyKind(v, "qrcode")],
+  ["image", (v) => v.selectedShapeData.length === 1 && v.selectedShapeData[0].type === "image"],
+  ["table", (v) => onlyKind(v, "table")],
+];
+
+/** The sections a selection shows, in the panel's order; none without a selection. */
+export function shownSections(values: SelectionShape): SectionId[] {
+  if (values.selectedShapeData.length === 0) return [];
+  return sectionConditions.filter(([, shows]) => shows(values)).map(([id]) => id);
+}
+
+/** A translation lookup for keys built at run time (kind names) or passed through. */
+export type LooseTranslate = (key: string, params?: Record<string, string | number>) => string;
+
+/** A shape's name as shown: a leading "type." word is translated, the rest kept. */
+export function displayShapeName(name: unknown, t: LooseTranslate): string {
+  const text = typeof name === "string" ? name : "";
+  if (!text.startsWith("type.")) return text;
+  const words = text.split(" ");
+  words[0] = t(words[0]);
+  return words.join(" ");
+}
+
+/** The panel's header text. */
+export function panelTitle(
+  activePanel: string,
+  shapes: readonly Shape[],
+  selectedShapes: readonly string[],
+  t: LooseTranslate,
+): string {
+  if (activePanel === "layers") return t("props.layers");
+  if (selectedShapes.length === 0) return t("props.properties");
+  if (selectedShapes.length > 1) return t("props.objects", { n: selectedShapes.length });
+  const shape = shapes.find((candidate) => candidate.id === selectedShapes[0]);
+  return shape ? displayShapeName(shape.name, t) : t("props.properties");
+}
+
+/** Writes the fields to every selected shape, recorded and mergeable. */
+export function writeToSelection({ selectedShapes, updateShapes }: Pick<SectionProps, "selectedShapes" | "updateShapes">, fields: Record<string, unknown>) {
+  updateShapes(selectedShapes.map((id) => ({ id, props: fields })));
+}
