@@ -3,6 +3,7 @@
 // dialogs of the main window, mounted for the page's whole life.
 import { useEffect } from "react";
 import { ExportDialog } from "../dialogs/export";
+import { OpenDialog } from "../dialogs/open";
 import { PrintDialog } from "../dialogs/print";
 import { CanvasStage } from "../editor/canvas";
 import { getLabelSize } from "../editor/model/labelMetrics";
@@ -22,7 +23,6 @@ import {
   ContextButton,
   ContextMenu,
   FloatingToolbar,
-  OpenDialog,
   PropertiesPanel,
   ShortcutsHelpDialog,
 } from "./slots";
