@@ -18,14 +18,12 @@ import sys
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "shell"))
-sys.path.insert(0, os.path.join(here, "..", "canvas"))
-sys.path.insert(0, os.path.join(here, "..", "print"))
+sys.path.insert(0, os.path.join(here, "..", "save"))
 
-from dialog_page import ELEMENT, PrintDialogPage  # noqa: E402
+from files_page import CONTROL, ENTER, ELEMENT_KEY as ELEMENT, CanvasPage, FilesPage, answer_native_dialog  # noqa: E402
 from harness import WebDriver, check, main, wait_for  # noqa: E402
-from page import PX_PER_MM, CanvasPage  # noqa: E402
 
-CONTROL, ENTER, BACKSPACE = "\ue009", "\ue007", "\ue003"
+PX_PER_MM = 3.779528
 DIALOG = "//div[@role='dialog'][.//h3[normalize-space()='Open Label']]"
 CARD = f"{DIALOG}//div[@role='button']"
 CONFIRM = "//div[@role='dialog'][.//h3[normalize-space()='Confirm Delete']]"
@@ -53,7 +51,7 @@ def stage_text(width_mm, height_mm, shapes):
 RECT = {"id": "box", "type": "rectangle", "x": 20, "y": 15, "width": 60, "height": 30, "fill": "#000000"}
 
 
-class OpenDialogPage(PrintDialogPage):
+class OpenDialogPage(FilesPage):
     def __init__(self, driver, invoke_binary, env):
         super().__init__(driver)
         self.invoke_binary, self.env = invoke_binary, env
@@ -119,27 +117,18 @@ class OpenDialogPage(PrintDialogPage):
         except Exception as failure:
             raise type(failure)(f"{failure}: {self.footer()}, {self.card_names()}") from None
 
-    def button(self, text):
+    def page_button(self, text):
         self.click_text(f"{DIALOG}//button[normalize-space()={literal(text)}]", text)
 
     def choose_page_size(self, size):
         self.click(self.wait_shown(f"{DIALOG}//button[@aria-haspopup='listbox']", "the page size"))
         self.click_text(f"//ul[@role='listbox']/li[@role='option'][normalize-space()='{size}']", f"page size {size}")
 
-    def type_keys(self, field, text, end=""):
-        """Clicks a field, selects its text with Ctrl+A and types over it."""
-        self.click(field)
-        keys = [{"type": "keyDown", "value": CONTROL}, {"type": "keyDown", "value": "a"},
-                {"type": "keyUp", "value": "a"}, {"type": "keyUp", "value": CONTROL}]
-        for key in (text or BACKSPACE) + end:
-            keys += [{"type": "keyDown", "value": key}, {"type": "keyUp", "value": key}]
-        self.d.request("POST", "/actions", {"actions": [{"type": "key", "id": "keyboard", "actions": keys}]})
-        self.d.request("DELETE", "/actions")
-
     def search(self, text):
         """Types a search text and presses Enter."""
         field = self.wait_shown(f"{DIALOG}//input[@placeholder='Search by name or description']", "the search field")
-        self.type_keys(field, text, ENTER)
+        self.click(field)
+        self.keys((CONTROL, "a"), *text, ENTER)
 
     def labelled_field(self, dialog, label):
         found = self.wait_shown(f"{dialog}//label[normalize-space()={literal(label)}]", f"the label {label}")
@@ -177,7 +166,7 @@ class OpenDialogPage(PrintDialogPage):
 
     # --- the page ---------------------------------------------------------------
 
-    def globals(self):
+    def design(self):
         return self.d.script("""
             const st = window.vorpinEditor.designStore.getState();
             return {designId: window.designId ?? null, designKey: window.designKey ?? null,
@@ -197,7 +186,7 @@ def paging_and_search(ui):
         ui.seed(name, f"KEY{n:07}")
     ui.open()
     ui.wait_footer(("Total: 17", "Page 1 / 2", (False, True)), ui.listed(None, 1, 16)[0])
-    ui.button("Next")
+    ui.page_button("Next")
     names, _ = ui.listed(None, 2, 16)
     check(len(names) == 2, f"the store lists {names} on page 2")
     ui.wait_footer(("Total: 17", "Page 2 / 2", (True, False)), names)
@@ -221,17 +210,17 @@ def paging_and_search(ui):
 def guard_before_replacing(ui):
     """With changes in the document, opening a label asks first; Cancel keeps the document."""
     ui.click_text("//button[@aria-label='Add Text']", "the sidebar's Add Text entry")
-    wait_for(lambda: ui.globals()["unsaved"], 10, "the added text")
-    before = ui.globals()
+    wait_for(lambda: ui.design()["unsaved"], 10, "the added text")
+    before = ui.design()
     prompt = "//div[@role='dialog'][.//h3[normalize-space()='Unsaved Changes']]"
     ui.open()
     ui.click(ui.card("Label 00"))
     ui.click_text(f"{prompt}//button[normalize-space()='Cancel']", "the prompt's Cancel")
-    check(ui.globals() == before and ui.shown(DIALOG) is not None, "Cancel replaced the document")
+    check(ui.design() == before and ui.shown(DIALOG) is not None, "Cancel replaced the document")
     ui.click(ui.card("Label 00"))
     ui.click_text(f"{prompt}//button[normalize-space()=\"Don't Save\"]", "the prompt's Don't Save")
     ui.wait_toast('Successfully loaded "Label 00"')
-    g = ui.globals()
+    g = ui.design()
     check((g["labelName"], g["shapes"], g["unsaved"]) == ("Label 00", ["box"], False), f"after Don't Save: {g}")
 
 
@@ -241,7 +230,7 @@ def open_duplicate_delete(ui):
     ui.wait_toast('Successfully loaded "Shelf A"')
     wait_for(lambda: ui.shown(DIALOG) is None, 10, "the dialog to close")
     [row_id] = ui.sql("SELECT id FROM labels WHERE name = 'Shelf A'")
-    g = ui.globals()
+    g = ui.design()
     check((g["designId"], g["designKey"], g["labelName"], g["labelWidth"], g["labelHeight"], g["isNewDesign"],
            g["unsaved"], g["shapes"]) == (int(row_id), "KEY0000016", "Shelf A", 50, 30, False, False, ["box"]),
           f"after opening: {g}")
@@ -250,7 +239,7 @@ def open_duplicate_delete(ui):
     ui.open()
     ui.card_button("Shelf A", "Duplicate")
     ui.wait_toast('Duplicated "Shelf A (Copy)" as new label')
-    g = ui.globals()
+    g = ui.design()
     check((g["designId"], g["designKey"], g["labelName"], g["isNewDesign"], g["unsaved"], g["shapes"]) ==
           (None, "", "Shelf A (Copy)", True, False, ["box"]), f"after duplicating: {g}")
     check(ui.sql("SELECT count(*) FROM labels") == ["17"], "duplicating wrote to the store")
@@ -266,7 +255,7 @@ def open_duplicate_delete(ui):
     ui.delete("Shelf A")
     ui.wait_footer(("Total: 16", "Page 1 / 1", (False, False)))
     check(ui.sql("SELECT count(*) FROM labels WHERE name = 'Shelf A'") == ["0"], "the label is still stored")
-    g = ui.globals()
+    g = ui.design()
     check((g["designId"], g["designKey"], g["isNewDesign"]) == (None, "", True), f"after deleting the open label: {g}")
     ui.close()
     save_new_design(ui, "Shelf A again")
@@ -275,23 +264,23 @@ def open_duplicate_delete(ui):
 
 
 def save_new_design(ui, name):
-    ui.click_text("//header//button[@aria-label='Save']", "the header's Save button")
-    field = ui.wait_shown("//div[@role='dialog'][.//h3[normalize-space()='Save New Design']]//input", "the name field")
-    ui.type_keys(field, name, ENTER)
+    ui.click(ui.header_button("Save"))
+    ui.type_name("Save New Design", name)
+    ui.keys(ENTER)
     ui.wait_toast(f'Design "{name}" saved successfully!')
 
 
 def delete_last_of_last_page(ui):
     ui.open()
     ui.wait_footer(("Total: 17", "Page 1 / 2", (False, True)))
-    ui.button("Next")
+    ui.page_button("Next")
     ui.wait_footer(("Total: 17", "Page 2 / 2", (True, False)))
     names = ui.card_names()
     check(len(names) == 2, f"page 2 shows {names}")
     last = names[-1]
     ui.delete(last)
     ui.wait_footer(("Total: 16", "Page 2 / 1", (True, False)), ["New Design"])
-    ui.button("Prev")
+    ui.page_button("Prev")
     ui.wait_footer(("Total: 16", "Page 1 / 1", (False, False)))
     ui.close()
 
@@ -320,16 +309,16 @@ def imports(ui, folder):
     ]
     for name, text, (kind, *expected) in cases:
         ui.open()
-        before = ui.globals()
+        before = ui.design()
         ui.import_file(write(name, text))
         if kind == "error":
             check(ui.error_box() == tuple(expected), f"{name}: the error box")
-            check(ui.globals() == before, f"{name} changed the design")
+            check(ui.design() == before, f"{name} changed the design")
             ui.close()
         else:
             toast, label = expected
             ui.wait_toast(toast)
-            g = ui.globals()
+            g = ui.design()
             got = (round(g["labelWidth"], 6), round(g["labelHeight"], 6), g["labelName"], g["labelType"],
                    g["labelMargin"], g["shapes"])
             check(got == label and (g["designId"], g["designKey"], g["isNewDesign"], g["unsaved"]) ==
@@ -343,16 +332,15 @@ def export_round_trip(ui, folder):
     ui.click(ui.card("Bob's shelf"))
     ui.wait_toast('Successfully loaded "Bob\'s shelf"')
     path = os.path.join(folder, "exported.json")
-    ui.click_text("//header//button[@aria-label='Export']", "the header's Export button")
-    export = "//div[@role='dialog'][.//h3[normalize-space()='Export Design']]"
-    ui.click_text(f"{export}//button[.//*[normalize-space()='JSON Data']]", "the JSON format")
-    ui.click_text(f"{export}//button[normalize-space()='Export']", "the Export button")
-    choose_save_path(path)
+    ui.click(ui.header_button("Export"))
+    ui.click_text("//div[@role='dialog']//button[.//span[normalize-space()='JSON Data']]", "the JSON format")
+    ui.click(ui.button("Export Design", "Export"))
+    answer_native_dialog(path)
     wait_for(lambda: os.path.exists(path) and os.path.getsize(path) > 0, 30, "the exported file")
     ui.open()
     ui.import_file(path)
     ui.wait_toast("Successfully loaded design from exported.json")
-    g = ui.globals()
+    g = ui.design()
     check((g["labelWidth"], g["labelHeight"], g["labelName"], g["labelType"], g["labelMargin"], g["shapes"],
            g["designId"], g["designKey"], g["isNewDesign"]) ==
           (50, 30, "Bob's shelf", "rectangle", 0, ["box"], None, "", True), f"after the round trip: {g}")
@@ -363,24 +351,6 @@ def export_round_trip(ui, folder):
     check(len(key) == 10 and key != stored, f"the imported design was saved under {key}, the label's key {stored}")
 
 
-def choose_save_path(path):
-    """Types the path into the save file chooser once it has the keyboard."""
-    def chooser():
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "vorpin"], capture_output=True,
-                               text=True).stdout.split()
-        for window in found:
-            name = subprocess.run(["xdotool", "getwindowname", window], capture_output=True, text=True).stdout
-            if "Export" in name or "Save" in name:
-                return window
-        return None
-    window = wait_for(chooser, 20, "the save file chooser")
-    # GTK ignores sent key events: the keys go through XTEST to the focused chooser.
-    subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
-    subprocess.run(["xdotool", "key", "ctrl+a"], check=True)
-    subprocess.run(["xdotool", "type", "--delay", "20", path], check=True)
-    subprocess.run(["xdotool", "key", "Return"], check=True)
-
-
 def new_design_in_inches(ui, canvas):
     canvas.open_label(50.8, 25.4, unit="in")
     ui.open()
@@ -389,11 +359,12 @@ def new_design_in_inches(ui, canvas):
     width, height = (ui.labelled_field(SETUP_DIALOG, label) for label in ("Width", "Height"))
     shown = (ui.prop(width, "value"), ui.prop(height, "value"))
     check(shown == ("2.00", "1.00"), f"the set-up starts at {shown} inches")
-    ui.type_keys(width, "3")
+    ui.click(width)
+    ui.keys((CONTROL, "a"), "3")
     wait_for(lambda: ui.prop(width, "value") == "3", 10, "the width of 3 inches")
     ui.click_text(f"{SETUP_DIALOG}//button[normalize-space()='Apply Changes']", "Apply Changes")
     wait_for(lambda: ui.shown(DIALOG) is None and ui.shown(SETUP_DIALOG) is None, 10, "both dialogs to close")
-    g = ui.globals()
+    g = ui.design()
     check((round(g["labelWidth"], 6), round(g["labelHeight"], 6), g["labelName"], g["designId"], g["designKey"],
            g["isNewDesign"], g["shapes"]) == (76.2, 25.4, "", None, "", True, []), f"the new design: {g}")
 

@@ -55,13 +55,8 @@ class PrintDialogPage:
     # --- the dialog -------------------------------------------------------
 
     def open(self):
-        """Opens the dialog with the header's Print button (the printer icon); a page
-        without a header yet opens it through the view store's flag."""
-        if self.elements("//header"):
-            self.click(self.wait_shown("//header//button[@title='Print' or @aria-label='Print']",
-                                       "the header's Print button"))
-        else:
-            self.d.script("window.vorpinEditor.uiStore.getState().openPrintDialog(); return null")
+        """Opens the dialog with the header's Print button (the printer icon)."""
+        self.click(self.wait_shown("//header//button[@aria-label='Print']", "the header's Print button"))
         self.wait_shown(DIALOG, "the print dialog")
 
     def is_open(self):

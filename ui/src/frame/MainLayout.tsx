@@ -4,6 +4,7 @@
 import { useEffect } from "react";
 import { ExportDialog } from "../dialogs/export";
 import { OpenDialog } from "../dialogs/open";
+import { useSavedNameVersion } from "../dialogs/save";
 import { PrintDialog } from "../dialogs/print";
 import { CanvasStage } from "../editor/canvas";
 import { getLabelSize } from "../editor/model/labelMetrics";
@@ -43,6 +44,7 @@ export function MainLayout() {
   // The title follows the label's name and size, which live in the globals.
   useDesignStore((state) => state.canvasSizePixels);
   useDesignStore((state) => state.hasUnsavedChanges);
+  useSavedNameVersion();
   const title = headerTitle(labelGlobals().labelName, t("save.placeholder"), ui.rulerUnit);
 
   useEffect(() => {

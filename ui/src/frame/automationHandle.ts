@@ -1,18 +1,25 @@
 // Under WebDriver (and only then) the page hands its stores and the label
 // picture routine to the driving test, which seeds documents, reads them
-// back and renders the label as the dialogs do.
+// back, renders the label as the dialogs do, and shows an error box with a
+// text of its choosing.
 import { renderLabelPicture } from "../editor/canvas";
 import { designStore } from "../editor/store/designStore";
 import { uiStore } from "../editor/store/uiStore";
+import { showError } from "../panels/primitives";
 
 declare global {
   interface Window {
-    vorpinEditor?: { designStore: typeof designStore; uiStore: typeof uiStore; renderLabelPicture: typeof renderLabelPicture };
+    vorpinEditor?: {
+      designStore: typeof designStore;
+      uiStore: typeof uiStore;
+      renderLabelPicture: typeof renderLabelPicture;
+      showError: typeof showError;
+    };
   }
 }
 
 /** Publishes the stores on the window when the page is controlled by automation. */
 export function exposeStoresToAutomation(): void {
   if (typeof navigator === "undefined" || !navigator.webdriver) return;
-  window.vorpinEditor = { designStore, uiStore, renderLabelPicture };
+  window.vorpinEditor = { designStore, uiStore, renderLabelPicture, showError };
 }

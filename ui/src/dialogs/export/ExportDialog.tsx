@@ -5,6 +5,7 @@ import { FileCode, FileImage, FileText, type LucideIcon } from "lucide-react";
 import { useEffect } from "react";
 import { useI18n, type TranslationKey } from "../../i18n";
 import { Dialog, DialogContent, DialogFooter, DialogHeader, DialogTitle } from "../../panels/primitives";
+import { SwitchButton } from "../SwitchButton";
 import { exportDialogStore } from "./exportDialogInstance";
 
 export interface ExportDialogProps {
@@ -86,16 +87,11 @@ function BackgroundSwitch() {
       <span id="export-include-bg" className="font-medium">
         {t("export.include_bg")}
       </span>
-      <button
-        type="button"
-        role="switch"
-        aria-checked={on}
-        aria-labelledby="export-include-bg"
-        onClick={() => exportDialogStore.getState().toggleIncludeBackground()}
-        className={`relative inline-flex h-6 w-11 items-center rounded-full transition-colors ${on ? "bg-[#0a84ff]" : "bg-gray-300"}`}
-      >
-        <span className={`inline-block h-4 w-4 rounded-full bg-white transition-transform ${on ? "translate-x-6" : "translate-x-1"}`} />
-      </button>
+      <SwitchButton
+        checked={on}
+        onToggle={() => exportDialogStore.getState().toggleIncludeBackground()}
+        labelledBy="export-include-bg"
+      />
     </div>
   );
 }

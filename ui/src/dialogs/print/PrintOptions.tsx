@@ -6,6 +6,7 @@ import { useI18n } from "../../i18n";
 import { Input, SelectBox, type SelectOption } from "../../panels/primitives";
 import { copiesFromField, DEPTH_CHOICES, dpiChoices, marginFromField, protocolChoices, type Choice } from "./printChoices";
 import { printDialogStore } from "./printDialogInstance";
+import { SwitchButton } from "../SwitchButton";
 
 const usePrint = printDialogStore;
 
@@ -96,16 +97,7 @@ function RotateSwitch() {
       <span id="print-rotate90" className="text-sm font-medium text-gray-700">
         {t("print.rotate90")}
       </span>
-      <button
-        type="button"
-        role="switch"
-        aria-checked={on}
-        aria-labelledby="print-rotate90"
-        onClick={() => usePrint.getState().toggleRotate90()}
-        className={`relative inline-flex h-6 w-11 items-center rounded-full transition-colors ${on ? "bg-[#0a84ff]" : "bg-gray-300"}`}
-      >
-        <span className={`inline-block h-4 w-4 rounded-full bg-white transition-transform ${on ? "translate-x-6" : "translate-x-1"}`} />
-      </button>
+      <SwitchButton checked={on} onToggle={() => usePrint.getState().toggleRotate90()} labelledBy="print-rotate90" />
     </div>
   );
 }

@@ -1,17 +1,7 @@
 import { describe, expect, it, vi } from "vitest";
 import { createPrintDialogStore, type PrintDialogDeps } from "./printDialogStore";
 import { PRINT_SETTINGS_KEY } from "./printSettings";
-
-// A promise the test settles by hand.
-function deferred<T>() {
-  let resolve!: (value: T) => void;
-  let reject!: (reason: unknown) => void;
-  const promise = new Promise<T>((res, rej) => {
-    resolve = res;
-    reject = rej;
-  });
-  return { promise, resolve, reject };
-}
+import { deferred } from "../deferred";
 
 // Commands that answer from tables; the picture names its resolution.
 function setup(dpiAnswers: Record<string, unknown> = {}, stored: string | null = null) {

@@ -18,6 +18,11 @@ export interface SaveDialogRef {
 
 export type SaveDialogProps = SaveCallbacks;
 
+/** Draws the caller again whenever the save logic has changed the label's name. */
+export function useSavedNameVersion(): number {
+  return saveFlow((state) => state.namesVersion);
+}
+
 function publishSaveDialogRef(): () => void {
   const ref: SaveDialogRef = {
     handleSave: () => saveFlow.getState().handleSave(),
@@ -48,23 +53,27 @@ export function SaveDialog({ onSaveSuccess, onNavigateAfterSave }: SaveDialogPro
         type="button"
         title={t("save.save")}
         aria-label={t("save.save")}
-        onClick={() => void saveFlow.getState().handleSave().catch(() => undefined)}
+        onClick={() => void saveFlow.getState().handleSave()}
         className="no-drag flex h-8 w-10 items-center justify-center rounded-md border border-gray-300 bg-white text-gray-700 hover:bg-gray-100"
       >
         <Save size={18} />
       </button>
-      <NameInputDialog
-        isOpen={isNameDialogOpen}
-        onClose={saveFlow.getState().closeNameDialog}
-        onConfirm={(name) => void saveFlow.getState().confirmName(name)}
-        title={t("save.title")}
-        label={t("save.design_name")}
-        placeholder={t("save.name_placeholder")}
-        initialValue={rememberedName}
-        confirmButtonText={t("save.save_btn")}
-        cancelButtonText={t("save.cancel")}
-      />
-      <UnsavedChangesPrompt />
+      {/* The dialogs lie on the page's body, but React hands their presses on to the
+          header, whose press would start moving the window. */}
+      <div className="contents" onMouseDown={(event) => event.stopPropagation()}>
+        <NameInputDialog
+          isOpen={isNameDialogOpen}
+          onClose={saveFlow.getState().closeNameDialog}
+          onConfirm={(name) => void saveFlow.getState().confirmName(name)}
+          title={t("save.title")}
+          label={t("save.design_name")}
+          placeholder={t("save.name_placeholder")}
+          initialValue={rememberedName}
+          confirmButtonText={t("save.save_btn")}
+          cancelButtonText={t("save.cancel")}
+        />
+        <UnsavedChangesPrompt />
+      </div>
     </>
   );
 }

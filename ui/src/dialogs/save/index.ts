@@ -1,2 +1,2 @@
-export { SaveDialog, type SaveDialogProps, type SaveDialogRef } from "./SaveDialog";
+export { SaveDialog, useSavedNameVersion, type SaveDialogProps, type SaveDialogRef } from "./SaveDialog";
 export { NameInputDialog, type NameInputDialogProps } from "../NameInputDialog";

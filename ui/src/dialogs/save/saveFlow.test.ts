@@ -2,17 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { labelGlobals } from "../../editor/model/labelGlobals";
 import { createDesignStore } from "../../editor/store/designStore";
 import { createSaveFlow, type SaveDeps } from "./saveFlow";
-
-// A promise the test settles by hand.
-function deferred<T>() {
-  let resolve!: (value: T) => void;
-  let reject!: (reason: unknown) => void;
-  const promise = new Promise<T>((res, rej) => {
-    resolve = res;
-    reject = rej;
-  });
-  return { promise, resolve, reject };
-}
+import { deferred } from "../deferred";
 
 type Call = [string, Record<string, unknown>];
 

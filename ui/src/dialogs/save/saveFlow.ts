@@ -45,10 +45,13 @@ export interface SaveFlowState {
   rememberedName: string;
   isPromptOpen: boolean;
   saving: boolean;
+  /** Counts the flow's changes of the label's name in the globals, for the views that show it. */
+  namesVersion: number;
 
   /** Takes the starting name from the globals; once per mount of the component. */
   mount: (callbacks: SaveCallbacks) => void;
   setCallbacks: (callbacks: SaveCallbacks) => void;
+  /** The Save button: names a new design first, saves a stored one; never fails. */
   handleSave: () => Promise<void>;
   performSave: (name: string) => Promise<void>;
   confirmName: (name: string) => Promise<void>;
@@ -109,6 +112,7 @@ export function createSaveFlow(deps: SaveDeps) {
         const id = await deps.invoke("save_label", { args });
         unchanged = sameDesign(snapshot, deps.document().shapes, deps.document().canvasSizePixels);
         Object.assign(labelGlobals(), { designId: id, designKey: key, labelName: name, isNewDesign: false });
+        store.setState((state) => ({ namesVersion: state.namesVersion + 1 }));
         deps.showSuccessToast(t("save.success_saved").replace("{name}", () => name));
       }
       // Changes made while the command ran are not in the stored row: they stay unsaved.
@@ -130,7 +134,7 @@ export function createSaveFlow(deps: SaveDeps) {
       if (current === "" || current === t("save.placeholder") || current === t("save.new_design") || current === currentLabel) {
         const name = defaultLabelName();
         labelGlobals().labelName = name;
-        set({ rememberedName: name });
+        set({ rememberedName: name, namesVersion: get().namesVersion + 1 });
       }
     };
 
@@ -144,6 +148,7 @@ export function createSaveFlow(deps: SaveDeps) {
       rememberedName: "",
       isPromptOpen: false,
       saving: false,
+      namesVersion: 0,
 
       mount: (given) => {
         callbacks = given;
@@ -160,7 +165,8 @@ export function createSaveFlow(deps: SaveDeps) {
           set({ isNameDialogOpen: true });
           return;
         }
-        await get().performSave(storedDesignName());
+        // The failure has been shown and logged; the button and Ctrl+S have nothing more to do with it.
+        await get().performSave(storedDesignName()).catch(() => undefined);
       },
 
       performSave: async (name) => {
