@@ -82,7 +82,13 @@ class OpenDialogPage(FilesPage):
 
     # --- the dialog -----------------------------------------------------------
 
+    def wait_no_message_box(self):
+        """A closed message box fades out over the page; a click waits until it is gone."""
+        box = "//div[contains(@class,'swal2-container') and contains(@class,'swal2-center')]"
+        wait_for(lambda: not self.elements(box), 10, "the message box to fade out")
+
     def open(self):
+        self.wait_no_message_box()
         self.click_text("//button[@aria-label='Open']", "the sidebar's Open entry")
         self.wait_shown(DIALOG, "the open dialog")
         self.wait_loaded()
@@ -91,6 +97,7 @@ class OpenDialogPage(FilesPage):
         wait_for(lambda: self.shown(f"{DIALOG}//*[normalize-space()='Loading...']") is None, 20, "the list")
 
     def close(self):
+        self.wait_no_message_box()
         self.click_text(f"{DIALOG}//button[.//span[normalize-space()='Close']]", "the close button")
         wait_for(lambda: self.shown(DIALOG) is None, 10, "the open dialog to close")
 
@@ -184,8 +191,15 @@ def empty_store(ui):
 def paging_and_search(ui):
     for n, name in enumerate(NAMES + ["Shelf A"]):
         ui.seed(name, f"KEY{n:07}")
+    # A second apart in the order of seeding (the list sorts by the second), all before the labels saved later.
+    ui.sql("UPDATE labels SET updated_at = strftime('%Y-%m-%dT%H:%M:%S+00:00', '2026-01-01', id || ' seconds')")
     ui.open()
     ui.wait_footer(("Total: 17", "Page 1 / 2", (False, True)), ui.listed(None, 1, 16)[0])
+    # Each card tells when its label last changed (the store writes UTC; the card shows the local day).
+    years = {row[7][:4] for row in ui.store("list_labels", {"args": {"offset": 0, "limit": 16}})[0]}
+    for card in ui.elements(CARD)[1:]:
+        text = ui.text(card)
+        check("Updated: " in text and any(year in text for year in years), f"a card reads {text!r}")
     ui.page_button("Next")
     names, _ = ui.listed(None, 2, 16)
     check(len(names) == 2, f"the store lists {names} on page 2")
@@ -213,15 +227,16 @@ def guard_before_replacing(ui):
     wait_for(lambda: ui.design()["unsaved"], 10, "the added text")
     before = ui.design()
     prompt = "//div[@role='dialog'][.//h3[normalize-space()='Unsaved Changes']]"
+    name = next(n for n in ui.listed(None, 1, 16)[0][1:] if n.startswith("Label"))
     ui.open()
-    ui.click(ui.card("Label 00"))
+    ui.click(ui.card(name))
     ui.click_text(f"{prompt}//button[normalize-space()='Cancel']", "the prompt's Cancel")
     check(ui.design() == before and ui.shown(DIALOG) is not None, "Cancel replaced the document")
-    ui.click(ui.card("Label 00"))
+    ui.click(ui.card(name))
     ui.click_text(f"{prompt}//button[normalize-space()=\"Don't Save\"]", "the prompt's Don't Save")
-    ui.wait_toast('Successfully loaded "Label 00"')
+    ui.wait_toast(f'Successfully loaded "{name}"')
     g = ui.design()
-    check((g["labelName"], g["shapes"], g["unsaved"]) == ("Label 00", ["box"], False), f"after Don't Save: {g}")
+    check((g["labelName"], g["shapes"], g["unsaved"]) == (name, ["box"], False), f"after Don't Save: {g}")
 
 
 def open_duplicate_delete(ui):
@@ -351,6 +366,22 @@ def export_round_trip(ui, folder):
     check(len(key) == 10 and key != stored, f"the imported design was saved under {key}, the label's key {stored}")
 
 
+def open_failures(ui):
+    """A label whose content is no JSON, and one deleted from the store after it was listed."""
+    ui.seed("Broken", "BROKEN0001", content="{ not json")
+    ui.open()
+    before = ui.design()
+    ui.click(ui.card("Broken"))
+    check(ui.error_box() == ("Open Failed", "Invalid design data format."), "the broken label's error box")
+    check(ui.design() == before, "the broken label changed the design")
+    [row_id] = ui.sql("SELECT id FROM labels WHERE key = 'BROKEN0001'")
+    ui.store("delete_label", {"id": int(row_id)})
+    ui.click(ui.card("Broken"))
+    check(ui.error_box() == ("Open Failed", "Failed to open design"), "the deleted label's error box")
+    check(ui.design() == before and ui.shown(DIALOG) is not None, "the deleted label changed the design")
+    ui.close()
+
+
 def new_design_in_inches(ui, canvas):
     canvas.open_label(50.8, 25.4, unit="in")
     ui.open()
@@ -390,6 +421,8 @@ def test(sandbox, binary, invoke_binary):
         imports(ui, sandbox.root)
         export_round_trip(ui, sandbox.root)
         print("export round trip: ok", flush=True)
+        open_failures(ui)
+        print("open failures: ok", flush=True)
         new_design_in_inches(ui, canvas)
         print("new design in inches: ok", flush=True)
         driver.end()
