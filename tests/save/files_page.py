@@ -105,7 +105,7 @@ class FilesPage(PrintDialogPage):
                         "the header's title")
 
     def click_ending_program(self, element):
-        """A click that quits the program at once: the window may go before the driver answers."""
+        """A click after which the program quits: its window may go before the driver answers the click."""
         try:
             self.click(element)
         except Failure as failure:

@@ -153,7 +153,7 @@ def test(sandbox, binary, invoke_tool):
         check(map_state(main_id) == "IsViewable" and ui.globals()["unsaved"], "Cancel let the window go")
         # Save & Continue on the stored design: the rename is stored, then the program quits.
         prompt_on_close(ui, main_id)
-        ui.click(ui.button(PROMPT, "Save & Continue"))
+        ui.click_ending_program(ui.button(PROMPT, "Save & Continue"))
         code = program_ended(driver, code_file, "the program to quit after Save & Continue")
         check(code == 0, f"exit code {code}")
         [row] = store.rows()
@@ -180,7 +180,7 @@ def test(sandbox, binary, invoke_tool):
         ui.wait_dialog(SAVE_NEW)
         check(alive(driver.app_pids[0]), "the program quit before the name was given")
         ui.type_name(SAVE_NEW, "Second label")
-        ui.click(ui.button(SAVE_NEW, "Save"))
+        ui.click_ending_program(ui.button(SAVE_NEW, "Save"))
         code = program_ended(driver, code_file, "the program to quit after the named save")
         rows = store.rows()
         check(code == 0 and [r["name"] for r in rows] == ["Shelf B", "Second label"] and rows[1]["key"] != rows[0]["key"],

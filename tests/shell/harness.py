@@ -336,8 +336,13 @@ class WebDriver:
 
     def stop(self):
         if self.session is not None:
-            self.end()
-        # A program the driver started but never drove is ended the normal way.
+            try:
+                self.end()
+            except Failure:
+                # The page may hold the close (unsaved changes ask first): the program is ended below,
+                # and the test's own failure, if any, is the one reported.
+                pass
+        # A program the driver started but never drove, or one still asking, is ended the normal way.
         leftover = children_of(self.proc.pid)
         for pid in leftover:
             try:
