@@ -3,6 +3,7 @@
 // dialogs of the main window, mounted for the page's whole life.
 import { useEffect } from "react";
 import { ExportDialog } from "../dialogs/export";
+import { OpenDialog } from "../dialogs/open";
 import { useSavedNameVersion } from "../dialogs/save";
 import { PrintDialog } from "../dialogs/print";
 import { CanvasStage } from "../editor/canvas";
@@ -25,7 +26,6 @@ import {
   ContextButton,
   ContextMenu,
   FloatingToolbar,
-  OpenDialog,
   ShortcutsHelpDialog,
 } from "./slots";
 import { useWindowSize } from "./useWindowSize";

@@ -11,10 +11,6 @@ export interface DialogSlotProps {
   onClose: () => void;
 }
 
-export function OpenDialog(_props: DialogSlotProps) {
-  return null;
-}
-
 export function ShortcutsHelpDialog(_props: DialogSlotProps) {
   return null;
 }
