@@ -15,6 +15,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 FONT_FILES = [
@@ -145,6 +146,86 @@ def wait_for(probe, timeout, what, app=None, interval=0.02):
         if time.monotonic() > deadline:
             raise Failure(f"timed out waiting for {what}" + (f"\n{app.stderr()}" if app else ""))
         time.sleep(interval)
+
+
+class XEvents:
+    """The creation, mapping, unmapping and destruction of the X server's
+    top-level windows, as the server reports them (xev on the root window),
+    each stamped with time.monotonic() on arrival. Unlike a look at a
+    window's state now and then, no change is missed, however short."""
+
+    _ready_property = "_VORPIN_EVENT_WATCH"
+
+    def __init__(self):
+        self._changed = threading.Condition()
+        self.events = []  # (arrived at, event name, window id)
+        self._ready = False
+        self.proc = subprocess.Popen(["stdbuf", "-oL", "xev", "-root", "-event", "substructure", "-event", "property"],
+                                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        threading.Thread(target=self._read, daemon=True).start()
+        # xev says nothing once it listens: a change of a root property it
+        # then reports tells that it does.
+        deadline = time.monotonic() + 30
+        while True:
+            run("xprop", "-root", "-f", self._ready_property, "8s", "-set", self._ready_property, "1")
+            if self._wait(lambda: self._ready, 0.5):
+                break
+            check(time.monotonic() < deadline and self.proc.poll() is None, "the X event watcher did not start")
+
+    def _read(self):
+        name = None
+        for line in self.proc.stdout:
+            header = re.match(r"(\w+) event, serial", line)
+            if header:
+                name = header.group(1)
+                arrived = time.monotonic()
+                continue
+            if name is None:
+                continue
+            if name == "PropertyNotify":
+                if self._ready_property in line:
+                    with self._changed:
+                        self._ready = True
+                        self._changed.notify_all()
+            else:
+                window = re.search(r"\bwindow (0x[0-9a-f]+)", line)
+                if window:
+                    with self._changed:
+                        self.events.append((arrived, name, window.group(1)))
+                        self._changed.notify_all()
+            name = None
+
+    def _wait(self, condition, timeout):
+        with self._changed:
+            return self._changed.wait_for(condition, timeout)
+
+    def of(self, wid):
+        """The events of one window so far: [(arrived at, event name)]."""
+        with self._changed:
+            return [(t, e) for t, e, w in self.events if w == wid]
+
+    def first(self, wid, event):
+        """When the first such event of the window arrived, or None."""
+        return next((t for t, e in self.of(wid) if e == event), None)
+
+    def wait(self, wid, event, timeout, what, app=None):
+        """Waits for an event of the window; returns when it arrived. A
+        failure shows the window's events and the program's trace."""
+        deadline = time.monotonic() + timeout
+        while not self._wait(lambda: self.first(wid, event) is not None, 0.5):
+            ended = app is not None and app.proc.poll() is not None
+            if ended or time.monotonic() > deadline:
+                reason = f"the program ended (code {app.proc.returncode})" if ended else f"{timeout} s passed"
+                raise Failure(f"{reason} before {what}; events of {wid}: {self.describe(wid)}"
+                              + (f"\n{app.stderr()}" if app else ""))
+        return self.first(wid, event)
+
+    def describe(self, wid):
+        return ", ".join(f"{e} at {t:.3f}" for t, e in self.of(wid)) or "none"
+
+    def stop(self):
+        self.proc.terminate()
+        self.proc.wait()
 
 
 def run(*cmd):

@@ -53,6 +53,22 @@ class FakeShell {
 }
 
 let shell: FakeShell | undefined;
+// Undone after every test, also one that failed or timed out half-way, so
+// that no listener of one test reaches the next.
+const cleanups: (() => void)[] = [];
+
+// Starts the page's lifecycle; the returned stop runs once, here or after the test.
+function start(page: { startAppLifecycle: () => () => void }): () => void {
+  let stopped = false;
+  const stopOnce = page.startAppLifecycle();
+  const stop = () => {
+    if (stopped) return;
+    stopped = true;
+    stopOnce();
+  };
+  cleanups.push(stop);
+  return stop;
+}
 
 // A fresh page: new bridge, stores and lifecycle modules, as on a page load.
 async function loadPage(inShell: boolean) {
@@ -74,6 +90,7 @@ beforeEach(() => {
 });
 
 afterEach(() => {
+  for (const cleanup of cleanups.splice(0).reverse()) cleanup();
   shell?.remove();
   shell = undefined;
   vi.useRealTimers();
@@ -84,7 +101,7 @@ afterEach(() => {
 describe("inside the shell", () => {
   it("listens for close requests and the about event, and reports frontend after 100 ms", async () => {
     const page = await loadPage(true);
-    const stop = page.startAppLifecycle();
+    const stop = start(page);
     await settle();
     expect(shell!.commands()).toEqual(["plugin:event|listen vorpin://close-requested", "plugin:event|listen show-about"]);
     await vi.advanceTimersByTimeAsync(100);
@@ -100,7 +117,7 @@ describe("inside the shell", () => {
 
   it("quits on a close request without unsaved changes, keeping the label settings", async () => {
     const page = await loadPage(true);
-    const stop = page.startAppLifecycle();
+    const stop = start(page);
     await settle();
     shell!.sendEvent("vorpin://close-requested");
     await settle();
@@ -115,7 +132,7 @@ describe("inside the shell", () => {
     const waiting: (() => Promise<void>)[] = [];
     window.saveDialogRef = { showSavePromptForAction: (action: () => Promise<void>) => waiting.push(action) };
     page.designStore.getState().markDesignAsChanged();
-    const stop = page.startAppLifecycle();
+    const stop = start(page);
     await settle();
     shell!.sendEvent("vorpin://close-requested");
     await settle();
@@ -130,7 +147,7 @@ describe("inside the shell", () => {
 
   it("sends nothing when unmounted before the hand-shake timer", async () => {
     const page = await loadPage(true);
-    const stop = page.startAppLifecycle();
+    const stop = start(page);
     await settle();
     stop();
     await vi.advanceTimersByTimeAsync(1000);
@@ -141,7 +158,7 @@ describe("inside the shell", () => {
 describe("outside the shell", () => {
   it("only keeps the label settings when the page goes", async () => {
     const page = await loadPage(false);
-    const stop = page.startAppLifecycle();
+    const stop = start(page);
     await vi.advanceTimersByTimeAsync(1000);
     expect(localStorage.getItem(LABEL_SETTINGS_KEY)).toBeNull();
     window.dispatchEvent(new Event("beforeunload"));
@@ -162,13 +179,15 @@ describe("App", () => {
     vi.doMock("./LayoutArea", () => ({ LayoutArea: () => <div data-testid="layout-area" /> }));
     const { App } = await import("./App");
     const container = document.createElement("div");
+    cleanups.push(() => {
+      vi.doUnmock("./LayoutArea");
+      vi.restoreAllMocks();
+    });
     const root = createRoot(container);
     act(() => root.render(<App />));
+    cleanups.push(() => act(() => root.unmount()));
     const shellElement = container.firstElementChild!;
     expect(shellElement.className).toBe("app-root-shell font-sans");
     expect(shellElement.querySelector("[data-testid=layout-area]")).not.toBeNull();
-    act(() => root.unmount());
-    vi.doUnmock("./LayoutArea");
-    vi.restoreAllMocks();
   });
 });

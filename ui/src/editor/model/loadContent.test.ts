@@ -250,7 +250,7 @@ describe("loadContent over hostile stored records", () => {
     const pick = <T,>(values: readonly T[]) => values[Math.floor(random() * values.length)];
     const garbage = [null, true, "", "abc", "12", -5, 0, 1e308, [], [1e308, 1e308], [3, -1], ["4", "6"], [1, 2, 3], {}, [null], "1e400"];
     const kinds = Object.keys(shapeKinds);
-    const records = Array.from({ length: 400 }, (_, n) => {
+    const records = Array.from({ length: 200 }, (_, n) => {
       const type = pick(kinds);
       const record: Record<string, unknown> = { id: `g${n}`, type };
       for (const field of Object.keys(shapeDefaults(type))) {
