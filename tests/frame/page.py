@@ -14,7 +14,7 @@ import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "shell"))
 
-from harness import check, wait_for  # noqa: E402
+from harness import Failure, check, wait_for  # noqa: E402
 from png_rows import decode_png_rows  # noqa: E402
 
 SPLASH_URL = "vorpin://localhost/splashscreen.html"
@@ -32,13 +32,13 @@ def switch_to(driver, url):
         driver.request("POST", "/window", {"handle": handle})
         if driver.request("GET", "/url") == url:
             return handle
-    raise AssertionError(f"no view shows {url}")
+    raise Failure(f"no view shows {url}")
 
 
 def wait_main_page(driver):
     """Waits until the main page has loaded and its root shell is drawn."""
-    wait_for(lambda: driver.script("return document.readyState") == "complete", 15, "the main page loaded")
-    wait_for(lambda: driver.script("return !!document.querySelector('#root > .app-root-shell')"), 15,
+    wait_for(lambda: driver.script("return document.readyState") == "complete", 60, "the main page loaded")
+    wait_for(lambda: driver.script("return !!document.querySelector('#root > .app-root-shell')"), 60,
              "the root shell")
 
 
@@ -66,9 +66,18 @@ class _XEvent(ctypes.Union):
     _fields_ = [("xclient", _ClientMessage), ("pad", ctypes.c_long * 24)]
 
 
+# Xlib's own handler ends the process on any error; a window that has just
+# gone away must only make a read fail.
+_XErrorHandler = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+_ignore_x_error = _XErrorHandler(lambda display, error: 0)
+
+
 def _xlib():
     """libX11 with the signatures used here."""
     x11 = ctypes.CDLL("libX11.so.6")
+    x11.XSetErrorHandler.restype = ctypes.c_void_p
+    x11.XSetErrorHandler.argtypes = [_XErrorHandler]
+    x11.XSetErrorHandler(_ignore_x_error)
     x11.XOpenDisplay.restype = ctypes.c_void_p
     x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
     x11.XInternAtom.restype = ctypes.c_ulong
@@ -174,7 +183,9 @@ class Picture:
 
 def grab_window(window_id, path=None):
     """The window as the X server shows it (`import`); kept as a PNG at `path` when given."""
-    ppm = subprocess.run(["import", "-window", window_id, "-depth", "8", "ppm:-"], check=True, capture_output=True).stdout
+    grab = subprocess.run(["import", "-window", window_id, "-depth", "8", "ppm:-"], capture_output=True)
+    check(grab.returncode == 0, f"import of window {window_id} failed: {grab.stderr.decode(errors='replace')}")
+    ppm = grab.stdout
     m = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", ppm)
     check(m and m.group(3) == b"255", "import gave no 8-bit PPM")
     width, height = int(m.group(1)), int(m.group(2))

@@ -22,18 +22,22 @@ LIGHT_COLOURS = {(255, 255, 255), (242, 242, 247)}
 DARK_COLOURS = {(31, 33, 36), (23, 24, 27)}
 
 
-def first_frames(seconds=1.0):
-    """The main window's colour on its own surface from the moment it is mapped:
-    the list of (seconds after mapping, colour) at each change."""
-    main_id = wait_for(lambda: windows_by_label().get("main"), 10, "the main window")
+def first_frames(page_colour, settle=0.5):
+    """The main window's colour on its own surface from the moment it is
+    mapped until it has shown `page_colour` for `settle` s (or a minute has
+    passed): the list of (seconds after mapping, colour) at each change."""
+    main_id = wait_for(lambda: windows_by_label().get("main"), 30, "the main window")
     watch = PixelWatch(main_id)
     try:
-        wait_for(lambda: map_state(main_id) == "IsViewable", 10, "the main window shown", interval=0.002)
+        wait_for(lambda: map_state(main_id) == "IsViewable", 60, "the main window shown", interval=0.002)
         mapped, changes = time.monotonic(), []
-        while time.monotonic() - mapped < seconds:
+        while time.monotonic() - mapped < 60:
             colour = watch.pixel(*SURFACE_POINT)
+            now = time.monotonic() - mapped
             if colour is not None and (not changes or changes[-1][1] != colour):
-                changes.append((round(time.monotonic() - mapped, 3), colour))
+                changes.append((round(now, 3), colour))
+            if changes and changes[-1][1] == page_colour and now - changes[-1][0] >= settle:
+                break
         return main_id, changes
     finally:
         watch.close()
@@ -65,7 +69,7 @@ def test(sandbox, binary, shots):
         light = before_bundle(driver)
         check(light["theme"] is None and light["scheme"] == "", f"light start: {light}")
         check(light["bodyBackground"] == LIGHT_BACKGROUND and not light["bundleRan"], f"light start: {light}")
-        main_id, changes = first_frames()
+        main_id, changes = first_frames(LIGHT_PAGE)
         check_first_frames(changes, LIGHT_PAGE, DARK_COLOURS, "light")
         picture = grab_window(main_id, os.path.join(shots, "main-light-x.png"))
         check(luminance(picture.mean(SURFACE_BOX)) > 200, f"the light main window is dark: {picture.mean(SURFACE_BOX)}")
@@ -80,7 +84,7 @@ def test(sandbox, binary, shots):
         check(not dark["bundleRan"] and dark["sheets"] >= 1, f"the probe ran after the bundle or without the sheet: {dark}")
         check(dark["theme"] == "dark" and dark["scheme"] == "dark", f"dark start, before the bundle: {dark}")
         check(dark["htmlBackground"] == DARK_SURFACE, f"dark start, root background before the bundle: {dark}")
-        main_id, changes = first_frames()
+        main_id, changes = first_frames(DARK_PAGE)
         check_first_frames(changes, DARK_PAGE, LIGHT_COLOURS, "dark")
         picture = grab_window(main_id, os.path.join(shots, "main-dark-x.png"))
         check(luminance(picture.mean(SURFACE_BOX)) < 60, f"the dark main window shows light: {picture.mean(SURFACE_BOX)}")

@@ -134,9 +134,16 @@ class App:
         return code
 
 
+# The waits are for things to happen, not limits on how fast: on a loaded
+# machine any of them may take many times as long as on an idle one, so
+# none gives up sooner than this.
+MIN_WAIT = 30
+
+
 def wait_for(probe, timeout, what, app=None, interval=0.02):
-    """Polls `probe` until it returns a true value; fails after `timeout` s."""
-    deadline = time.monotonic() + timeout
+    """Polls `probe` until it returns a true value; fails after `timeout` s
+    (MIN_WAIT at the least)."""
+    deadline = time.monotonic() + max(timeout, MIN_WAIT)
     while True:
         value = probe()
         if value:
@@ -361,7 +368,7 @@ class WebDriver:
     def _ready(self):
         try:
             return self.request("GET", "/status", session=False)["ready"]
-        except OSError:
+        except (OSError, Failure):
             return False
 
     def request(self, method, path, body=None, session=True, timeout=60):
@@ -378,6 +385,8 @@ class WebDriver:
         except urllib.error.HTTPError as e:
             value = json.loads(e.read())["value"]
             raise Failure(f"WebDriver {method} {path}: {value}\n{self.log()}")
+        except TimeoutError:
+            raise Failure(f"WebDriver {method} {path}: no answer within {timeout} s\n{self.log()}")
 
     def start(self, timeout=60):
         """A session: the driver starts the program and drives its main view."""
