@@ -204,8 +204,8 @@ function expectSound(shape: Record<string, unknown>) {
     const sum = (list: unknown) => (list as number[]).reduce((total, length) => total + length, 0);
     expect(shape.rowHeights).toHaveLength(shape.rows as number);
     expect(shape.colWidths).toHaveLength(shape.cols as number);
-    expect(sum(shape.rowHeights)).toBeCloseTo(shape.height as number, 9);
-    expect(sum(shape.colWidths)).toBeCloseTo(shape.width as number, 9);
+    expect(sum(shape.rowHeights)).toBe(shape.height);
+    expect(sum(shape.colWidths)).toBe(shape.width);
   }
   // Saving and reopening gives the same record.
   expect(loadContent(JSON.parse(JSON.stringify([shape])))).toEqual([shape]);

@@ -55,11 +55,14 @@ function fitTableAxis(record: Members, source: Members, defaults: Members, count
     record[side] = sum;
     return;
   }
-  // No usable lengths: the box keeps its size and is shared out evenly.
+  // No usable lengths: the box keeps its size and is shared out evenly
+  // (the side is then their sum, so that reading the table again keeps it).
   const lines = Math.min(stored ?? (list ? list.length : (defaults[count] as number)), MAX_TABLE_LINES);
-  const box = record[side] as number;
-  record[lengths] = Array.from({ length: lines }, () => box / lines);
+  const share = (record[side] as number) / lines;
+  const shares = Array.from({ length: lines }, () => share);
+  record[lengths] = shares;
   record[count] = lines;
+  record[side] = shares.reduce((total, length) => total + length, 0);
 }
 
 /**
