@@ -333,6 +333,43 @@ def children_of(pid):
     return found
 
 
+def process_report(pid):
+    """The processes below `pid` with their state and, where gdb is at hand,
+    the stacks of their threads: what a wait that never ended was waiting on."""
+    lines = []
+    for child in children_of(pid):
+        try:
+            with open(f"/proc/{child}/cmdline") as f:
+                command = f.read().replace("\0", " ").strip()
+            with open(f"/proc/{child}/stat") as f:
+                state = f.read().rsplit(")", 1)[1].split()[0]
+        except OSError:
+            continue
+        lines.append(f"process {child} ({state}): {command}")
+        if shutil.which("gdb"):
+            stacks = subprocess.run(["gdb", "-p", str(child), "-batch", "-nx", "-ex", "thread apply all bt 25"],
+                                    capture_output=True, text=True, timeout=120).stdout
+            lines += [line for line in stacks.splitlines() if line.startswith(("Thread ", "#"))]
+        lines.append(process_report(child))
+    return "\n".join(line for line in lines if line)
+
+
+def holders(folder):
+    """The processes that hold files under `folder` open: {pid: command}."""
+    found = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            targets = [os.readlink(f"/proc/{entry}/fd/{fd}") for fd in os.listdir(f"/proc/{entry}/fd")]
+            if any(t.startswith(folder + "/") for t in targets):
+                with open(f"/proc/{entry}/cmdline") as f:
+                    found[int(entry)] = f.read().replace("\0", " ").strip()
+        except OSError:
+            continue
+    return found
+
+
 def alive(pid):
     """Whether a process runs (a zombie has ended)."""
     try:
@@ -352,6 +389,7 @@ class WebDriver:
             s.bind(("127.0.0.1", 0))
             self.port = s.getsockname()[1]
         self.binary = binary
+        self.runtime_dir = sandbox.dirs["runtime"]
         self.log_path = os.path.join(sandbox.root, "webdriver.txt")
         self._log = open(self.log_path, "w")
         # The program inherits the driver's environment and standard error.
@@ -391,7 +429,11 @@ class WebDriver:
     def start(self, timeout=60):
         """A session: the driver starts the program and drives its main view."""
         caps = {"capabilities": {"alwaysMatch": {"webkitgtk:browserOptions": {"binary": self.binary, "args": []}}}}
-        self.session = self.request("POST", "/session", caps, session=False, timeout=timeout)["sessionId"]
+        try:
+            self.session = self.request("POST", "/session", caps, session=False, timeout=timeout)["sessionId"]
+        except Failure as failure:
+            raise Failure(f"{failure}\n{process_report(self.proc.pid)}\n"
+                          f"holders of the run-time folder: {holders(self.runtime_dir)}")
         self.app_pids = children_of(self.proc.pid)
         check(self.app_pids, "the driver started no program")
 
