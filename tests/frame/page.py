@@ -29,8 +29,12 @@ SETTINGS_KEY = "vorpin.labelSettings"
 def switch_to(driver, url):
     """Makes the view showing `url` the session's current one; returns its handle."""
     for handle in driver.request("GET", "/window/handles"):
-        driver.request("POST", "/window", {"handle": handle})
-        if driver.request("GET", "/url") == url:
+        try:
+            driver.request("POST", "/window", {"handle": handle})
+            shown = driver.request("GET", "/url")
+        except Failure:
+            continue  # a view that went meanwhile (the splash's, at the hand-over)
+        if shown == url:
             return handle
     raise Failure(f"no view shows {url}")
 
