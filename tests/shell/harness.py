@@ -390,6 +390,7 @@ class WebDriver:
             self.port = s.getsockname()[1]
         self.binary = binary
         self.runtime_dir = sandbox.dirs["runtime"]
+        self.storage_dirs = [sandbox.dirs["data"], sandbox.dirs["cache"]]
         self.log_path = os.path.join(sandbox.root, "webdriver.txt")
         self._log = open(self.log_path, "w")
         # The program inherits the driver's environment and standard error.
@@ -429,6 +430,10 @@ class WebDriver:
     def start(self, timeout=60):
         """A session: the driver starts the program and drives its main view."""
         caps = {"capabilities": {"alwaysMatch": {"webkitgtk:browserOptions": {"binary": self.binary, "args": []}}}}
+        # A program of an earlier session is over only once its web
+        # processes have written its storage and let go of its folders.
+        wait_for(lambda: not any(holders(d) for d in self.storage_dirs), 60,
+                 "the earlier program's web processes to end", interval=0.1)
         try:
             self.session = self.request("POST", "/session", caps, session=False, timeout=timeout)["sessionId"]
         except Failure as failure:
