@@ -138,7 +138,8 @@ TEST(EmbeddedAssets, EveryBuildOutputFileRoundTrips) {
   for (const auto& e : fs::recursive_directory_iterator(dist)) {
     if (!e.is_regular_file()) continue;
     ++files;
-    const std::string path = "/" + e.path().lexically_relative(dist).generic_string();
+    std::string path(1, '/');  // appended, not "/" + ...: GCC 12 at -O3 warns of overlap (-Wrestrict) there
+    path += e.path().lexically_relative(dist).generic_string();
     const std::string bytes = read_file(e.path());
     SCOPED_TRACE(path);
 

@@ -330,6 +330,15 @@ bool write_atomically(const fs::path& target, const std::string& text) {
   return !ec;
 }
 
+// The table key of a file: its path below the folder, after a slash. Built
+// by appending: GCC 12 at -O3 takes the string assignments of the literal
+// ("/" + ..., = "/") for overlapping copies (-Wrestrict).
+std::string asset_key(const fs::path& relative) {
+  std::string key(1, '/');
+  key.append(relative.generic_string());
+  return key;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -348,7 +357,7 @@ int main(int argc, char** argv) {
     if (!it->is_regular_file()) continue;
     InputFile f;
     f.source = it->path();
-    f.path = "/" + it->path().lexically_relative(dist).generic_string();
+    f.path = asset_key(it->path().lexically_relative(dist));
     auto bytes = read_file(f.source);
     if (!bytes) {
       std::cerr << "embed_assets: cannot read " << f.source << "\n";

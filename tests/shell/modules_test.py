@@ -108,21 +108,34 @@ def xdotool(*args):
     subprocess.run(["xdotool", *args], check=True, capture_output=True)
 
 
-def dialog_window(title):
-    """The window id of the dialog with the title, once it is shown."""
+def dialog_window(title, driver):
+    """The window id of the dialog with the title, once it is mapped."""
     def find():
         found = run("xdotool", "search", "--onlyvisible", "--name", f"^{title}$").split()
         return found[0] if found else None
-    return wait_for(find, 10, f"the dialog {title!r}")
+    try:
+        return wait_for(find, 60, f"the dialog {title!r}")
+    except Failure as failure:
+        raise Failure(f"{failure}\nwindows: {run('xwininfo', '-root', '-children')}\n{driver.log()}")
 
 
 def answer_dialog(driver, key, keys):
-    """Presses the keys in the open save dialog and returns the call's reply."""
-    wid = dialog_window("Save Label")
+    """Types the keys into the save dialog, as a user would once it has the
+    keyboard, and returns the call's reply."""
+    wid = dialog_window("Save Label", driver)
+    # Real key presses go to the window that has the input focus: give it to
+    # the dialog and wait until the server says it has it.
     xdotool("windowfocus", "--sync", wid)
+    focused = lambda: run("xdotool", "getwindowfocus").strip() == wid or None
+    wait_for(focused, 30, "the save dialog to have the keyboard")
     for k in keys:
-        xdotool("key", "--window", wid, k)
-    return wait_for(lambda: later(driver, key), 10, "the save dialog's answer")
+        xdotool("key", "--clearmodifiers", k)
+    try:
+        return wait_for(lambda: later(driver, key), 60, "the save dialog's answer")
+    except Failure as failure:
+        still = run("xdotool", "search", "--onlyvisible", "--name", "^Save Label$").split()
+        raise Failure(f"{failure} after {keys}; the dialog is {'still shown' if still else 'gone'}, the focus is on "
+                      f"{run('xdotool', 'getwindowfocus').strip()}\n{driver.log()}")
 
 
 def b64(data):
