@@ -23,14 +23,6 @@ export function ExportDialog(_props: DialogSlotProps) {
   return null;
 }
 
-export function ShortcutsHelpDialog(_props: DialogSlotProps) {
-  return null;
-}
-
-export function AboutDialog(_props: DialogSlotProps) {
-  return null;
-}
-
 export function ShapePicker(_props: DialogSlotProps) {
   return null;
 }
