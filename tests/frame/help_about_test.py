@@ -4,11 +4,11 @@ WebDriver, opened from the sidebar (and the about box on the back end's
 show-about event): neither closes on Escape or on the dimmed area, the about
 box's version line is the program's configured version and its link reaches
 the user's default browser (a recording browser registered for web addresses
-in the test user's folders). Then the window in Japanese, Thai, Hindi,
-German and Malay, each chosen in the sidebar's language picker, with every
-text of the header, sidebar, size bar and the two dialogs inside its box; the
-pictures are kept in the output folder. The last language is still chosen
-after a restart.
+in the test user's folders). Then every language, chosen in the sidebar's
+language picker, with every text of the header, sidebar and size bar inside
+its box; in Japanese, Thai, Hindi, Malay and German also the two dialogs and
+the label set-up, pictured in the output folder. The last language is still
+chosen after a restart.
 
 Usage: help_about_test.py PATH-TO-vorpin OUTPUT-FOLDER"""
 
@@ -23,14 +23,11 @@ from harness import WebDriver, check, main, wait_for  # noqa: E402
 
 ESCAPE = "\ue00c"
 SITE = "https://vorpin.app/"
-# Language code, its name in the picker, a text of its sidebar.
-LANGUAGES = [
-    ("ja-JP", "日本語", "ファイル"),
-    ("th-TH", "ภาษาไทย", "ไฟล์"),
-    ("hi-IN", "हिन्दी", "फ़ाइल"),
-    ("ms-MY", "Bahasa Melayu", "Fail"),
-    ("de-DE", "Deutsch", "Datei"),
-]
+# The languages pictured, by code and name in the picker; the last one is kept over the restart.
+PICTURED = [("ja-JP", "日本語"), ("th-TH", "ภาษาไทย"), ("hi-IN", "हिन्दी"), ("ms-MY", "Bahasa Melayu"), ("de-DE", "Deutsch")]
+# The others, checked for cut-off texts in the window only.
+OTHERS = [("zh-CN", "简体中文"), ("fr-FR", "Français"), ("zh-TW", "繁體中文"), ("es-ES", "Español"), ("ko-KR", "한국어"),
+          ("pt-PT", "Português"), ("vi-VN", "Tiếng Việt"), ("id-ID", "Bahasa Indonesia"), ("en-US", "English")]
 
 # Every text node of the regions that is cut off, as (region, text, problem):
 # one that reaches outside its region or an ancestor that clips it (past a
@@ -169,33 +166,50 @@ def user_guide(page):
     page.wait_dialog("User Guide", shown=False)
 
 
-def choose_language(page, current_name, code, name, sidebar_text):
-    """Chooses a language in the sidebar's picker as a user does."""
+def choose_language(page, current_name, code, name):
+    """Chooses a language in the sidebar's picker as a user does; returns once the page speaks it."""
     page.press(current_name)
     page.click(page.find(f'//*[@role="dialog"]//button[normalize-space(.)="{code[:2].upper()}{name}"]'))
-    page.find(f'//*[@data-testid="sidebar"]//*[normalize-space(text())="{sidebar_text}"]')
+    page.find(f'//*[@data-testid="sidebar"]//button[@title="{name}"]')
     page.settle()
+    stored = page.js("return localStorage.getItem('app_language')")
+    check(stored == code, f"stored language {stored!r} after choosing {name}")
 
 
 def languages(page, out_dir):
     current = "English"
-    for code, name, sidebar_text in LANGUAGES:
-        choose_language(page, current, code, name, sidebar_text)
+    for code, name in OTHERS:
+        choose_language(page, current, code, name)
         current = name
-        stored = page.js("return localStorage.getItem('app_language')")
-        check(stored == code, f"stored language {stored!r} after choosing {name}")
+        problems = page.cut_off_texts(FRAME_REGIONS)
+        check(not problems, f"{code}: texts cut off:\n" + "\n".join(map(str, problems)))
+    for code, name in PICTURED:
+        choose_language(page, current, code, name)
+        current = name
         page.screenshot(os.path.join(out_dir, f"main-{code}.png"))
         problems = page.cut_off_texts(FRAME_REGIONS)
-        # The logo (about) and the user guide, the sidebar's first and last entries, by their tooltips.
+        # The user guide and the logo (about), the sidebar's last and first entries, and the size bar's
+        # set-up button, by their tooltips.
         entries = page.js("return [...document.querySelectorAll('[data-testid=sidebar] button[title]')].map((b) => b.title)")
-        for shot, entry in (("help", entries[-1]), ("about", entries[0])):
+        setup = page.js("return document.querySelector('[data-testid=size-zoom-bar] button[title]').title")
+        for shot, entry in (("help", entries[-1]), ("about", entries[0]), ("setup", setup)):
             page.press(entry)
             wait_for(lambda: page.js("return !!document.querySelector('[role=dialog][aria-modal]')"), 10,
                      f"the dialog of {entry}")
             page.settle()
             page.screenshot(os.path.join(out_dir, f"{shot}-{code}.png"))
             problems += page.cut_off_texts("[role=dialog][aria-modal]")
-            page.click(page.find('//*[@role="dialog"]//button[@aria-label]'))
+            if shot == "help":
+                pointers = page.js("return [...document.querySelectorAll('[data-testid=shortcut-rows] kbd')]"
+                                   ".slice(0, 4).map((k) => k.querySelectorAll('svg').length)")
+                check(pointers == [1, 1, 1, 1], f"{code}: pointer icons of the mouse rows {pointers}")
+                page.js("document.querySelector('[data-testid=shortcut-rows]').scrollIntoView(); return null")
+                page.settle()
+                page.screenshot(os.path.join(out_dir, f"help-shortcuts-{code}.png"))
+            if shot == "setup":
+                page.keys(ESCAPE)
+            else:
+                page.click(page.find('//*[@role="dialog"]//button[@aria-label]'))
             wait_for(lambda: page.js("return !document.querySelector('[role=dialog]')"), 10, f"{shot} to close")
         check(not problems, f"{code}: texts cut off:\n" + "\n".join(map(str, problems)))
         print(f"{code}: ok", flush=True)
@@ -223,9 +237,9 @@ def test(sandbox, binary, out_dir):
         # The language chosen last is the page's language after a restart.
         driver.start()
         page.wait_ready()
-        code, name, sidebar_text = LANGUAGES[-1]
-        page.find(f'//*[@data-testid="sidebar"]//*[normalize-space(text())="{sidebar_text}"]')
-        check(page.labelled(name), f"the language entry after the restart does not name {name}")
+        code, name = PICTURED[-1]
+        page.find('//*[@data-testid="sidebar"]//*[normalize-space(text())="Datei"]')
+        page.find(f'//*[@data-testid="sidebar"]//button[@title="{name}"]')
         stored = page.js("return localStorage.getItem('app_language')")
         check(stored == code, f"stored language after the restart {stored!r}")
         print("restart: ok", flush=True)
