@@ -1,7 +1,7 @@
 // The user guide: five questions with their answers and the table of mouse
 // and keyboard shortcuts. Only its close button closes it.
 import { MousePointer, X } from "lucide-react";
-import { Dialog } from "../../panels/primitives";
+import { ButtonOnlyModal } from "../ButtonOnlyModal";
 import { useI18n } from "../../i18n";
 import { faqCards, shortcutRows, splitKeyCaption } from "./helpContent";
 
@@ -23,40 +23,33 @@ function KeyCaption({ caption }: { caption: string }) {
 export function ShortcutsHelpDialog({ isOpen, onClose }: { isOpen: boolean; onClose: () => void }) {
   const { t } = useI18n();
   return (
-    <Dialog open={isOpen} onOpenChange={(open) => !open && onClose()} dismissible={false}>
-      <div
-        role="dialog"
-        aria-modal="true"
-        aria-label={t("help.title")}
-        className="flex max-h-[90vh] w-[800px] max-w-[90vw] flex-col rounded-lg bg-white shadow-xl"
-      >
-        <div className="flex items-center justify-between gap-4 border-b p-4">
-          <h2 className="text-xl font-bold text-gray-900">{t("help.title")}</h2>
-          <button type="button" aria-label={t("header.close")} onClick={onClose} className="text-gray-500 hover:text-gray-700">
-            <X size={24} />
-          </button>
+    <ButtonOnlyModal isOpen={isOpen} label={t("help.title")} className="flex max-h-[90vh] w-[800px] max-w-[90vw] flex-col">
+      <div className="flex items-center justify-between gap-4 border-b p-4">
+        <h2 className="text-xl font-bold text-gray-900">{t("help.title")}</h2>
+        <button type="button" aria-label={t("header.close")} onClick={onClose} className="text-gray-500 hover:text-gray-700">
+          <X size={24} />
+        </button>
+      </div>
+      <div className="overflow-y-auto px-6 pt-3 pb-4">
+        <h3 className="mb-3 text-lg font-semibold text-gray-900">{t("help.faq_title")}</h3>
+        <div className="space-y-4">
+          {faqCards.map(({ question, answer, tint: [card, questionText, answerText] }) => (
+            <div key={question} className={`rounded-lg p-4 ${card}`}>
+              <h4 className={`mb-1 font-medium ${questionText}`}>{t(question)}</h4>
+              <p className={`text-sm ${answerText}`}>{t(answer)}</p>
+            </div>
+          ))}
         </div>
-        <div className="overflow-y-auto px-6 pt-3 pb-4">
-          <h3 className="mb-3 text-lg font-semibold text-gray-900">{t("help.faq_title")}</h3>
-          <div className="space-y-4">
-            {faqCards.map(({ question, answer, tint: [card, questionText, answerText] }) => (
-              <div key={question} className={`rounded-lg p-4 ${card}`}>
-                <h4 className={`mb-1 font-medium ${questionText}`}>{t(question)}</h4>
-                <p className={`text-sm ${answerText}`}>{t(answer)}</p>
-              </div>
-            ))}
-          </div>
-          <h3 className="mt-6 mb-3 text-lg font-semibold text-gray-900">{t("help.shortcuts_title")}</h3>
-          <div data-testid="shortcut-rows">
-            {shortcutRows.map(({ caption, description }) => (
-              <div key={caption} className="flex items-center justify-between gap-4 border-b px-2 py-2 last:border-b-0 hover:bg-gray-100">
-                <KeyCaption caption={t(caption)} />
-                <span className="text-right text-sm text-gray-700">{t(description)}</span>
-              </div>
-            ))}
-          </div>
+        <h3 className="mt-6 mb-3 text-lg font-semibold text-gray-900">{t("help.shortcuts_title")}</h3>
+        <div data-testid="shortcut-rows">
+          {shortcutRows.map(({ caption, description }) => (
+            <div key={caption} className="flex items-center justify-between gap-4 border-b px-2 py-2 last:border-b-0 hover:bg-gray-100">
+              <KeyCaption caption={t(caption)} />
+              <span className="text-right text-sm text-gray-700">{t(description)}</span>
+            </div>
+          ))}
         </div>
       </div>
-    </Dialog>
+    </ButtonOnlyModal>
   );
 }
