@@ -21,12 +21,12 @@ import { runContextAction } from "./layerOrder";
 import { loadHandedOverDesign, loadInterfaceFonts } from "./mountSequence";
 import { handleShortcut } from "./shortcuts";
 import { SizeZoomBar } from "./sizebar/SizeZoomBar";
+import { AboutDialog } from "./about/AboutDialog";
+import { ShortcutsHelpDialog } from "./help/ShortcutsHelpDialog";
 import {
-  AboutDialog,
   ContextButton,
   ContextMenu,
   FloatingToolbar,
-  ShortcutsHelpDialog,
 } from "./slots";
 import { useWindowSize } from "./useWindowSize";
 

@@ -11,14 +11,6 @@ export interface DialogSlotProps {
   onClose: () => void;
 }
 
-export function ShortcutsHelpDialog(_props: DialogSlotProps) {
-  return null;
-}
-
-export function AboutDialog(_props: DialogSlotProps) {
-  return null;
-}
-
 export function ShapePicker(_props: DialogSlotProps) {
   return null;
 }
