@@ -4,11 +4,7 @@
 import Swal, { type SweetAlertResult } from "sweetalert2";
 import withReactContent from "sweetalert2-react-content";
 
-// A box leaves without a closing animation: the library removes its layer
-// only when that animation reports its end, and where the web view draws no
-// frame at that moment (no GPU, a busy machine) the end never comes and the
-// dimmed layer stays over the window for good.
-const boxes = withReactContent(Swal).mixin({ hideClass: { popup: "", backdrop: "", icon: "" } });
+const boxes = withReactContent(Swal);
 
 /**
  * An error box. The message is shown as plain text: error texts and file
