@@ -183,7 +183,9 @@ TEST(EmbeddedAssets, EveryBuildOutputFileRoundTrips) {
   for (std::string_view absent : {"/", "", "/nothing.js", "/index.htm", "index.html", "/INDEX.HTML"}) {
     EXPECT_FALSE(lookup_asset(table, absent)) << absent;
   }
-  EXPECT_FALSE(lookup_asset(table, "/" + std::string(4096, 'a')));
+  std::string long_path(4097, 'a');
+  long_path[0] = '/';
+  EXPECT_FALSE(lookup_asset(table, long_path));
 }
 
 // A small table built in the test: files compressed here, some damaged, laid

@@ -366,6 +366,10 @@ TEST(QuarterTurn, TurnsClockwise) {
   EXPECT_EQ(turn_quarter_clockwise(turn_quarter_clockwise(turn_quarter_clockwise(t))).samples, p.samples);
 }
 
+// GCC 12 at -O2 and above takes the vectors of this table for uninitialised
+// when it inlines their copies (a known false positive).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 TEST(Rgba, EveryLayoutBecomesFourBytes) {
   struct Case {
     Picture picture;
@@ -381,6 +385,7 @@ TEST(Rgba, EveryLayoutBecomesFourBytes) {
   };
   for (const auto& c : cases) EXPECT_EQ(to_rgba8(c.picture), c.rgba);
 }
+#pragma GCC diagnostic pop
 
 }  // namespace
 }  // namespace vorpin

@@ -200,6 +200,10 @@ std::vector<uint8_t> packed_grey(const Picture& picture) {
   return grey;
 }
 
+// GCC 12 at -O2 and above takes the vectors of this table for uninitialised
+// when it inlines their copies (a known false positive).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 TEST(MonoBitmap, GreyIsTheIntegerLumaWithAlphaDropped) {
   const struct {
     Picture picture;
@@ -220,6 +224,7 @@ TEST(MonoBitmap, GreyIsTheIntegerLumaWithAlphaDropped) {
   };
   for (const auto& c : cases) EXPECT_EQ(packed_grey(c.picture), c.grey);
 }
+#pragma GCC diagnostic pop
 
 // --- the shared frame ------------------------------------------------------------
 

@@ -19,6 +19,9 @@ export default defineConfig({
     outDir: resolve(import.meta.dirname, "../dist"),
     emptyOutDir: true,
     assetsInlineLimit: 0,
+    // The page is read from the program's own memory, never downloaded:
+    // a large chunk costs no transfer, so only a runaway one is reported.
+    chunkSizeWarningLimit: 2048,
     rollupOptions: {
       input: {
         index: resolve(import.meta.dirname, "index.html"),

@@ -30,7 +30,11 @@ Result<std::pair<UniqueFd, fs::path>> create_stage(const fs::path& target) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     char suffix[17];
     std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(random()));
-    fs::path stage = target.parent_path() / ("." + target.filename().string() + ".vorpin-" + suffix);
+    std::string name = ".";
+    name += target.filename().string();
+    name += ".vorpin-";
+    name += suffix;
+    fs::path stage = target.parent_path() / name;
     UniqueFd fd(::open(stage.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (fd) return std::pair{std::move(fd), std::move(stage)};
     if (errno != EEXIST) return Error{failure("failed to write", target, errno)};

@@ -79,7 +79,10 @@ std::optional<std::string> label_search_pattern(const std::optional<std::string>
   if (!keyword) return std::nullopt;
   const std::string_view trimmed = trim_white_space(*keyword);
   if (trimmed.empty()) return std::nullopt;
-  return "%" + std::string(trimmed) + "%";
+  std::string pattern = "%";
+  pattern += trimmed;
+  pattern += '%';
+  return pattern;
 }
 
 Result<int64_t> db_insert_label(SaveLabelArgs args) {

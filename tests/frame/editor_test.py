@@ -20,7 +20,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 from page import CanvasPage  # noqa: E402  (the canvas page's helpers: stores, reloads with saved settings)
 
-from harness import WebDriver, check, main, map_state, run, wait_for, windows_by_label  # noqa: E402
+from harness import Failure, WebDriver, check, main, map_state, run, wait_for, windows_by_label  # noqa: E402
 
 CTRL, SHIFT, ALT = "\ue009", "\ue008", "\ue00a"
 KEYS = {"Delete": "\ue017", "Backspace": "\ue003", "Escape": "\ue00c", "ArrowLeft": "\ue012",
@@ -317,7 +317,12 @@ def window_buttons(page):
     check(calls("is_maximized") > before["is_maximized"], "the maximise button did not ask the window's state")
     page.press("Minimize")
     wait_for(lambda: calls("minimize") == before["minimize"] + 1, 5, "the minimise call")
-    page.press("Close")
+    # The program may end before the click's answer is back: whether it
+    # ended is told by its processes, not by that answer.
+    try:
+        page.press("Close")
+    except Failure:
+        pass
     wait_for(lambda: not any(os.path.exists(f"/proc/{p}") and open(f"/proc/{p}/stat").read().split()[2] != "Z"
                              for p in page.d.app_pids), 15, "the program to end after Close")
 

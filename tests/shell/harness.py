@@ -178,7 +178,10 @@ class XEvents:
             run("xprop", "-root", "-f", self._ready_property, "8s", "-set", self._ready_property, "1")
             if self._wait(lambda: self._ready, 0.5):
                 break
-            check(time.monotonic() < deadline and self.proc.poll() is None, "the X event watcher did not start")
+            code = self.proc.poll()
+            check(code is None, f"the X event watcher (xev) ended with code {code} before it listened")
+            check(time.monotonic() < deadline,
+                  f"the X event watcher (xev) reported no change of the root property {self._ready_property} in 30 s")
 
     def _read(self):
         name = None

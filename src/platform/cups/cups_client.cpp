@@ -207,7 +207,10 @@ std::string custom_media_name(int32_t width_tenths, int32_t length_tenths) {
   // Tenths of a mm as a decimal: 502 -> "50.2", 500 -> "50".
   auto mm = [](int32_t tenths) {
     std::string text = std::to_string(tenths / 10);
-    if (tenths % 10 != 0) text += "." + std::to_string(tenths % 10);
+    if (tenths % 10 != 0) {
+      text += '.';
+      text += std::to_string(tenths % 10);
+    }
     return text;
   };
   return "Custom." + mm(width_tenths) + "x" + mm(length_tenths) + "mm";
