@@ -232,7 +232,10 @@ void guard_navigation(WebKitWebView* view);
 // which the window and its view then carry.
 void watch_page_paint(ShellWindow& window, WebKitUserContentManager* content);
 
-// Picks WebKit's renderer for this machine; called before GTK starts.
+// Picks WebKit's renderer for this machine, and whether GTK itself loads
+// OpenGL; called before GTK starts.
 void choose_page_renderer();
+// Takes back from the environment what only GTK's start needed.
+void clear_gtk_gl_choice();
 
 }  // namespace vorpin::shell
