@@ -176,6 +176,7 @@ Status GtkShell::show_window(std::string_view label) {
     trace("show", w.label);
     // A window shown early (a second launch) shows its page, not nothing.
     load_held_pages();
+    move_view_into_window(w);
     gtk_widget_show(GTK_WIDGET(w.window));
   });
 }
