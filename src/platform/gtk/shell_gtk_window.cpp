@@ -1,6 +1,7 @@
 // The configured windows: each a GTK window with one web view, made from
 // its WindowSettings, and what happens when it is closed or resized.
 #include <cmath>
+#include <string_view>
 #include <utility>
 
 #include "platform/gtk/shell_gtk_internal.h"
@@ -11,6 +12,15 @@ namespace {
 
 // How far beyond the screen's top left corner a hidden window's page waits.
 constexpr int kStageMargin = 100;
+
+// Whether a window can be placed beyond the screen's edge: an X server's
+// screen ends at its top left corner; a Wayland compositor places windows
+// itself.
+// (GDK's X11 header is not included: its macros clash with our names.)
+bool can_stage_offscreen() {
+  GdkDisplay* display = gdk_display_get_default();
+  return display != nullptr && std::string_view(G_OBJECT_TYPE_NAME(display)) == "GdkX11Display";
+}
 
 // A size in device-independent pixels as GTK takes it.
 int pixels(double value) { return static_cast<int>(std::lround(value)); }
@@ -121,7 +131,7 @@ void GtkShell::create_window(const WindowSettings& settings) {
   g_signal_connect(w->view, "button-release-event", G_CALLBACK(on_button_event), w);
   g_signal_connect(w->view, "load-changed", G_CALLBACK(on_load_changed), w);
   g_signal_connect(w->view, "web-process-terminated", G_CALLBACK(on_page_process_ended), w);
-  if (settings.visible) {
+  if (settings.visible || !can_stage_offscreen()) {
     gtk_container_add(GTK_CONTAINER(w->window), GTK_WIDGET(w->view));
   } else {
     // WebKit neither lays out nor paints a page whose window is not shown,
@@ -152,7 +162,7 @@ void GtkShell::create_window(const WindowSettings& settings) {
     held_pages_.emplace_back(w->label, app_url(settings.url));
     // Realized, the window can take on the page's background colour.
     gtk_widget_realize(GTK_WIDGET(w->window));
-    gtk_widget_show(w->stage);
+    if (w->stage != nullptr) gtk_widget_show(w->stage);
   }
 }
 
