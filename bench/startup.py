@@ -61,7 +61,10 @@ def page_frame_shown(picture):
     window not yet painted at all shows what lies beneath it, mostly the
     black of this X server's bare screen."""
     rgb = picture.rgb
-    samples = list(zip(rgb[0::21], rgb[1::21], rgb[2::21]))
+    # Every 89th pixel: enough to tell a page from an empty window, and quick
+    # to look at, so that the screen is read again a few ms later.
+    step = 3 * 89
+    samples = list(zip(rgb[0::step], rgb[1::step], rgb[2::step]))
     black = samples.count((0, 0, 0))
     return len(set(samples)) > 12 and black < len(samples) // 50
 
@@ -129,18 +132,21 @@ def one_run(template, busy):
             if splash is not None and "splash hidden" not in seen:
                 viewable = splash.viewable()
                 if viewable and "splash content" not in seen:
+                    # What is seen counts from the moment the pixels were read.
+                    read_at = time.monotonic()
                     picture = splash.picture()
                     if picture is not None and splash_content_shown(picture):
-                        seen["splash content"] = time.monotonic()
+                        seen["splash content"] = read_at
                 if viewable:
                     seen.setdefault("splash viewable", time.monotonic())
                 elif "splash viewable" in seen:
                     seen["splash hidden"] = time.monotonic()
             if main is not None and main.viewable():
                 seen.setdefault("main mapped", time.monotonic())
+                read_at = time.monotonic()
                 picture = main.picture()
                 if picture is not None and page_frame_shown(picture):
-                    seen["main page frame"] = time.monotonic()
+                    seen["main page frame"] = read_at
             time.sleep(0.005)
         if app.proc.poll() is not None:
             print(f"the program ended early (code {app.proc.returncode}):\n{app.stderr()[-2000:]}", file=sys.stderr)

@@ -115,11 +115,15 @@ Status GtkShell::create_windows() {
     gtk_window_set_default_icon(pixbuf.get());
   }
   web_context_ = create_web_context(*this, context_, automation_);
+  // The shown windows come first: their pages start loading (and the page
+  // process starting) while the hidden windows are made.
   bool shown = false;
-  for (const WindowSettings& settings : context_.config.windows) {
-    if (!settings.create) continue;
-    create_window(settings);
-    shown = shown || settings.visible;
+  for (const bool visible : {true, false}) {
+    for (const WindowSettings& settings : context_.config.windows) {
+      if (!settings.create || settings.visible != visible) continue;
+      create_window(settings);
+      shown = shown || visible;
+    }
   }
   if (!shown) {
     load_held_pages();
@@ -172,6 +176,7 @@ Status GtkShell::show_window(std::string_view label) {
     trace("show", w.label);
     // A window shown early (a second launch) shows its page, not nothing.
     load_held_pages();
+    move_view_into_window(w);
     gtk_widget_show(GTK_WIDGET(w.window));
   });
 }
@@ -291,6 +296,7 @@ Error run_shell(ShellBuilder builder, AppContext context) {
 
   shell::choose_page_renderer();
   if (!gtk_init_check(nullptr, nullptr)) return Error{"cannot open the display"};
+  shell::clear_gtk_gl_choice();
 
   LinuxPlatform platform;
   Runtime runtime;

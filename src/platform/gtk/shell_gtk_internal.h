@@ -71,6 +71,9 @@ struct ShellWindow {
   std::string label;
   GtkWindow* window = nullptr;  // destroyed through gtk_widget_destroy
   WebKitWebView* view = nullptr;
+  // Until a hidden window is first shown its view waits in this window
+  // beyond the screen's edge, where WebKit lays out and paints the page.
+  GtkWidget* stage = nullptr;
   // The page asked to decide about close requests itself.
   bool close_intercepted = false;
   int width = 0, height = 0;  // last size told to the page
@@ -157,6 +160,9 @@ class GtkShell final : public AppHandle {
   void on_page_drawn(ShellWindow& window);
   // Starts loading the pages of the hidden windows (once).
   void load_held_pages();
+  // Moves a window's view from the off-screen window it waited in into the
+  // window itself (once, before the window is first shown).
+  void move_view_into_window(ShellWindow& window);
 
   // The shell modules, each given the command without its "plugin:module|"
   // key part; false for a command the module does not have (main thread).
@@ -232,7 +238,10 @@ void guard_navigation(WebKitWebView* view);
 // which the window and its view then carry.
 void watch_page_paint(ShellWindow& window, WebKitUserContentManager* content);
 
-// Picks WebKit's renderer for this machine; called before GTK starts.
+// Picks WebKit's renderer for this machine, and whether GTK itself loads
+// OpenGL; called before GTK starts.
 void choose_page_renderer();
+// Takes back from the environment what only GTK's start needed.
+void clear_gtk_gl_choice();
 
 }  // namespace vorpin::shell

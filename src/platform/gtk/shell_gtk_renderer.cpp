@@ -12,6 +12,7 @@ namespace {
 
 constexpr const char* kDisableDmabufVariable = "WEBKIT_DISABLE_DMABUF_RENDERER";
 constexpr const char* kForceDmabufVariable = "WEBKIT_FORCE_DMABUF_RENDERER";
+constexpr const char* kGdkGlVariable = "GDK_GL";
 
 // Whether this process may open a GPU render node.
 bool has_render_node() {
@@ -24,6 +25,9 @@ bool has_render_node() {
   return false;
 }
 
+// Whether GDK_GL was set here rather than by the user.
+bool gtk_gl_disabled_here = false;
+
 }  // namespace
 
 void choose_page_renderer() {
@@ -31,9 +35,22 @@ void choose_page_renderer() {
   // window at a few a second on a busy machine (a splash could stay blank for
   // all its three seconds); its shared-memory renderer keeps up. What the
   // user chose in the environment stands.
-  if (std::getenv(kDisableDmabufVariable) != nullptr || std::getenv(kForceDmabufVariable) != nullptr) return;
   if (has_render_node()) return;
-  setenv(kDisableDmabufVariable, "1", 0);
+  if (std::getenv(kDisableDmabufVariable) == nullptr && std::getenv(kForceDmabufVariable) == nullptr) {
+    setenv(kDisableDmabufVariable, "1", 0);
+  }
+  // No window of GTK's own draws with OpenGL, yet GTK would load the
+  // software GL driver while it opens the display (a tenth of a second or
+  // more before the first window can be shown).
+  if (std::getenv(kGdkGlVariable) == nullptr) {
+    setenv(kGdkGlVariable, "disable", 0);
+    gtk_gl_disabled_here = true;
+  }
+}
+
+void clear_gtk_gl_choice() {
+  // GTK has read it at its start; programs started from here are not told.
+  if (gtk_gl_disabled_here) unsetenv(kGdkGlVariable);
 }
 
 }  // namespace vorpin::shell

@@ -1,6 +1,7 @@
 // The configured windows: each a GTK window with one web view, made from
 // its WindowSettings, and what happens when it is closed or resized.
 #include <cmath>
+#include <string_view>
 #include <utility>
 
 #include "platform/gtk/shell_gtk_internal.h"
@@ -8,6 +9,18 @@
 namespace vorpin::shell {
 
 namespace {
+
+// How far beyond the screen's top left corner a hidden window's page waits.
+constexpr int kStageMargin = 100;
+
+// Whether a window can be placed beyond the screen's edge: an X server's
+// screen ends at its top left corner; a Wayland compositor places windows
+// itself.
+// (GDK's X11 header is not included: its macros clash with our names.)
+bool can_stage_offscreen() {
+  GdkDisplay* display = gdk_display_get_default();
+  return display != nullptr && std::string_view(G_OBJECT_TYPE_NAME(display)) == "GdkX11Display";
+}
 
 // A size in device-independent pixels as GTK takes it.
 int pixels(double value) { return static_cast<int>(std::lround(value)); }
@@ -118,7 +131,17 @@ void GtkShell::create_window(const WindowSettings& settings) {
   g_signal_connect(w->view, "button-release-event", G_CALLBACK(on_button_event), w);
   g_signal_connect(w->view, "load-changed", G_CALLBACK(on_load_changed), w);
   g_signal_connect(w->view, "web-process-terminated", G_CALLBACK(on_page_process_ended), w);
-  gtk_container_add(GTK_CONTAINER(w->window), GTK_WIDGET(w->view));
+  if (settings.visible || !can_stage_offscreen()) {
+    gtk_container_add(GTK_CONTAINER(w->window), GTK_WIDGET(w->view));
+  } else {
+    // WebKit neither lays out nor paints a page whose window is not shown,
+    // so a hidden window's page waits in a window of its own size that no
+    // window manager handles, placed beyond every screen's edge.
+    w->stage = gtk_window_new(GTK_WINDOW_POPUP);
+    gtk_window_set_default_size(GTK_WINDOW(w->stage), pixels(settings.width), pixels(settings.height));
+    gtk_window_move(GTK_WINDOW(w->stage), -pixels(settings.width) - kStageMargin, -pixels(settings.height) - kStageMargin);
+    gtk_container_add(GTK_CONTAINER(w->stage), GTK_WIDGET(w->view));
+  }
   gtk_widget_show(GTK_WIDGET(w->view));
 
   g_signal_connect(w->window, "delete-event", G_CALLBACK(on_delete_event), w);
@@ -137,10 +160,21 @@ void GtkShell::create_window(const WindowSettings& settings) {
     gtk_widget_show(GTK_WIDGET(w->window));
   } else {
     held_pages_.emplace_back(w->label, app_url(settings.url));
-    // Realizing gives the window and its view their size: the page lays
-    // itself out at that size while hidden, not first when it is shown.
+    // Realized, the window can take on the page's background colour.
     gtk_widget_realize(GTK_WIDGET(w->window));
+    if (w->stage != nullptr) gtk_widget_show(w->stage);
   }
+}
+
+void GtkShell::move_view_into_window(ShellWindow& w) {
+  if (w.stage == nullptr) return;
+  // The page keeps what it has laid out and painted: shown, the window's
+  // first frame is the page's.
+  GtkWidget* view = GTK_WIDGET(g_object_ref(w.view));
+  gtk_container_remove(GTK_CONTAINER(w.stage), view);
+  gtk_container_add(GTK_CONTAINER(w.window), view);
+  g_object_unref(view);
+  gtk_widget_destroy(std::exchange(w.stage, nullptr));
 }
 
 void GtkShell::load_held_pages() {
@@ -178,6 +212,7 @@ void GtkShell::on_window_destroyed(ShellWindow& window) {
   g_signal_handlers_disconnect_by_data(window.window, &window);
   g_signal_handlers_disconnect_by_data(window.view, &window);
   g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(window.view), &window);
+  if (window.stage != nullptr) gtk_widget_destroy(std::exchange(window.stage, nullptr));
   const std::string label = window.label;  // `window` goes with the entry
   {
     std::lock_guard lock(labels_mutex_);
