@@ -1,0 +1,154 @@
+// Turns a chosen picture into a black-and-white image shape: crop, grey
+// threshold, inversion, smoothing, trimming, and whether white stays
+// transparent, previewed beside the picture and added on Confirm.
+import { useEffect, useRef, useState } from "react";
+import ReactCrop, { type PercentCrop, type PixelCrop } from "react-image-crop";
+import "react-image-crop/dist/ReactCrop.css";
+import { relativeShapeSize } from "../../editor/model/labelMetrics";
+import { designStore, useDesignStore } from "../../editor/store/designStore";
+import { useI18n } from "../../i18n";
+import { ModalPanel } from "../ModalPanel";
+import { initialCrop, shownPictureSize, type Size } from "./cropGeometry";
+import { loadImageSettings, saveImageSettings, type ImageProcessorSettings } from "./imageSettings";
+import { ImportSettingsControls } from "./ImportSettingsControls";
+import { importedShapeSize } from "./pixelPipeline";
+import { croppedSource, processImage } from "./processImage";
+import { usePictureFile, type LoadedPicture } from "./usePictureFile";
+
+interface ImageImportDialogProps {
+  isOpen: boolean;
+  onClose: () => void;
+  imageFile: File | null;
+}
+
+/** Keeps the processed canvas up to date; returns the picture whose preview it holds. */
+function useProcessedPreview(
+  canvas: React.RefObject<HTMLCanvasElement | null>,
+  picture: LoadedPicture | null,
+  settings: ImageProcessorSettings,
+  crop: { completed?: PixelCrop; shown?: Size; element: React.RefObject<HTMLImageElement | null> },
+  isOpen: boolean,
+): LoadedPicture | null {
+  const label = useDesignStore((state) => state.canvasSizePixels);
+  const [previewOf, setPreviewOf] = useState<LoadedPicture | null>(null);
+  const run = useRef(0);
+  const { completed, shown, element } = crop;
+  const { threshold, invertColor, smoothEdges, removeWhitespace } = settings;
+
+  useEffect(() => {
+    const target = canvas.current;
+    const id = ++run.current;
+    if (!picture || !isOpen || !target) return;
+    let source: HTMLImageElement | HTMLCanvasElement = picture.image;
+    if (completed) {
+      try {
+        const size = shown ?? (element.current && shownPictureSize(element.current));
+        if (!size) throw new Error("the picture has no shown size");
+        source = croppedSource(picture.image, completed, size);
+      } catch (error) {
+        console.error("Error creating cropped image:", error);
+      }
+    }
+    void processImage(source, target, { threshold, invertColor, smoothEdges, removeWhitespace, makeWhiteTransparent: true }, label, () => run.current === id).then((done) => {
+      if (done) setPreviewOf(picture);
+    });
+  }, [canvas, picture, isOpen, completed, shown, element, threshold, invertColor, smoothEdges, removeWhitespace, label]);
+
+  return previewOf;
+}
+
+export function ImageImportDialog({ isOpen, onClose, imageFile }: ImageImportDialogProps) {
+  const { t } = useI18n();
+  const [settings, setSettings] = useState(loadImageSettings);
+  const picture = usePictureFile(imageFile);
+  const [percentCrop, setPercentCrop] = useState<PercentCrop>();
+  const [completed, setCompleted] = useState<PixelCrop>();
+  const [shown, setShown] = useState<Size>();
+  const shownImage = useRef<HTMLImageElement>(null);
+  const processed = useRef<HTMLCanvasElement>(null);
+  const cropTimer = useRef<ReturnType<typeof setTimeout>>(undefined);
+  const previewOf = useProcessedPreview(processed, picture, settings, { completed, shown, element: shownImage }, isOpen);
+  const hasPreview = picture !== null && previewOf === picture;
+
+  useEffect(() => () => clearTimeout(cropTimer.current), []);
+  useEffect(() => {
+    // A new file starts without a crop and with an empty result.
+    setPercentCrop(undefined);
+    setCompleted(undefined);
+    setShown(undefined);
+    const canvas = processed.current;
+    if (canvas) canvas.width = canvas.height = 0;
+  }, [imageFile]);
+  if (!isOpen) return null;
+
+  const onShownLoad = () => {
+    clearTimeout(cropTimer.current);
+    cropTimer.current = setTimeout(() => {
+      const size = shownImage.current && shownPictureSize(shownImage.current);
+      if (!size) return;
+      const first = initialCrop(size);
+      setShown(size);
+      setPercentCrop(first.percent);
+      setCompleted(first.pixels);
+    }, 100);
+  };
+  const resetCrop = () => {
+    setPercentCrop(undefined);
+    setCompleted(undefined);
+    setShown(undefined);
+  };
+  const confirm = () => {
+    const canvas = processed.current;
+    if (!canvas || !hasPreview) return;
+    saveImageSettings(settings);
+    const { width, height } = importedShapeSize(canvas.width, canvas.height, relativeShapeSize(0.9, 5, 40));
+    designStore.getState().addShape("image", {
+      width,
+      height,
+      fill: settings.makeWhiteTransparent ? "transparent" : "#ffffff",
+      src: canvas.toDataURL("image/png"),
+      originalWidth: canvas.width,
+      originalHeight: canvas.height,
+      cropLeft: 0,
+      cropTop: 0,
+      cropRight: canvas.width,
+      cropBottom: canvas.height,
+    });
+    onClose();
+  };
+
+  const pane = "flex h-[320px] items-center justify-center overflow-hidden rounded border border-gray-200";
+  return (
+    <ModalPanel open={isOpen} title={t("image_proc.title")} onClose={onClose} testId="image-import">
+      <div className="flex flex-col gap-4 overflow-y-auto p-4">
+        <div className="flex gap-2">
+          <div className="min-w-0 flex-1">
+            <h3 className="mb-1 text-sm font-medium">{t("image_proc.original")}</h3>
+            <div className={`${pane} bg-gray-50`}>
+              {picture && (
+                <ReactCrop crop={percentCrop} onChange={(_pixels, percent) => setPercentCrop(percent)} onComplete={(pixels) => setCompleted(pixels.width > 0 && pixels.height > 0 ? pixels : undefined)}>
+                  <img ref={shownImage} src={picture.url} alt="" onLoad={onShownLoad} style={{ maxHeight: 300, maxWidth: "100%" }} />
+                </ReactCrop>
+              )}
+            </div>
+          </div>
+          <div className="min-w-0 flex-1">
+            <h3 className="mb-1 text-sm font-medium">{t("image_proc.processed")}</h3>
+            <div className={pane}>
+              <canvas ref={processed} data-testid="processed-image" className="max-h-full max-w-full object-contain" />
+            </div>
+          </div>
+        </div>
+        <ImportSettingsControls settings={settings} onChange={setSettings} canResetCrop={completed !== undefined} onResetCrop={resetCrop} />
+      </div>
+      <div className="flex justify-end gap-3 border-t border-gray-200 p-6">
+        <button type="button" className="rounded border border-gray-300 px-4 py-2 text-gray-700 hover:bg-gray-50" onClick={onClose}>
+          {t("image_proc.cancel")}
+        </button>
+        <button type="button" disabled={!hasPreview} className="rounded bg-[#0a84ff] px-4 py-2 text-white disabled:cursor-not-allowed disabled:opacity-50" onClick={confirm}>
+          {t("image_proc.confirm")}
+        </button>
+      </div>
+    </ModalPanel>
+  );
+}

@@ -1,0 +1,42 @@
+// The round button beside the selection that opens the context menu at the
+// pointer.
+import { EllipsisVertical } from "lucide-react";
+import { useEffect, useRef } from "react";
+import { useDesignStore } from "../../editor/store/designStore";
+import { uiStore, useUiStore } from "../../editor/store/uiStore";
+
+export function ContextButton() {
+  const visible = useUiStore((state) => state.isContextButtonVisible);
+  const position = useUiStore((state) => state.contextButtonPosition);
+  const hasSelection = useDesignStore((state) => state.selectedShapes.length > 0);
+  const button = useRef<HTMLButtonElement>(null);
+  const shown = visible && hasSelection;
+
+  useEffect(() => {
+    if (!shown) return;
+    const onOutside = (event: MouseEvent) => {
+      if (button.current && event.target instanceof Node && button.current.contains(event.target)) return;
+      uiStore.getState().hideContextButton();
+    };
+    document.addEventListener("mousedown", onOutside);
+    return () => document.removeEventListener("mousedown", onOutside);
+  }, [shown]);
+
+  if (!shown) return null;
+  return (
+    <button
+      ref={button}
+      type="button"
+      aria-label="Context menu"
+      className="context-menu-button absolute z-10 flex h-8 w-8 items-center justify-center rounded-full border border-[#0096ff] bg-white shadow hover:bg-gray-100"
+      style={{ left: `${position.x}px`, top: `${position.y}px` }}
+      onClick={(event) => {
+        event.stopPropagation();
+        uiStore.getState().openContextMenu({ x: event.clientX, y: event.clientY });
+        uiStore.getState().hideContextButton();
+      }}
+    >
+      <EllipsisVertical size={16} color="#0096ff" />
+    </button>
+  );
+}
