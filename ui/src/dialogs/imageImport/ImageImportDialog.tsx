@@ -21,16 +21,17 @@ interface ImageImportDialogProps {
   imageFile: File | null;
 }
 
-/** Keeps the processed canvas up to date; returns the picture whose preview it holds. */
+/** Keeps the processed canvas up to date; tells the picture whose preview it holds and how many runs have finished. */
 function useProcessedPreview(
   canvas: React.RefObject<HTMLCanvasElement | null>,
   picture: LoadedPicture | null,
   settings: ImageProcessorSettings,
   crop: { completed?: PixelCrop; shown?: Size; element: React.RefObject<HTMLImageElement | null> },
   isOpen: boolean,
-): LoadedPicture | null {
+): { previewOf: LoadedPicture | null; finishedRuns: number } {
   const label = useDesignStore((state) => state.canvasSizePixels);
   const [previewOf, setPreviewOf] = useState<LoadedPicture | null>(null);
+  const [finishedRuns, setFinishedRuns] = useState(0);
   const run = useRef(0);
   const { completed, shown, element } = crop;
   const { threshold, invertColor, smoothEdges, removeWhitespace } = settings;
@@ -50,11 +51,13 @@ function useProcessedPreview(
       }
     }
     void processImage(source, target, { threshold, invertColor, smoothEdges, removeWhitespace, makeWhiteTransparent: true }, label, () => run.current === id).then((done) => {
-      if (done) setPreviewOf(picture);
+      if (!done) return;
+      setPreviewOf(picture);
+      setFinishedRuns((count) => count + 1);
     });
   }, [canvas, picture, isOpen, completed, shown, element, threshold, invertColor, smoothEdges, removeWhitespace, label]);
 
-  return previewOf;
+  return { previewOf, finishedRuns };
 }
 
 export function ImageImportDialog({ isOpen, onClose, imageFile }: ImageImportDialogProps) {
@@ -67,7 +70,7 @@ export function ImageImportDialog({ isOpen, onClose, imageFile }: ImageImportDia
   const shownImage = useRef<HTMLImageElement>(null);
   const processed = useRef<HTMLCanvasElement>(null);
   const cropTimer = useRef<ReturnType<typeof setTimeout>>(undefined);
-  const previewOf = useProcessedPreview(processed, picture, settings, { completed, shown, element: shownImage }, isOpen);
+  const { previewOf, finishedRuns } = useProcessedPreview(processed, picture, settings, { completed, shown, element: shownImage }, isOpen);
   const hasPreview = picture !== null && previewOf === picture;
 
   useEffect(() => () => clearTimeout(cropTimer.current), []);
@@ -135,7 +138,7 @@ export function ImageImportDialog({ isOpen, onClose, imageFile }: ImageImportDia
           <div className="min-w-0 flex-1">
             <h3 className="mb-1 text-sm font-medium">{t("image_proc.processed")}</h3>
             <div className={pane}>
-              <canvas ref={processed} data-testid="processed-image" className="max-h-full max-w-full object-contain" />
+              <canvas ref={processed} data-testid="processed-image" data-finished-runs={finishedRuns} className="max-h-full max-w-full object-contain" />
             </div>
           </div>
         </div>

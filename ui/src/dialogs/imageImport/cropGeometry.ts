@@ -6,23 +6,18 @@ export interface Size {
   height: number;
 }
 
-/** The picture's size as shown; null when it has none. */
+/**
+ * The picture's size as shown, the box the crop widget measures its pixel
+ * crops in; the natural size where the element has no size yet. Null when
+ * the picture has none.
+ */
 export function shownPictureSize(element: HTMLImageElement): Size | null {
   const box = element.getBoundingClientRect();
   const style = getComputedStyle(element);
   let width = parseFloat(style.width) || box.width;
   let height = parseFloat(style.height) || box.height;
-  const { naturalWidth, naturalHeight } = element;
-  const parent = element.parentElement;
-  if (parent && (width >= naturalWidth || height >= naturalHeight)) {
-    const k = Math.min((parent.clientWidth - 20) / naturalWidth, (parent.clientHeight - 20) / naturalHeight);
-    if (k < 1) {
-      width = naturalWidth * k;
-      height = naturalHeight * k;
-    }
-  }
-  if (!(width > 0)) width = naturalWidth;
-  if (!(height > 0)) height = naturalHeight;
+  if (!(width > 0)) width = element.naturalWidth;
+  if (!(height > 0)) height = element.naturalHeight;
   return width > 0 && height > 0 ? { width, height } : null;
 }
 

@@ -9,8 +9,11 @@ export function ContextButton() {
   const visible = useUiStore((state) => state.isContextButtonVisible);
   const position = useUiStore((state) => state.contextButtonPosition);
   const hasSelection = useDesignStore((state) => state.selectedShapes.length > 0);
+  // The handles place the button again on every redraw, also right after it opened the menu: the open menu
+  // takes its place.
+  const menuOpen = useUiStore((state) => state.isContextMenuVisible);
   const button = useRef<HTMLButtonElement>(null);
-  const shown = visible && hasSelection;
+  const shown = visible && hasSelection && !menuOpen;
 
   useEffect(() => {
     if (!shown) return;
