@@ -86,17 +86,13 @@ void apply_settings(GtkWindow* window, const WindowSettings& s) {
 }
 
 // The web view's settings: scripts as configured, no zoom keys, no
-// developer tools unless automation needs the inspector. Pages are drawn
-// without GPU compositing: composited frames of the editor page (its
-// translucent header and overlays) never reached a window shown after
-// start-up on X servers without GPU rendering, leaving it blank.
+// developer tools unless automation needs the inspector.
 GRef<WebKitSettings> view_settings(const WindowSettings& s) {
   GRef<WebKitSettings> settings(webkit_settings_new());
   webkit_settings_set_enable_javascript(settings.get(), s.javascript_disabled ? FALSE : TRUE);
   webkit_settings_set_javascript_can_open_windows_automatically(settings.get(), FALSE);
   webkit_settings_set_enable_back_forward_navigation_gestures(settings.get(), FALSE);
   webkit_settings_set_enable_developer_extras(settings.get(), FALSE);
-  webkit_settings_set_hardware_acceleration_policy(settings.get(), WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   return settings;
 }
 

@@ -1,10 +1,11 @@
 // Under WebDriver (and only then) the page hands its stores and the stage's
 // region rendering to the driving test, which seeds documents, reads them
-// back and renders the label as the dialogs do; it also marks new texts as
-// the sidebar's Add Text does.
+// back, renders the label as the dialogs do, marks new texts as the
+// sidebar's Add Text does, and shows an error box with a text of its choosing.
 import { markTextForAutoFit, renderStageRegion } from "../editor/canvas";
 import { designStore } from "../editor/store/designStore";
 import { uiStore } from "../editor/store/uiStore";
+import { showError } from "../panels/primitives";
 
 declare global {
   interface Window {
@@ -13,6 +14,7 @@ declare global {
       uiStore: typeof uiStore;
       renderStageRegion: typeof renderStageRegion;
       markTextForAutoFit: typeof markTextForAutoFit;
+      showError: typeof showError;
     };
   }
 }
@@ -20,5 +22,5 @@ declare global {
 /** Publishes the stores on the window when the page is controlled by automation. */
 export function exposeStoresToAutomation(): void {
   if (typeof navigator === "undefined" || !navigator.webdriver) return;
-  window.vorpinEditor = { designStore, uiStore, renderStageRegion, markTextForAutoFit };
+  window.vorpinEditor = { designStore, uiStore, renderStageRegion, markTextForAutoFit, showError };
 }

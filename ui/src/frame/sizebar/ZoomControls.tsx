@@ -66,7 +66,7 @@ export function ZoomControls() {
                   setOpen(false);
                 }}
               >
-                {percent}%
+                {`${percent}%`}
               </button>
             ))}
           </div>

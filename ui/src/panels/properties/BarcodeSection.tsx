@@ -8,7 +8,7 @@ import { SelectBox } from "../primitives";
 import { barcodeFormatOptions, formatHelp, shownFormatName } from "./barcodeFormats";
 import { ButtonRow, CheckRow, Labelled, SectionDivider, optionButtons } from "./controls";
 import { PropertySection } from "./PropertySection";
-import type { SectionProps } from "./sectionProps";
+import { type SectionProps, writeToSelection } from "./sectionProps";
 
 function InvalidValueNotice({ format }: { format: unknown }) {
   const { t } = useI18n();
@@ -26,7 +26,7 @@ function InvalidValueNotice({ format }: { format: unknown }) {
 export function BarcodeSection({ generalProps: shape, selectedShapes, updateShapes, createSlider, createSelectButton }: SectionProps) {
   const { t } = useI18n();
   if (!shape) return null;
-  const writeAll = (fields: Record<string, unknown>) => updateShapes(selectedShapes.map((id) => ({ id, props: fields })));
+  const writeAll = (fields: Record<string, unknown>) => writeToSelection({ selectedShapes, updateShapes }, fields);
   const aligns = [
     { value: "left", title: t("barcode.left"), content: <AlignLeft size={18} /> },
     { value: "center", title: t("barcode.center"), content: <AlignCenter size={18} /> },

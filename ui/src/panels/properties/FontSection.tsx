@@ -7,7 +7,7 @@ import { familyOptions, sizeOptions } from "../fonts/systemFonts";
 import { SelectBox } from "../primitives";
 import { ButtonRow, Labelled, SectionDivider, optionButtons, type ButtonOption } from "./controls";
 import { PropertySection } from "./PropertySection";
-import { allTextKinds, onlyKind, type SectionProps } from "./sectionProps";
+import { allTextKinds, onlyKind, type SectionProps, writeToSelection } from "./sectionProps";
 import { horizontalAlignOptions, transformOptions, verticalAlignOptions, wrapOptions } from "./textOptions";
 
 export function FontSection(props: SectionProps) {
@@ -20,7 +20,7 @@ export function FontSection(props: SectionProps) {
   const text = onlyKind(props, "text");
   const pathText = onlyKind(props, "path-text");
   const textKinds = allTextKinds(props);
-  const writeAll = (fields: Record<string, unknown>) => updateShapes(selectedShapes.map((id) => ({ id, props: fields })));
+  const writeAll = (fields: Record<string, unknown>) => writeToSelection({ selectedShapes, updateShapes }, fields);
   const flag = (field: string, title: string, icon: React.ReactNode) =>
     createSelectButton(icon, title, shape[field] === true, () => ({ [field]: !(shape[field] === true) }));
   const horizontal: ButtonOption<string>[] = horizontalAlignOptions(t);

@@ -5,7 +5,7 @@ import { useI18n, type TranslationKey } from "../../i18n";
 import { ButtonRow, CheckRow, SectionDivider } from "./controls";
 import { cropMoveFields, cropOf, cropToggleFields, outsideCropPolygon, type CropHandle } from "./imageCrop";
 import { PropertySection } from "./PropertySection";
-import type { SectionProps } from "./sectionProps";
+import { type SectionProps, writeToSelection } from "./sectionProps";
 import type { Shape } from "../../editor/model/shape";
 
 const handleTitles: Record<CropHandle, TranslationKey> = {
@@ -63,7 +63,7 @@ function CropEditor({ shape, onMove }: { shape: Shape; onMove: (handle: CropHand
 export function ImageSection({ generalProps: shape, selectedShapes, updateShapes, createSelectButton }: SectionProps) {
   const { t } = useI18n();
   if (!shape) return null;
-  const writeAll = (fields: Record<string, unknown>) => updateShapes(selectedShapes.map((id) => ({ id, props: fields })));
+  const writeAll = (fields: Record<string, unknown>) => writeToSelection({ selectedShapes, updateShapes }, fields);
   const onMove = (handle: CropHandle, value: number) => {
     const fields = cropMoveFields(shape, handle, value);
     if (fields) writeAll(fields);

@@ -3,7 +3,7 @@ import { Fragment } from "react";
 import { useI18n } from "../../i18n";
 import { ButtonRow, CheckRow, SectionDivider } from "./controls";
 import { PropertySection } from "./PropertySection";
-import { onlyKind, type SectionProps } from "./sectionProps";
+import { onlyKind, type SectionProps, writeToSelection } from "./sectionProps";
 
 const lineCaps = [
   ["square", "stroke.square"],
@@ -19,7 +19,7 @@ export function StrokeSection(props: SectionProps) {
   const { generalProps: shape, createSlider, createSelectButton, selectedShapes, updateShapes } = props;
   if (!shape) return null;
   const lines = onlyKind(props, "line");
-  const writeAll = (fields: Record<string, unknown>) => updateShapes(selectedShapes.map((id) => ({ id, props: fields })));
+  const writeAll = (fields: Record<string, unknown>) => writeToSelection({ selectedShapes, updateShapes }, fields);
   return (
     <>
       <SectionDivider />

@@ -10,7 +10,7 @@ import { familyOptions, sizeOptions } from "../fonts/systemFonts";
 import { SelectBox, panelControls } from "../primitives";
 import { ButtonRow, Labelled, SectionDivider, optionButtons } from "./controls";
 import { PropertySection } from "./PropertySection";
-import type { SectionProps } from "./sectionProps";
+import { type SectionProps, writeToSelection } from "./sectionProps";
 import { horizontalAlignOptions, transformOptions, verticalAlignOptions } from "./textOptions";
 
 function FontChoosers({ family, size, onFamily, onSize }: { family: unknown; size: string; onFamily: (family: string) => void; onSize: (size: number) => void }) {
@@ -31,7 +31,7 @@ function FontChoosers({ family, size, onFamily, onSize }: { family: unknown; siz
 function DefaultTextStyle({ generalProps: table, selectedShapes, updateShapes, createSelectButton }: SectionProps) {
   const { t } = useI18n();
   if (!table) return null;
-  const writeAll = (fields: Record<string, unknown>) => updateShapes(selectedShapes.map((id) => ({ id, props: fields })));
+  const writeAll = (fields: Record<string, unknown>) => writeToSelection({ selectedShapes, updateShapes }, fields);
   return (
     <PropertySection title={t("table.default_style")}>
       <div className="flex flex-col gap-4">

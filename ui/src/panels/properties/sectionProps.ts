@@ -139,3 +139,8 @@ export function panelTitle(
   const shape = shapes.find((candidate) => candidate.id === selectedShapes[0]);
   return shape ? displayShapeName(shape.name, t) : t("props.properties");
 }
+
+/** Writes the fields to every selected shape, recorded and mergeable. */
+export function writeToSelection({ selectedShapes, updateShapes }: Pick<SectionProps, "selectedShapes" | "updateShapes">, fields: Record<string, unknown>) {
+  updateShapes(selectedShapes.map((id) => ({ id, props: fields })));
+}
