@@ -293,6 +293,8 @@ def context_menu_entries(page, out_dir):
     check(page.count(button) == 0, "the context button stays beside the menu")
     check(page.js("return document.querySelector(\"[data-testid='context-menu']\").textContent").startswith("Rectangle"),
           "the menu's title is not the rectangle's kind")
+    menu_entry(page, "Move Forward")
+    wait_for(lambda: order(page) == [b, a], 5, "the move chosen in the button's menu")
 
 
 def toolbar_aligns_to_margin(page, out_dir):

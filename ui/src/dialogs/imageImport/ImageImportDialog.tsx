@@ -12,13 +12,34 @@ import { initialCrop, shownPictureSize, type Size } from "./cropGeometry";
 import { loadImageSettings, saveImageSettings, type ImageProcessorSettings } from "./imageSettings";
 import { ImportSettingsControls } from "./ImportSettingsControls";
 import { importedShapeSize } from "./pixelPipeline";
-import { croppedSource, processImage } from "./processImage";
+import { croppedSource, processImage, type WorkingPixels } from "./processImage";
 import { usePictureFile, type LoadedPicture } from "./usePictureFile";
 
 interface ImageImportDialogProps {
   isOpen: boolean;
   onClose: () => void;
   imageFile: File | null;
+}
+
+/** The picture, or the region under its crop as a canvas; the same object for the same picture and crop. */
+function makeSourceCache() {
+  let kept: { key: unknown[]; source: HTMLImageElement | HTMLCanvasElement } | null = null;
+  return (picture: LoadedPicture, completed: PixelCrop | undefined, shown: Size | undefined, element: HTMLImageElement | null) => {
+    const key = [picture, completed, shown];
+    if (kept && kept.key.every((part, i) => part === key[i])) return kept.source;
+    let source: HTMLImageElement | HTMLCanvasElement = picture.image;
+    if (completed) {
+      try {
+        const size = shown ?? (element && shownPictureSize(element));
+        if (!size) throw new Error("the picture has no shown size");
+        source = croppedSource(picture.image, completed, size);
+      } catch (error) {
+        console.error("Error creating cropped image:", error);
+      }
+    }
+    kept = { key, source };
+    return source;
+  };
 }
 
 /** Keeps the processed canvas up to date; tells the picture whose preview it holds and how many runs have finished. */
@@ -33,6 +54,8 @@ function useProcessedPreview(
   const [previewOf, setPreviewOf] = useState<LoadedPicture | null>(null);
   const [finishedRuns, setFinishedRuns] = useState(0);
   const run = useRef(0);
+  const working = useRef<WorkingPixels | null>(null);
+  const [sourceOf] = useState(makeSourceCache);
   const { completed, shown, element } = crop;
   const { threshold, invertColor, smoothEdges, removeWhitespace } = settings;
 
@@ -40,22 +63,13 @@ function useProcessedPreview(
     const target = canvas.current;
     const id = ++run.current;
     if (!picture || !isOpen || !target) return;
-    let source: HTMLImageElement | HTMLCanvasElement = picture.image;
-    if (completed) {
-      try {
-        const size = shown ?? (element.current && shownPictureSize(element.current));
-        if (!size) throw new Error("the picture has no shown size");
-        source = croppedSource(picture.image, completed, size);
-      } catch (error) {
-        console.error("Error creating cropped image:", error);
-      }
-    }
-    void processImage(source, target, { threshold, invertColor, smoothEdges, removeWhitespace, makeWhiteTransparent: true }, label, () => run.current === id).then((done) => {
+    const source = sourceOf(picture, completed, shown, element.current);
+    void processImage(source, target, { threshold, invertColor, smoothEdges, removeWhitespace, makeWhiteTransparent: true }, label, working, () => run.current === id).then((done) => {
       if (!done) return;
       setPreviewOf(picture);
       setFinishedRuns((count) => count + 1);
     });
-  }, [canvas, picture, isOpen, completed, shown, element, threshold, invertColor, smoothEdges, removeWhitespace, label]);
+  }, [canvas, sourceOf, picture, isOpen, completed, shown, element, threshold, invertColor, smoothEdges, removeWhitespace, label]);
 
   return { previewOf, finishedRuns };
 }

@@ -5,8 +5,8 @@
 import type { ImageProcessorSettings } from "./imageSettings";
 import { blackBounds, smoothRows, thresholdRows, workingSize } from "./pixelPipeline";
 
-/** Pixels per band: a band takes some tens of milliseconds. */
-const BAND_PIXELS = 1 << 20;
+/** Pixels per band: a band takes a few milliseconds to some tens. */
+const BAND_PIXELS = 1 << 18;
 
 export type StillCurrent = () => boolean;
 
@@ -23,6 +23,39 @@ async function inBands(width: number, height: number, current: StillCurrent, pas
   return true;
 }
 
+/** The source drawn at the working size, kept while only the settings change. */
+export interface WorkingPixels {
+  source: HTMLImageElement | HTMLCanvasElement;
+  label: { width: number; height: number };
+  pixels: ImageData;
+}
+
+/** The source's pixels at the working size; from the cache when it holds the same source and label. */
+async function workingPixels(
+  source: HTMLImageElement | HTMLCanvasElement,
+  label: { width: number; height: number },
+  cache: { current: WorkingPixels | null },
+  current: StillCurrent,
+): Promise<ImageData | null> {
+  const kept = cache.current;
+  if (kept && kept.source === source && kept.label.width === label.width && kept.label.height === label.height) return kept.pixels;
+  const natural = source instanceof HTMLImageElement ? { width: source.naturalWidth, height: source.naturalHeight } : source;
+  const size = workingSize(natural.width, natural.height, label.width, label.height);
+  if (!size) return null;
+  const work = document.createElement("canvas");
+  work.width = size.width;
+  work.height = size.height;
+  const context = work.getContext("2d", { willReadFrequently: true });
+  if (!context) return null;
+  context.drawImage(source, 0, 0, size.width, size.height);
+  await pause();
+  if (!current()) return null;
+  const pixels = context.getImageData(0, 0, size.width, size.height);
+  cache.current = { source, label: { ...label }, pixels };
+  await pause();
+  return current() ? pixels : null;
+}
+
 /**
  * Processes the source into the target canvas; false when the run was
  * overtaken or the source has no size (the target then stays as it was).
@@ -32,22 +65,13 @@ export async function processImage(
   target: HTMLCanvasElement,
   settings: ImageProcessorSettings,
   label: { width: number; height: number },
+  cache: { current: WorkingPixels | null },
   current: StillCurrent,
 ): Promise<boolean> {
-  const natural = source instanceof HTMLImageElement ? { width: source.naturalWidth, height: source.naturalHeight } : source;
-  const size = workingSize(natural.width, natural.height, label.width, label.height);
-  if (!size) return false;
-  const { width, height } = size;
-  const work = document.createElement("canvas");
-  work.width = width;
-  work.height = height;
-  const context = work.getContext("2d", { willReadFrequently: true });
-  if (!context) return false;
-  context.drawImage(source, 0, 0, width, height);
-  await pause();
-  if (!current()) return false;
-
-  const image = context.getImageData(0, 0, width, height);
+  const original = await workingPixels(source, label, cache, current);
+  if (!original) return false;
+  const { width, height } = original;
+  const image = new ImageData(original.data.slice(), width, height);
   const data = image.data;
   const { threshold, invertColor } = settings;
   if (!(await inBands(width, height, current, (from, to) => thresholdRows(data, width, from, to, threshold, invertColor)))) return false;
@@ -58,17 +82,20 @@ export async function processImage(
   const bounds = settings.removeWhitespace ? blackBounds(data, width, height) : null;
   if (!current()) return false;
 
+  // Put into a canvas of the result's size band by band, then shown at once.
+  const left = bounds?.left ?? 0;
+  const top = bounds?.top ?? 0;
+  const result = document.createElement("canvas");
+  result.width = bounds ? bounds.right - left + 1 : width;
+  result.height = bounds ? bounds.bottom - top + 1 : height;
+  const resultContext = result.getContext("2d");
   const out = target.getContext("2d", { willReadFrequently: true });
-  if (!out) return false;
-  if (bounds) {
-    target.width = bounds.right - bounds.left + 1;
-    target.height = bounds.bottom - bounds.top + 1;
-    out.putImageData(image, -bounds.left, -bounds.top);
-  } else {
-    target.width = width;
-    target.height = height;
-    out.putImageData(image, 0, 0);
-  }
+  if (!resultContext || !out) return false;
+  const put = (from: number, to: number) => resultContext.putImageData(image, -left, -top, 0, from, width, to - from);
+  if (!(await inBands(width, Math.min(height, top + result.height), current, (from, to) => put(Math.max(from, top), Math.max(to, top))))) return false;
+  target.width = result.width;
+  target.height = result.height;
+  out.drawImage(result, 0, 0);
   return true;
 }
 
