@@ -300,6 +300,8 @@ def context_menu_entries(page, out_dir):
 def toolbar_aligns_to_margin(page, out_dir):
     page.open_label(60, 30, margin_mm=2)
     [r] = seed(page, [("rectangle", {"x": 100, "y": 60, "width": 40, "height": 20, "rotation": 90})])
+    wait_for(lambda: page.node(r) is not None, 10, "the rectangle's node")
+    page.settle()
     x, y = page.screen(100, 60)
     page.actions([move(x, y), {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}])
     page.release()

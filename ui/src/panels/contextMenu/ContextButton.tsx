@@ -1,9 +1,13 @@
 // The round button beside the selection that opens the context menu at the
 // pointer.
 import { EllipsisVertical } from "lucide-react";
-import { useEffect, useRef } from "react";
+import { useRef } from "react";
 import { useDesignStore } from "../../editor/store/designStore";
 import { uiStore, useUiStore } from "../../editor/store/uiStore";
+import { usePressOutside } from "./usePressOutside";
+
+const PRESS = ["mousedown"];
+const hideButton = () => uiStore.getState().hideContextButton();
 
 export function ContextButton() {
   const visible = useUiStore((state) => state.isContextButtonVisible);
@@ -15,15 +19,8 @@ export function ContextButton() {
   const button = useRef<HTMLButtonElement>(null);
   const shown = visible && hasSelection && !menuOpen;
 
-  useEffect(() => {
-    if (!shown) return;
-    const onOutside = (event: MouseEvent) => {
-      if (button.current && event.target instanceof Node && button.current.contains(event.target)) return;
-      uiStore.getState().hideContextButton();
-    };
-    document.addEventListener("mousedown", onOutside);
-    return () => document.removeEventListener("mousedown", onOutside);
-  }, [shown]);
+  // A press elsewhere hides the button.
+  usePressOutside(button, shown, PRESS, hideButton);
 
   if (!shown) return null;
   return (

@@ -12,12 +12,13 @@ import {
   Trash2,
   type LucideIcon,
 } from "lucide-react";
-import { useEffect, useRef } from "react";
+import { useRef } from "react";
 import { useDesignStore } from "../../editor/store/designStore";
 import { uiStore, useUiStore } from "../../editor/store/uiStore";
 import type { ContextMenuAction } from "../../frame/layerOrder";
 import { useI18n, type TranslationKey } from "../../i18n";
 import { contextMenuContent, type ContextEntry } from "./contextEntries";
+import { usePressOutside } from "./usePressOutside";
 
 const ICONS: Record<string, LucideIcon> = {
   "context.duplicate": Copy,
@@ -31,22 +32,8 @@ const ICONS: Record<string, LucideIcon> = {
   "context.select_all": SquareCheckBig,
 };
 
-/** Closes the menu on a press or a wheel turn outside it. */
-function useOutsideClose(box: React.RefObject<HTMLDivElement | null>, visible: boolean) {
-  useEffect(() => {
-    if (!visible) return;
-    const onOutside = (event: Event) => {
-      if (box.current && event.target instanceof Node && box.current.contains(event.target)) return;
-      uiStore.getState().closeContextMenu();
-    };
-    document.addEventListener("mousedown", onOutside);
-    document.addEventListener("wheel", onOutside);
-    return () => {
-      document.removeEventListener("mousedown", onOutside);
-      document.removeEventListener("wheel", onOutside);
-    };
-  }, [box, visible]);
-}
+const CLOSING_EVENTS = ["mousedown", "wheel"];
+const closeMenu = () => uiStore.getState().closeContextMenu();
 
 export function ContextMenu({ offsetX, offsetY, onAction }: { offsetX: number; offsetY: number; onAction: (action: ContextMenuAction) => void }) {
   const { t } = useI18n();
@@ -55,7 +42,8 @@ export function ContextMenu({ offsetX, offsetY, onAction }: { offsetX: number; o
   const shapes = useDesignStore((state) => state.shapes);
   const selectedShapes = useDesignStore((state) => state.selectedShapes);
   const box = useRef<HTMLDivElement>(null);
-  useOutsideClose(box, visible);
+  // A press or a wheel turn outside the menu closes it.
+  usePressOutside(box, visible, CLOSING_EVENTS, closeMenu);
   if (!visible) return null;
 
   const content = contextMenuContent(shapes, selectedShapes);
