@@ -1,7 +1,8 @@
 // From a PNG data URL of a 100 x 150 mm label to job bytes, at 203, 300 and
 // 600 dpi, per language, with the share spent decoding the picture; and a
 // plain libpng decode-and-threshold loop as the reference for the decode's
-// own cost. Prints figures; not a test.
+// own cost; first, the time and peak memory of two small pictures that
+// declare gigabytes. Prints figures; not a test.
 //
 //   protocol_job_bench [repeats]   (default 9)
 #include <png.h>
@@ -15,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "picture.h"
-#include "protocol_printing/job_text.h"
-#include "protocol_printing/label_jobs.h"
+#include "printing/picture.h"
+#include "printing/protocol/job_text.h"
+#include "printing/protocol/label_jobs.h"
 
 namespace {
 
@@ -100,12 +101,87 @@ size_t plain_decode_and_threshold(const std::vector<uint8_t>& png_bytes) {
   return bits.size();
 }
 
-using Builder = Result<JobBytes> (*)(const Picture&, double, double, double, double, int32_t, int32_t, int32_t);
+using Builder = Result<JobBytes> (*)(const LabelJobRequest&);
+
+// The benchmark's label at a resolution: no offsets, medium depth, one copy.
+LabelJobRequest label_job(const Picture& picture, int32_t dpi) {
+  return {.picture = picture,
+          .label_width_mm = kLabelWidthMm,
+          .label_height_mm = kLabelHeightMm,
+          .offset_x_mm = 0,
+          .offset_y_mm = 0,
+          .dpi = dpi,
+          .print_depth = 12,
+          .copies = 1};
+}
 
 }  // namespace
 
+// The largest address space the process has had, in KiB (VmPeak).
+size_t peak_kib() {
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  if (status == nullptr) return 0;
+  char line[256];
+  size_t kib = 0;
+  while (std::fgets(line, sizeof line, status)) {
+    if (std::sscanf(line, "VmPeak: %zu kB", &kib) == 1) break;
+  }
+  std::fclose(status);
+  return kib;
+}
+
+// A PNG signature and an IHDR chunk of the given size, with an empty IDAT.
+std::string header_only_png_url(uint32_t width, uint32_t height, uint8_t depth, uint8_t color_type) {
+  std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  const auto chunk = [&](const char* type, std::vector<uint8_t> data) {
+    std::vector<uint8_t> body(type, type + 4);
+    body.insert(body.end(), data.begin(), data.end());
+    for (int s = 24; s >= 0; s -= 8) png.push_back(static_cast<uint8_t>(data.size() >> s));
+    png.insert(png.end(), body.begin(), body.end());
+    uint32_t crc = 0xFFFFFFFFu;  // CRC-32 of the chunk's type and data
+    for (uint8_t b : body) {
+      crc ^= b;
+      for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    crc ^= 0xFFFFFFFFu;
+    for (int s = 24; s >= 0; s -= 8) png.push_back(static_cast<uint8_t>(crc >> s));
+  };
+  std::vector<uint8_t> ihdr;
+  for (uint32_t v : {width, height})
+    for (int s = 24; s >= 0; s -= 8) ihdr.push_back(static_cast<uint8_t>(v >> s));
+  ihdr.insert(ihdr.end(), {depth, color_type, 0, 0, 0});
+  chunk("IHDR", ihdr);
+  chunk("IDAT", {});
+  return vorpin::png_data_url(png);
+}
+
+// Small pictures that declare gigabytes: the reply, its time and how far
+// the process's peak address space grew. Run first, before anything else
+// has raised the peak.
+void report_hostile_pictures() {
+  const struct {
+    const char* name;
+    std::string url;
+  } cases[] = {
+      {"45-byte PNG, iTXt chunk declaring 1.4 GB",
+       "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAAAAAA6fptVf////mlUWHRrAAAA"},
+      {"2^28 x 1 px, 16-bit RGBA (2 GiB a row)", header_only_png_url(1u << 28, 1, 16, PNG_COLOR_TYPE_RGB_ALPHA)},
+  };
+  std::printf("Small pictures that declare gigabytes\n");
+  for (const auto& c : cases) {
+    const size_t before = peak_kib();
+    const auto start = Clock::now();
+    auto r = vorpin::decode_image_data(c.url);
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    std::printf("  %-42s %8.3f ms, peak +%zu KiB: %s\n", c.name, ms, peak_kib() - before,
+                r ? "decoded" : r.error().c_str());
+  }
+  std::printf("\n");
+}
+
 int main(int argc, char** argv) {
   const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+  report_hostile_pictures();
   const struct {
     const char* name;
     Builder build;
@@ -134,7 +210,7 @@ int main(int argc, char** argv) {
         const auto t0 = Clock::now();
         auto picture = decode_image_data(url);
         const auto t1 = Clock::now();
-        auto job = lang.build(picture.value(), kLabelWidthMm, kLabelHeightMm, 0, 0, dpi, 12, 1);
+        auto job = lang.build(label_job(picture.value(), dpi));
         const auto t2 = Clock::now();
         job_size = job.value().size();
         runs.push_back({std::chrono::duration<double, std::milli>(t1 - t0).count(),
@@ -157,7 +233,7 @@ int main(int argc, char** argv) {
                 median_ms(repeats,
                         [&] {
                           auto picture = decode_picture(png);
-                          (void)build_epl(picture.value(), kLabelWidthMm, kLabelHeightMm, 0, 0, dpi, 12, 1).ok();
+                          (void)build_epl(label_job(picture.value(), dpi)).ok();
                         }) /
                     reference_ms);
   }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Prints the start-up figures of the built program under a private X server.
-#   bench/startup.sh [RUNS]
+#   bench/startup.sh [RUNS] [--dark] [--busy N] [--shots DIR]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 exec xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
-  python3 "$here/bench/startup.py" "$here/build/vorpin" "${1:-5}"
+  python3 "$here/bench/startup.py" "$here/build/vorpin" "$@"

@@ -25,8 +25,16 @@ packages=(
   xdotool
 )
 
-# Node.js 20 or newer builds the page; Debian's own is older, so it is only a fallback.
-command -v node >/dev/null 2>&1 || packages+=(nodejs npm)
+# The page's tools need Node.js 20.19 or newer (or 22.12 or newer). Debian 12's
+# own Node is 18: without a new enough Node, Debian's nodejs and npm are
+# installed only to fetch the Node binary package of the npm registry.
+node_package_version=20.20.2
+node_is_new_enough() {
+  command -v node >/dev/null 2>&1 &&
+    node -e 'const [major, minor] = process.versions.node.split(".").map(Number);
+             process.exit((major === 20 && minor >= 19) || (major === 22 && minor >= 12) || major > 22 ? 0 : 1)'
+}
+node_is_new_enough || packages+=(nodejs npm)
 
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
@@ -39,6 +47,25 @@ if [ "${#missing[@]}" -gt 0 ]; then
   echo "setup: installing ${missing[*]}"
   "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
   "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The Node binary package goes under /usr/local, which comes before /usr on
+# the usual PATH; npm itself then runs on it too.
+if ! node_is_new_enough; then
+  case "$(uname -m)" in
+    x86_64) node_arch=x64 ;;
+    aarch64) node_arch=arm64 ;;
+    *) echo "setup: no Node.js package for $(uname -m); install Node.js 20.19 or newer" >&2; exit 1 ;;
+  esac
+  echo "setup: installing Node.js $node_package_version from the npm registry into /usr/local"
+  "${sudo_cmd[@]}" npm install --global --prefix /usr/local --no-audit --no-fund \
+    "node-linux-$node_arch@$node_package_version"
+  hash -r
+  case ":$PATH:" in *:/usr/local/bin:*) ;; *) export PATH="/usr/local/bin:$PATH" ;; esac
+  if ! node_is_new_enough; then
+    echo "setup: $(command -v node) is Node.js $(node --version); the page needs 20.19 or newer first on PATH" >&2
+    exit 1
+  fi
 fi
 
 # A locale with a decimal comma: the label job tests check that no locale

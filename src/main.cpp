@@ -1,5 +1,5 @@
 // Process entry.
-#include "lib.h"
+#include "app/startup.h"
 
 int main() {
   vorpin::run();

@@ -1,6 +1,6 @@
 // The embedded asset table: SipHash-1-3, the perfect-hash layout, the real
 // build output round trip, and the serving rules.
-#include "assets.h"
+#include "config/assets.h"
 
 #include <brotli/encode.h>
 #include <gtest/gtest.h>
@@ -16,7 +16,8 @@
 #include <set>
 #include <sstream>
 
-#include "siphash.h"
+#include "config/siphash.h"
+#include "test_support.h"
 
 namespace vorpin {
 namespace {
@@ -116,13 +117,7 @@ TEST(AssetLookup, ShippedKeyPutsEveryPathInItsSlot) {
   }
 }
 
-// Reads a whole file.
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing::read_file;
 
 // "'sha256-" + Base64 of the digest + "'".
 std::string sha256_source(const std::string& bytes) {
@@ -143,7 +138,8 @@ TEST(EmbeddedAssets, EveryBuildOutputFileRoundTrips) {
   for (const auto& e : fs::recursive_directory_iterator(dist)) {
     if (!e.is_regular_file()) continue;
     ++files;
-    const std::string path = "/" + e.path().lexically_relative(dist).generic_string();
+    std::string path(1, '/');  // appended, not "/" + ...: GCC 12 at -O3 warns of overlap (-Wrestrict) there
+    path += e.path().lexically_relative(dist).generic_string();
     const std::string bytes = read_file(e.path());
     SCOPED_TRACE(path);
 

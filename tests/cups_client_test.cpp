@@ -2,7 +2,8 @@
 // resolutions, the custom size check, error codes.
 #include <gtest/gtest.h>
 
-#include "platform/cups_client.h"
+#include "base/ascii.h"
+#include "platform/cups/cups_client.h"
 #include "platform/spooler.h"
 
 namespace vorpin::cups {
@@ -74,10 +75,10 @@ TEST(CupsErrors, CodesOfRefusedRequests) {
   EXPECT_EQ(error_code_for(IPP_STATUS_ERROR_FORBIDDEN), 5u);
   EXPECT_EQ(error_code_for(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE), 1722u);
   EXPECT_EQ(error_code_for(IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS), 0x506u);
-  EXPECT_EQ(error_code_hex(error_code_for(IPP_STATUS_ERROR_NOT_FOUND)), "709");
-  EXPECT_EQ(error_code_hex(0), "0");
-  EXPECT_EQ(error_code_hex(1722), "6BA");
-  EXPECT_EQ(error_code_hex(0xFFFFFFFF), "FFFFFFFF");
+  EXPECT_EQ(hex_upper(error_code_for(IPP_STATUS_ERROR_NOT_FOUND)), "709");
+  EXPECT_EQ(hex_upper(0), "0");
+  EXPECT_EQ(hex_upper(1722), "6BA");
+  EXPECT_EQ(hex_upper(0xFFFFFFFF), "FFFFFFFF");
 }
 
 }  // namespace

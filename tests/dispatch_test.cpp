@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <mutex>
+#include <thread>
+#include <vector>
 #include <limits>
 
-#include "dispatch.h"
-#include "json_args.h"
+#include "commands/dispatch.h"
+#include "commands/json_args.h"
 #include "test_support.h"
 
 namespace vorpin {
@@ -200,6 +203,55 @@ TEST(Dispatch, BytesPayloadFailsEveryKeyedCommand) {
   out = h.call("get_platform_info", bytes);
   EXPECT_TRUE(out.ok);
   EXPECT_EQ(out.text, "\"linux\"");
+}
+
+// Every call gets exactly one answer: the first, or an error once the last
+// copy of its reply function is gone unanswered, on whatever thread that is.
+TEST(ReplyOnce, OneAnswerPerCall) {
+  struct Delivery {
+    bool ok;
+    std::string text;
+    std::thread::id thread;
+  };
+  std::vector<Delivery> got;
+  std::mutex m;
+  const auto make = [&] {
+    return reply_once(
+        [&](bool ok, std::string text) {
+          std::lock_guard lock(m);
+          got.push_back({ok, std::move(text), std::this_thread::get_id()});
+        },
+        "dropped");
+  };
+
+  {  // answered twice through two copies: the first answer holds
+    ReplyFn a = make();
+    ReplyFn b = a;
+    a(true, "1");
+    b(false, "\"late\"");
+  }
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_TRUE(got[0].ok);
+  EXPECT_EQ(got[0].text, "1");
+
+  got.clear();
+  {  // dropped: the error comes when the last copy goes, not before
+    ReplyFn a = make();
+    { ReplyFn copy = a; }
+    EXPECT_TRUE(got.empty());
+  }
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_FALSE(got[0].ok);
+  EXPECT_EQ(got[0].text, "\"dropped\"");
+
+  got.clear();
+  ReplyFn held = make();
+  std::thread worker([r = std::move(held)]() mutable { r = nullptr; });
+  const std::thread::id worker_id = worker.get_id();
+  worker.join();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].text, "\"dropped\"");
+  EXPECT_EQ(got[0].thread, worker_id);
 }
 
 TEST(ReplyText, NumbersAndMemberOrder) {

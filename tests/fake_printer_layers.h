@@ -19,9 +19,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/gdi.h"
+#include "platform/device_context.h"
 #include "platform/printer_enum.h"
-#include "platform/wmi.h"
+#include "platform/printer_query.h"
 
 namespace vorpin::testing {
 
@@ -43,25 +43,25 @@ class CallLog {
 };
 
 // A result object from name and value pairs.
-inline WmiObject wmi_object(std::initializer_list<std::pair<const char*, WmiValue>> properties) {
-  WmiObject o;
+inline QueryObject query_object(std::initializer_list<std::pair<const char*, QueryValue>> properties) {
+  QueryObject o;
   for (const auto& [name, value] : properties) o.properties.push_back({name, value});
   return o;
 }
 
 // A Win32_Printer object with the narrow query's eight properties.
 struct PrinterRowValues {
-  WmiValue name = std::monostate{};
-  WmiValue driver = std::monostate{};
-  WmiValue port = std::monostate{};
-  WmiValue is_default = std::monostate{};
-  WmiValue status = std::monostate{};
-  WmiValue shared = std::monostate{};
-  WmiValue local = std::monostate{};
-  WmiValue network = std::monostate{};
+  QueryValue name = std::monostate{};
+  QueryValue driver = std::monostate{};
+  QueryValue port = std::monostate{};
+  QueryValue is_default = std::monostate{};
+  QueryValue status = std::monostate{};
+  QueryValue shared = std::monostate{};
+  QueryValue local = std::monostate{};
+  QueryValue network = std::monostate{};
 };
-inline WmiObject printer_object(const PrinterRowValues& r) {
-  return wmi_object({{"Name", r.name},
+inline QueryObject printer_object(const PrinterRowValues& r) {
+  return query_object({{"Name", r.name},
                      {"DriverName", r.driver},
                      {"PortName", r.port},
                      {"Default", r.is_default},
@@ -70,22 +70,22 @@ inline WmiObject printer_object(const PrinterRowValues& r) {
                      {"Local", r.local},
                      {"Network", r.network}});
 }
-inline WmiObject named_printer(const std::string& name) { return printer_object({.name = name}); }
+inline QueryObject named_printer(const std::string& name) { return printer_object({.name = name}); }
 
-class FakeWmi final : public WmiConnector {
+class FakePrinterQuery final : public PrinterQuery {
  public:
   // What one query answers: a failure of the query itself, or its items in
   // order, an Error item failing the enumeration at that point.
   struct Answer {
     std::optional<std::string> failure;
-    std::vector<Result<WmiObject>> items;
+    std::vector<Result<QueryObject>> items;
   };
 
   // --- Script ---
   std::optional<std::string> initialize_failure;
   std::optional<std::string> join_failure;
   std::optional<std::string> connect_failure;
-  std::map<std::string, Answer> answers;  // by WQL text; any other query fails
+  std::map<std::string, Answer> answers;  // by the request's text (text_of); any other query fails
 
   static constexpr const char* kNarrow =
       "SELECT Name, DriverName, PortName, Default, PrinterStatus, Shared, Local, Network FROM Win32_Printer";
@@ -93,15 +93,22 @@ class FakeWmi final : public WmiConnector {
   static constexpr const char* kClasses = "SELECT * FROM meta_class";
   static constexpr const char* kUnscripted = "HRESULT Call failed with: 0x80041017";
 
+  // A request as "SELECT a, b FROM class", "*" for every property.
+  static std::string text_of(const QueryRequest& r) {
+    std::string list;
+    for (const std::string& p : r.properties) list += (list.empty() ? "" : ", ") + p;
+    return "SELECT " + (list.empty() ? std::string("*") : list) + " FROM " + r.class_name;
+  }
+
   // The narrow query answers these objects.
-  void printers(std::vector<WmiObject> objects) {
+  void printers(std::vector<QueryObject> objects) {
     Answer a;
     for (auto& o : objects) a.items.emplace_back(std::move(o));
     answers[kNarrow] = std::move(a);
   }
   // The narrow query answers these names.
   void printer_names(const std::vector<std::string>& names) {
-    std::vector<WmiObject> objects;
+    std::vector<QueryObject> objects;
     for (const auto& n : names) objects.push_back(named_printer(n));
     printers(std::move(objects));
   }
@@ -114,58 +121,59 @@ class FakeWmi final : public WmiConnector {
     if (initialize_failure) return Error{*initialize_failure};
     return ok_status();
   }
-  Status join_apartment() override {
-    log_.add("join_apartment");
+  Status prepare_thread() override {
+    log_.add("prepare_thread");
     if (join_failure) return Error{*join_failure};
     return ok_status();
   }
-  Result<std::unique_ptr<WmiConnection>> connect(std::string_view namespace_path) override;
+  Result<std::unique_ptr<PrinterQueryConnection>> connect(std::string_view namespace_path) override;
 
  private:
-  friend class FakeWmiConnection;
+  friend class FakeQueryConnection;
   CallLog log_;
 };
 
-class FakeWmiResultSet final : public WmiResultSet {
+class FakeQueryResults final : public QueryResults {
  public:
-  FakeWmiResultSet(CallLog& log, std::vector<Result<WmiObject>> items) : log_(log), items_(std::move(items)) {}
-  ~FakeWmiResultSet() override { log_.add("release result set"); }
+  FakeQueryResults(CallLog& log, std::vector<Result<QueryObject>> items) : log_(log), items_(std::move(items)) {}
+  ~FakeQueryResults() override { log_.add("release result set"); }
 
-  Result<std::optional<WmiObject>> next() override {
+  Result<std::optional<QueryObject>> next() override {
     log_.add("next");
-    if (next_ >= items_.size()) return std::optional<WmiObject>{};
-    Result<WmiObject>& item = items_[next_++];
+    if (next_ >= items_.size()) return std::optional<QueryObject>{};
+    Result<QueryObject>& item = items_[next_++];
     if (!item) return Error{item.error()};
-    return std::optional<WmiObject>(item.value());
+    return std::optional<QueryObject>(item.value());
   }
 
  private:
   CallLog& log_;
-  std::vector<Result<WmiObject>> items_;
+  std::vector<Result<QueryObject>> items_;
   size_t next_ = 0;
 };
 
-class FakeWmiConnection final : public WmiConnection {
+class FakeQueryConnection final : public PrinterQueryConnection {
  public:
-  FakeWmiConnection(FakeWmi& wmi) : wmi_(wmi) {}
-  ~FakeWmiConnection() override { wmi_.log_.add("release connection"); }
+  FakeQueryConnection(FakePrinterQuery& printer_query) : printer_query_(printer_query) {}
+  ~FakeQueryConnection() override { printer_query_.log_.add("release connection"); }
 
-  Result<std::unique_ptr<WmiResultSet>> query(std::string_view wql) override {
-    wmi_.log_.add("query " + std::string(wql));
-    auto it = wmi_.answers.find(std::string(wql));
-    if (it == wmi_.answers.end()) return Error{FakeWmi::kUnscripted};
+  Result<std::unique_ptr<QueryResults>> query(const QueryRequest& request) override {
+    const std::string text = FakePrinterQuery::text_of(request);
+    printer_query_.log_.add("query " + text);
+    auto it = printer_query_.answers.find(text);
+    if (it == printer_query_.answers.end()) return Error{FakePrinterQuery::kUnscripted};
     if (it->second.failure) return Error{*it->second.failure};
-    return std::unique_ptr<WmiResultSet>(new FakeWmiResultSet(wmi_.log_, it->second.items));
+    return std::unique_ptr<QueryResults>(new FakeQueryResults(printer_query_.log_, it->second.items));
   }
 
  private:
-  FakeWmi& wmi_;
+  FakePrinterQuery& printer_query_;
 };
 
-inline Result<std::unique_ptr<WmiConnection>> FakeWmi::connect(std::string_view namespace_path) {
+inline Result<std::unique_ptr<PrinterQueryConnection>> FakePrinterQuery::connect(std::string_view namespace_path) {
   log_.add("connect " + std::string(namespace_path));
   if (connect_failure) return Error{*connect_failure};
-  return std::unique_ptr<WmiConnection>(new FakeWmiConnection(*this));
+  return std::unique_ptr<PrinterQueryConnection>(new FakeQueryConnection(*this));
 }
 
 // The spooler's listing. By default the first call asks for room (122)

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gdi.h"
+#include "platform/device_context.h"
 #include "platform/spooler.h"
 
 namespace vorpin::testing {

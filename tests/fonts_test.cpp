@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "fonts.h"
-#include "platform/font_catalog_fc.h"
-#include "poison_lock.h"
+#include "fonts/fonts.h"
+#include "platform/fontconfig/fontconfig_catalog.h"
+#include "base/poison_lock.h"
 #include "test_support.h"
 
 namespace vorpin {

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/form_registry.h"
+#include "platform/cups/form_registry.h"
 #include "test_support.h"
 
 namespace vorpin {
@@ -27,12 +27,7 @@ PaperForm form(const std::string& name, int32_t w, int32_t h) {
   return f;
 }
 
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing::read_file;
 
 TEST(FormRegistry, FirstRegistrationOfANameWins) {
   TempDir dir;

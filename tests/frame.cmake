@@ -1,7 +1,8 @@
 # The page frame on the real program, driven by WebKit's WebDriver under its
 # own xvfb-run (the shell's harness, tests/shell/harness.py): the splash and
 # main pages at start-up, the page's fonts, the stored theme from the first
-# paint, closing the main window, and the editor window's controls. The pictures the tests take are kept
+# paint, closing the main window, the editor window's controls, and the user guide and about box
+# with the window in several languages. The pictures the tests take are kept
 # in the build folder.
 find_program(XVFB_RUN xvfb-run REQUIRED)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
@@ -9,10 +10,10 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(FRAME_XVFB ${XVFB_RUN} -a -s "-screen 0 1920x1080x24 -nolisten tcp" ${Python3_EXECUTABLE})
 set(FRAME_SCREENSHOTS ${CMAKE_BINARY_DIR}/frame-screenshots)
 
-foreach(name startup theme editor)
+foreach(name startup theme editor help_about)
   add_test(NAME frame_${name}
     COMMAND ${FRAME_XVFB} ${CMAKE_SOURCE_DIR}/tests/frame/${name}_test.py $<TARGET_FILE:vorpin> ${FRAME_SCREENSHOTS})
 endforeach()
 add_test(NAME frame_close COMMAND ${FRAME_XVFB} ${CMAKE_SOURCE_DIR}/tests/frame/close_test.py $<TARGET_FILE:vorpin>)
 set_tests_properties(frame_startup frame_theme frame_close PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 120)
-set_tests_properties(frame_editor PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 300)
+set_tests_properties(frame_editor frame_help_about PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 300)

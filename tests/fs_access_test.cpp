@@ -8,9 +8,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "fs_access.h"
-#include "fs_commands.h"
-#include "picture.h"
+#include "files/fs_access.h"
+#include "files/fs_commands.h"
+#include "printing/picture.h"
 #include "test_support.h"
 
 namespace vorpin {

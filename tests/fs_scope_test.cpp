@@ -1,6 +1,6 @@
 // The file-system scope: what a picked path lets the page reach, on a real
 // folder tree with links.
-#include "fs_scope.h"
+#include "files/fs_scope.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,9 @@ class FsScopeTest : public ::testing::Test {
     fs::create_directories(root_ / "granted");
     fs::create_directories(root_ / "grantedx");
     fs::create_directories(root_ / "real");
+    fs::create_directories(root_ / "granted" / "sub");
     std::ofstream(root_ / "other" / "secret.txt") << "secret";
+    std::ofstream(root_ / "granted" / "notes.txt") << "notes";
     fs::create_directory_symlink(root_ / "other", root_ / "picked" / "out");
     fs::create_directory_symlink(root_ / "other", root_ / "granted" / "escape");
     fs::create_directory_symlink(root_ / "real", root_ / "linked");
@@ -46,7 +48,14 @@ TEST_F(FsScopeTest, RequestsInsideAndOutside) {
   const Case cases[] = {
       {"picked/label.png", "picked/label.png"},
       {"picked/./label.png", "picked/label.png"},
-      {"picked/missing/../label.png", "picked/label.png"},
+      // ".." after a missing component, or below a file, is refused: a
+      // link made there later would change where it leads.
+      {"picked/missing/../label.png", ""},
+      {"granted/nonexistent/../escape/secret.txt", ""},
+      {"granted/notes.txt/../escape/secret.txt", ""},
+      {"granted/notes.txt/x", ""},
+      {"granted/a/./b/new.txt", "granted/a/b/new.txt"},
+      {"granted/sub/../escape/../granted/notes.txt", "granted/notes.txt"},
       // The link is followed before its "..": other/.. is the test folder.
       {"picked/out/../picked/label.png", "picked/label.png"},
       {"picked/other.png", ""},

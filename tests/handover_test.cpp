@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "handover.h"
-#include "poison_lock.h"
-#include "runtime.h"
+#include "app/handover.h"
+#include "base/poison_lock.h"
+#include "app/runtime.h"
 #include "test_support.h"
 
 namespace vorpin {
@@ -279,30 +279,33 @@ TEST_F(HandoverTest, WithoutThePageTheSplashStays) {
   EXPECT_FALSE(state_.switch_started);
 }
 
-TEST_F(HandoverTest, SplashClosedEarlyIsNeitherHiddenNorClosed) {
-  app_.remove("splashscreen");
-  ASSERT_TRUE(complete_at(100ms, "frontend"));
-  ASSERT_TRUE(complete_at(3100ms, "backend"));
-  clock_.advance_to(start_ + 10s);
-  EXPECT_EQ(app_.ops(), (std::vector<WindowOp>{{"show", "main", 3100ms}, {"focus", "main", 3100ms}}));
-}
-
-TEST_F(HandoverTest, SplashGoneBeforeItsCloseIsNotClosedAgain) {
-  ASSERT_TRUE(complete_at(3s, "frontend"));
-  ASSERT_TRUE(complete_at(3s, "backend"));
-  app_.remove("splashscreen");
-  clock_.advance_to(start_ + 10s);
-  const auto ops = app_.ops();
-  ASSERT_EQ(ops.size(), 3u);
-  EXPECT_EQ(ops.back(), (WindowOp{"hide", "splashscreen", 3s}));
-}
-
-TEST_F(HandoverTest, MissingMainStillHidesAndClosesTheSplash) {
-  app_.remove("main");
-  ASSERT_TRUE(complete_at(3s, "frontend"));
-  ASSERT_TRUE(complete_at(3s, "backend"));
-  clock_.advance_to(start_ + 10s);
-  EXPECT_EQ(app_.ops(), (std::vector<WindowOp>{{"hide", "splashscreen", 3s}, {"close", "splashscreen", 3050ms}}));
+// A window that is gone is left alone; the rest of the switch goes on.
+TEST_F(HandoverTest, WindowsThatAreGoneAreLeftAlone) {
+  struct Case {
+    const char* gone;
+    bool before_the_pair;  // else between the switch and the splash's close
+    std::vector<WindowOp> ops;
+  };
+  const Case cases[] = {
+      {"splashscreen", true, {{"show", "main", 3s}, {"focus", "main", 3s}}},
+      {"splashscreen", false, {{"show", "main", 3s}, {"focus", "main", 3s}, {"hide", "splashscreen", 3s}}},
+      {"main", true, {{"hide", "splashscreen", 3s}, {"close", "splashscreen", 3050ms}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.gone) + (c.before_the_pair ? " before" : " after"));
+    FakeClock clock(start_);
+    FakeApp app(clock, start_);
+    SetupState state;
+    state.started_at = start_;
+    const Handover h{app, state, clock.clock()};
+    if (c.before_the_pair) app.remove(c.gone);
+    clock.advance_to(start_ + 3s);
+    ASSERT_TRUE(complete_task(h, "frontend"));
+    ASSERT_TRUE(complete_task(h, "backend"));
+    if (!c.before_the_pair) app.remove(c.gone);
+    clock.advance_to(start_ + 10s);
+    EXPECT_EQ(app.ops(), c.ops);
+  }
 }
 
 TEST_F(HandoverTest, ClockReadingBeforeTheStartCountsAsZero) {

@@ -8,6 +8,7 @@
 #include "label_store/database.h"
 #include "label_store/label_operations.h"
 #include "label_store_support.h"
+#include "platform/user_dirs.h"
 
 namespace vorpin {
 namespace {
@@ -49,6 +50,38 @@ TEST(DataFolder, AppdataThenXdgThenHome) {
   }
 }
 
+// The web view keeps its data in the same folder as the labels, by the same
+// rules: a relative XDG_DATA_HOME or a value that is not UTF-8 counts for
+// neither, and without a folder nothing is kept.
+TEST(DataFolder, WebsiteDataLivesInTheLabelStoresFolder) {
+  const struct {
+    const char* appdata;
+    const char* xdg;
+    const char* home;
+    const char* folder;  // nullptr: none
+  } cases[] = {
+      {"/a", "/x", "/h", "/a/Vorpin/webview"},
+      {nullptr, "/x", "/h", "/x/Vorpin/webview"},
+      {nullptr, "relative", "/h", "/h/.local/share/Vorpin/webview"},
+      {"/bad\xFF", "/x", "/h", "/x/Vorpin/webview"},
+      {"", "", "/h", "/h/.local/share/Vorpin/webview"},
+      {nullptr, "relative", nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    EnvVar appdata("APPDATA", c.appdata), xdg("XDG_DATA_HOME", c.xdg), home("HOME", c.home);
+    const auto folder = website_data_folder();
+    const auto store = data_folder();
+    if (c.folder) {
+      ASSERT_TRUE(folder.has_value()) << c.folder;
+      EXPECT_EQ(*folder, c.folder);
+      EXPECT_EQ(*folder, store.value() / "webview");
+    } else {
+      EXPECT_FALSE(folder.has_value()) << folder->string();
+      EXPECT_FALSE(store.ok());
+    }
+  }
+}
+
 TEST(DataFolder, NoneAvailableFailsEveryOperationAndTouchesNothing) {
   TempDir cwd;
   const auto old_cwd = std::filesystem::current_path();
@@ -73,6 +106,26 @@ TEST(DataFolder, FolderAndFileCreatedUnderXdgDataHome) {
   EnvVar appdata("APPDATA", nullptr), xdg("XDG_DATA_HOME", (dir.path() / "deep" / "share").c_str());
   ASSERT_TRUE(db_open().ok());
   EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() / "deep" / "share" / "Vorpin" / "data.db"));
+}
+
+// The folder is a path, never an SQLite URI: "?mode=memory" in it would
+// make every save answer success while nothing is kept.
+TEST(DataFolder, AFolderNamedLikeAUriIsAFolder) {
+  TempDir cwd;
+  const auto old_cwd = std::filesystem::current_path();
+  std::filesystem::current_path(cwd.path());
+  for (const std::string& appdata :
+       {"file:" + (cwd.path() / "x").string() + "?mode=memory&", std::string("file:y?mode=memory&")}) {
+    EnvVar env("APPDATA", appdata.c_str());
+    ASSERT_TRUE(db_insert_label(testing::sample_label("URIKEY0000")).ok()) << appdata;
+    EXPECT_TRUE(db_insert_label(testing::sample_label("URIKEY0000")).error().starts_with("DB insert error: UNIQUE"))
+        << appdata;
+    auto page = db_list_labels({std::nullopt, 0, 10});
+    ASSERT_TRUE(page.ok()) << page.error();
+    EXPECT_EQ(page.value().total, 1) << appdata;
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(appdata) / "Vorpin" / "data.db")) << appdata;
+  }
+  std::filesystem::current_path(old_cwd);
 }
 
 TEST(DataFolder, FileWhereTheFolderShouldBe) {

@@ -2,6 +2,8 @@
 // with the data folder in a temporary folder.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "label_store_support.h"
 
 namespace vorpin {
@@ -16,10 +18,8 @@ using testing::run_program;
 class InvokeTest : public LabelStoreTest {
  protected:
   // Runs one command; the reply text without its line end.
-  ProgramRun invoke(const std::string& command, const std::string& args,
-                    std::vector<std::string> env = {}) {
-    env.insert(env.begin(), "APPDATA=" + dir_.path().string());
-    ProgramRun run = run_program({VORPIN_INVOKE, command, args}, env);
+  ProgramRun invoke(const std::string& command, const std::string& args) {
+    ProgramRun run = run_program({VORPIN_INVOKE, command, args}, {{"APPDATA", dir_.path().string()}});
     if (!run.out.empty() && run.out.back() == '\n') run.out.pop_back();
     return run;
   }
@@ -98,7 +98,8 @@ TEST_F(InvokeTest, SchemaIsExactAndReadsLeaveTheFileAlone) {
             "          margin REAL NOT NULL DEFAULT 0,\n          content TEXT NOT NULL,\n"
             "          thumbnail TEXT NOT NULL,\n          created_at TEXT NOT NULL,\n"
             "          updated_at TEXT NOT NULL\n        );\n"
-            "CREATE TABLE sqlite_sequence(name,seq);\nCREATE INDEX idx_labels_key ON labels(key);\n");
+            "CREATE TABLE sqlite_sequence(name,seq);\nCREATE INDEX idx_labels_key ON labels(key);\n"
+            "CREATE INDEX idx_labels_updated_at ON labels(datetime(updated_at) DESC);\n");
 
   const std::string bytes = file_bytes(db_path());
   EXPECT_EQ(invoke("list_labels", R"({"args":{"offset":0,"limit":16}})").exit_code, 0);
@@ -166,7 +167,18 @@ const BrokenCase kBrokenCases[] = {
 
 void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
 
-class InvokeBroken : public InvokeTest, public ::testing::WithParamInterface<BrokenCase> {};
+class InvokeBroken : public InvokeTest, public ::testing::WithParamInterface<BrokenCase> {
+ protected:
+  // What `sqlite3 data.db .dump` prints, but for the list's index.
+  std::string dump_without_list_index() {
+    std::istringstream lines(run_program({"sqlite3", db_path().string(), ".dump"}).out);
+    std::string kept, line;
+    while (std::getline(lines, line)) {
+      if (line.find("idx_labels_updated_at") == std::string::npos) kept += line + '\n';
+    }
+    return kept;
+  }
+};
 
 TEST_P(InvokeBroken, ExactReplyAndNothingLost) {
   const BrokenCase& c = GetParam();
@@ -177,10 +189,16 @@ TEST_P(InvokeBroken, ExactReplyAndNothingLost) {
     std::ofstream(db_path()) << c.file_text;
   }
   const std::string bytes = file_bytes(db_path());
+  const std::string dump = c.setup_sql ? dump_without_list_index() : "";
   auto run = invoke(c.command, c.args);
   EXPECT_EQ(run.out, c.reply);
   EXPECT_EQ(run.exit_code, c.reply[0] == '[' ? 0 : 1);
-  EXPECT_TRUE(file_bytes(db_path()) == bytes) << "the file changed";
+  // Nothing changes but that a file at the schema's version gains the list's index.
+  if (c.setup_sql) {
+    EXPECT_EQ(dump_without_list_index(), dump);
+  } else {
+    EXPECT_TRUE(file_bytes(db_path()) == bytes) << "the file changed";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, InvokeBroken, ::testing::ValuesIn(kBrokenCases),
@@ -189,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, InvokeBroken, ::testing::ValuesIn(kBrokenCase
 TEST_F(InvokeTest, DataFolderProblems) {
   // No variable names a data folder.
   auto none = run_program({VORPIN_INVOKE, "list_labels", R"({"args":{"offset":0,"limit":16}})"},
-                          {"APPDATA", "XDG_DATA_HOME", "HOME"});
+                          {{"APPDATA", std::nullopt}, {"XDG_DATA_HOME", std::nullopt}, {"HOME", std::nullopt}});
   EXPECT_EQ(none.out, "Failed to get APPDATA environment variable\n");
   EXPECT_EQ(none.exit_code, 1);
 
@@ -203,7 +221,7 @@ TEST_F(InvokeTest, DataFolderProblems) {
 TEST_F(InvokeTest, FallsBackToXdgDataHome) {
   testing::TempDir xdg;
   auto saved = run_program({VORPIN_INVOKE, "save_label", R"({"args":["n","d","XDGXDGXDG1",1,1,"r",0,"c",""]})"},
-                           {"APPDATA", "XDG_DATA_HOME=" + xdg.path().string()});
+                           {{"APPDATA", std::nullopt}, {"XDG_DATA_HOME", xdg.path().string()}});
   EXPECT_EQ(saved.out, "1\n");
   EXPECT_TRUE(std::filesystem::is_regular_file(xdg.path() / "Vorpin" / "data.db"));
   EXPECT_FALSE(std::filesystem::exists(data_folder()));

@@ -41,16 +41,19 @@ TEST_F(OperationsTest, InsertThenGetByKeyGivesEveryColumnBack) {
   auto label = db_get_label_by_key("ABCDEFGHIJ");
   ASSERT_TRUE(label.ok()) << label.error();
   const StoredLabel& l = label.value();
-  EXPECT_EQ(l.id, 1);
-  EXPECT_EQ(l.name, "Shoebox");
-  EXPECT_EQ(l.description, "description of Shoebox");
-  EXPECT_EQ(l.width, 50.0);
-  EXPECT_EQ(l.height, 30.0);
-  EXPECT_EQ(l.shape_type, "rectangle");
-  EXPECT_EQ(l.margin, 2.0);
-  EXPECT_EQ(l.content, sample_label("x").content);
-  EXPECT_EQ(l.thumbnail, "data:image/png;base64,AAAA");
-  EXPECT_EQ(l.created_at, l.updated_at);
+  EXPECT_FALSE(l.created_at.empty());
+  EXPECT_EQ(l, (StoredLabel{.id = 1,
+                            .name = "Shoebox",
+                            .description = "description of Shoebox",
+                            .key = "ABCDEFGHIJ",
+                            .width = 50,
+                            .height = 30,
+                            .shape_type = "rectangle",
+                            .margin = 2,
+                            .content = sample_label("x").content,
+                            .thumbnail = "data:image/png;base64,AAAA",
+                            .created_at = l.created_at,
+                            .updated_at = l.created_at}));
 
   // Numbers are stored as reals; the key compares exactly.
   EXPECT_EQ(RawDb(db_path()).query("SELECT typeof(width), typeof(margin) FROM labels"), "real|real");
@@ -106,16 +109,18 @@ TEST_F(OperationsTest, UpdateRewritesAllButIdKeyAndCreatedAt) {
   const StoredLabel before = db_get_label_by_key("UPDATEKEY0").value();
   ASSERT_TRUE(db_update_label(update_of(1, "renamed")).ok());
   const StoredLabel after = db_get_label_by_key("UPDATEKEY0").value();
-  EXPECT_EQ(after.id, 1);
-  EXPECT_EQ(after.name, "renamed");
-  EXPECT_EQ(after.description, "new description");
-  EXPECT_EQ(after.width, 70.5);
-  EXPECT_EQ(after.height, 20.0);
-  EXPECT_EQ(after.shape_type, "circle");
-  EXPECT_EQ(after.margin, 1.25);
-  EXPECT_EQ(after.content, "{\"new\":true}");
-  EXPECT_EQ(after.thumbnail, "");
-  EXPECT_EQ(after.created_at, before.created_at);
+  EXPECT_EQ(after, (StoredLabel{.id = 1,
+                                .name = "renamed",
+                                .description = "new description",
+                                .key = "UPDATEKEY0",
+                                .width = 70.5,
+                                .height = 20,
+                                .shape_type = "circle",
+                                .margin = 1.25,
+                                .content = "{\"new\":true}",
+                                .thumbnail = "",
+                                .created_at = before.created_at,
+                                .updated_at = after.updated_at}));
   EXPECT_GE(after.updated_at, before.updated_at);
 
   // The same values again still count as a change and take a new time.
@@ -232,6 +237,15 @@ TEST_F(ListTest, KeywordOffsetAndLimit) {
     const auto [names, total] = names_of(args);
     EXPECT_EQ(names, c.names) << (c.keyword ? c.keyword : "<none>") << " " << c.offset << " " << c.limit;
     EXPECT_EQ(total, c.total) << (c.keyword ? c.keyword : "<none>");
+  }
+}
+
+TEST_F(ListTest, KeywordWithANulMatchesNothing) {
+  using namespace std::string_literals;
+  for (const std::string& keyword : {"\0zzz"s, "\0"s, "Shoe\0box"s, " \0 "s}) {
+    const auto [names, total] = names_of({keyword, 0, 100});
+    EXPECT_TRUE(names.empty()) << names.size();
+    EXPECT_EQ(total, 0);
   }
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "label_store/records.h"
+#include "process_run.h"
 #include "test_support.h"
 
 extern char** environ;
@@ -51,9 +52,7 @@ class EnvVar {
 
 // The bytes of a file ("<folder>" for a folder).
 inline std::string file_bytes(const std::filesystem::path& path) {
-  if (std::filesystem::is_directory(path)) return "<folder>";
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  return std::filesystem::is_directory(path) ? "<folder>" : read_file(path);
 }
 
 // A plain connection to a database file for fixtures and checks, with no
@@ -135,55 +134,6 @@ inline SaveLabelArgs sample_label(const std::string& key, const std::string& nam
   a.content = R"({"attrs":{},"className":"Stage","children":[]})";
   a.thumbnail = "data:image/png;base64,AAAA";
   return a;
-}
-
-struct ProgramRun {
-  int exit_code = -1;
-  std::string out;  // standard output
-};
-
-// Runs a program with the given arguments and extra environment entries
-// ("NAME=value"; an entry "NAME" alone removes the variable) and collects
-// its standard output. No shell is involved, so arguments need no quoting.
-inline ProgramRun run_program(const std::vector<std::string>& argv, const std::vector<std::string>& env_changes = {}) {
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) {
-    const std::string entry = *e;
-    const std::string name = entry.substr(0, entry.find('='));
-    bool replaced = false;
-    for (const std::string& change : env_changes) replaced |= change.substr(0, change.find('=')) == name;
-    if (!replaced) env.push_back(entry);
-  }
-  for (const std::string& change : env_changes) {
-    if (change.find('=') != std::string::npos) env.push_back(change);
-  }
-  std::vector<char*> argv_c, env_c;
-  for (const auto& a : argv) argv_c.push_back(const_cast<char*>(a.c_str()));
-  argv_c.push_back(nullptr);
-  for (const auto& e : env) env_c.push_back(const_cast<char*>(e.c_str()));
-  env_c.push_back(nullptr);
-
-  int pipe_fds[2];
-  ProgramRun run;
-  if (::pipe(pipe_fds) != 0) return run;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
-  pid_t pid = 0;
-  const int rc = posix_spawnp(&pid, argv_c[0], &actions, nullptr, argv_c.data(), env_c.data());
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(pipe_fds[1]);
-  if (rc == 0) {
-    char buf[4096];
-    ssize_t n = 0;
-    while ((n = ::read(pipe_fds[0], buf, sizeof buf)) > 0) run.out.append(buf, static_cast<size_t>(n));
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  ::close(pipe_fds[0]);
-  return run;
 }
 
 }  // namespace vorpin::testing

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "label_store/label_operations.h"
-#include "unicode_text.h"
+#include "base/unicode_text.h"
 
 namespace vorpin {
 namespace {

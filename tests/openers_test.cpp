@@ -10,7 +10,7 @@
 #include <map>
 #include <thread>
 
-#include "platform/open_gio.h"
+#include "platform/gio/gio_opener.h"
 #include "test_support.h"
 
 namespace vorpin {

@@ -2,9 +2,11 @@
 // turn and RGBA conversion.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <random>
 
-#include "picture.h"
+#include "printing/picture.h"
 #include "test_png.h"
 
 namespace vorpin {
@@ -18,6 +20,20 @@ using testing::png_recipe;
 using testing::PngRecipe;
 
 std::vector<uint8_t> bytes_of(std::string_view s) { return {s.begin(), s.end()}; }
+
+// The largest address space the process has had, in bytes (VmPeak).
+size_t peak_address_space() {
+  std::ifstream status("/proc/self/status");
+  std::string field;
+  size_t kib = 0;
+  while (status >> field) {
+    if (field == "VmPeak:") {
+      status >> kib;
+      break;
+    }
+  }
+  return kib << 10;
+}
 
 // --- picture text -----------------------------------------------------------
 
@@ -243,6 +259,60 @@ TEST(PngDecode, DataUrlsDecodeAndBadOnesAreRefused) {
   }
 }
 
+// A decodable 2 x 1 picture with ancillary chunks the decoder never reads:
+// a gamma chunk of the wrong length, a text chunk without a keyword end, a
+// profile that does not inflate.
+std::vector<uint8_t> png_with_odd_ancillary_chunks() {
+  const auto png = make_png(png_recipe(2, 1, PNG_COLOR_TYPE_GRAY, 8, {0, 255}));
+  std::vector<uint8_t> out(png.begin(), png.begin() + 33);  // signature and IHDR
+  const auto add_chunk = [&](std::string type, std::vector<uint8_t> data) {
+    std::vector<uint8_t> body(type.begin(), type.end());
+    body.insert(body.end(), data.begin(), data.end());
+    for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<uint8_t>(data.size() >> s));
+    out.insert(out.end(), body.begin(), body.end());
+    const uint32_t crc = testing::png_crc(body);
+    for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<uint8_t>(crc >> s));
+  };
+  add_chunk("gAMA", {1, 2, 3});
+  add_chunk("tEXt", std::vector<uint8_t>(100, 'k'));
+  add_chunk("iCCP", {'p', 0, 0, 0xFF, 0xFF, 0xFF, 0xFF});
+  out.insert(out.end(), png.begin() + 33, png.end());
+  return out;
+}
+
+// Small inputs that ask for gigabytes: a text chunk declaring 1.4 GB, and a
+// 2^28 x 1 picture of 16-bit RGBA (2 GiB a row). Each is decoded in a fresh
+// process, whose peak address space may grow by less than 64 MiB: text
+// chunks are skipped unread and sizes are judged before libpng allocates.
+TEST(PngDecode, HugeDeclaredSizesCostNoMemory) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a new process, not a fork of this one
+  const struct {
+    const char* name;
+    std::string text;
+    std::string reply;
+  } cases[] = {
+      {"text chunk", "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAAAAAA6fptVf////mlUWHRrAAAA",
+       "Image Load Error: Format error decoding PNG: unexpected end of data"},
+      {"wide row", data_url(png_header_only(1u << 28, 1, 16, PNG_COLOR_TYPE_RGB_ALPHA)),
+       "Image Load Error: Memory limit exceeded: a 268435456 x 1 picture needs more than 536870912 bytes"},
+      {"odd ancillary chunks", data_url(png_with_odd_ancillary_chunks()), "2 x 1"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EXIT(
+        {
+          const size_t before = peak_address_space();
+          auto r = decode_image_data(c.text);
+          const size_t grown = peak_address_space() - before;
+          const std::string reply =
+              r ? std::to_string(r.value().width) + " x " + std::to_string(r.value().height) : r.error();
+          std::fprintf(stderr, "reply: %s, peak grew by %zu KiB\n", reply.c_str(), grown >> 10);
+          std::_Exit(reply == c.reply && grown < (64u << 20) ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "reply")
+        << c.name;
+  }
+}
+
 TEST(PngDecode, WidthAboveLibpngsDefaultLimitIsRead) {
   PngRecipe s = png_recipe(1000001, 1, PNG_COLOR_TYPE_GRAY, 1, std::vector<uint8_t>(125001, 0xFF));
   auto r = decode_picture(make_png(s));
@@ -280,22 +350,18 @@ TEST(PngEncode, RefusesSamplesThatDoNotFitTheSize) {
   EXPECT_FALSE(encode_png(p));
 }
 
-TEST(QuarterTurn, MovesPixelXYToOldHeightMinusOneMinusYX) {
-  // 3 wide, 2 high, 16-bit grey with alpha: 4 bytes a pixel.
-  Picture p = sample_picture(PixelLayout::grey_alpha, 16, 3, 2);
+TEST(QuarterTurn, TurnsClockwise) {
+  // 3 wide, 2 high, grey with alpha (two bytes a pixel):
+  //   1 2 3        4 1
+  //   4 5 6   ->   5 2
+  //                6 3
+  const Picture p{3, 2, PixelLayout::grey_alpha, 8, {1, 11, 2, 12, 3, 13, 4, 14, 5, 15, 6, 16}};
   const Picture t = turn_quarter_clockwise(p);
   ASSERT_EQ(t.width, 2u);
   ASSERT_EQ(t.height, 3u);
   EXPECT_EQ(t.layout, p.layout);
   EXPECT_EQ(t.bit_depth, p.bit_depth);
-  const size_t bpp = 4;
-  for (uint32_t y = 0; y < 2; ++y) {
-    for (uint32_t x = 0; x < 3; ++x) {
-      const size_t nx = 2 - 1 - y, ny = x;
-      for (size_t k = 0; k < bpp; ++k)
-        EXPECT_EQ(t.samples[(ny * 2 + nx) * bpp + k], p.samples[(y * 3 + x) * bpp + k]) << x << "," << y;
-    }
-  }
+  EXPECT_EQ(t.samples, (std::vector<uint8_t>{4, 14, 1, 11, 5, 15, 2, 12, 6, 16, 3, 13}));
   // Four turns give the picture back.
   EXPECT_EQ(turn_quarter_clockwise(turn_quarter_clockwise(turn_quarter_clockwise(t))).samples, p.samples);
 }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_printer_layers.h"
-#include "printers.h"
+#include "printers/printers.h"
 #include "test_support.h"
 
 namespace vorpin {
@@ -11,29 +11,29 @@ namespace {
 
 using testing::FakeDeviceContexts;
 using testing::FakePrinterEnumerator;
-using testing::FakeWmi;
+using testing::FakePrinterQuery;
 using testing::Harness;
 using testing::printer_object;
 
 CallBody no_args() { return CallBody::from_json(json::object()); }
 
 struct Layers {
-  FakeWmi wmi;
+  FakePrinterQuery printer_query;
   FakePrinterEnumerator spooler;
   FakeDeviceContexts dcs;
 
   PlatformServices services() {
     PlatformServices s;
-    s.wmi = &wmi;
+    s.printer_query = &printer_query;
     s.printer_list = &spooler;
-    s.gdi = &dcs;
+    s.device_contexts = &dcs;
     return s;
   }
 };
 
 TEST(PrinterCommands, ListPrintersAnswersTheNamesAsDiscovered) {
   Layers l;
-  l.wmi.printer_names({"B printer", "A printer", "B printer", " spaced "});
+  l.printer_query.printer_names({"B printer", "A printer", "B printer", " spaced "});
   Harness h(l.services());
   auto out = h.call("list_printers", no_args());
   ASSERT_TRUE(out.ok) << out.text;
@@ -42,7 +42,7 @@ TEST(PrinterCommands, ListPrintersAnswersTheNamesAsDiscovered) {
 
 TEST(PrinterCommands, ListPrintersFromTheSpoolerWhenWmiFails) {
   Layers l;
-  l.wmi.connect_failure = "HRESULT Call failed with: 0x800706BA";
+  l.printer_query.connect_failure = "HRESULT Call failed with: 0x800706BA";
   l.spooler.names({"Two", "One"});
   Harness h(l.services());
   ::testing::internal::CaptureStderr();
@@ -56,7 +56,7 @@ TEST(PrinterCommands, ListPrintersFromTheSpoolerWhenWmiFails) {
 // The record's nine members in order, every one present, compact.
 TEST(PrinterCommands, DetailsAreWrittenMemberByMember) {
   Layers l;
-  l.wmi.printers({
+  l.printer_query.printers({
       printer_object({.name = "Shop \"POS\"\\80\t\u00E9", .driver = "EPSON TM-T20", .port = "USB001",
                       .is_default = true, .status = int64_t{4}, .shared = true, .local = true, .network = false}),
       printer_object({.name = "Bare"}),
@@ -75,7 +75,7 @@ TEST(PrinterCommands, DetailsAreWrittenMemberByMember) {
 TEST(PrinterCommands, DetailsOfNoPrintersAndOfTheFallback) {
   {
     Layers l;
-    l.wmi.printers({});
+    l.printer_query.printers({});
     Harness h(l.services());
     auto out = h.call("get_printer_details_command", no_args());
     ASSERT_TRUE(out.ok);
@@ -83,7 +83,7 @@ TEST(PrinterCommands, DetailsOfNoPrintersAndOfTheFallback) {
   }
   {
     Layers l;
-    l.wmi.connect_failure = "HRESULT Call failed with: 0x800706BA";
+    l.printer_query.connect_failure = "HRESULT Call failed with: 0x800706BA";
     l.spooler.names({"Label"});
     Harness h(l.services());
     ::testing::internal::CaptureStderr();
@@ -101,7 +101,7 @@ TEST(PrinterCommands, DetailsOfNoPrintersAndOfTheFallback) {
 // spooler's; the other goes only to the standard error.
 TEST(PrinterCommands, BothSourcesFailing) {
   Layers l;
-  l.wmi.connect_failure = "HRESULT Call failed with: 0x800706BA";
+  l.printer_query.connect_failure = "HRESULT Call failed with: 0x800706BA";
   l.spooler.first_failure = 1722;
   Harness h(l.services());
   ::testing::internal::CaptureStderr();
@@ -166,9 +166,9 @@ struct ListingRun {
 };
 
 // debug_wmi with its standard output.
-ListingRun run_debug_wmi(FakeWmi& wmi) {
+ListingRun run_debug_wmi(FakePrinterQuery& printer_query) {
   PlatformServices s;
-  s.wmi = &wmi;
+  s.printer_query = &printer_query;
   Harness h(s);
   ::testing::internal::CaptureStdout();
   ListingRun run;
@@ -188,23 +188,23 @@ std::string run_debug_wmi_without_layer() {
 }
 
 TEST(DebugWmi, ListsThePrintingClasses) {
-  FakeWmi wmi;
-  wmi.answers[FakeWmi::kClasses].items = {
-      testing::wmi_object({{"Name", std::string("Win32_Printer")}}),
-      testing::wmi_object({{"Name", std::string("Win32_Process")}}),
-      testing::wmi_object({{"Name", std::string("win32_printjob")}}),  // "print" in lower case only
-      testing::wmi_object({{"__CLASS", std::string("Win32_PrinterDriver")}}),  // no Name
-      testing::wmi_object({{"Name", std::monostate{}}}),
-      testing::wmi_object({{"Name", std::string("CIM_PrinterPrintQueue")}}),
+  FakePrinterQuery printer_query;
+  printer_query.answers[FakePrinterQuery::kClasses].items = {
+      testing::query_object({{"Name", std::string("Win32_Printer")}}),
+      testing::query_object({{"Name", std::string("Win32_Process")}}),
+      testing::query_object({{"Name", std::string("win32_printjob")}}),  // "print" in lower case only
+      testing::query_object({{"__CLASS", std::string("Win32_PrinterDriver")}}),  // no Name
+      testing::query_object({{"Name", std::monostate{}}}),
+      testing::query_object({{"Name", std::string("CIM_PrinterPrintQueue")}}),
   };
-  const ListingRun run = run_debug_wmi(wmi);
+  const ListingRun run = run_debug_wmi(printer_query);
   ASSERT_TRUE(run.outcome.ok) << run.outcome.text;
   EXPECT_EQ(run.outcome.text, "null");
   EXPECT_EQ(run.out,
             "Debug: listing available WMI classes...\n"
             "Found printing-related WMI class: Win32_Printer\n"
             "Found printing-related WMI class: CIM_PrinterPrintQueue\n");
-  const auto calls = wmi.calls();
+  const auto calls = printer_query.calls();
   EXPECT_EQ(calls.front(), "initialize");
   EXPECT_EQ(calls.back(), "release connection");
 }
@@ -214,38 +214,38 @@ TEST(DebugWmi, ListsThePrintingClasses) {
 TEST(DebugWmi, FailuresAnswerTheLayersText) {
   const std::string first_line = "Debug: listing available WMI classes...\n";
   {
-    FakeWmi wmi;
-    wmi.initialize_failure = "HRESULT Call failed with: 0x80010106";
-    const ListingRun run = run_debug_wmi(wmi);
+    FakePrinterQuery printer_query;
+    printer_query.initialize_failure = "HRESULT Call failed with: 0x80010106";
+    const ListingRun run = run_debug_wmi(printer_query);
     EXPECT_FALSE(run.outcome.ok);
     EXPECT_EQ(run.outcome.text, "HRESULT Call failed with: 0x80010106");
     EXPECT_EQ(run.out, first_line);
-    EXPECT_EQ(wmi.calls(), std::vector<std::string>{"initialize"});  // no second initialisation
+    EXPECT_EQ(printer_query.calls(), std::vector<std::string>{"initialize"});  // no second initialisation
   }
   {
-    FakeWmi wmi;
-    wmi.connect_failure = "HRESULT Call failed with: 0x800706BA";
-    const ListingRun run = run_debug_wmi(wmi);
+    FakePrinterQuery printer_query;
+    printer_query.connect_failure = "HRESULT Call failed with: 0x800706BA";
+    const ListingRun run = run_debug_wmi(printer_query);
     EXPECT_EQ(run.outcome.text, "HRESULT Call failed with: 0x800706BA");
     EXPECT_EQ(run.out, first_line);
   }
   {
-    FakeWmi wmi;
-    wmi.answers[FakeWmi::kClasses].failure = "HRESULT Call failed with: 0x80041017";
-    const ListingRun run = run_debug_wmi(wmi);
+    FakePrinterQuery printer_query;
+    printer_query.answers[FakePrinterQuery::kClasses].failure = "HRESULT Call failed with: 0x80041017";
+    const ListingRun run = run_debug_wmi(printer_query);
     EXPECT_EQ(run.outcome.text, "HRESULT Call failed with: 0x80041017");
     EXPECT_EQ(run.out, first_line);
-    EXPECT_EQ(wmi.calls().back(), "release connection");
+    EXPECT_EQ(printer_query.calls().back(), "release connection");
   }
   // Rows read before a failing one are not listed.
-  for (const Result<WmiObject>& bad : {Result<WmiObject>(Error{"HRESULT Call failed with: 0x80041001"}),
-                                       Result<WmiObject>(testing::wmi_object({{"Name", int64_t{1}}}))}) {
-    FakeWmi wmi;
-    wmi.answers[FakeWmi::kClasses].items = {testing::wmi_object({{"Name", std::string("Win32_Printer")}}), bad};
-    const ListingRun run = run_debug_wmi(wmi);
+  for (const Result<QueryObject>& bad : {Result<QueryObject>(Error{"HRESULT Call failed with: 0x80041001"}),
+                                       Result<QueryObject>(testing::query_object({{"Name", int64_t{1}}}))}) {
+    FakePrinterQuery printer_query;
+    printer_query.answers[FakePrinterQuery::kClasses].items = {testing::query_object({{"Name", std::string("Win32_Printer")}}), bad};
+    const ListingRun run = run_debug_wmi(printer_query);
     EXPECT_FALSE(run.outcome.ok);
     EXPECT_EQ(run.out, first_line);
-    const auto calls = wmi.calls();
+    const auto calls = printer_query.calls();
     EXPECT_EQ(calls[calls.size() - 2], "release result set");
     EXPECT_EQ(calls.back(), "release connection");
   }

@@ -5,13 +5,13 @@
 #include <sstream>
 
 #include "fake_printer_layers.h"
-#include "printers.h"
+#include "printers/printers.h"
 
 namespace vorpin {
 namespace {
 
 using testing::FakePrinterEnumerator;
-using testing::FakeWmi;
+using testing::FakePrinterQuery;
 using testing::PrinterRowValues;
 using testing::printer_object;
 
@@ -19,13 +19,13 @@ const std::string kConnectFailure = "HRESULT Call failed with: 0x800706BA";
 
 // Discovery over the two fakes, with its log.
 struct Discovery {
-  FakeWmi wmi;
+  FakePrinterQuery printer_query;
   FakePrinterEnumerator spooler;
   std::ostringstream log;
 
   PlatformServices services() {
     PlatformServices s;
-    s.wmi = &wmi;
+    s.printer_query = &printer_query;
     s.printer_list = &spooler;
     return s;
   }
@@ -55,7 +55,7 @@ void expect_released(const std::vector<std::string>& calls) {
 
 TEST(PrinterDiscovery, ReadsTheRowsInOrder) {
   Discovery d;
-  d.wmi.printers({
+  d.printer_query.printers({
       printer_object({.name = "Shop POS-80", .driver = "Generic / Text Only", .port = "USB001", .is_default = true,
                       .status = int64_t{3}, .shared = false, .local = true, .network = false}),
       printer_object({.name = std::string(" padded name "), .status = int64_t{7}}),
@@ -87,21 +87,21 @@ TEST(PrinterDiscovery, ReadsTheRowsInOrder) {
   EXPECT_EQ(names_of(d.names()), (std::vector<std::string>{"Shop POS-80", " padded name "}));
   EXPECT_EQ(d.log.str(), "");
   EXPECT_EQ(d.spooler.calls(), std::vector<std::string>{});
-  const auto calls = d.wmi.calls();
+  const auto calls = d.printer_query.calls();
   EXPECT_EQ(calls[0], "initialize");
   EXPECT_EQ(calls[1], "connect ROOT\\CIMV2");
-  EXPECT_EQ(calls[2], std::string("query ") + FakeWmi::kNarrow);
+  EXPECT_EQ(calls[2], std::string("query ") + FakePrinterQuery::kNarrow);
   expect_released(calls);
 }
 
 TEST(PrinterDiscovery, DropsRowsWithoutAUsableName) {
   Discovery d;
-  d.wmi.printers({
+  d.printer_query.printers({
       printer_object({.driver = "no name"}),
       printer_object({.name = std::monostate{}}),
       printer_object({.name = std::string("")}),
       printer_object({.name = std::string(" \t\u3000")}),
-      testing::wmi_object({{"DriverName", std::string("Name absent altogether")}}),
+      testing::query_object({{"DriverName", std::string("Name absent altogether")}}),
       printer_object({.name = std::string("Kept")}),
   });
   EXPECT_EQ(names_of(d.names()), std::vector<std::string>{"Kept"});
@@ -113,7 +113,7 @@ TEST(PrinterDiscovery, DropsRowsWithoutAUsableName) {
 
 TEST(PrinterDiscovery, NoRowsIsAnEmptyListWithoutTheSpooler) {
   Discovery d;
-  d.wmi.printers({});
+  d.printer_query.printers({});
   d.spooler.names({"never asked"});
   EXPECT_EQ(names_of(d.names()), std::vector<std::string>{});
   auto details = d.details();
@@ -135,7 +135,7 @@ TEST(PrinterDiscovery, StatusTexts) {
 // What a row's values may be; one unreadable row fails the whole query.
 TEST(PrinterDiscovery, ReadingRulesOfTheRow) {
   struct Case {
-    WmiObject object;
+    QueryObject object;
     bool readable;
   };
   const std::vector<Case> cases = {
@@ -156,8 +156,19 @@ TEST(PrinterDiscovery, ReadingRulesOfTheRow) {
     auto row = read_printer_row(cases[i].object);
     EXPECT_EQ(row.ok(), cases[i].readable) << "case " << i;
   }
+  // A refused value is named as a refused argument is.
+  const std::vector<std::pair<QueryObject, std::string>> texts = {
+      {printer_object({.name = "a", .status = 3.0}),
+       "property `PrinterStatus`: invalid type: floating point `3.0`, expected an unsigned 32-bit integer"},
+      {printer_object({.name = "a", .status = int64_t{-1}}),
+       "property `PrinterStatus`: invalid value: integer `-1`, expected an unsigned 32-bit integer"},
+      {printer_object({.name = int64_t{5}}), "property `Name`: invalid type: integer `5`, expected a string"},
+      {printer_object({.name = "a", .shared = std::string("true")}),
+       "property `Shared`: invalid type: string \"true\", expected a boolean"},
+  };
+  for (const auto& [object, text] : texts) EXPECT_EQ(read_printer_row(object).error(), text);
   // Names are matched without regard to ASCII case, as the layer's are.
-  auto row = read_printer_row(testing::wmi_object({{"name", std::string("x")}, {"PRINTERSTATUS", int64_t{3}}}));
+  auto row = read_printer_row(testing::query_object({{"name", std::string("x")}, {"PRINTERSTATUS", int64_t{3}}}));
   ASSERT_TRUE(row);
   EXPECT_EQ(row.value().name, "x");
   EXPECT_EQ(row.value().printer_status, 3u);
@@ -171,18 +182,18 @@ TEST(PrinterDiscovery, ReadingRulesOfTheRow) {
 TEST(PrinterDiscovery, WideQueryWhenTheNarrowOneFails) {
   for (int variant = 0; variant < 3; ++variant) {
     Discovery d;
-    FakeWmi::Answer narrow;
+    FakePrinterQuery::Answer narrow;
     if (variant == 0) narrow.failure = "HRESULT Call failed with: 0x80041017";
     if (variant == 1) narrow.items = {testing::named_printer("A"), Error{"HRESULT Call failed with: 0x80041001"}};
     if (variant == 2) narrow.items = {printer_object({.name = "A", .status = std::string("idle")})};
-    d.wmi.answers[FakeWmi::kNarrow] = narrow;
-    d.wmi.answers[FakeWmi::kWide].items = {testing::named_printer("A"), testing::named_printer("B")};
+    d.printer_query.answers[FakePrinterQuery::kNarrow] = narrow;
+    d.printer_query.answers[FakePrinterQuery::kWide].items = {testing::named_printer("A"), testing::named_printer("B")};
     EXPECT_EQ(names_of(d.names()), (std::vector<std::string>{"A", "B"})) << variant;
     EXPECT_EQ(d.log.str(), "") << variant;
-    const auto calls = d.wmi.calls();
+    const auto calls = d.printer_query.calls();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "connect ROOT\\CIMV2"), 1);
     EXPECT_EQ(calls.back(), "release connection");
-    EXPECT_NE(std::find(calls.begin(), calls.end(), std::string("query ") + FakeWmi::kWide), calls.end());
+    EXPECT_NE(std::find(calls.begin(), calls.end(), std::string("query ") + FakePrinterQuery::kWide), calls.end());
     expect_released(calls);
   }
 }
@@ -190,28 +201,28 @@ TEST(PrinterDiscovery, WideQueryWhenTheNarrowOneFails) {
 // A negative status is read from both queries: discovery falls back.
 TEST(PrinterDiscovery, BadRowInBothQueriesFallsBackToTheSpooler) {
   Discovery d;
-  const WmiObject bad = printer_object({.name = "A", .status = int64_t{-1}});
-  d.wmi.answers[FakeWmi::kNarrow].items = {bad};
-  d.wmi.answers[FakeWmi::kWide].items = {bad};
+  const QueryObject bad = printer_object({.name = "A", .status = int64_t{-1}});
+  d.printer_query.answers[FakePrinterQuery::kNarrow].items = {bad};
+  d.printer_query.answers[FakePrinterQuery::kWide].items = {bad};
   d.spooler.names({"A"});
   EXPECT_EQ(names_of(d.names()), std::vector<std::string>{"A"});
   EXPECT_EQ(d.log.str(), "Failed to get printers via WMI: property `PrinterStatus`: invalid value: integer `-1`, "
                          "expected an unsigned 32-bit integer\n");
-  expect_released(d.wmi.calls());
+  expect_released(d.printer_query.calls());
 }
 
 // A failing initialiser is replaced by joining the apartment alone, and the
 // query goes on whatever that gives.
 TEST(PrinterDiscovery, InitialiserFailureDoesNotStopTheQuery) {
   Discovery d;
-  d.wmi.initialize_failure = "HRESULT Call failed with: 0x80010106";
-  d.wmi.join_failure = "HRESULT Call failed with: 0x80010106";
-  d.wmi.printer_names({"A"});
+  d.printer_query.initialize_failure = "HRESULT Call failed with: 0x80010106";
+  d.printer_query.join_failure = "HRESULT Call failed with: 0x80010106";
+  d.printer_query.printer_names({"A"});
   EXPECT_EQ(names_of(d.names()), std::vector<std::string>{"A"});
-  const auto calls = d.wmi.calls();
+  const auto calls = d.printer_query.calls();
   ASSERT_GE(calls.size(), 3u);
   EXPECT_EQ(calls[0], "initialize");
-  EXPECT_EQ(calls[1], "join_apartment");
+  EXPECT_EQ(calls[1], "prepare_thread");
   EXPECT_EQ(calls[2], "connect ROOT\\CIMV2");
   EXPECT_EQ(d.log.str(), "");
 }
@@ -220,7 +231,7 @@ TEST(PrinterDiscovery, InitialiserFailureDoesNotStopTheQuery) {
 // line; records with nothing but the name.
 TEST(PrinterDiscovery, SpoolerFallback) {
   Discovery d;
-  d.wmi.connect_failure = kConnectFailure;
+  d.printer_query.connect_failure = kConnectFailure;
   d.spooler.names({"Zebra ZD420", "Office Laser"});
 
   EXPECT_EQ(names_of(d.names()), (std::vector<std::string>{"Zebra ZD420", "Office Laser"}));
@@ -264,7 +275,7 @@ TEST(PrinterDiscovery, BothFailWithTheirOwnTexts) {
   };
   for (const Case& c : cases) {
     Discovery d;
-    d.wmi.connect_failure = kConnectFailure;
+    d.printer_query.connect_failure = kConnectFailure;
     d.spooler.names({"A"});
     d.spooler.first_failure = c.first;
     d.spooler.second_failure = c.second;
@@ -288,27 +299,27 @@ TEST(PrinterDiscovery, BothFailWithTheirOwnTexts) {
 // The failure of the wide query is the one reported.
 TEST(PrinterDiscovery, SecondQueryFailureIsTheWmiText) {
   Discovery d;
-  d.wmi.answers[FakeWmi::kNarrow].failure = "narrow refused";
-  d.wmi.answers[FakeWmi::kWide].failure = "HRESULT Call failed with: 0x80041001";
+  d.printer_query.answers[FakePrinterQuery::kNarrow].failure = "narrow refused";
+  d.printer_query.answers[FakePrinterQuery::kWide].failure = "HRESULT Call failed with: 0x80041001";
   d.spooler.first_failure = 1722;
   auto names = d.names();
   ASSERT_TRUE(std::holds_alternative<PrinterError>(names));
   EXPECT_EQ(std::get<PrinterError>(names).text, "HRESULT Call failed with: 0x80041001");
-  expect_released(d.wmi.calls());
+  expect_released(d.printer_query.calls());
 }
 
 TEST(PrinterDiscovery, SpoolerListingEdges) {
   // Nothing to list: the first call succeeds.
   {
     Discovery d;
-    d.wmi.connect_failure = kConnectFailure;
+    d.printer_query.connect_failure = kConnectFailure;
     EXPECT_EQ(names_of(d.names()), std::vector<std::string>{});
     EXPECT_EQ(d.spooler.calls(), std::vector<std::string>{"size_listing"});
   }
   // Room asked for, but none needed.
   {
     Discovery d;
-    d.wmi.connect_failure = kConnectFailure;
+    d.printer_query.connect_failure = kConnectFailure;
     d.spooler.needed_room = 0;
     EXPECT_EQ(names_of(d.names()), std::vector<std::string>{});
     EXPECT_EQ(d.spooler.calls(), std::vector<std::string>{"size_listing"});
@@ -317,7 +328,7 @@ TEST(PrinterDiscovery, SpoolerListingEdges) {
   // not UTF-8 repaired.
   {
     Discovery d;
-    d.wmi.connect_failure = kConnectFailure;
+    d.printer_query.connect_failure = kConnectFailure;
     d.spooler.records = {{"A"}, {std::nullopt}, {""}, {std::string("B\xFF" "C")}, {"D"}};
     EXPECT_EQ(names_of(d.names()), (std::vector<std::string>{"A", "", "B\uFFFD" "C", "D"}));
   }
@@ -330,9 +341,9 @@ TEST(PrinterDiscovery, ErrorDisplayTexts) {
 }
 
 TEST(PrinterDiscovery, FailureTextOfTheLayer) {
-  EXPECT_EQ(wmi_failure_text(0x800706BA), "HRESULT Call failed with: 0x800706BA");
-  EXPECT_EQ(wmi_failure_text(0x1), "HRESULT Call failed with: 0x1");
-  EXPECT_EQ(wmi_failure_text(0), "HRESULT Call failed with: 0x0");
+  EXPECT_EQ(query_failure_text(0x800706BA), "HRESULT Call failed with: 0x800706BA");
+  EXPECT_EQ(query_failure_text(0x1), "HRESULT Call failed with: 0x1");
+  EXPECT_EQ(query_failure_text(0), "HRESULT Call failed with: 0x0");
 }
 
 }  // namespace

@@ -6,15 +6,15 @@
 #include <sstream>
 
 #include "fake_printer_layers.h"
-#include "printers.h"
+#include "printers/printers.h"
 #include "test_support.h"
-#include "unicode_text.h"
+#include "base/unicode_text.h"
 
 namespace vorpin {
 namespace {
 
 using testing::FakePrinterEnumerator;
-using testing::FakeWmi;
+using testing::FakePrinterQuery;
 using testing::Harness;
 
 struct KindCase {
@@ -50,15 +50,15 @@ TEST(PrinterKinds, ClassifiesByNameAndDriverName) {
       {"OFFICE LASER", std::nullopt, "office"},
       {"\uFF2C\uFF21\uFF22\uFF25\uFF2C", std::nullopt, std::nullopt},  // fullwidth LABEL stays fullwidth
   };
-  std::vector<WmiObject> rows;
+  std::vector<QueryObject> rows;
   for (const auto& c : cases) {
     testing::PrinterRowValues row{.name = c.name};
     if (c.driver) row.driver = *c.driver;
     rows.push_back(testing::printer_object(row));
   }
-  FakeWmi wmi;
-  wmi.printers(rows);
-  auto printers = wmi_query_printers(&wmi);
+  FakePrinterQuery printer_query;
+  printer_query.printers(rows);
+  auto printers = wmi_query_printers(&printer_query);
   ASSERT_TRUE(printers) << printers.error();
   ASSERT_EQ(printers.value().size(), cases.size());
   for (size_t i = 0; i < cases.size(); ++i) {
@@ -97,10 +97,10 @@ TEST(PrinterFilter, KeepsTheNamesOfTheNamedList) {
       {{}, "usb", {}},
   };
   for (const auto& c : cases) {
-    FakeWmi wmi;
-    wmi.printer_names(c.names);
+    FakePrinterQuery printer_query;
+    printer_query.printer_names(c.names);
     PlatformServices services;
-    services.wmi = &wmi;
+    services.printer_query = &printer_query;
     Harness h(services);
     auto out = h.call("filter_printers", CallBody::from_json(json{{"printerType", c.printer_type}}));
     ASSERT_TRUE(out.ok) << out.text;
@@ -110,12 +110,12 @@ TEST(PrinterFilter, KeepsTheNamesOfTheNamedList) {
 
 // Discovery's failure wins over any filter value, with the listing's text.
 TEST(PrinterFilter, FailsAsTheListDoes) {
-  FakeWmi wmi;
-  wmi.connect_failure = "HRESULT Call failed with: 0x800706BA";
+  FakePrinterQuery printer_query;
+  printer_query.connect_failure = "HRESULT Call failed with: 0x800706BA";
   FakePrinterEnumerator spooler;
   spooler.first_failure = 1722;
   PlatformServices services;
-  services.wmi = &wmi;
+  services.printer_query = &printer_query;
   services.printer_list = &spooler;
   Harness h(services);
   const auto list = h.call("list_printers", CallBody::from_json(json::object()));

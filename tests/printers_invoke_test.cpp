@@ -9,15 +9,15 @@ namespace vorpin {
 namespace {
 
 using testing::ProgramRun;
-using testing::run_capturing;
+using testing::run_program;
 
 class PrintersWithoutScheduler : public ::testing::Test {
  protected:
   ProgramRun invoke(const std::string& command, const std::string& args = "{}") {
-    return run_capturing({VORPIN_INVOKE, command, args},
-                         {{"CUPS_SERVER", (dir_.path() / "cups.sock").string()},
-                          {"HOME", dir_.path().string()},
-                          {"CUPS_SERVERROOT", dir_.path().string()}});
+    return run_program({VORPIN_INVOKE, command, args},
+                       {{"CUPS_SERVER", (dir_.path() / "cups.sock").string()},
+                        {"HOME", dir_.path().string()},
+                        {"CUPS_SERVERROOT", dir_.path().string()}});
   }
   testing::TempDir dir_;
 };

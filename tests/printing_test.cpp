@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "fake_spooler.h"
-#include "picture.h"
-#include "printing_cross_platform.h"
+#include "printing/picture.h"
+#include "printing/system_print.h"
 #include "test_support.h"
 
 namespace vorpin {
@@ -45,6 +45,11 @@ TEST(PrinterName, TrimmedOfNulsThenWhiteSpace) {
       {"   \0\0"s, ""},
       {"", ""},
       {"\u00E9tiquette\u00E9", "\u00E9tiquette\u00E9"},  // multibyte letters are kept
+      // Broken sequences are no white space: a lead byte before a blank, a
+      // stray continuation byte, a three-byte lead cut short.
+      {"\xC2 Label \xC2", "\xC2 Label \xC2"},
+      {" \xA0Label\xA0 ", "\xA0Label\xA0"},
+      {"Label\xE3\x80", "Label\xE3\x80"},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(trim_printer_name(in), out) << in;
 }
@@ -134,7 +139,7 @@ class RawImageCommands : public ::testing::Test {
  protected:
   RawImageCommands() : driver_(spooler_, spooler_) {
     services_.spooler = &spooler_;
-    services_.gdi = &spooler_;
+    services_.device_contexts = &spooler_;
     services_.driver_printer = &driver_;
     harness_ = std::make_unique<Harness>(services_);
   }

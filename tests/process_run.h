@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,11 +27,14 @@ struct ProgramRun {
   std::string err;
 };
 
-// Runs `argv` with this process's environment, `overrides` set on top.
-// Both streams go to files of a temporary folder, so neither can fill up
-// and stall the program.
-inline ProgramRun run_capturing(const std::vector<std::string>& argv,
-                                const std::map<std::string, std::string>& overrides = {}) {
+// Variables to set on top of this process's environment; none removes one.
+using EnvChanges = std::map<std::string, std::optional<std::string>>;
+
+// Runs `argv` (a name without "/" is looked up in PATH) with this process's
+// environment and `overrides`. Both streams go to files of a temporary
+// folder, so neither can fill up and stall the program. No shell is
+// involved, so arguments need no quoting.
+inline ProgramRun run_program(const std::vector<std::string>& argv, const EnvChanges& overrides = {}) {
   TempDir dir;
   const std::string out_path = (dir.path() / "out").string();
   const std::string err_path = (dir.path() / "err").string();
@@ -40,7 +44,9 @@ inline ProgramRun run_capturing(const std::vector<std::string>& argv,
     const std::string entry(*e);
     if (!overrides.count(entry.substr(0, entry.find('=')))) env_text.push_back(entry);
   }
-  for (const auto& [key, value] : overrides) env_text.push_back(key + "=" + value);
+  for (const auto& [key, value] : overrides) {
+    if (value) env_text.push_back(key + "=" + *value);
+  }
   std::vector<char*> envp;
   for (auto& e : env_text) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -54,21 +60,15 @@ inline ProgramRun run_capturing(const std::vector<std::string>& argv,
   posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+  const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   ProgramRun run;
   if (spawned != 0) return run;
   int status = 0;
   ::waitpid(pid, &status, 0);
   run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  auto slurp = [](const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  };
-  run.out = slurp(out_path);
-  run.err = slurp(err_path);
+  run.out = read_file(out_path);
+  run.err = read_file(err_path);
   return run;
 }
 

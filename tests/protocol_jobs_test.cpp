@@ -10,9 +10,9 @@
 #include <random>
 
 #include "label_job_decoder.h"
-#include "picture.h"
-#include "protocol_printing/label_jobs.h"
-#include "protocol_printing/mono_bitmap.h"
+#include "printing/picture.h"
+#include "printing/protocol/label_jobs.h"
+#include "printing/protocol/mono_bitmap.h"
 #include "test_png.h"
 
 namespace vorpin {
@@ -29,13 +29,13 @@ Result<JobBytes> build(Language l, const Picture& p, double w, double h, double 
                        int32_t depth, int32_t copies) {
   switch (l) {
     case Language::epl:
-      return build_epl(p, w, h, ox, oy, dpi, depth, copies);
+      return build_epl({p, w, h, ox, oy, dpi, depth, copies});
     case Language::zpl:
-      return build_zpl(p, w, h, ox, oy, dpi, depth, copies);
+      return build_zpl({p, w, h, ox, oy, dpi, depth, copies});
     case Language::cpcl:
-      return build_cpcl(p, w, h, ox, oy, dpi, depth, copies);
+      return build_cpcl({p, w, h, ox, oy, dpi, depth, copies});
     case Language::tspl:
-      return build_tspl(p, w, h, ox, oy, dpi, depth, copies);
+      return build_tspl({p, w, h, ox, oy, dpi, depth, copies});
   }
   return Error{"?"};
 }
@@ -136,7 +136,9 @@ std::string bitmap_hex(Language l, const Picture& p) {
   EXPECT_NE(at, std::string::npos) << language_name(l);
   const std::string data = text.substr(at + marker.size(), text.find(end, at + marker.size()) - at - marker.size());
   if (l == Language::zpl || l == Language::cpcl) return data;
-  return hex_upper(std::span(reinterpret_cast<const uint8_t*>(data.data()), data.size()));
+  JobBytes hex;
+  append_hex_upper(hex, std::span(reinterpret_cast<const uint8_t*>(data.data()), data.size()));
+  return std::string(hex.begin(), hex.end());
 }
 
 TEST(LabelJobs, SmallRowsPackByEachLanguagesRule) {
@@ -169,20 +171,33 @@ TEST(MonoBitmap, PacksLeftmostPixelHighAndLeavesPaddingClear) {
   // 11 wide: two bytes a row, five padding bits.
   std::vector<uint8_t> px = {255, 0, 255, 0, 0, 0, 0, 0, 255, 255, 0,   // row 0
                              0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};          // row 1
-  const GreyPicture grey{11, 2, px};
-  const MonoBitmap light = to_mono_rows(grey, 128, false);
+  const Picture grey{11, 2, PixelLayout::grey, 8, px};
+  const MonoBitmap light = pack_picture_rows(grey, 128, false);
   EXPECT_EQ(light.row_bytes, 2u);
   EXPECT_EQ(light.row_count, 2u);
   EXPECT_EQ(light.data, (std::vector<uint8_t>{0xA0, 0xC0, 0x00, 0x00}));
-  const MonoBitmap dark = to_mono_rows(grey, 128, true);
+  const MonoBitmap dark = pack_picture_rows(grey, 128, true);
   EXPECT_EQ(dark.data, (std::vector<uint8_t>{0x5F, 0x20, 0xFF, 0xE0}));
 
   MonoBitmap padded = dark;
   set_padding_bits(padded, 11);
   EXPECT_EQ(padded.data, (std::vector<uint8_t>{0x5F, 0x3F, 0xFF, 0xFF}));  // 0xFF >> 3 = 0x1F on the last bytes
 
-  EXPECT_TRUE(to_mono_rows(GreyPicture{0, 5, {}}, 128, false).data.empty());
-  EXPECT_TRUE(to_mono_rows(GreyPicture{5, 0, {}}, 128, false).data.empty());
+  EXPECT_TRUE(pack_picture_rows(Picture{0, 5, PixelLayout::grey, 8, {}}, 128, false).data.empty());
+  EXPECT_TRUE(pack_picture_rows(Picture{5, 0, PixelLayout::grey, 8, {}}, 128, false).data.empty());
+}
+
+// The grey level of each pixel of a one-row picture as the packing sees it:
+// the highest threshold at which its bit is still set.
+std::vector<uint8_t> packed_grey(const Picture& picture) {
+  std::vector<uint8_t> grey(picture.width, 0);
+  for (int t = 1; t <= 255; ++t) {
+    const MonoBitmap b = pack_picture_rows(picture, static_cast<uint8_t>(t), false);
+    for (uint32_t x = 0; x < picture.width; ++x) {
+      if (b.data[x / 8] & (0x80 >> (x % 8))) grey[x] = static_cast<uint8_t>(t);
+    }
+  }
+  return grey;
 }
 
 TEST(MonoBitmap, GreyIsTheIntegerLumaWithAlphaDropped) {
@@ -200,39 +215,20 @@ TEST(MonoBitmap, GreyIsTheIntegerLumaWithAlphaDropped) {
       // 16-bit: weighted first, then (v + 128) / 257
       {{2, 1, PixelLayout::grey, 16, {0x7F, 0xFF, 0x80, 0x00}}, {127, 128}},
       {{1, 1, PixelLayout::rgba, 16, {0xFF, 0xFF, 0, 0, 0, 0, 0, 0}}, {54}},
+      {{9, 1, PixelLayout::grey, 8, {0, 1, 126, 127, 128, 129, 200, 254, 255}},
+       {0, 1, 126, 127, 128, 129, 200, 254, 255}},
   };
-  for (const auto& c : cases) EXPECT_EQ(to_grey8(c.picture).pixels, c.grey);
-}
-
-TEST(MonoBitmap, OnePassPackingEqualsGreyThenPack) {
-  std::mt19937 rng(99);
-  for (PixelLayout layout : {PixelLayout::grey, PixelLayout::grey_alpha, PixelLayout::rgb, PixelLayout::rgba}) {
-    for (uint8_t depth : {uint8_t{8}, uint8_t{16}}) {
-      for (uint32_t w : {0u, 1u, 5u, 8u, 13u, 16u, 23u}) {
-        Picture p{w, 3, layout, depth, {}};
-        p.samples.resize(bytes_per_pixel(p) * w * 3);
-        // Levels near the thresholds as well as random ones.
-        for (size_t i = 0; i < p.samples.size(); ++i)
-          p.samples[i] = static_cast<uint8_t>(i % 4 == 0 ? 126 + rng() % 5 : rng());
-        for (int t : {0, 1, 127, 128, 129, 254, 255}) {
-          for (bool invert : {false, true}) {
-            const MonoBitmap a = pack_picture_rows(p, static_cast<uint8_t>(t), invert);
-            const MonoBitmap b = to_mono_rows(to_grey8(p), static_cast<uint8_t>(t), invert);
-            EXPECT_EQ(a.row_bytes, b.row_bytes);
-            EXPECT_EQ(a.data, b.data) << int(depth) << " bit, layout " << int(layout) << ", w " << w << ", t " << t
-                                      << (invert ? " inverted" : "");
-          }
-        }
-      }
-    }
-  }
+  for (const auto& c : cases) EXPECT_EQ(packed_grey(c.picture), c.grey);
 }
 
 // --- the shared frame ------------------------------------------------------------
 
 TEST(LabelJobs, NumberConversions) {
-  EXPECT_EQ(hex_upper(std::vector<uint8_t>{0x00, 0xAB, 0xFF}), "00ABFF");
-  EXPECT_EQ(hex_upper(std::vector<uint8_t>{}), "");
+  for (const auto& [bytes, hex] : {std::pair<std::vector<uint8_t>, std::string>{{0x00, 0xAB, 0xFF}, "00ABFF"}, {{}, ""}}) {
+    JobBytes job{'>'};
+    append_hex_upper(job, bytes);
+    EXPECT_EQ(std::string(job.begin(), job.end()), ">" + hex);
+  }
   const struct {
     double x;
     int32_t r;
@@ -266,10 +262,10 @@ TEST(LabelJobs, DarknessFollowsTheTable) {
       {10, "D2", "^MD5", "DENSITY 2", "DENSITY 8"},  {-7, "D2", "^MD5", "DENSITY 2", "DENSITY 8"},
   };
   for (const auto& c : cases) {
-    EXPECT_TRUE(has_line(lines_of(Language::epl, build_epl(p, 10, 10, 0, 0, 203, c.depth, 1).value()), c.epl));
-    EXPECT_TRUE(has_line(lines_of(Language::zpl, build_zpl(p, 10, 10, 0, 0, 203, c.depth, 1).value()), c.zpl));
-    EXPECT_TRUE(has_line(lines_of(Language::cpcl, build_cpcl(p, 10, 10, 0, 0, 203, c.depth, 1).value()), c.cpcl));
-    EXPECT_TRUE(has_line(lines_of(Language::tspl, build_tspl(p, 10, 10, 0, 0, 203, c.depth, 1).value()), c.tspl));
+    EXPECT_TRUE(has_line(lines_of(Language::epl, build_epl({p, 10, 10, 0, 0, 203, c.depth, 1}).value()), c.epl));
+    EXPECT_TRUE(has_line(lines_of(Language::zpl, build_zpl({p, 10, 10, 0, 0, 203, c.depth, 1}).value()), c.zpl));
+    EXPECT_TRUE(has_line(lines_of(Language::cpcl, build_cpcl({p, 10, 10, 0, 0, 203, c.depth, 1}).value()), c.cpcl));
+    EXPECT_TRUE(has_line(lines_of(Language::tspl, build_tspl({p, 10, 10, 0, 0, 203, c.depth, 1}).value()), c.tspl));
   }
 }
 
@@ -319,23 +315,23 @@ TEST(LabelJobs, ClampsSizesOffsetsAndCopies) {
 
 TEST(LabelJobs, EmptyPictureFailsOnlyInTspl) {
   for (const Picture& p : {grey_picture(0, 3, {}), grey_picture(3, 0, {})}) {
-    auto tspl = build_tspl(p, 50, 30, 0, 0, 203, 12, 1);
+    auto tspl = build_tspl({p, 50, 30, 0, 0, 203, 12, 1});
     ASSERT_FALSE(tspl);
     EXPECT_EQ(tspl.error(), "Invalid image size");
     const std::string bitmap_epl = p.width == 0 ? "GW0,0,0,3," : "GW0,0,1,0,";
-    EXPECT_TRUE(has_line(lines_of(Language::epl, build_epl(p, 50, 30, 0, 0, 203, 12, 1).value()), bitmap_epl));
+    EXPECT_TRUE(has_line(lines_of(Language::epl, build_epl({p, 50, 30, 0, 0, 203, 12, 1}).value()), bitmap_epl));
     const std::string gfa = p.width == 0 ? "^GFA,0,0,0," : "^GFA,0,0,1,";
-    const auto zpl = text_of(build_zpl(p, 50, 30, 0, 0, 203, 12, 1).value());
+    const auto zpl = text_of(build_zpl({p, 50, 30, 0, 0, 203, 12, 1}).value());
     EXPECT_NE(zpl.find(gfa + "\r\n"), std::string::npos) << zpl;
     const std::string cpcl_bitmap = p.width == 0 ? "BITMAP 0 0 0 3 " : "BITMAP 0 0 8 0 ";
-    const auto cpcl = text_of(build_cpcl(p, 50, 30, 0, 0, 203, 12, 1).value());
+    const auto cpcl = text_of(build_cpcl({p, 50, 30, 0, 0, 203, 12, 1}).value());
     EXPECT_NE(cpcl.find(cpcl_bitmap + "\r\n"), std::string::npos) << cpcl;
   }
 }
 
 TEST(LabelJobs, TsplSizeLineIgnoresTheLocale) {
   const Picture p = grey_picture(8, 1, std::vector<uint8_t>(8, 0));
-  const JobBytes in_c = build_tspl(p, 62.5, 101.6, 0, 0, 203, 12, 1).value();
+  const JobBytes in_c = build_tspl({p, 62.5, 101.6, 0, 0, 203, 12, 1}).value();
 
   // A locale whose decimal separator is a comma, as GTK may set it.
   const std::string before = std::setlocale(LC_ALL, nullptr);
@@ -345,7 +341,7 @@ TEST(LabelJobs, TsplSizeLineIgnoresTheLocale) {
   char check[16];
   std::snprintf(check, sizeof check, "%.2f", 62.5);
   const std::string printf_text = check;
-  const JobBytes in_german = build_tspl(p, 62.5, 101.6, 0, 0, 203, 12, 1).value();
+  const JobBytes in_german = build_tspl({p, 62.5, 101.6, 0, 0, 203, 12, 1}).value();
   std::locale::global(global_before);
   std::setlocale(LC_ALL, before.c_str());
 

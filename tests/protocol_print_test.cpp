@@ -6,10 +6,10 @@
 #include <mutex>
 
 #include "label_job_decoder.h"
-#include "picture.h"
+#include "printing/picture.h"
 #include "platform/driver_printer.h"
 #include "platform/raw_job_sender.h"
-#include "protocol_printing/protocol_print.h"
+#include "printing/protocol/protocol_print.h"
 #include "test_png.h"
 #include "test_support.h"
 

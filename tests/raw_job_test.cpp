@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fake_spooler.h"
-#include "protocol_printing/raw_job.h"
+#include "printing/protocol/raw_job.h"
 
 namespace vorpin {
 namespace {

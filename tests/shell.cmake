@@ -8,7 +8,7 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 # Drives the save dialog and the window move of the modules test.
 find_program(XDOTOOL xdotool REQUIRED)
 
-foreach(name windows instance webdriver modules)
+foreach(name windows instance webdriver modules task_close)
   add_test(NAME shell_${name}
     COMMAND ${XVFB_RUN} -a -s "-screen 0 1920x1080x24 -nolisten tcp"
       ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/shell/${name}_test.py $<TARGET_FILE:vorpin>)

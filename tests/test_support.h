@@ -5,17 +5,25 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <string>
 
-#include "app_handle.h"
-#include "dispatch.h"
+#include "app/app_handle.h"
+#include "commands/dispatch.h"
 #include "platform/services.h"
-#include "runtime.h"
-#include "setup_state.h"
+#include "app/runtime.h"
+#include "app/setup_state.h"
 
 namespace vorpin::testing {
+
+// The whole content of a file; empty when it cannot be read.
+inline std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 // A fresh temporary folder, removed with the object.
 class TempDir {
@@ -54,21 +62,12 @@ class Harness {
 
   // Calls a command and waits for its reply (also for tasks).
   CallOutcome call(const std::string& name, const CallBody& body, const std::string& window = "main") {
-    std::mutex m;
-    std::condition_variable cv;
-    std::optional<std::pair<bool, std::string>> reply;
-    CommandCall c{name, body, window, [&](bool ok, std::string text) {
-                    std::lock_guard lock(m);
-                    reply.emplace(ok, std::move(text));
-                    cv.notify_all();
-                  }};
     CallOutcome out;
-    out.handled = dispatch_command(std::move(c), env_);
+    const std::optional<CallReply> reply = call_and_wait(name, body, window, env_);
+    out.handled = reply.has_value();
     if (!out.handled) return out;
-    std::unique_lock lock(m);
-    cv.wait(lock, [&] { return reply.has_value(); });
-    out.ok = reply->first;
-    out.text = out.ok ? reply->second : json::parse(reply->second).get<std::string>();
+    out.ok = reply->ok;
+    out.text = out.ok ? reply->json_text : json::parse(reply->json_text).get<std::string>();
     return out;
   }
 

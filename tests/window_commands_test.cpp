@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "dispatch.h"
+#include "commands/dispatch.h"
 #include "test_support.h"
 
 namespace vorpin {

@@ -1,18 +1,16 @@
 // vorpin-invoke COMMAND [JSON-ARGS]: runs one command of the program without
 // windows and prints its reply text. Exit code 0 for a success reply, 1 for
 // an error reply, 2 for a call that could not be made.
-#include <condition_variable>
 #include <cstring>
 #include <iostream>
-#include <mutex>
 #include <optional>
 #include <string>
 
-#include "app_handle.h"
-#include "dispatch.h"
+#include "app/app_handle.h"
+#include "commands/dispatch.h"
 #include "platform/linux_platform.h"
-#include "runtime.h"
-#include "setup_state.h"
+#include "app/runtime.h"
+#include "app/setup_state.h"
 
 namespace {
 
@@ -60,30 +58,17 @@ int main(int argc, char** argv) {
   vorpin::Runtime runtime;
   vorpin::CommandEnv env{app, setup, runtime, platform.services()};
 
-  std::mutex mutex;
-  std::condition_variable replied;
-  std::optional<std::pair<bool, std::string>> reply;
-
-  vorpin::CommandCall call{command, std::move(body), window_label,
-                           [&](bool ok, std::string text) {
-                             std::lock_guard lock(mutex);
-                             reply.emplace(ok, std::move(text));
-                             replied.notify_all();
-                           }};
-  if (!vorpin::dispatch_command(std::move(call), env)) {
+  const std::optional<vorpin::CallReply> reply = vorpin::call_and_wait(command, std::move(body), window_label, env);
+  if (!reply) {
     std::cout << "Command " << command << " not found\n";
     return 1;
   }
-  {
-    std::unique_lock lock(mutex);
-    replied.wait(lock, [&] { return reply.has_value(); });
-  }
   // An error reply is a JSON string: print its text.
-  if (reply->first) {
-    std::cout << reply->second << "\n";
+  if (reply->ok) {
+    std::cout << reply->json_text << "\n";
   } else {
-    std::cout << vorpin::json::parse(reply->second).get<std::string>() << "\n";
+    std::cout << vorpin::json::parse(reply->json_text).get<std::string>() << "\n";
   }
   runtime.join();
-  return reply->first ? 0 : 1;
+  return reply->ok ? 0 : 1;
 }

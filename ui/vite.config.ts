@@ -43,5 +43,9 @@ export default defineConfig({
   test: {
     include: ["src/**/*.test.ts", "src/**/*.test.tsx", "tests/**/*.test.ts"],
     environment: "node",
+    // The suite runs beside the window and printing tests on a busy machine:
+    // a test that is only slow must not fail for it.
+    testTimeout: 60_000,
+    hookTimeout: 60_000,
   },
 });

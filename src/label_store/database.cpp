@@ -7,7 +7,7 @@
 
 #include "label_store/data_folder.h"
 #include "label_store/schema.h"
-#include "unicode_text.h"
+#include "base/unicode_text.h"
 
 namespace vorpin {
 
@@ -22,8 +22,12 @@ Result<Connection> db_open_in(const std::filesystem::path& data_folder) {
   std::filesystem::create_directories(data_folder, ec);
   if (ec) return Error{"Failed to create data directory: " + ec.message()};
 
-  // SQLite takes the path as UTF-8 text ending at the first NUL.
-  const std::string path = (data_folder / kDatabaseFileName).string();
+  // SQLite takes the path as UTF-8 text ending at the first NUL. A relative
+  // path starts with "./", so that not even a URI setting of the library
+  // reads "file:..." as a URI.
+  std::filesystem::path file = data_folder / kDatabaseFileName;
+  if (file.is_relative()) file = std::filesystem::path(".") / file;
+  const std::string path = file.string();
   if (!is_valid_utf8(path)) return Error{"DB open error: the database path is not valid UTF-8"};
   if (path.find('\0') != std::string::npos) return Error{"DB open error: the database path holds a NUL character"};
 

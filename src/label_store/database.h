@@ -5,13 +5,14 @@
 #include <filesystem>
 
 #include "label_store/sqlite_db.h"
-#include "result.h"
+#include "base/result.h"
 
 namespace vorpin {
 
-// Read-write, created when missing, URI file names, no per-connection mutex
-// (a connection never leaves the thread that opened it).
-inline constexpr int kOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+// Read-write, created when missing, no per-connection mutex (a connection
+// never leaves the thread that opened it). The path is a file name only,
+// never read as a URI: a data folder named "file:...?mode=memory" is a folder.
+inline constexpr int kOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
 inline constexpr int kBusyTimeoutMs = 5000;
 
 // Opens data.db in the data folder the environment names, creating the

@@ -1,7 +1,7 @@
 // The JSON forms of the label results, as the page reads them.
 #pragma once
 
-#include "json_args.h"
+#include "commands/json_args.h"
 #include "label_store/records.h"
 
 namespace vorpin {

@@ -9,7 +9,7 @@
 #include "label_store/row_readers.h"
 #include "label_store/sqlite_db.h"
 #include "label_store/timestamp.h"
-#include "unicode_text.h"
+#include "base/unicode_text.h"
 
 namespace vorpin {
 
@@ -103,6 +103,9 @@ Result<LabelPage> db_list_labels(ListLabelsArgs args) {
   const std::optional<std::string> pattern = label_search_pattern(args.keyword);
 
   LabelPage page;
+  // SQLite's LIKE ends a pattern at a NUL, which would make "%\0zzz%" match
+  // every row: a keyword holding a NUL matches none.
+  if (pattern && pattern->find('\0') != std::string::npos) return page;
   {
     const SqlValue values[] = {pattern_value(pattern)};
     auto total = first_row(db.value().get(), kCountSql, values,

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "label_store/records.h"
-#include "result.h"
+#include "base/result.h"
 
 namespace vorpin {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "json_args.h"
-#include "result.h"
+#include "commands/json_args.h"
+#include "base/result.h"
 
 namespace vorpin {
 
@@ -56,6 +56,8 @@ struct StoredLabel {
   std::string thumbnail;
   std::string created_at;
   std::string updated_at;
+
+  bool operator==(const StoredLabel&) const = default;
 };
 
 // One line of the saved-label list.

@@ -5,7 +5,7 @@
 #include <sqlite3.h>
 
 #include "label_store/records.h"
-#include "result.h"
+#include "base/result.h"
 
 namespace vorpin {
 

@@ -52,6 +52,9 @@ Status init_schema(sqlite3* db) {
       return Error{"Unknown migration version: " + std::to_string(version)};
     }
   }
+  // Only speed depends on the index: a file where it cannot be made (no
+  // label table, a read-only file) is used without it.
+  (void)execute(db, kCreateUpdatedIndexSql);
   return ok_status();
 }
 

@@ -3,7 +3,7 @@
 
 #include <sqlite3.h>
 
-#include "result.h"
+#include "base/result.h"
 
 namespace vorpin {
 
@@ -35,12 +35,20 @@ inline constexpr const char* kCreateLabelsTableSql =
     "          updated_at TEXT NOT NULL\n"
     "        )";
 inline constexpr const char* kCreateKeyIndexSql = "CREATE INDEX IF NOT EXISTS idx_labels_key ON labels(key)";
+// Orders the list by its sort key without reading whole rows, whose time
+// lies after their content in the file. Descending, so that rows of one
+// second come in the order a sort of the table gives them. Not part of any
+// schema version: a copy of the program without it reads the file all the
+// same.
+inline constexpr const char* kCreateUpdatedIndexSql =
+    "CREATE INDEX IF NOT EXISTS idx_labels_updated_at ON labels(datetime(updated_at) DESC)";
 inline constexpr const char* kRecordVersionSql =
     "INSERT OR REPLACE INTO db_version (id, version, updated_at) VALUES (1, ?1, ?2)";
 
 // Creates the version table, reads the stored version and runs every
-// migration step from there up to kSchemaVersion. Each statement commits on
-// its own, so a step that fails half-way is simply run again next time.
+// migration step from there up to kSchemaVersion, then adds the list's
+// index. Each statement commits on its own, so a step that fails half-way is
+// simply run again next time.
 Status init_schema(sqlite3* db);
 
 }  // namespace vorpin

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "unicode_text.h"
+#include "base/unicode_text.h"
 
 namespace vorpin {
 

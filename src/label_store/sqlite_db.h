@@ -12,7 +12,7 @@
 
 #include <sqlite3.h>
 
-#include "result.h"
+#include "base/result.h"
 
 namespace vorpin {
 

@@ -7,10 +7,10 @@ LinuxPlatform::LinuxPlatform() : spooler_(FormRegistry(FormRegistry::default_pat
   services_.fonts = &fonts_;
   services_.opener = &opener_;
   services_.spooler = &spooler_;
-  services_.gdi = &gdi_;
+  services_.device_contexts = &device_contexts_;
   services_.raw_jobs = &raw_jobs_;
   services_.driver_printer = &driver_printer_;
-  services_.wmi = &wmi_;
+  services_.printer_query = &printer_query_;
   services_.printer_list = &printer_list_;
 }
 

@@ -1,15 +1,15 @@
 // The Linux implementations of the platform services, owned in one place.
 #pragma once
 
-#include "platform/font_catalog_fc.h"
-#include "platform/gdi_cairo.h"
-#include "platform/open_gio.h"
-#include "platform/printer_enum_cups.h"
+#include "platform/fontconfig/fontconfig_catalog.h"
+#include "platform/cups/cairo_device_context.h"
+#include "platform/gio/gio_opener.h"
+#include "platform/cups/printer_enum_cups.h"
 #include "platform/services.h"
-#include "platform/spooler_cups.h"
-#include "platform/wmi_cups.h"
-#include "printing_cross_platform.h"
-#include "protocol_printing/raw_job.h"
+#include "platform/cups/spooler_cups.h"
+#include "platform/cups/ipp_printer_query.h"
+#include "printing/system_print.h"
+#include "printing/protocol/raw_job.h"
 
 namespace vorpin {
 
@@ -26,10 +26,10 @@ class LinuxPlatform {
   FontconfigCatalog fonts_;
   GioOpener opener_;
   CupsSpooler spooler_;
-  CairoDeviceContextFactory gdi_;
+  CairoDeviceContextFactory device_contexts_;
   SpoolerRawJobSender raw_jobs_{spooler_};
-  SpoolerDriverPrinter driver_printer_{spooler_, gdi_};
-  CupsWmiConnector wmi_;
+  SpoolerDriverPrinter driver_printer_{spooler_, device_contexts_};
+  IppPrinterQuery printer_query_;
   CupsPrinterEnumerator printer_list_;
   PlatformServices services_;
 };

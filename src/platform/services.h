@@ -9,7 +9,7 @@ class FontCatalog;
 class UrlOpener;
 class Spooler;
 class DeviceContextFactory;
-class WmiConnector;
+class PrinterQuery;
 class RawJobSender;
 class DriverPrinter;
 class PrinterEnumerator;
@@ -18,8 +18,8 @@ struct PlatformServices {
   FontCatalog* fonts = nullptr;
   UrlOpener* opener = nullptr;
   Spooler* spooler = nullptr;
-  DeviceContextFactory* gdi = nullptr;
-  WmiConnector* wmi = nullptr;
+  DeviceContextFactory* device_contexts = nullptr;
+  PrinterQuery* printer_query = nullptr;
   RawJobSender* raw_jobs = nullptr;            // RAW label jobs (platform/raw_job_sender.h)
   DriverPrinter* driver_printer = nullptr;      // driver raster prints (platform/driver_printer.h)
   PrinterEnumerator* printer_list = nullptr;    // the spooler's printer listing (platform/printer_enum.h)

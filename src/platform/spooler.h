@@ -39,16 +39,6 @@ inline uint32_t last_error() { return spooler_detail::last_error_code; }
 // Records the code of a failing call (for layer implementations and fakes).
 inline void set_last_error(uint32_t code) { spooler_detail::last_error_code = code; }
 
-// A code as messages write it after "0x": upper-case hex, no leading zeros.
-inline std::string error_code_hex(uint32_t code) {
-  char buf[16];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, code, 16);
-  std::string text(buf, end);
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'f') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
 
 namespace spooler_error {
 inline constexpr uint32_t kAccessDenied = 5;

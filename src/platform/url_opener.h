@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "result.h"
+#include "base/result.h"
 
 namespace vorpin {
 

@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 
+#include "label_store/data_folder.h"
+
 namespace vorpin {
 
 namespace {
@@ -19,22 +21,26 @@ std::filesystem::path home() {
   return h != nullptr ? std::filesystem::path(h) : std::filesystem::path(".");
 }
 
+constexpr const char* kWebViewFolderName = "webview";
+
 }  // namespace
 
-std::filesystem::path app_data_root() {
-  if (const char* v = env_value("APPDATA")) return v;
-  if (const char* v = env_value("XDG_DATA_HOME")) return v;
-  return home() / ".local" / "share";
+std::optional<std::filesystem::path> website_data_folder() {
+  auto folder = data_folder();
+  if (!folder) return std::nullopt;
+  return folder.value() / kWebViewFolderName;
 }
 
-std::filesystem::path cache_root() {
-  if (const char* v = env_value("XDG_CACHE_HOME")) return v;
-  return home() / ".cache";
+std::filesystem::path website_cache_folder() {
+  const char* v = env_value("XDG_CACHE_HOME");
+  const std::filesystem::path root = v != nullptr ? std::filesystem::path(v) : home() / ".cache";
+  return root / kDataFolderName / kWebViewFolderName;
 }
 
 std::filesystem::path runtime_root() {
   if (const char* v = env_value("XDG_RUNTIME_DIR")) return v;
-  return app_data_root();
+  auto folder = data_folder();
+  return folder ? folder.value() : std::filesystem::path(".");
 }
 
 }  // namespace vorpin

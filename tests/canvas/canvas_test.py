@@ -13,7 +13,7 @@ import os
 import sys
 import time
 
-from page import PX_PER_MM, RENDER_LABEL_JS, SHIFT, drag_ticks, move, near, run_steps, without_folder
+from page import PX_PER_MM, SHIFT, drag_ticks, move, near, run_steps, without_folder
 
 from harness import check, main, wait_for
 
@@ -201,27 +201,48 @@ def every_kind(page, out_dir):
             check(sum(around) < 300 and around != light_around, f"dark: the work area is {around}")
 
 
-RENDER = RENDER_LABEL_JS + """
+RENDER = """
+    // The page's own label picture, once transparent and once on white, with
+    // every store change during the runs counted.
     const [pixelRatio] = arguments;
-    const st = window.vorpinEditor.designStore.getState();
-    const {canvas, restored} = renderLabel(pixelRatio);
-    const raw = canvas.getContext('2d');
-    const ctx = onWhite(canvas).getContext('2d');
+    const stage = Konva.stages[0], layer = stage.getLayers()[0];
+    const {designStore, uiStore, renderLabelPicture} = window.vorpinEditor;
+    const st = designStore.getState();
+    const before = {scale: stage.scaleX(), x: stage.x(), y: stage.y(),
+                    visible: layer.getChildren().map((n) => n.visible())};
+    let storeChanges = 0;
+    const stops = [designStore, uiStore].map((store) => store.subscribe(() => { storeChanges += 1; }));
+    const request = (ground) => ({width: st.canvasSizePixels.width, height: st.canvasSizePixels.height, pixelRatio,
+                                  shapeIds: new Set(st.shapes.map((s) => s.id)), ground});
+    const raw = renderLabelPicture(request('none')).getContext('2d');
+    const onWhite = renderLabelPicture(request('white'));
+    const label = renderLabelPicture(request('label'));
+    stops.forEach((stop) => stop());
+    // The bare label's edge pixels: corners and the middle of each side.
+    const lc = label.getContext('2d'), w = label.width, h = label.height;
+    const edges = [[0, 0], [w - 1, 0], [0, h - 1], [w - 1, h - 1], [w >> 1, 0], [w >> 1, h - 1], [0, h >> 1],
+                   [w - 1, h >> 1]].map(([x, y]) => Array.from(lc.getImageData(x, y, 1, 1).data));
+    const ctx = onWhite.getContext('2d');
     const at = (c, x, y) => Array.from(c.getImageData(Math.floor(x * pixelRatio), Math.floor(y * pixelRatio), 1, 1).data);
-    return {width: canvas.width, height: canvas.height,
+    return {width: onWhite.width, height: onWhite.height, storeChanges, edges,
+            labelSize: [label.width, label.height],
+            background: layer.findOne('#canvas-background').getAttrs(),
             emptyRaw: at(raw, 5, 5), empty: at(ctx, 5, 5), shape: at(ctx, 60, 40),
-            corner: at(ctx, st.canvasSizePixels.width - 1, st.canvasSizePixels.height - 1), restored};
+            corner: at(ctx, st.canvasSizePixels.width - 1, st.canvasSizePixels.height - 1),
+            restored: stage.scaleX() === before.scale && stage.x() === before.x && stage.y() === before.y
+              && layer.getChildren().every((n, i) => n.visible() === before.visible[i])};
 """
 
 
 def region_at_203_dpi(page):
-    for width_mm, height_mm in [(60, 30), (200, 200)]:
+    for width_mm, height_mm in [(60, 30), (50, 30), (200, 200)]:
         page.open_label(width_mm, height_mm, margin_mm=2)
         page.load([rect("red", 60, 40, 30, 20, fill="#ff0000", stroke="#ff0000")])
         page.js("window.vorpinEditor.designStore.getState().selectShape('red'); return null")
         before = page.view()
         result = page.js(RENDER, 203 / 96)
-        side = (round(width_mm / 25.4 * 203), round(height_mm / 25.4 * 203))
+        # The label's px times the ratio, cut to whole pixels: 50 x 30 mm gives 399 x 239.
+        side = tuple(math.floor(mm * PX_PER_MM * 203 / 96) for mm in (width_mm, height_mm))
         check((result["width"], result["height"]) == side,
               f"{width_mm}x{height_mm} mm at 203 dpi is {result['width']}x{result['height']}, expected {side}")
         check(result["emptyRaw"][3] == 0, f"the empty label is not transparent: {result['emptyRaw']}")
@@ -229,6 +250,12 @@ def region_at_203_dpi(page):
             check(result[where] == [255, 255, 255, 255], f"{where} of the label on white is {result[where]}")
         check(result["shape"] == [255, 0, 0, 255], f"the shape renders as {result['shape']}")
         check(result["restored"], "the stage was not restored")
+        # The label itself (the export's background) reaches every edge pixel, white and opaque.
+        check(result["labelSize"] == list(side), f"the bare label's picture is {result['labelSize']}")
+        check(all(px == [255, 255, 255, 255] for px in result["edges"]), f"the bare label's edges are {result['edges']}")
+        check(result["background"]["strokeWidth"] == 0.5 and abs(result["background"]["width"] - (
+            width_mm * PX_PER_MM - 0.5)) < 1e-6, f"the background was not given back: {result['background']}")
+        check(result["storeChanges"] == 0, f"the stores changed {result['storeChanges']} times during the pictures")
         after = page.view()
         check((after["scale"], after["x"], after["y"]) == (before["scale"], before["x"], before["y"]),
               "the view changed")

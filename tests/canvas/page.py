@@ -20,39 +20,13 @@ ESCAPE = "\ue00c"
 END = "\ue010"
 CONTROL = "\ue009"
 BACKSPACE = "\ue003"
-# The layer's children that draw the label itself, for the pictures the dialogs render.
-RENDER_LABEL_JS = """
-    // What the export does: scale 1, origin 0, only shape nodes visible; then everything back.
-    function renderLabel(pixelRatio) {
-      const stage = Konva.stages[0], layer = stage.getLayers()[0];
-      const st = window.vorpinEditor.designStore.getState();
-      const ids = new Set(st.shapes.map((s) => s.id));
-      const before = {scale: stage.scaleX(), x: stage.x(), y: stage.y(),
-                      visible: layer.getChildren().map((n) => n.visible())};
-      let canvas;
-      try {
-        stage.scale({x: 1, y: 1});
-        stage.position({x: 0, y: 0});
-        layer.getChildren().forEach((n) => { if (!ids.has(n.id())) n.visible(false); });
-        canvas = window.vorpinEditor.renderStageRegion(stage,
-          {x: 0, y: 0, width: st.canvasSizePixels.width, height: st.canvasSizePixels.height}, pixelRatio);
-      } finally {
-        stage.scale({x: before.scale, y: before.scale});
-        stage.position({x: before.x, y: before.y});
-        layer.getChildren().forEach((n, i) => n.visible(before.visible[i]));
-      }
-      const restored = stage.scaleX() === before.scale && stage.x() === before.x && stage.y() === before.y
-        && layer.getChildren().every((n, i) => n.visible() === before.visible[i]);
-      return {canvas, restored};
-    }
-    function onWhite(canvas) {
-      const white = document.createElement('canvas');
-      white.width = canvas.width; white.height = canvas.height;
-      const ctx = white.getContext('2d');
-      ctx.fillStyle = '#ffffff'; ctx.fillRect(0, 0, canvas.width, canvas.height);
-      ctx.drawImage(canvas, 0, 0);
-      return white;
-    }
+# The label as the dialogs render it: the page's own picture routine, on white.
+LABEL_PNG_JS = """
+    const {designStore, renderLabelPicture} = window.vorpinEditor;
+    const st = designStore.getState();
+    return renderLabelPicture({width: st.canvasSizePixels.width, height: st.canvasSizePixels.height,
+                               pixelRatio: arguments[0], shapeIds: new Set(st.shapes.map((s) => s.id)),
+                               ground: 'white'}).toDataURL('image/png');
 """
 
 
@@ -116,8 +90,7 @@ class CanvasPage:
 
     def label_png(self, pixel_ratio):
         """The label's shapes rendered from the stage at the pixel ratio, on white, as PNG bytes."""
-        url = self.js(RENDER_LABEL_JS + "return onWhite(renderLabel(arguments[0]).canvas).toDataURL('image/png');",
-                      pixel_ratio)
+        url = self.js(LABEL_PNG_JS, pixel_ratio)
         return base64.b64decode(url.split(",", 1)[1])
 
     def double_click(self, x, y):
@@ -197,7 +170,7 @@ class CanvasPage:
         self.type_keys(text)
 
     def screenshot(self, path=None):
-        data = base64.b64decode(self.d.request("GET", "/screenshot"))
+        data = self.d.screenshot_png()
         if path:
             with open(path, "wb") as out:
                 out.write(data)

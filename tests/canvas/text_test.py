@@ -114,8 +114,9 @@ def wheel_and_path_text_edits(page):
     page.release()
     page.settle()
 
-    # The path text's letters stand on the top of its circle (y 17), around (160, 12).
-    page.double_click(*page.screen(160, 12))
+    # The path text's letters stand on the top of its circle (y 17), around (160, 12); the press goes
+    # beside the middle, where the first click's selection puts the frame's top handle.
+    page.double_click(*page.screen(150, 14))
     wait_for(page.editor_open, 5, "the path text editor")
     check(not page.js("return Konva.stages[0].findOne('#arc').findOne('TextPath').visible()"),
           "the path text shows under the editor")

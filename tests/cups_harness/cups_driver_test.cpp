@@ -6,7 +6,7 @@
 #include <regex>
 
 #include "cups_test_support.h"
-#include "picture.h"
+#include "printing/picture.h"
 
 namespace vorpin {
 namespace {

@@ -8,9 +8,9 @@
 #include <thread>
 
 #include "cups_test_support.h"
-#include "picture.h"
+#include "printing/picture.h"
 #include "platform/linux_platform.h"
-#include "protocol_printing/label_jobs.h"
+#include "printing/protocol/label_jobs.h"
 
 namespace vorpin {
 namespace {
@@ -67,7 +67,7 @@ TEST_P(CupsLanguageRoad, JobArrivesAsTheBuilderMadeIt) {
   auto picture = decode_image_data(p["imageData"].get<std::string>());
   ASSERT_TRUE(picture.ok());
   const Picture turned = c.turned ? turn_quarter_clockwise(picture.value()) : picture.value();
-  auto expected = c.turned ? c.build(turned, 40, 60, 1, 2, 203, 15, 2) : c.build(turned, 60, 40, 2, 1, 203, 15, 2);
+  auto expected = c.turned ? c.build({turned, 40, 60, 1, 2, 203, 15, 2}) : c.build({turned, 60, 40, 2, 1, 203, 15, 2});
   ASSERT_TRUE(expected.ok());
 
   const auto before = testing::capture_files(raw_capture());
@@ -170,8 +170,8 @@ TEST_F(CupsProtocolTest, TwoPrintsAtOnce) {
   tspl["height"] = 70;
   auto picture = decode_image_data(zpl["imageData"].get<std::string>());
   ASSERT_TRUE(picture.ok());
-  const auto zpl_job = build_zpl(picture.value(), 60, 40, 2, 1, 203, 15, 1);
-  const auto tspl_job = build_tspl(picture.value(), 50, 70, 2, 1, 203, 15, 1);
+  const auto zpl_job = build_zpl({picture.value(), 60, 40, 2, 1, 203, 15, 1});
+  const auto tspl_job = build_tspl({picture.value(), 50, 70, 2, 1, 203, 15, 1});
   ASSERT_TRUE(zpl_job.ok() && tspl_job.ok());
 
   const auto raw_before = testing::capture_files(raw_capture());

@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "cups_test_support.h"
-#include "platform/spooler_cups.h"
-#include "protocol_printing/raw_job.h"
+#include "platform/cups/spooler_cups.h"
+#include "printing/protocol/raw_job.h"
 
 namespace vorpin {
 namespace {
@@ -113,6 +113,31 @@ TEST_F(CupsSpoolerTest, QueueRefusingJobsLeavesNoJob) {
   EXPECT_EQ(st.error(), "Failed to start print job (Error code: 0x506)");
   EXPECT_TRUE(jobs_of(rejecting_queue()).empty());
   EXPECT_EQ(user_options(rejecting_queue()).at("job-priority"), "30");
+}
+
+// A handle closed with its document half sent withdraws the job: nothing of
+// it is printed.
+TEST_F(CupsSpoolerTest, DocumentLeftOpenIsCancelled) {
+  const int last = last_job_id(raw_queue());
+  const auto before = testing::capture_files(raw_capture());
+  on_new_thread([&] {
+    std::unique_ptr<PrinterHandle> printer = spooler_->open_printer(raw_queue());
+    EXPECT_NE(printer, nullptr);
+    if (!printer) return 0;
+    EXPECT_TRUE(printer->start_doc(RawDocInfo{kRawJobDocumentName, "RAW"}));
+    EXPECT_TRUE(printer->start_page());
+    uint32_t written = 0;
+    EXPECT_TRUE(printer->write(binary_job(), written));
+    return 0;
+  });
+  std::vector<testing::JobInfo> jobs;
+  for (const auto& j : jobs_of(raw_queue())) {
+    if (j.id > last) jobs.push_back(j);
+  }
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0].state, IPP_JSTATE_CANCELED);
+  ASSERT_TRUE(wait_jobs_done(raw_queue()));
+  EXPECT_EQ(testing::capture_files(raw_capture()), before);
 }
 
 TEST_F(CupsSpoolerTest, SizeOutsideTheDriversRangeIsRefusedBeforeAnyJob) {

@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "process_run.h"
 #include "test_support.h"
 
 extern char** environ;
@@ -41,49 +42,9 @@ inline std::map<std::string, std::string> read_harness_env() {
   return env;
 }
 
-inline std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// Result of a program run.
-struct RunResult {
-  int exit_code = -1;
-  std::string out;
-};
-
-// Runs a program with the test's environment and collects its standard output.
-inline RunResult run_program(const std::vector<std::string>& argv) {
-  int pipe_fds[2];
-  if (::pipe(pipe_fds) != 0) return {};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
-  posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
-  std::vector<char*> args;
-  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(pipe_fds[1]);
-  RunResult result;
-  char buf[4096];
-  ssize_t n;
-  while ((n = ::read(pipe_fds[0], buf, sizeof buf)) > 0) result.out.append(buf, static_cast<size_t>(n));
-  ::close(pipe_fds[0]);
-  if (spawned != 0) return result;
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
-
 // vorpin-invoke COMMAND ARGS; the reply text without its line break.
-inline RunResult invoke(const std::string& command, const std::string& args_json) {
-  RunResult r = run_program({VORPIN_INVOKE, command, args_json});
+inline ProgramRun invoke(const std::string& command, const std::string& args_json) {
+  ProgramRun r = run_program({VORPIN_INVOKE, command, args_json});
   if (!r.out.empty() && r.out.back() == '\n') r.out.pop_back();
   return r;
 }
@@ -179,7 +140,7 @@ class CupsHarnessTest : public ::testing::Test {
 
   // The options `lpoptions -p QUEUE` reports for the user.
   std::map<std::string, std::string> user_options(const std::string& queue) {
-    const RunResult r = run_program({"lpoptions", "-p", queue});
+    const ProgramRun r = run_program({"lpoptions", "-p", queue});
     std::map<std::string, std::string> options;
     std::istringstream words(r.out);
     std::string word;

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "cups_test_support.h"
-#include "platform/printer_enum_cups.h"
-#include "platform/wmi_cups.h"
-#include "printers.h"
+#include "platform/cups/printer_enum_cups.h"
+#include "platform/cups/ipp_printer_query.h"
+#include "printers/printers.h"
 #include "process_run.h"
 
 namespace vorpin {
@@ -35,7 +35,7 @@ class TempQueue {
 class PrintersOnCups : public testing::CupsHarnessTest {
  protected:
   ProgramRun invoke(const std::string& command, const std::string& args = "{}") {
-    return testing::run_capturing({VORPIN_INVOKE, command, args});
+    return testing::run_program({VORPIN_INVOKE, command, args});
   }
 
   // The records by name, members in the order written.
@@ -167,10 +167,10 @@ TEST_F(PrintersOnCups, ClassListing) {
 }
 
 // Reads every object of a query; the failure text when it fails.
-Result<std::vector<WmiObject>> run_query(WmiConnection& c, std::string_view wql) {
-  auto set = c.query(wql);
+Result<std::vector<QueryObject>> run_query(PrinterQueryConnection& c, const QueryRequest& request) {
+  auto set = c.query(request);
   if (!set) return Error{set.error()};
-  std::vector<WmiObject> objects;
+  std::vector<QueryObject> objects;
   for (;;) {
     auto next = set.value()->next();
     if (!next) return Error{next.error()};
@@ -182,14 +182,14 @@ Result<std::vector<WmiObject>> run_query(WmiConnection& c, std::string_view wql)
 // The narrow and the wide query read the same rows; a query names only
 // what the class has.
 TEST_F(PrintersOnCups, QueriesOfTheLayer) {
-  CupsWmiConnector wmi;
-  auto connection = wmi.connect("ROOT\\CIMV2");
+  IppPrinterQuery printer_query;
+  auto connection = printer_query.connect("ROOT\\CIMV2");
   ASSERT_TRUE(connection) << connection.error();
-  WmiConnection& c = *connection.value();
+  PrinterQueryConnection& c = *connection.value();
 
-  auto narrow = run_query(c, "SELECT Name, DriverName, PortName, Default, PrinterStatus, Shared, Local, Network "
-                             "FROM Win32_Printer");
-  auto wide = run_query(c, "select * from win32_printer");
+  auto narrow = run_query(
+      c, {"Win32_Printer", {"Name", "DriverName", "PortName", "Default", "PrinterStatus", "Shared", "Local", "Network"}});
+  auto wide = run_query(c, {"win32_printer", {}});  // class names ignore ASCII case
   ASSERT_TRUE(narrow) << narrow.error();
   ASSERT_TRUE(wide) << wide.error();
   ASSERT_EQ(narrow.value().size(), wide.value().size());
@@ -207,25 +207,23 @@ TEST_F(PrintersOnCups, QueriesOfTheLayer) {
     EXPECT_EQ(a.value().network, b.value().network);
   }
 
-  auto names_only = run_query(c, "SELECT Name FROM Win32_Printer");
+  auto names_only = run_query(c, {"Win32_Printer", {"name"}});
   ASSERT_TRUE(names_only);
   ASSERT_FALSE(names_only.value().empty());
   EXPECT_EQ(names_only.value()[0].properties.size(), 1u);
 
-  const std::vector<std::pair<std::string, std::string>> refused = {
-      {"SELECT Colour FROM Win32_Printer", "HRESULT Call failed with: 0x80041017"},
-      {"SELECT Name, FROM Win32_Printer", "HRESULT Call failed with: 0x80041017"},
-      {"SELECT Name FROM Win32_Printer WHERE Default = TRUE", "HRESULT Call failed with: 0x80041017"},
-      {"DELETE FROM Win32_Printer", "HRESULT Call failed with: 0x80041017"},
-      {"SELECT * FROM Win32_Process", "HRESULT Call failed with: 0x80041010"},
+  const std::vector<std::pair<QueryRequest, std::string>> refused = {
+      {{"Win32_Printer", {"Colour"}}, "HRESULT Call failed with: 0x80041017"},
+      {{"Win32_Printer", {"Name", "Colour"}}, "HRESULT Call failed with: 0x80041017"},
+      {{"Win32_Process", {}}, "HRESULT Call failed with: 0x80041010"},
   };
-  for (const auto& [wql, text] : refused) {
-    auto r = c.query(wql);
-    ASSERT_FALSE(r) << wql;
-    EXPECT_EQ(r.error(), text) << wql;
+  for (const auto& [request, text] : refused) {
+    auto r = c.query(request);
+    ASSERT_FALSE(r) << request.class_name;
+    EXPECT_EQ(r.error(), text) << request.class_name;
   }
 
-  auto classes = run_query(c, "SELECT * FROM meta_class");
+  auto classes = run_query(c, {"meta_class", {}});
   ASSERT_TRUE(classes);
   ASSERT_EQ(classes.value().size(), 1u);
   auto row = read_class_row(classes.value()[0]);

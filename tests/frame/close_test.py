@@ -88,8 +88,13 @@ def test(sandbox, binary):
         check(map_state(main_id) == "IsViewable", "the window closed on the second request")
 
         # "Don't Save": the handed-over sequence keeps the label settings and quits.
-        driver.script("Object.assign(window, {labelWidth: 80, labelHeight: 40, labelMargin: 2, labelType: 'rectangle'});"
-                      "setTimeout(() => window.handedOver[1](), 0); return null")
+        # The quit may end the program before the script's answer is back:
+        # whether it quit is told by its end, not by that answer.
+        try:
+            driver.script("Object.assign(window, {labelWidth: 80, labelHeight: 40, labelMargin: 2, labelType: 'rectangle'});"
+                          "setTimeout(() => window.handedOver[1](), 0); return null")
+        except Failure:
+            pass
         code = program_ended(driver, code_file, "the program to quit after the prompt")
         check(code == 0, f"exit code {code} after the prompt's quit:\n{driver.log()}")
         check(len(trace_times(driver, "call", "quit_app")) == 1, "quit_app was not called once")

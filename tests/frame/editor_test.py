@@ -81,8 +81,19 @@ class Editor(CanvasPage):
                           markup: box.querySelector('.swal2-html-container').innerHTML} : null;"""), 10, "the box")
 
     def close_alert(self):
-        self.click(self.find("//button[contains(@class, 'swal2-confirm')]"))
-        wait_for(lambda: self.js("return !document.querySelector('.swal2-container')"), 10, "the box to close")
+        """Closes the open box with its OK button, which has the keyboard's focus, by pressing Enter."""
+        wait_for(lambda: self.js("const b = document.querySelector('.swal2-confirm');"
+                                 "return !!b && document.activeElement === b"), 10, "the box's OK button focused")
+        self.keys(KEYS.get("Enter", "\ue007"))
+        # One script that answers when the box's container leaves the document.
+        gone = self.d.request("POST", "/execute/async", {"args": [], "script": """
+            const done = arguments[arguments.length - 1];
+            const closed = () => !document.querySelector('.swal2-container');
+            if (closed()) return done(true);
+            const watch = new MutationObserver(() => { if (closed()) { watch.disconnect(); done(true); } });
+            watch.observe(document.body, {childList: true, subtree: true});
+            setTimeout(() => { watch.disconnect(); done(closed()); }, 20000);"""})
+        check(gone, "the box did not close")
 
 
 def rect(shape_id, x, **fields):
@@ -244,7 +255,13 @@ def sidebar_shapes(page):
         page.load([])
         for label, (kind, width, height, font_size) in entries.items():
             page.press(label)
-            shape = wait_for(lambda: (page.state()["shapes"] or [None])[-1], 5, f"the shape of {label}")
+            # The record as the entry added it (the undo history keeps it): a new text's box is
+            # fitted to its text afterwards, without a step of its own.
+            shape = wait_for(lambda: page.js("""
+                const past = window.vorpinEditor.designStore.getState().history.past;
+                const added = past.entries.find((entry) => entry.command === 'add');
+                return added ? added.data[added.data.length - 1] : null;"""),
+                             5, f"the shape of {label}")
             page.js("window.vorpinEditor.designStore.getState().loadDesign([]); return null")
             got = (shape["type"], shape["width"], shape["height"], shape.get("fontSize") if font_size else None)
             # A new text's family and size may follow the last text; the document is emptied between entries.

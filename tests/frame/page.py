@@ -3,12 +3,10 @@ pages' views, the start-up trace in the driver's log, close requests sent
 the way a window manager sends them, and pictures read back into pixels
 (the X server's own, and WebDriver's screenshots)."""
 
-import base64
 import ctypes
 import os
 import re
 import struct
-import subprocess
 import sys
 import zlib
 
@@ -27,17 +25,20 @@ SETTINGS_KEY = "vorpin.labelSettings"
 # ---------------------------------------------------------------------------
 
 def switch_to(driver, url):
-    """Makes the view showing `url` the session's current one; returns its handle."""
-    for handle in driver.request("GET", "/window/handles"):
-        driver.request("POST", "/window", {"handle": handle})
-        if driver.request("GET", "/url") == url:
-            return handle
-    raise AssertionError(f"no view shows {url}")
+    """Makes the view showing `url` the session's current one, once there is
+    one (the main page loads after the splash page has drawn); returns its handle."""
+    def find():
+        for handle in driver.request("GET", "/window/handles"):
+            driver.request("POST", "/window", {"handle": handle})
+            if driver.request("GET", "/url") == url:
+                return handle
+        return None
+    return wait_for(find, 15, f"a view showing {url}")
 
 
 def wait_main_page(driver):
     """Waits until the main page has loaded and its root shell is drawn."""
-    wait_for(lambda: driver.script("return document.readyState") == "complete", 15, "the main page loaded")
+    wait_for(driver.document_complete, 15, "the main page loaded")
     wait_for(lambda: driver.script("return !!document.querySelector('#root > .app-root-shell')"), 15,
              "the root shell")
 
@@ -66,8 +67,35 @@ class _XEvent(ctypes.Union):
     _fields_ = [("xclient", _ClientMessage), ("pad", ctypes.c_long * 24)]
 
 
+class _XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int), ("format", ctypes.c_int),
+                ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int),
+                ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int),
+                ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
+
+
+class _XWindowAttributes(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),
+                ("border_width", ctypes.c_int), ("depth", ctypes.c_int), ("visual", ctypes.c_void_p),
+                ("root", ctypes.c_ulong), ("class_", ctypes.c_int), ("bit_gravity", ctypes.c_int),
+                ("win_gravity", ctypes.c_int), ("backing_store", ctypes.c_int), ("backing_planes", ctypes.c_ulong),
+                ("backing_pixel", ctypes.c_ulong), ("save_under", ctypes.c_int), ("colormap", ctypes.c_ulong),
+                ("map_installed", ctypes.c_int), ("map_state", ctypes.c_int), ("all_event_masks", ctypes.c_long),
+                ("your_event_mask", ctypes.c_long), ("do_not_propagate_mask", ctypes.c_long),
+                ("override_redirect", ctypes.c_int), ("screen", ctypes.c_void_p)]
+
+
+# X errors (a window unmapped or gone while it is read) make the read fail
+# instead of ending the process, as Xlib's default handler would.
+_X_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(lambda display, event: 0)
+_x11 = None
+
+
 def _xlib():
     """libX11 with the signatures used here."""
+    global _x11
+    if _x11 is not None:
+        return _x11
     x11 = ctypes.CDLL("libX11.so.6")
     x11.XOpenDisplay.restype = ctypes.c_void_p
     x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
@@ -76,33 +104,79 @@ def _xlib():
     x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
     x11.XFlush.argtypes = [ctypes.c_void_p]
     x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    x11.XGetImage.restype = ctypes.c_void_p
+    x11.XGetImage.restype = ctypes.POINTER(_XImage)
     x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
                               ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
     x11.XGetPixel.restype = ctypes.c_ulong
-    x11.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
-    x11.XDestroyImage.argtypes = [ctypes.c_void_p]
+    x11.XGetPixel.argtypes = [ctypes.POINTER(_XImage), ctypes.c_int, ctypes.c_int]
+    x11.XDestroyImage.argtypes = [ctypes.POINTER(_XImage)]
+    x11.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(_XWindowAttributes)]
+    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x11.XSetErrorHandler(_X_ERROR_HANDLER)
+    _x11 = x11
     return x11
 
 
 class PixelWatch:
-    """Reads single pixels of a window straight from the X server: fast enough
-    to follow a window's first frames (`import` takes a few hundred ms)."""
+    """Reads a window straight from the X server: fast enough to follow a
+    window's first frames (`import` takes a few hundred ms). A window that is
+    not shown or gone reads as None. Without a window id it reads the screen."""
 
-    def __init__(self, window_id):
+    def __init__(self, window_id=None):
         self.x11 = _xlib()
         self.display = self.x11.XOpenDisplay(None)
         check(self.display, "cannot open the X display")
-        self.window = int(window_id, 16)
+        self.window = int(window_id, 16) if window_id else self.x11.XDefaultRootWindow(self.display)
+
+    def _image(self, x, y, width, height):
+        image = self.x11.XGetImage(self.display, self.window, x, y, width, height, 0xFFFFFFFF, 2)  # ZPixmap
+        return image if image else None
 
     def pixel(self, x, y):
         """The (r, g, b) at a point of the window, or None while it cannot be read."""
-        image = self.x11.XGetImage(self.display, self.window, x, y, 1, 1, 0xFFFFFFFF, 2)  # ZPixmap
-        if not image:
+        image = self._image(x, y, 1, 1)
+        if image is None:
             return None
         value = self.x11.XGetPixel(image, 0, 0)
         self.x11.XDestroyImage(image)
         return (value >> 16) & 255, (value >> 8) & 255, value & 255
+
+    def viewable(self):
+        """Whether the window is mapped and shown (its parents too)."""
+        attributes = _XWindowAttributes()
+        if not self.x11.XGetWindowAttributes(self.display, self.window, ctypes.byref(attributes)):
+            return False
+        return attributes.map_state == 2  # IsViewable
+
+    def picture(self, box=None):
+        """The window's pixels (or those of a box: left, top, width, height) as a
+        Picture, or None while they cannot be read."""
+        if box is None:
+            attributes = _XWindowAttributes()
+            if not self.x11.XGetWindowAttributes(self.display, self.window, ctypes.byref(attributes)):
+                return None
+            box = (0, 0, attributes.width, attributes.height)
+        image = self._image(*box)
+        if image is None:
+            return None
+        try:
+            info = image.contents
+            width, height, stride = info.width, info.height, info.bytes_per_line
+            if info.bits_per_pixel != 32:
+                return None
+            raw = ctypes.string_at(info.data, stride * height)
+        finally:
+            self.x11.XDestroyImage(image)
+        # 32-bit pixels B, G, R, unused (little-endian), rows padded to the stride.
+        rgb = bytearray(3 * width * height)
+        for y in range(height):
+            row = raw[y * stride:y * stride + 4 * width]
+            out = 3 * width * y
+            rgb[out:out + 3 * width:3] = row[2::4]
+            rgb[out + 1:out + 3 * width:3] = row[1::4]
+            rgb[out + 2:out + 3 * width:3] = row[0::4]
+        return Picture(width, height, bytes(rgb))
 
     def close(self):
         self.x11.XCloseDisplay(self.display)
@@ -173,12 +247,13 @@ class Picture:
 
 
 def grab_window(window_id, path=None):
-    """The window as the X server shows it (`import`); kept as a PNG at `path` when given."""
-    ppm = subprocess.run(["import", "-window", window_id, "-depth", "8", "ppm:-"], check=True, capture_output=True).stdout
-    m = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", ppm)
-    check(m and m.group(3) == b"255", "import gave no 8-bit PPM")
-    width, height = int(m.group(1)), int(m.group(2))
-    picture = Picture(width, height, ppm[m.end():m.end() + 3 * width * height])
+    """The window as the X server shows it; kept as a PNG at `path` when given."""
+    watch = PixelWatch(window_id)
+    try:
+        picture = watch.picture()
+    finally:
+        watch.close()
+    check(picture is not None, f"the window {window_id} cannot be read (not shown)")
     if path:
         picture.save_png(path)
     return picture
@@ -186,7 +261,7 @@ def grab_window(window_id, path=None):
 
 def screenshot(driver, path=None):
     """WebDriver's screenshot of the current view; kept at `path` when given."""
-    data = base64.b64decode(driver.request("GET", "/screenshot"))
+    data = driver.screenshot_png()
     if path:
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "wb") as f:

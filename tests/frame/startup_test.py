@@ -1,14 +1,14 @@
 #!/usr/bin/env python3
 """The real program's start, page by page: the splash page shows its logo,
 title, bar, "Loading..." and dots (read from the page and from pictures of
-the window); the main window appears once the main page has reported
-"frontend", with the page's root shell drawn; and the five fonts the page
-ships load in the web view. Usage: startup_test.py VORPIN SHOTS-DIR"""
+the window), and draws before the main page starts loading; the main window
+appears once the main page has reported "frontend", with the page's root
+shell drawn; and the five fonts the page ships load in the web view. Usage: startup_test.py VORPIN SHOTS-DIR"""
 
 import os
 import time
 
-from page import MAIN_URL, SPLASH_URL, PixelWatch, grab_window, screenshot, switch_to, trace_times, wait_main_page
+from page import MAIN_URL, SPLASH_URL, decode_png, grab_window, screenshot, switch_to, trace, trace_times, wait_main_page
 from harness import WebDriver, check, main, map_state, wait_for, windows_by_label  # noqa: E402 (page puts the shell's harness on the path)
 
 # The page's font faces: family, weight, file.
@@ -49,13 +49,14 @@ def check_splash_picture(picture, boxes, name):
 def test(sandbox, binary, shots):
     driver = WebDriver(binary, sandbox)
     try:
-        driver.start()
+        driver.start(main_page=False)
         started = time.monotonic()
 
         # --- The splash page, while the back end warms up ---------------------
         switch_to(driver, SPLASH_URL)
-        wait_for(lambda: driver.script("return document.body.classList.contains('fade-in')"), 2,
-                 "the splash page fading in")
+        wait_for(lambda: driver.script(
+            "return document.readyState === 'complete' && document.body.classList.contains('fade-in')"), 15,
+                 "the splash page loaded and fading in")
         page = driver.script("""
             const box = (e) => { const r = e.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; };
             const q = (s) => document.querySelector(s);
@@ -76,23 +77,28 @@ def test(sandbox, binary, shots):
         check([round(v) for v in boxes["logo"][2:]] == [92, 92], f"logo box {boxes['logo']}")
         check([round(v) for v in boxes["bar"][2:]] == [140, 4], f"bar box {boxes['bar']}")
 
-        # The fade-in runs on the compositor (the computed opacity is 1 from
-        # its start): the pictures are taken once the logo shows in full colour.
+        # The pictures are taken once the fade-in has ended and the page has
+        # drawn two more frames.
         splash_id = windows_by_label().get("splashscreen")
         check(splash_id and map_state(splash_id) == "IsViewable", "the splash window is not shown")
-        logo_left, logo_top, logo_width, logo_height = boxes["logo"]
-        watch = PixelWatch(splash_id)
-        try:
-            def logo_shown():
-                colour = watch.pixel(int(logo_left + logo_width / 4), int(logo_top + logo_height / 4))
-                return colour is not None and colour[2] > colour[0] + 60
-            wait_for(logo_shown, 2, "the fade-in to end (the logo in full colour)", interval=0.01)
-        finally:
-            watch.close()
-        check_splash_picture(screenshot(driver, os.path.join(shots, "splash-webdriver.png")), boxes, "WebDriver")
-        check_splash_picture(grab_window(splash_id, os.path.join(shots, "splash-x.png")), boxes, "X server")
-        elapsed = time.monotonic() - started
-        check(elapsed < 3.0, "the splash checks ran past the hand-over; the pictures may be late")
+        faded_in = driver.request("POST", "/execute/async", {"args": [], "script": """
+            const done = arguments[0];
+            Promise.all(document.body.getAnimations().map((a) => a.finished)).then(
+              () => requestAnimationFrame(() => requestAnimationFrame(() => done(getComputedStyle(document.body).opacity))),
+              (error) => done(String(error)));"""})
+        check(faded_in == "1", f"the splash page's fade-in: {faded_in}")
+        # Both pictures are taken before either is read, while the window shows.
+        x_picture = grab_window(splash_id)
+        webdriver_png = driver.screenshot_png()
+        taken = time.monotonic()
+        hidden = trace_times(driver, "hide", "splashscreen")
+        check(not hidden or hidden[0] > taken, "the splash window was hidden before its pictures were taken")
+        x_picture.save_png(os.path.join(shots, "splash-x.png"))
+        with open(os.path.join(shots, "splash-webdriver.png"), "wb") as f:
+            f.write(webdriver_png)
+        check_splash_picture(x_picture, boxes, "X server")
+        check_splash_picture(decode_png(webdriver_png), boxes, "WebDriver")
+        elapsed = taken - started
         print(f"splash page checked {elapsed:.2f} s after the session started")
 
         # --- The main window, after the hand-shake ---------------------------
@@ -105,6 +111,14 @@ def test(sandbox, binary, shots):
         main_id = wait_for(lambda: windows_by_label().get("main"), 5, "the main window")
         wait_for(lambda: map_state(main_id) == "IsViewable", 5, "the main window mapped")
         wait_for(lambda: trace_times(driver, "destroyed", "splashscreen"), 5, "the splash window destroyed")
+        # The splash page had the machine to itself until its first frames
+        # were on their way to the screen; only then did the main page load.
+        drawn = trace_times(driver, "drawn", "splashscreen")
+        main_load = trace_times(driver, "load", "main")
+        hidden = trace_times(driver, "hide", "splashscreen")
+        check(len(drawn) == 1 and len(main_load) == 1 and hidden, f"start-up trace: {trace(driver)}")
+        check(trace_times(driver, "load", "splashscreen")[0] < drawn[0] <= main_load[0] < hidden[0],
+              f"the splash page did not draw first: {trace(driver)}")
         check(driver.request("GET", "/window/handles") == [main_handle], "the splash view outlived its window")
         shell_size = driver.script(
             "const r = document.querySelector('.app-root-shell').getBoundingClientRect(); return [r.width, r.height]")

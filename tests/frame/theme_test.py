@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """A stored dark theme on the real program: before the page's bundle runs the
 html element already carries the dark theme and the dark background (so the
-first paint is dark), the shown main window is dark, and without a stored
-theme the page starts light. Usage: theme_test.py VORPIN SHOTS-DIR"""
+first paint is dark), the shown main window shows the page's dark colours
+from its first frame on, and without a stored theme the page starts light.
+Usage: theme_test.py VORPIN SHOTS-DIR"""
 
 import os
 import time
@@ -40,13 +41,13 @@ def first_frames(seconds=1.0):
         watch.close()
 
 
-def check_first_frames(changes, page_colour, other_theme_colours, name):
-    """Once mapped, the window shows at most the window's own background
-    until the web view draws, then the page in its theme, never the page in
-    the other theme."""
+def check_first_frames(changes, page_colour, theme_colours, name):
+    """Once mapped, the window shows the page's background colour until the
+    web view draws, then the page: never GTK's grey, what lay beneath the
+    window, or a colour of the other theme."""
     check(changes and changes[-1][1] == page_colour, f"{name}: the window ends at {changes}, not {page_colour}")
     for _, colour in changes:
-        check(colour not in other_theme_colours, f"{name}: the window showed {colour} of the other theme: {changes}")
+        check(colour in theme_colours, f"{name}: the window showed {colour}, not a colour of its theme: {changes}")
     check(len(changes) <= 2, f"{name}: the first frames flicker: {changes}")
     if len(changes) == 2:
         print(f"{name}: the window showed {changes[0][1]} for {changes[1][0] * 1000:.0f} ms before the page drew")
@@ -67,7 +68,7 @@ def test(sandbox, binary, shots):
         check(light["theme"] is None and light["scheme"] == "", f"light start: {light}")
         check(light["bodyBackground"] == LIGHT_BACKGROUND and not light["bundleRan"], f"light start: {light}")
         main_id, changes = first_frames()
-        check_first_frames(changes, LIGHT_PAGE, DARK_COLOURS, "light")
+        check_first_frames(changes, LIGHT_PAGE, LIGHT_COLOURS, "light")
         picture = grab_window(main_id, os.path.join(shots, "main-light-x.png"))
         check(luminance(picture.mean(SURFACE_BOX)) > 200, f"the light main window is dark: {picture.mean(SURFACE_BOX)}")
         driver.script("localStorage.setItem('app_theme', 'dark'); return null")
@@ -82,7 +83,7 @@ def test(sandbox, binary, shots):
         check(dark["theme"] == "dark" and dark["scheme"] == "dark", f"dark start, before the bundle: {dark}")
         check(dark["htmlBackground"] == DARK_SURFACE, f"dark start, root background before the bundle: {dark}")
         main_id, changes = first_frames()
-        check_first_frames(changes, DARK_PAGE, LIGHT_COLOURS, "dark")
+        check_first_frames(changes, DARK_PAGE, DARK_COLOURS, "dark")
         picture = grab_window(main_id, os.path.join(shots, "main-dark-x.png"))
         check(luminance(picture.mean(SURFACE_BOX)) < 60, f"the dark main window shows light: {picture.mean(SURFACE_BOX)}")
         live = driver.script("""

@@ -8,6 +8,7 @@ instants of its own steps on the monotonic clock, which time.monotonic()
 reads too.
 """
 
+import base64
 import os
 import re
 import shutil
@@ -15,6 +16,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 FONT_FILES = [
@@ -133,9 +135,16 @@ class App:
         return code
 
 
+# The waits are for things to happen, not limits on how fast: on a loaded
+# machine any of them may take many times as long as on an idle one, so
+# none gives up sooner than this.
+MIN_WAIT = 30
+
+
 def wait_for(probe, timeout, what, app=None, interval=0.02):
-    """Polls `probe` until it returns a true value; fails after `timeout` s."""
-    deadline = time.monotonic() + timeout
+    """Polls `probe` until it returns a true value; fails after `timeout` s
+    (MIN_WAIT at the least)."""
+    deadline = time.monotonic() + max(timeout, MIN_WAIT)
     while True:
         value = probe()
         if value:
@@ -145,6 +154,86 @@ def wait_for(probe, timeout, what, app=None, interval=0.02):
         if time.monotonic() > deadline:
             raise Failure(f"timed out waiting for {what}" + (f"\n{app.stderr()}" if app else ""))
         time.sleep(interval)
+
+
+class XEvents:
+    """The creation, mapping, unmapping and destruction of the X server's
+    top-level windows, as the server reports them (xev on the root window),
+    each stamped with time.monotonic() on arrival. Unlike a look at a
+    window's state now and then, no change is missed, however short."""
+
+    _ready_property = "_VORPIN_EVENT_WATCH"
+
+    def __init__(self):
+        self._changed = threading.Condition()
+        self.events = []  # (arrived at, event name, window id)
+        self._ready = False
+        self.proc = subprocess.Popen(["stdbuf", "-oL", "xev", "-root", "-event", "substructure", "-event", "property"],
+                                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        threading.Thread(target=self._read, daemon=True).start()
+        # xev says nothing once it listens: a change of a root property it
+        # then reports tells that it does.
+        deadline = time.monotonic() + 30
+        while True:
+            run("xprop", "-root", "-f", self._ready_property, "8s", "-set", self._ready_property, "1")
+            if self._wait(lambda: self._ready, 0.5):
+                break
+            check(time.monotonic() < deadline and self.proc.poll() is None, "the X event watcher did not start")
+
+    def _read(self):
+        name = None
+        for line in self.proc.stdout:
+            header = re.match(r"(\w+) event, serial", line)
+            if header:
+                name = header.group(1)
+                arrived = time.monotonic()
+                continue
+            if name is None:
+                continue
+            if name == "PropertyNotify":
+                if self._ready_property in line:
+                    with self._changed:
+                        self._ready = True
+                        self._changed.notify_all()
+            else:
+                window = re.search(r"\bwindow (0x[0-9a-f]+)", line)
+                if window:
+                    with self._changed:
+                        self.events.append((arrived, name, window.group(1)))
+                        self._changed.notify_all()
+            name = None
+
+    def _wait(self, condition, timeout):
+        with self._changed:
+            return self._changed.wait_for(condition, timeout)
+
+    def of(self, wid):
+        """The events of one window so far: [(arrived at, event name)]."""
+        with self._changed:
+            return [(t, e) for t, e, w in self.events if w == wid]
+
+    def first(self, wid, event):
+        """When the first such event of the window arrived, or None."""
+        return next((t for t, e in self.of(wid) if e == event), None)
+
+    def wait(self, wid, event, timeout, what, app=None):
+        """Waits for an event of the window; returns when it arrived. A
+        failure shows the window's events and the program's trace."""
+        deadline = time.monotonic() + timeout
+        while not self._wait(lambda: self.first(wid, event) is not None, 0.5):
+            ended = app is not None and app.proc.poll() is not None
+            if ended or time.monotonic() > deadline:
+                reason = f"the program ended (code {app.proc.returncode})" if ended else f"{timeout} s passed"
+                raise Failure(f"{reason} before {what}; events of {wid}: {self.describe(wid)}"
+                              + (f"\n{app.stderr()}" if app else ""))
+        return self.first(wid, event)
+
+    def describe(self, wid):
+        return ", ".join(f"{e} at {t:.3f}" for t, e in self.of(wid)) or "none"
+
+    def stop(self):
+        self.proc.terminate()
+        self.proc.wait()
 
 
 def run(*cmd):
@@ -245,6 +334,43 @@ def children_of(pid):
     return found
 
 
+def process_report(pid):
+    """The processes below `pid` with their state and, where gdb is at hand,
+    the stacks of their threads: what a wait that never ended was waiting on."""
+    lines = []
+    for child in children_of(pid):
+        try:
+            with open(f"/proc/{child}/cmdline") as f:
+                command = f.read().replace("\0", " ").strip()
+            with open(f"/proc/{child}/stat") as f:
+                state = f.read().rsplit(")", 1)[1].split()[0]
+        except OSError:
+            continue
+        lines.append(f"process {child} ({state}): {command}")
+        if shutil.which("gdb"):
+            stacks = subprocess.run(["gdb", "-p", str(child), "-batch", "-nx", "-ex", "thread apply all bt 25"],
+                                    capture_output=True, text=True, timeout=120).stdout
+            lines += [line for line in stacks.splitlines() if line.startswith(("Thread ", "#"))]
+        lines.append(process_report(child))
+    return "\n".join(line for line in lines if line)
+
+
+def holders(folder):
+    """The processes that hold files under `folder` open: {pid: command}."""
+    found = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            targets = [os.readlink(f"/proc/{entry}/fd/{fd}") for fd in os.listdir(f"/proc/{entry}/fd")]
+            if any(t.startswith(folder + "/") for t in targets):
+                with open(f"/proc/{entry}/cmdline") as f:
+                    found[int(entry)] = f.read().replace("\0", " ").strip()
+        except OSError:
+            continue
+    return found
+
+
 def alive(pid):
     """Whether a process runs (a zombie has ended)."""
     try:
@@ -257,17 +383,20 @@ def alive(pid):
 class WebDriver:
     """A WebKitWebDriver with sessions on the real program (automation on)."""
 
-    def __init__(self, binary, sandbox, automation=True):
+    def __init__(self, binary, sandbox, automation=True, **env):
+        """`env`: more variables for the driver and the program it starts."""
         import socket
 
         with socket.socket() as s:
             s.bind(("127.0.0.1", 0))
             self.port = s.getsockname()[1]
         self.binary = binary
+        self.runtime_dir = sandbox.dirs["runtime"]
+        self.storage_dirs = [sandbox.dirs["data"], sandbox.dirs["cache"]]
         self.log_path = os.path.join(sandbox.root, "webdriver.txt")
         self._log = open(self.log_path, "w")
         # The program inherits the driver's environment and standard error.
-        env = sandbox.env(VORPIN_AUTOMATION="1") if automation else sandbox.env()
+        env = sandbox.env(VORPIN_AUTOMATION="1", **env) if automation else sandbox.env(**env)
         self.proc = subprocess.Popen(["WebKitWebDriver", f"--port={self.port}"], env=env, stdout=self._log,
                                      stderr=subprocess.STDOUT)
         wait_for(self._ready, 10, "the WebDriver service")
@@ -280,7 +409,7 @@ class WebDriver:
     def _ready(self):
         try:
             return self.request("GET", "/status", session=False)["ready"]
-        except OSError:
+        except (OSError, Failure):
             return False
 
     def request(self, method, path, body=None, session=True, timeout=60):
@@ -297,13 +426,39 @@ class WebDriver:
         except urllib.error.HTTPError as e:
             value = json.loads(e.read())["value"]
             raise Failure(f"WebDriver {method} {path}: {value}\n{self.log()}")
+        except TimeoutError:
+            raise Failure(f"WebDriver {method} {path}: no answer within {timeout} s\n{self.log()}")
 
-    def start(self, timeout=60):
-        """A session: the driver starts the program and drives its main view."""
+    def start(self, timeout=60, main_page=True):
+        """A session: the driver starts the program and drives its main view;
+        with `main_page` it returns once the main page has started loading."""
         caps = {"capabilities": {"alwaysMatch": {"webkitgtk:browserOptions": {"binary": self.binary, "args": []}}}}
-        self.session = self.request("POST", "/session", caps, session=False, timeout=timeout)["sessionId"]
+        # A program of an earlier session is over only once its web
+        # processes have written its storage and let go of its folders.
+        wait_for(lambda: not any(holders(d) for d in self.storage_dirs), 60,
+                 "the earlier program's web processes to end", interval=0.1)
+        try:
+            self.session = self.request("POST", "/session", caps, session=False, timeout=timeout)["sessionId"]
+        except Failure as failure:
+            raise Failure(f"{failure}\n{process_report(self.proc.pid)}\n"
+                          f"holders of the run-time folder: {holders(self.runtime_dir)}")
         self.app_pids = children_of(self.proc.pid)
         check(self.app_pids, "the driver started no program")
+        # The main window's page starts loading once the splash page has drawn.
+        if main_page:
+            wait_for(lambda: self.request("GET", "/url").startswith("vorpin://") and self.document_complete(), timeout,
+                     "the main page loaded")
+
+    def document_complete(self):
+        """Whether the current view's document has loaded. A script that meets
+        the view's navigation from its blank first document cannot answer;
+        that counts as not yet."""
+        try:
+            return self.script("return document.readyState") == "complete"
+        except Failure as failure:
+            if "Could not parse script result" in str(failure):
+                return False
+            raise
 
     def end(self):
         """Ends the session and waits until the program has ended."""
@@ -316,6 +471,26 @@ class WebDriver:
 
     def script(self, source, *args):
         return self.request("POST", "/execute/sync", {"script": source, "args": list(args)})
+
+    def screenshot_png(self):
+        """The current view's picture, PNG bytes. WebKit takes it from a frame
+        the page paints after the request, which a still page drawn without a
+        GPU never does: a transparent pixel changes colour while it is taken."""
+        self.script("""
+            const pixel = document.createElement("div");
+            pixel.id = "__screenshotPaint";
+            pixel.style.cssText = "position:fixed;left:0;top:0;width:1px;height:1px;pointer-events:none";
+            document.documentElement.append(pixel);
+            let n = 0;
+            pixel.dataset.timer = setInterval(() => { n = (n + 1) % 255; pixel.style.backgroundColor = `rgba(0, 0, ${n}, 0)`; }, 16);
+            return null;""")
+        try:
+            return base64.b64decode(self.request("GET", "/screenshot"))
+        finally:
+            self.script("""
+                const pixel = document.getElementById("__screenshotPaint");
+                if (pixel) { clearInterval(Number(pixel.dataset.timer)); pixel.remove(); }
+                return null;""")
 
     def invoke(self, command, args=None):
         """Calls a command through the page's bridge events, as bridge.ts does:
@@ -335,8 +510,13 @@ class WebDriver:
 
     def stop(self):
         if self.session is not None:
-            self.end()
-        # A program the driver started but never drove is ended the normal way.
+            try:
+                self.end()
+            except Failure:
+                # The page may hold the close (unsaved changes ask first): the program is ended below,
+                # and the test's own failure, if any, is the one reported.
+                pass
+        # A program the driver started but never drove, or one still asking, is ended the normal way.
         leftover = children_of(self.proc.pid)
         for pid in leftover:
             try:

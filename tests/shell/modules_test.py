@@ -59,6 +59,27 @@ CALL_LATER = """
 """
 
 
+# Sends calls one after another without waiting and answers with their
+# replies in the order they came: [[key, ok, text], ...]. A "data" of "BIG"
+# becomes 64 MiB of base64 text (48 MiB of zero bytes), made in the page.
+IN_ORDER = """
+    const [calls, done] = arguments;
+    const order = [];
+    calls.forEach(([key, cmd, args], i) => {
+      const id = 4000000 + i;
+      window.addEventListener("vorpin:reply", function onReply(e) {
+        const r = JSON.parse(e.detail);
+        if (r.id !== id) return;
+        window.removeEventListener("vorpin:reply", onReply);
+        order.push([key, r.ok, r.text]);
+        if (order.length === calls.length) done(order);
+      });
+      if (args.data === "BIG") args.data = "A".repeat(64 << 20);
+      window.dispatchEvent(new CustomEvent("vorpin:call", { detail: JSON.stringify({ id, cmd, args }) }));
+    });
+"""
+
+
 def expect(driver, command, args, ok, text):
     reply = driver.invoke(command, args)
     check(reply["ok"] is ok and reply["text"] == text, f"{command} {args}: {reply}")
@@ -87,21 +108,34 @@ def xdotool(*args):
     subprocess.run(["xdotool", *args], check=True, capture_output=True)
 
 
-def dialog_window(title):
-    """The window id of the dialog with the title, once it is shown."""
+def dialog_window(title, driver):
+    """The window id of the dialog with the title, once it is mapped."""
     def find():
         found = run("xdotool", "search", "--onlyvisible", "--name", f"^{title}$").split()
         return found[0] if found else None
-    return wait_for(find, 10, f"the dialog {title!r}")
+    try:
+        return wait_for(find, 60, f"the dialog {title!r}")
+    except Failure as failure:
+        raise Failure(f"{failure}\nwindows: {run('xwininfo', '-root', '-children')}\n{driver.log()}")
 
 
 def answer_dialog(driver, key, keys):
-    """Presses the keys in the open save dialog and returns the call's reply."""
-    wid = dialog_window("Save Label")
+    """Types the keys into the save dialog, as a user would once it has the
+    keyboard, and returns the call's reply."""
+    wid = dialog_window("Save Label", driver)
+    # Real key presses go to the window that has the input focus: give it to
+    # the dialog and wait until the server says it has it.
     xdotool("windowfocus", "--sync", wid)
+    focused = lambda: run("xdotool", "getwindowfocus").strip() == wid or None
+    wait_for(focused, 30, "the save dialog to have the keyboard")
     for k in keys:
-        xdotool("key", "--window", wid, k)
-    return wait_for(lambda: later(driver, key), 10, "the save dialog's answer")
+        xdotool("key", "--clearmodifiers", k)
+    try:
+        return wait_for(lambda: later(driver, key), 60, "the save dialog's answer")
+    except Failure as failure:
+        still = run("xdotool", "search", "--onlyvisible", "--name", "^Save Label$").split()
+        raise Failure(f"{failure} after {keys}; the dialog is {'still shown' if still else 'gone'}, the focus is on "
+                      f"{run('xdotool', 'getwindowfocus').strip()}\n{driver.log()}")
 
 
 def b64(data):
@@ -191,6 +225,20 @@ def test_session(sandbox, binary):
         expect(driver, "plugin:resources|close", {"rid": int(rid["text"])}, True, "null")
         with open(target, "rb") as f:
             check(f.read() == b"in pieces", "the file after the handle was closed")
+        # File writes wait for the disk off the main thread, in the order they
+        # were sent: a large write, a command the main thread answers, then a
+        # small write of the same file. The command's reply comes first and
+        # the file holds the last write.
+        order = driver.request("POST", "/execute/async", {"script": IN_ORDER, "args": [[
+            ["large", "plugin:fs|write_file", {"path": target, "data": "BIG"}],
+            ["platform", "get_platform_info", {}],
+            ["small", "plugin:fs|write_file", {"path": target, "data": b64(b"last")}],
+        ]]})
+        check(order == [["platform", True, '"linux"'], ["large", True, "null"], ["small", True, "null"]],
+              f"replies in the order {order}")
+        with open(target, "rb") as f:
+            check(f.read() == b"last", "the file after two writes in a row")
+
         other = os.path.join(out, "other.png")
         for path in [other, os.path.join(out, "..", "label.png"), out]:
             expect(driver, "plugin:fs|write_file", {"path": path, "data": b64(b"x")}, False, "forbidden path: " + path)

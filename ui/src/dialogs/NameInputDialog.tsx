@@ -1,9 +1,9 @@
-// A small dialog asking for one name: confirmed with the button or Enter
-// once the trimmed text is not empty; Escape and Cancel close it.
+// A small dialog with one text field: naming a new design, renaming a label.
 import { useEffect, useState } from "react";
 import { createPortal } from "react-dom";
 import { useI18n } from "../i18n";
 import { Dialog, DialogContent, DialogFooter, DialogHeader, DialogTitle, Input } from "../panels/primitives";
+import { useEscapeKey } from "./useEscapeKey";
 
 export interface NameInputDialogProps {
   isOpen: boolean;
@@ -17,60 +17,61 @@ export interface NameInputDialogProps {
   cancelButtonText?: string;
 }
 
-export function NameInputDialog({
-  isOpen,
-  onClose,
-  onConfirm,
-  title,
-  label,
-  placeholder,
-  initialValue = "",
-  confirmButtonText,
-  cancelButtonText,
-}: NameInputDialogProps) {
-  const { t } = useI18n();
-  const [value, setValue] = useState(initialValue);
-  useEffect(() => setValue(initialValue), [initialValue, isOpen]);
-  if (!isOpen) return null;
+const FIELD_ID = "name-input-dialog-field";
 
-  const trimmed = value.trim();
+export function NameInputDialog(props: NameInputDialogProps) {
+  const { isOpen, onClose, onConfirm, initialValue = "" } = props;
+  const { t } = useI18n();
+  const [text, setText] = useState(initialValue);
+  useEffect(() => {
+    if (isOpen) setText(initialValue);
+  }, [isOpen, initialValue]);
+  useEscapeKey(isOpen, onClose);
+
+  const trimmed = text.trim();
   const confirm = () => {
-    if (!trimmed) return;
+    if (trimmed === "") return;
     onConfirm(trimmed);
     onClose();
   };
+  // On the page's body, so that no stacking context of the caller (the header) covers it.
   return createPortal(
-    <Dialog open onOpenChange={(open) => !open && onClose()}>
-      <DialogContent onClose={onClose} draggable={false} className="w-[500px] max-w-full">
+    // A click beside the panel does nothing; Escape is handled above.
+    <Dialog open={isOpen} onOpenChange={() => undefined}>
+      <DialogContent onClose={onClose} draggable={false} className="z-[60] w-[500px] max-w-[90vw]">
         <DialogHeader>
-          <DialogTitle>{title ?? t("header.rename_label")}</DialogTitle>
+          <DialogTitle>{props.title ?? t("header.rename_label")}</DialogTitle>
         </DialogHeader>
-        <div className="my-4">
-          <label htmlFor="name-input-dialog-field" className="mb-2 block text-sm text-gray-700">
-            {label ?? t("header.label_name")}
+        <div className="my-4 flex flex-col gap-2">
+          <label htmlFor={FIELD_ID} className="text-sm font-medium text-gray-700">
+            {props.label ?? t("header.label_name")}
           </label>
           <Input
-            id="name-input-dialog-field"
+            id={FIELD_ID}
+            type="text"
+            value={text}
             autoFocus
-            value={value}
-            placeholder={placeholder ?? t("header.label_name_placeholder")}
-            onChange={(event) => setValue(event.target.value)}
+            placeholder={props.placeholder ?? t("header.label_name_placeholder")}
+            onChange={(event) => setText(event.target.value)}
             onKeyDown={(event) => {
-              if (event.key === "Enter") confirm();
+              if (event.key === "Enter") {
+                event.preventDefault();
+                confirm();
+              }
             }}
           />
         </div>
         <DialogFooter>
-          <button type="button" onClick={onClose} className="rounded-lg border border-gray-300 bg-white px-4 py-2 text-sm text-gray-700 hover:bg-gray-100">
-            {cancelButtonText ?? t("header.cancel")}
+          <button type="button" onClick={onClose} className="rounded-lg border border-gray-300 px-4 py-2 hover:bg-gray-100">
+            {props.cancelButtonText ?? t("header.cancel")}
           </button>
           <button
             type="button"
-            disabled={!trimmed}
+            disabled={trimmed === ""}
             onClick={confirm}
-            className="rounded-lg bg-blue-600 px-4 py-2 text-sm text-white hover:bg-blue-700 disabled:cursor-not-allowed disabled:bg-gray-300"
+            className="rounded-lg bg-[#0a84ff] px-4 py-2 text-white hover:bg-blue-600 disabled:cursor-not-allowed disabled:opacity-50"
           >
-            {confirmButtonText ?? t("header.rename")}
+            {props.confirmButtonText ?? t("header.rename")}
           </button>
         </DialogFooter>
       </DialogContent>

@@ -2,6 +2,10 @@
 // properties column and the work area with the canvas and its bars; and the
 // dialogs of the main window, mounted for the page's whole life.
 import { useEffect } from "react";
+import { ExportDialog } from "../dialogs/export";
+import { OpenDialog } from "../dialogs/open";
+import { useSavedNameVersion } from "../dialogs/save";
+import { PrintDialog } from "../dialogs/print";
 import { CanvasStage } from "../editor/canvas";
 import { getLabelSize } from "../editor/model/labelMetrics";
 import { labelGlobals } from "../editor/model/labelGlobals";
@@ -17,15 +21,12 @@ import { runContextAction } from "./layerOrder";
 import { loadHandedOverDesign, loadInterfaceFonts } from "./mountSequence";
 import { handleShortcut } from "./shortcuts";
 import { SizeZoomBar } from "./sizebar/SizeZoomBar";
+import { AboutDialog } from "./about/AboutDialog";
+import { ShortcutsHelpDialog } from "./help/ShortcutsHelpDialog";
 import {
-  AboutDialog,
   ContextButton,
   ContextMenu,
-  ExportDialog,
   FloatingToolbar,
-  OpenDialog,
-  PrintDialog,
-  ShortcutsHelpDialog,
 } from "./slots";
 import { useWindowSize } from "./useWindowSize";
 
@@ -46,6 +47,7 @@ export function MainLayout() {
   // The title follows the label's name and size, which live in the globals.
   useDesignStore((state) => state.canvasSizePixels);
   useDesignStore((state) => state.hasUnsavedChanges);
+  useSavedNameVersion();
   const title = headerTitle(labelGlobals().labelName, t("save.placeholder"), ui.rulerUnit);
 
   useEffect(() => {

@@ -3,56 +3,30 @@ import { act } from "react";
 import { createRoot } from "react-dom/client";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { LABEL_SETTINGS_KEY } from "../editor/model/labelSettings";
+import { FakeShell } from "../platform/fakeShell";
 
 declare global {
   var IS_REACT_ACT_ENVIRONMENT: boolean;
 }
 globalThis.IS_REACT_ACT_ENVIRONMENT = true;
 
-interface Call {
-  id: number;
-  cmd: string;
-  args?: Record<string, unknown>;
-}
-
-// The shell's bridge script as the page meets it: pings, calls and events
-// over DOM events on the window. Every call succeeds with null.
-class FakeShell {
-  calls: Call[] = [];
-  private readonly cleanups: (() => void)[] = [];
-
-  constructor() {
-    this.on("vorpin:ping", () => this.deliver("vorpin:pong", JSON.stringify({ label: "main" })));
-    this.on("vorpin:call", (event) => {
-      const call = JSON.parse((event as CustomEvent).detail as string) as Call;
-      this.calls.push(call);
-      queueMicrotask(() => this.deliver("vorpin:reply", JSON.stringify({ id: call.id, ok: true, text: "null" })));
-    });
-  }
-
-  commands(): string[] {
-    return this.calls.map((c) => (c.cmd === "plugin:event|listen" || c.cmd === "plugin:event|unlisten" ? `${c.cmd} ${c.args?.event}` : c.cmd));
-  }
-
-  sendEvent(event: string) {
-    this.deliver("vorpin:event", JSON.stringify({ event, id: 1, payload: null }));
-  }
-
-  remove() {
-    for (const c of this.cleanups) c();
-  }
-
-  private on(type: string, fn: (event: Event) => void) {
-    window.addEventListener(type, fn);
-    this.cleanups.push(() => window.removeEventListener(type, fn));
-  }
-
-  private deliver(type: string, detail: string) {
-    window.dispatchEvent(new CustomEvent(type, { detail }));
-  }
-}
-
 let shell: FakeShell | undefined;
+// Undone after every test, also one that failed or timed out half-way, so
+// that no listener of one test reaches the next.
+const cleanups: (() => void)[] = [];
+
+// Starts the page's lifecycle; the returned stop runs once, here or after the test.
+function start(page: { startAppLifecycle: () => () => void }): () => void {
+  let stopped = false;
+  const stopOnce = page.startAppLifecycle();
+  const stop = () => {
+    if (stopped) return;
+    stopped = true;
+    stopOnce();
+  };
+  cleanups.push(stop);
+  return stop;
+}
 
 // A fresh page: new bridge, stores and lifecycle modules, as on a page load.
 async function loadPage(inShell: boolean) {
@@ -74,6 +48,7 @@ beforeEach(() => {
 });
 
 afterEach(() => {
+  for (const cleanup of cleanups.splice(0).reverse()) cleanup();
   shell?.remove();
   shell = undefined;
   vi.useRealTimers();
@@ -84,7 +59,7 @@ afterEach(() => {
 describe("inside the shell", () => {
   it("listens for close requests and the about event, and reports frontend after 100 ms", async () => {
     const page = await loadPage(true);
-    const stop = page.startAppLifecycle();
+    const stop = start(page);
     await settle();
     expect(shell!.commands()).toEqual(["plugin:event|listen vorpin://close-requested", "plugin:event|listen show-about"]);
     await vi.advanceTimersByTimeAsync(100);
@@ -100,7 +75,7 @@ describe("inside the shell", () => {
 
   it("quits on a close request without unsaved changes, keeping the label settings", async () => {
     const page = await loadPage(true);
-    const stop = page.startAppLifecycle();
+    const stop = start(page);
     await settle();
     shell!.sendEvent("vorpin://close-requested");
     await settle();
@@ -115,7 +90,7 @@ describe("inside the shell", () => {
     const waiting: (() => Promise<void>)[] = [];
     window.saveDialogRef = { showSavePromptForAction: (action: () => Promise<void>) => waiting.push(action) };
     page.designStore.getState().markDesignAsChanged();
-    const stop = page.startAppLifecycle();
+    const stop = start(page);
     await settle();
     shell!.sendEvent("vorpin://close-requested");
     await settle();
@@ -130,7 +105,7 @@ describe("inside the shell", () => {
 
   it("sends nothing when unmounted before the hand-shake timer", async () => {
     const page = await loadPage(true);
-    const stop = page.startAppLifecycle();
+    const stop = start(page);
     await settle();
     stop();
     await vi.advanceTimersByTimeAsync(1000);
@@ -141,7 +116,7 @@ describe("inside the shell", () => {
 describe("outside the shell", () => {
   it("only keeps the label settings when the page goes", async () => {
     const page = await loadPage(false);
-    const stop = page.startAppLifecycle();
+    const stop = start(page);
     await vi.advanceTimersByTimeAsync(1000);
     expect(localStorage.getItem(LABEL_SETTINGS_KEY)).toBeNull();
     window.dispatchEvent(new Event("beforeunload"));
@@ -162,13 +137,15 @@ describe("App", () => {
     vi.doMock("./MainLayout", () => ({ MainLayout: () => <div data-testid="main-layout" /> }));
     const { App } = await import("./App");
     const container = document.createElement("div");
+    cleanups.push(() => {
+      vi.doUnmock("./MainLayout");
+      vi.restoreAllMocks();
+    });
     const root = createRoot(container);
     act(() => root.render(<App />));
+    cleanups.push(() => act(() => root.unmount()));
     const shellElement = container.firstElementChild!;
     expect(shellElement.className).toBe("app-root-shell font-sans");
     expect(shellElement.querySelector("[data-testid=main-layout]")).not.toBeNull();
-    act(() => root.unmount());
-    vi.doUnmock("./LayoutArea");
-    vi.restoreAllMocks();
   });
 });

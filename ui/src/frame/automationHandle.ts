@@ -1,8 +1,8 @@
-// Under WebDriver (and only then) the page hands its stores and the stage's
-// region rendering to the driving test, which seeds documents, reads them
+// Under WebDriver (and only then) the page hands its stores and the label
+// picture routine to the driving test, which seeds documents, reads them
 // back, renders the label as the dialogs do, marks new texts as the
-// sidebar's Add Text does, and shows an error box with a text of its choosing.
-import { markTextForAutoFit, renderStageRegion } from "../editor/canvas";
+// sidebar's Add Text does and shows an error box with a text of its choosing.
+import { markTextForAutoFit, renderLabelPicture } from "../editor/canvas";
 import { designStore } from "../editor/store/designStore";
 import { uiStore } from "../editor/store/uiStore";
 import { showError } from "../panels/primitives";
@@ -12,7 +12,7 @@ declare global {
     vorpinEditor?: {
       designStore: typeof designStore;
       uiStore: typeof uiStore;
-      renderStageRegion: typeof renderStageRegion;
+      renderLabelPicture: typeof renderLabelPicture;
       markTextForAutoFit: typeof markTextForAutoFit;
       showError: typeof showError;
     };
@@ -22,5 +22,5 @@ declare global {
 /** Publishes the stores on the window when the page is controlled by automation. */
 export function exposeStoresToAutomation(): void {
   if (typeof navigator === "undefined" || !navigator.webdriver) return;
-  window.vorpinEditor = { designStore, uiStore, renderStageRegion, markTextForAutoFit, showError };
+  window.vorpinEditor = { designStore, uiStore, renderLabelPicture, markTextForAutoFit, showError };
 }

@@ -1,4 +1,4 @@
-import { describe, expect, it } from "vitest";
+import { afterEach, describe, expect, it } from "vitest";
 import mainPage from "../../index.html?raw";
 import splashPage from "../../splashscreen.html?raw";
 
@@ -14,6 +14,12 @@ interface JsdomModule {
 const jsdomModuleName = "jsdom";
 const { JSDOM } = (await import(/* @vite-ignore */ jsdomModuleName)) as JsdomModule;
 
+// The pages of a test, closed after it (their timers and frames stop with them).
+const openPages: PageWindow[] = [];
+afterEach(() => {
+  for (const page of openPages.splice(0)) page.close();
+});
+
 // Loads a page and runs its inline scripts, with `prepare` run before parsing.
 function loadPage(html: string, prepare?: (window: PageWindow) => void): PageWindow {
   const dom = new JSDOM(html, {
@@ -22,6 +28,7 @@ function loadPage(html: string, prepare?: (window: PageWindow) => void): PageWin
     pretendToBeVisual: true,
     beforeParse: (window) => prepare?.(window),
   });
+  openPages.push(dom.window);
   return dom.window;
 }
 

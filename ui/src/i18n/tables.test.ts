@@ -73,7 +73,7 @@ describe("translation tables", () => {
     expect(Object.keys(translationTables[code])).toEqual(englishKeys);
   });
 
-  it.each(languageCodes)("%s has a text for every key with the English placeholders", (code) => {
+  it.each(languageCodes)("%s has a text for every key with the English placeholders and markers", (code) => {
     const table: Record<string, string> = translationTables[code];
     const faults: string[] = [];
     for (const [key, english] of Object.entries(enUS)) {
@@ -85,6 +85,8 @@ describe("translation tables", () => {
       const expected = placeholdersOf(english).join(" ");
       const found = placeholdersOf(text).join(" ");
       if (found !== expected) faults.push(`${key}: placeholders "${found}" instead of "${expected}"`);
+      // The user guide turns this marker into the pointer icon; it is not text to translate.
+      if (text.split("[MOUSE]").length !== english.split("[MOUSE]").length) faults.push(`${key}: the [MOUSE] markers differ`);
     }
     expect(faults).toEqual([]);
   });

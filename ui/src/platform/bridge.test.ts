@@ -1,71 +1,15 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { FakeShell, type ShellAnswer, type ShellCall } from "./fakeShell";
 
 type Bridge = typeof import("./bridge");
 type Handshake = typeof import("../frame/handshake");
-
-interface Call {
-  id: number;
-  cmd: string;
-  args?: Record<string, unknown>;
-  bytes?: string;
-}
-
-type Answer = { ok: boolean; text: string } | "later";
-
-// A stand-in for the shell's bridge script: answers pings and calls over
-// the same DOM events, replying with the given texts.
-class FakeShell {
-  calls: Call[] = [];
-  private held = new Map<number, (answer: { ok: boolean; text: string }) => void>();
-  private readonly cleanups: (() => void)[] = [];
-
-  constructor(
-    readonly label: string,
-    private readonly answer: (call: Call) => Answer,
-  ) {
-    this.on("vorpin:ping", () => this.deliver("vorpin:pong", JSON.stringify({ label })));
-    this.on("vorpin:call", (event) => {
-      const detail = (event as CustomEvent).detail;
-      expect(typeof detail).toBe("string");
-      const call = JSON.parse(detail as string) as Call;
-      this.calls.push(call);
-      const reply = (a: { ok: boolean; text: string }) =>
-        queueMicrotask(() => this.deliver("vorpin:reply", JSON.stringify({ id: call.id, ...a })));
-      const a = this.answer(call);
-      if (a === "later") this.held.set(call.id, reply);
-      else reply(a);
-    });
-  }
-
-  // Answers a call held back by "later".
-  release(id: number, answer: { ok: boolean; text: string }) {
-    this.held.get(id)?.(answer);
-  }
-
-  sendEvent(event: string, payloadJson: string, id = 1) {
-    this.deliver("vorpin:event", `{"event":${JSON.stringify(event)},"id":${id},"payload":${payloadJson}}`);
-  }
-
-  remove() {
-    for (const c of this.cleanups) c();
-  }
-
-  private on(type: string, fn: (event: Event) => void) {
-    window.addEventListener(type, fn);
-    this.cleanups.push(() => window.removeEventListener(type, fn));
-  }
-
-  private deliver(type: string, detail: string) {
-    window.dispatchEvent(new CustomEvent(type, { detail }));
-  }
-}
 
 const ok = (text = "null") => ({ ok: true, text });
 
 let shell: FakeShell | undefined;
 
-async function load(answer?: (call: Call) => Answer): Promise<Bridge> {
+async function load(answer?: (call: ShellCall) => ShellAnswer): Promise<Bridge> {
   if (answer) shell = new FakeShell("main", answer);
   vi.resetModules();
   return import("./bridge");
@@ -202,7 +146,7 @@ describe("the current window", () => {
 });
 
 describe("the start-up hand-shake", () => {
-  async function loadHandshake(answer?: (call: Call) => Answer): Promise<Handshake> {
+  async function loadHandshake(answer?: (call: ShellCall) => ShellAnswer): Promise<Handshake> {
     await load(answer);
     return import("../frame/handshake");
   }

@@ -7,6 +7,7 @@ import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { Transformer } from "react-konva";
 import { designStore, useDesignStore } from "../store/designStore";
 import { uiStore } from "../store/uiStore";
+import { isRenderingLabelPicture } from "./labelPicture";
 import { findShapeNode } from "./shapeNodes";
 import { acceptFrame, contextButtonPlace, handleSettings, selectionFacts, transformChanges, type Frame } from "./transformFrame";
 
@@ -64,6 +65,8 @@ export function SelectionTransformer() {
     placeContextButton(transformer);
 
     const onDraw = () => {
+      // A picture draws the stage at scale 1 with the handles hidden: not a state to show.
+      if (isRenderingLabelPicture()) return;
       placeContextButton(transformer);
       if (missing.some((id) => findShapeNode(layer, id))) setAttachRound((round) => round + 1);
     };

@@ -2,7 +2,15 @@
 export { CanvasStage, type CanvasStageProps } from "./CanvasStage";
 export { groupBounds } from "./groupBounds";
 export { computeSnap } from "./snapping";
-export { renderStageRegion, type StageRegion } from "./stageRegion";
+export { EDITING_AID_NAME } from "./editingAid";
+export {
+  isRenderingLabelPicture,
+  labelPictureDataUrl,
+  renderLabelPicture,
+  type LabelPictureRequest,
+  type PictureGround,
+} from "./labelPicture";
+export { pictureSize } from "./pictureSize";
 export { LABEL_SIZE_CHANGED } from "./useStageFit";
 export { fitPointsToBox, pointsBounds, regularPolygonPoints, type Bounds } from "../shapes/points";
 export { solidBlockImage } from "../shapes/image/solidBlockImage";

@@ -4,7 +4,7 @@ import bareList from "./fixtures/bareList.json";
 import designFile from "./fixtures/designFile.json";
 import olderDesign from "./fixtures/olderDesign.json";
 import storedStage from "./fixtures/storedStage.json";
-import { shapeDefaults } from "./kinds";
+import { shapeDefaults, shapeKinds } from "./kinds";
 import { loadContent } from "./loadContent";
 
 let warn: MockInstance;
@@ -174,5 +174,92 @@ describe("loadContent over garbage", () => {
     const shapes = loadContent(list);
     expect(shapes).toHaveLength(20_000);
     expect(shapes[19_999]).toMatchObject({ id: "s19999", x: 19_999, width: 50 });
+  });
+});
+
+// Loads one record from a JSON text, as a stored design reaches the loader.
+const loadOne = (json: string) => {
+  const shapes = loadContent(JSON.parse(`[${json}]`));
+  expect(shapes).toHaveLength(1);
+  return shapes[0];
+};
+
+// What every loaded record must be, whatever it was stored as.
+function expectSound(shape: Record<string, unknown>) {
+  expect(Object.getPrototypeOf(shape)).toBe(Object.prototype);
+  expect(() => String(shape)).not.toThrow();
+  const defaults = shapeDefaults(shape.type);
+  for (const [field, value] of Object.entries(defaults)) {
+    if (typeof value === "number") expect(Number.isFinite(shape[field]), field).toBe(true);
+  }
+  const dash = shape.strokeDash as number[];
+  expect(dash).toHaveLength(2);
+  expect(dash.every((length) => Number.isFinite(length) && length >= 0)).toBe(true);
+  if (shape.type === "geometry") {
+    const points = shape.points as number[];
+    expect(points.length % 2).toBe(0);
+    expect(points.every(Number.isFinite)).toBe(true);
+  }
+  if (shape.type === "table") {
+    const sum = (list: unknown) => (list as number[]).reduce((total, length) => total + length, 0);
+    expect(shape.rowHeights).toHaveLength(shape.rows as number);
+    expect(shape.colWidths).toHaveLength(shape.cols as number);
+    expect(sum(shape.rowHeights)).toBe(shape.height);
+    expect(sum(shape.colWidths)).toBe(shape.width);
+  }
+  // Saving and reopening gives the same record.
+  expect(loadContent(JSON.parse(JSON.stringify([shape])))).toEqual([shape]);
+}
+
+describe("loadContent over hostile stored records", () => {
+  it.each<[string, string, Record<string, unknown>]>([
+    ["a null __proto__ member", '{"type":"text","__proto__":null}', { type: "text", text: "Please enter text here" }],
+    ["a __proto__ member holding fields", '{"type":"image","id":"p","__proto__":{"src":"x","extra":1}}', { src: "" }],
+    ["a __proto__ member in a node's attrs", '{"attrs":{"type":"circle","__proto__":[1,2]}}', { type: "circle", width: 50 }],
+    ["column widths that overflow or are texts", '{"type":"table","cols":2,"colWidths":[1e400,"x"]}', { cols: 2, width: 180, colWidths: [90, 90] }],
+    ["row heights that are one number", '{"type":"table","rowHeights":-5}', { rows: 3, height: 60, rowHeights: [20, 20, 20] }],
+    ["negative column widths", '{"type":"table","width":90,"colWidths":[-10,100]}', { cols: 3, width: 90, colWidths: [30, 30, 30] }],
+    ["empty length lists", '{"type":"table","rows":2,"rowHeights":[],"colWidths":[]}', { rows: 2, rowHeights: [30, 30], cols: 3 }],
+    ["lengths whose count disagrees", '{"type":"table","rows":2,"height":30,"rowHeights":[10,10,10]}', { rows: 2, height: 30, rowHeights: [15, 15] }],
+    ["a box without lengths", '{"type":"table","width":80,"height":30}', { width: 80, height: 30, colWidths: [80 / 3, 80 / 3, 80 / 3], rowHeights: [10, 10, 10] }],
+    ["lengths without counts", '{"type":"table","width":5,"colWidths":["12",8]}', { cols: 2, width: 20, colWidths: [12, 8] }],
+    ["counts that are no whole numbers", '{"type":"table","rows":2.5,"cols":-1,"width":60,"height":40}', { rows: 3, cols: 3, colWidths: [20, 20, 20] }],
+    ["a count beyond the panels' bound", '{"type":"table","rows":100000000,"height":200}', { rows: 20, height: 200 }],
+    ["lengths that add up to almost nothing", '{"type":"table","colWidths":[0.5,0.5]}', { cols: 2, width: 180, colWidths: [90, 90] }],
+    ["a dash that is a text", '{"type":"rectangle","strokeDash":"abc"}', { strokeDash: [5, 5] }],
+    ["a dash of three lengths", '{"type":"line","strokeDash":[1,2,3]}', { strokeDash: [5, 5] }],
+    ["a dash with a negative length", '{"type":"circle","strokeDash":[4,-4]}', { strokeDash: [5, 5] }],
+    ["a dash given as texts", '{"type":"rectangle","strokeDash":["3"," 2 "]}', { strokeDash: [3, 2] }],
+    ["points of odd count", '{"type":"geometry","points":[0,0,10]}', { points: [] }],
+    ["points holding an object", '{"type":"geometry","points":[0,0,{},1]}', { points: [] }],
+    ["points that are fine", '{"type":"geometry","points":[0,0,10,"5"]}', { points: [0, 0, 10, 5] }],
+  ])("loads %s as a sound record", (_, json, expected) => {
+    const shape = loadOne(json);
+    expect(shape).toMatchObject(expected);
+    expectSound(shape);
+  });
+
+  it("keeps list members of kinds that do not define them as they are", () => {
+    expect(loadOne('{"type":"rectangle","points":"abc","colWidths":[-1]}')).toMatchObject({ points: "abc", colWidths: [-1] });
+  });
+
+  // A seeded mix of garbage over every field of every kind: each record must load sound.
+  it("loads random garbage records of every kind as sound records", () => {
+    let seed = 22;
+    const random = () => ((seed = (seed * 1103515245 + 12345) % 2 ** 31) / 2 ** 31);
+    const pick = <T,>(values: readonly T[]) => values[Math.floor(random() * values.length)];
+    const garbage = [null, true, "", "abc", "12", -5, 0, 1e308, [], [1e308, 1e308], [3, -1], ["4", "6"], [1, 2, 3], {}, [null], "1e400"];
+    const kinds = Object.keys(shapeKinds);
+    const records = Array.from({ length: 200 }, (_, n) => {
+      const type = pick(kinds);
+      const record: Record<string, unknown> = { id: `g${n}`, type };
+      for (const field of Object.keys(shapeDefaults(type))) {
+        if (field !== "type" && random() < 0.5) record[field] = pick(garbage);
+      }
+      return record;
+    });
+    const shapes = loadContent(JSON.parse(JSON.stringify(records)));
+    expect(shapes).toHaveLength(records.length);
+    for (const shape of shapes) expectSound(shape);
   });
 });

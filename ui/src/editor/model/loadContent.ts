@@ -5,6 +5,7 @@
 import { v4 as uuidv4 } from "uuid";
 import { applyFieldRule, readNumber } from "./fieldRule";
 import { shapeDefaults } from "./kinds";
+import { settleListFields } from "./loadedLists";
 import { isShapeType, type Shape } from "./shape";
 
 // Ids of canvas furniture that older saves may have written into the layer.
@@ -29,35 +30,6 @@ function stageNodes(stage: Members): unknown[] {
   });
 }
 
-// Sum of a list of lengths, or undefined when the list is empty or holds something that is no number.
-function lengthSum(lengths: unknown): number | undefined {
-  if (!Array.isArray(lengths) || lengths.length === 0) return undefined;
-  let sum = 0;
-  for (const length of lengths) {
-    const number = readNumber(length);
-    if (number === undefined) return undefined;
-    sum += number;
-  }
-  return sum;
-}
-
-// The members of a source in their order, with a table's size taken from its lengths.
-function sourceMembers(source: Members, type: string): [string, unknown][] {
-  const members = Object.entries(source);
-  if (type !== "table") return members;
-  const sizes: [string, number | undefined][] = [
-    ["width", lengthSum(source.colWidths)],
-    ["height", lengthSum(source.rowHeights)],
-  ];
-  for (const [field, sum] of sizes) {
-    if (sum === undefined) continue;
-    const at = members.findIndex(([name]) => name === field);
-    if (at >= 0) members[at] = [field, sum];
-    else members.push([field, sum]);
-  }
-  return members;
-}
-
 // Builds one complete record from an element, or undefined (with a console line) when it cannot.
 function convertElement(element: unknown, index: number): Shape | undefined {
   if (!isRecord(element)) {
@@ -75,7 +47,9 @@ function convertElement(element: unknown, index: number): Shape | undefined {
     // in its place, and defaults fill the fields the record lacks.
     const defaults = structuredClone(shapeDefaults(type)) as Members;
     const record: Members = {};
-    for (const [field, value] of sourceMembers(source, type)) {
+    for (const [field, value] of Object.entries(source)) {
+      // Assigning a member named __proto__ would replace the record's prototype.
+      if (field === "__proto__") continue;
       const verdict = applyFieldRule(type, field, value);
       if (verdict.accepted) record[field] = verdict.value;
       else if (Object.hasOwn(defaults, field)) record[field] = defaults[field];
@@ -83,6 +57,7 @@ function convertElement(element: unknown, index: number): Shape | undefined {
     for (const [field, value] of Object.entries(defaults)) {
       if (!Object.hasOwn(record, field)) record[field] = value;
     }
+    settleListFields(record, source, defaults);
     record.type = type;
     if (typeof record.id !== "string" || record.id === "") record.id = uuidv4();
     if (typeof record.name !== "string" || record.name === "") record.name = record.id;

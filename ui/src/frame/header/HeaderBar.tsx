@@ -8,7 +8,7 @@ import { useDesignStore } from "../../editor/store/designStore";
 import { useUiStore } from "../../editor/store/uiStore";
 import { useI18n } from "../../i18n";
 import { NameInputDialog } from "../../dialogs/NameInputDialog";
-import { SaveDialog } from "../slots";
+import { SaveDialog } from "../../dialogs/save";
 import { useLeavingRules } from "./useLeavingRules";
 import { useWindowControls } from "./useWindowControls";
 import { WindowButtons } from "./WindowButtons";

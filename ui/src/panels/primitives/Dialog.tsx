@@ -1,5 +1,6 @@
 // A modal dialog: the dimmed overlay and its content, closed by Escape or a
-// click on the dimmed area; and the header, footer, title and description
+// click on the dimmed area unless it is only to be closed by its own
+// button; and the header, footer, title and description
 // blocks that dialogs are laid out with.
 import { forwardRef, isValidElement, useEffect, type HTMLAttributes, type ReactNode } from "react";
 import { DialogContent } from "./DialogContent";
@@ -7,24 +8,26 @@ import { DialogContent } from "./DialogContent";
 export interface DialogProps {
   open: boolean;
   onOpenChange: (open: boolean) => void;
+  /** False: neither Escape nor a click on the dimmed area closes the dialog. */
+  dismissible?: boolean;
   children?: ReactNode;
 }
 
-export function Dialog({ open, onOpenChange, children }: DialogProps) {
+export function Dialog({ open, onOpenChange, dismissible = true, children }: DialogProps) {
   useEffect(() => {
-    if (!open) return;
+    if (!open || !dismissible) return;
     const onKeyDown = (event: KeyboardEvent) => {
       if (event.key === "Escape") onOpenChange(false);
     };
     document.addEventListener("keydown", onKeyDown);
     return () => document.removeEventListener("keydown", onKeyDown);
-  }, [open, onOpenChange]);
+  }, [open, onOpenChange, dismissible]);
 
   if (!open) return null;
   const isContent = isValidElement(children) && children.type === DialogContent;
   return (
     <>
-      <DialogOverlay onClick={() => onOpenChange(false)} />
+      <DialogOverlay onClick={dismissible ? () => onOpenChange(false) : undefined} />
       {isContent ? (
         children
       ) : (

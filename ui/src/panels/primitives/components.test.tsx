@@ -50,6 +50,19 @@ describe("Dialog", () => {
     expect(onOpenChange.mock.calls).toEqual([[false], [false]]);
   });
 
+  it("stays open on Escape and on the dimmed area when it is not dismissible", () => {
+    const onOpenChange = vi.fn();
+    render(
+      <Dialog open onOpenChange={onOpenChange} dismissible={false}>
+        <span id="plain">plain</span>
+      </Dialog>,
+    );
+    key("Escape");
+    press(document.querySelector(".z-40")!);
+    expect(onOpenChange).not.toHaveBeenCalled();
+    expect(document.getElementById("plain")).not.toBeNull();
+  });
+
   it("draws nothing while closed and stops listening", () => {
     const onOpenChange = vi.fn();
     render(

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it } from "vitest";
-import { takeAutoFitMark } from "../../editor/shapes/autoFitMarks";
+import { takeAutoFitMark } from "../../editor/shapes/text/autoFitMarks";
 import { newShapeFields, type NewShapeEntry } from "./newShapes";
 
 const setLabel = (width: number, height: number) => Object.assign(globalThis, { labelWidth: width, labelHeight: height, pixelsPerMm: 3.779528 });

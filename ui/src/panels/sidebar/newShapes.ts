@@ -3,7 +3,7 @@
 import { v4 as uuidv4 } from "uuid";
 import { relativeShapeSize } from "../../editor/model/labelMetrics";
 import type { ShapeProps, ShapeType } from "../../editor/model/shape";
-import { markTextForAutoFit } from "../../editor/shapes/autoFitMarks";
+import { markTextForAutoFit } from "../../editor/shapes/text/autoFitMarks";
 
 export type NewShapeEntry = "text" | "path-text" | "barcode" | "qrcode" | "table";
 

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Prints the time from the Save click to the stored row for a design of 200
+# shapes with its thumbnail, on the built program and a private X server.
+#   bench/save.sh [REPEATS]
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
+  python3 "$here/bench/save.py" "$here/build/vorpin" "${1:-5}"

@@ -1,0 +1,288 @@
+// What the spooler and the device context share of libcups.
+#include "platform/cups/cups_client.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cmath>
+
+#include "platform/cups/cups_connect.h"
+#include "platform/spooler.h"
+
+namespace vorpin::cups {
+
+namespace {
+
+// The attributes query_queue asks for.
+const char* const kQueueAttributes[] = {
+    "media-size-supported",          "media-default",
+    "media-left-margin-supported",   "media-right-margin-supported",
+    "media-top-margin-supported",    "media-bottom-margin-supported",
+    "printer-resolution-default",    "orientation-requested-default",
+};
+
+// The largest value of an integer attribute: the margin every size keeps.
+int32_t largest_integer(ipp_t* response, const char* name) {
+  ipp_attribute_t* attr = ippFindAttribute(response, name, IPP_TAG_INTEGER);
+  int32_t largest = 0;
+  for (int i = 0; attr && i < ippGetCount(attr); ++i) largest = std::max(largest, ippGetInteger(attr, i));
+  return largest;
+}
+
+// One dimension of a media-size collection: its bounds.
+bool dimension(ipp_t* size, const char* name, int32_t& low, int32_t& high, bool& is_range) {
+  ipp_attribute_t* attr = ippFindAttribute(size, name, IPP_TAG_ZERO);
+  if (!attr) return false;
+  if (ippGetValueTag(attr) == IPP_TAG_RANGE) {
+    int upper = 0;
+    low = ippGetRange(attr, 0, &upper);
+    high = upper;
+    is_range = true;
+    return true;
+  }
+  if (ippGetValueTag(attr) == IPP_TAG_INTEGER) {
+    low = high = ippGetInteger(attr, 0);
+    return true;
+  }
+  return false;
+}
+
+// A resolution in dpi from its value and units.
+int32_t to_dpi(int value, ipp_res_t units) {
+  if (units == IPP_RES_PER_CM) return static_cast<int32_t>(std::lround(value * 2.54));
+  return value;
+}
+
+}  // namespace
+
+CupsOptions::CupsOptions(const OptionList& options) {
+  for (const auto& [name, value] : options) {
+    count_ = cupsAddOption(name.c_str(), value.c_str(), count_, &options_);
+  }
+}
+
+uint32_t error_code_for(ipp_status_t status) {
+  switch (status) {
+    case IPP_STATUS_ERROR_NOT_FOUND:
+      return spooler_error::kInvalidPrinterName;
+    case IPP_STATUS_ERROR_FORBIDDEN:
+    case IPP_STATUS_ERROR_NOT_AUTHENTICATED:
+    case IPP_STATUS_ERROR_NOT_AUTHORIZED:
+    case IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED:
+      return spooler_error::kAccessDenied;
+    case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
+      return spooler_error::kServerUnavailable;
+    default:
+      // A request that failed without a status of its own still fails.
+      if (status < IPP_STATUS_REDIRECTION_OTHER_SITE) return spooler_error::kServerUnavailable;
+      return static_cast<uint32_t>(status);
+  }
+}
+
+void set_error_from_last_request() { set_last_error(error_code_for(cupsLastError())); }
+
+HttpPtr connect_scheduler(std::chrono::milliseconds timeout) {
+  HttpPtr http = connect_bounded(timeout);
+  if (!http) set_last_error(spooler_error::kServerUnavailable);
+  return http;
+}
+
+std::mutex& lpoptions_mutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+DestPtr resolve_destination(http_t* http, std::string_view name) {
+  const std::string wanted(name.substr(0, name.find('\0')));
+  // An empty name would ask libcups for the default printer.
+  if (wanted.empty()) {
+    set_last_error(spooler_error::kInvalidPrinterName);
+    return nullptr;
+  }
+  // The scheduler's list with the user's lpoptions merged in: unlike
+  // cupsGetNamedDest, whose fallbacks wait on connections of their own,
+  // every wait of cupsGetDests2 is on `http` and keeps its bound.
+  cups_dest_t* dests = nullptr;
+  int count = 0;
+  {
+    std::lock_guard lock(lpoptions_mutex());
+    count = cupsGetDests2(http, &dests);
+  }
+  const ipp_status_t status = cupsLastError();
+  DestPtr dest;
+  if (cups_dest_t* found = cupsGetDest(wanted.c_str(), nullptr, count, dests)) {
+    cups_dest_t* copy = nullptr;
+    if (cupsCopyDest(found, 0, &copy) == 1) dest.reset(copy);
+  }
+  cupsFreeDests(count, dests);
+  if (!dest) {
+    // No such queue, unless the scheduler could not be asked at all.
+    const bool asked = count > 0 || status < IPP_STATUS_REDIRECTION_OTHER_SITE || status == IPP_STATUS_ERROR_NOT_FOUND;
+    set_last_error(asked ? spooler_error::kInvalidPrinterName : error_code_for(status));
+    return nullptr;
+  }
+  return dest;
+}
+
+std::string printer_uri(const cups_dest_t& dest) {
+  char uri[HTTP_MAX_URI];
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
+                   dest.name);
+  return uri;
+}
+
+std::optional<QueueFacts> query_queue(http_t* http, const cups_dest_t& dest) {
+  ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+  const std::string uri = printer_uri(dest);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                static_cast<int>(std::size(kQueueAttributes)), nullptr, kQueueAttributes);
+  IppPtr response(cupsDoRequest(http, request, "/"));  // frees the request
+  if (!response || cupsLastError() >= IPP_STATUS_REDIRECTION_OTHER_SITE) {
+    set_error_from_last_request();
+    return std::nullopt;
+  }
+
+  QueueFacts facts;
+  if (ipp_attribute_t* sizes = ippFindAttribute(response.get(), "media-size-supported", IPP_TAG_BEGIN_COLLECTION)) {
+    facts.reports_sizes = true;
+    for (int i = 0; i < ippGetCount(sizes); ++i) {
+      ipp_t* size = ippGetCollection(sizes, i);
+      SizeRange r;
+      bool x_range = false, y_range = false;
+      if (!dimension(size, "x-dimension", r.min_x, r.max_x, x_range) ||
+          !dimension(size, "y-dimension", r.min_y, r.max_y, y_range)) {
+        continue;
+      }
+      if (x_range || y_range) {
+        facts.custom_ranges.push_back(r);
+      } else {
+        facts.sizes.emplace_back(r.min_x, r.min_y);
+      }
+    }
+  }
+  facts.margin_left = largest_integer(response.get(), "media-left-margin-supported");
+  facts.margin_right = largest_integer(response.get(), "media-right-margin-supported");
+  facts.margin_top = largest_integer(response.get(), "media-top-margin-supported");
+  facts.margin_bottom = largest_integer(response.get(), "media-bottom-margin-supported");
+  if (ipp_attribute_t* res = ippFindAttribute(response.get(), "printer-resolution-default", IPP_TAG_RESOLUTION)) {
+    int y = 0;
+    ipp_res_t units = IPP_RES_PER_INCH;
+    const int x = ippGetResolution(res, 0, &y, &units);
+    facts.resolution_x = to_dpi(x, units);
+    facts.resolution_y = to_dpi(y, units);
+  }
+  if (ipp_attribute_t* media = ippFindAttribute(response.get(), "media-default", IPP_TAG_ZERO)) {
+    if (const char* text = ippGetString(media, 0, nullptr)) facts.media_default = text;
+  }
+  if (ipp_attribute_t* o = ippFindAttribute(response.get(), "orientation-requested-default", IPP_TAG_ENUM)) {
+    facts.orientation_default = ippGetInteger(o, 0);
+  }
+  return facts;
+}
+
+bool queue_takes_size(const QueueFacts& facts, int32_t width_hmm, int32_t length_hmm) {
+  if (!facts.reports_sizes) return true;
+  for (const SizeRange& r : facts.custom_ranges) {
+    if (width_hmm >= r.min_x && width_hmm <= r.max_x && length_hmm >= r.min_y && length_hmm <= r.max_y) return true;
+  }
+  // A listed size matches within the rounding of a tenth of a mm.
+  for (const auto& [x, y] : facts.sizes) {
+    if (std::abs(x - width_hmm) <= 10 && std::abs(y - length_hmm) <= 10) return true;
+  }
+  return false;
+}
+
+std::optional<std::pair<int32_t, int32_t>> media_size(std::string_view media) {
+  const std::string name(media);
+  pwg_media_t* pwg = pwgMediaForPWG(name.c_str());
+  if (!pwg) pwg = pwgMediaForPPD(name.c_str());
+  if (!pwg) pwg = pwgMediaForLegacy(name.c_str());
+  if (!pwg || pwg->width <= 0 || pwg->length <= 0) return std::nullopt;
+  return std::pair<int32_t, int32_t>(pwg->width, pwg->length);
+}
+
+std::string custom_media_name(int32_t width_tenths, int32_t length_tenths) {
+  // Tenths of a mm as a decimal: 502 -> "50.2", 500 -> "50".
+  auto mm = [](int32_t tenths) {
+    std::string text = std::to_string(tenths / 10);
+    if (tenths % 10 != 0) text += "." + std::to_string(tenths % 10);
+    return text;
+  };
+  return "Custom." + mm(width_tenths) + "x" + mm(length_tenths) + "mm";
+}
+
+std::optional<std::pair<int32_t, int32_t>> parse_resolution(std::string_view text) {
+  int32_t x = 0, y = 0;
+  const char* p = text.data();
+  const char* end = text.data() + text.size();
+  auto r = std::from_chars(p, end, x);
+  if (r.ec != std::errc() || x <= 0) return std::nullopt;
+  p = r.ptr;
+  y = x;
+  if (p < end && *p == 'x') {
+    r = std::from_chars(p + 1, end, y);
+    if (r.ec != std::errc() || y <= 0) return std::nullopt;
+    p = r.ptr;
+  }
+  const std::string_view units(p, static_cast<size_t>(end - p));
+  if (units == "dpi") return std::pair<int32_t, int32_t>(x, y);
+  if (units == "dpc" || units == "dpcm") return std::pair<int32_t, int32_t>(to_dpi(x, IPP_RES_PER_CM), to_dpi(y, IPP_RES_PER_CM));
+  return std::nullopt;
+}
+
+std::unique_ptr<Job> Job::start(http_t* http, const cups_dest_t& dest, const std::string& title, const char* format,
+                                const OptionList& options, std::chrono::milliseconds timeout) {
+  const CupsOptions cups_options(options);
+  const int job_id = cupsCreateJob(http, dest.name, title.c_str(), cups_options.count(), cups_options.get());
+  if (job_id <= 0) {
+    set_error_from_last_request();
+    return nullptr;
+  }
+  if (cupsStartDocument(http, dest.name, job_id, title.c_str(), format, 1) != HTTP_STATUS_CONTINUE) {
+    set_error_from_last_request();
+    const uint32_t code = last_error();
+    cupsCancelJob2(http, dest.name, job_id, 0);
+    set_last_error(code);
+    return nullptr;
+  }
+  return std::unique_ptr<Job>(new Job(http, dest.name, job_id, timeout));
+}
+
+void Job::cancel() {
+  if (!open_) return;
+  open_ = false;
+  const uint32_t code = last_error();
+  if (HttpPtr other = connect_scheduler(timeout_)) cupsCancelJob2(other.get(), dest_name_.c_str(), job_id_, 0);
+  set_last_error(code);
+}
+
+bool Job::write(const void* data, size_t size) {
+  if (!open_) {
+    set_last_error(spooler_error::kInvalidHandle);
+    return false;
+  }
+  if (size == 0) return true;
+  if (cupsWriteRequestData(http_, static_cast<const char*>(data), size) != HTTP_STATUS_CONTINUE) {
+    set_error_from_last_request();
+    return false;
+  }
+  return true;
+}
+
+bool Job::finish() {
+  if (!open_) {
+    set_last_error(spooler_error::kInvalidHandle);
+    return false;
+  }
+  open_ = false;
+  const ipp_status_t status = cupsFinishDocument(http_, dest_name_.c_str());
+  if (status >= IPP_STATUS_REDIRECTION_OTHER_SITE) {
+    set_last_error(error_code_for(status));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace vorpin::cups

@@ -1,0 +1,150 @@
+// What the spooler and the device context share of libcups: owned handles,
+// the scheduler connection, resolving a printer name to a destination, the
+// facts of a queue, and a job sent as one streamed document.
+#pragma once
+
+#include <cups/cups.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace vorpin::cups {
+
+struct HttpClose {
+  void operator()(http_t* http) const { httpClose(http); }
+};
+using HttpPtr = std::unique_ptr<http_t, HttpClose>;
+
+struct DestFree {
+  void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
+};
+using DestPtr = std::unique_ptr<cups_dest_t, DestFree>;
+
+struct IppDelete {
+  void operator()(ipp_t* ipp) const { ippDelete(ipp); }
+};
+using IppPtr = std::unique_ptr<ipp_t, IppDelete>;
+
+using OptionList = std::vector<std::pair<std::string, std::string>>;
+
+// An option array for the libcups calls that take one, freed with it.
+class CupsOptions {
+ public:
+  explicit CupsOptions(const OptionList& options);
+  ~CupsOptions() { cupsFreeOptions(count_, options_); }
+  CupsOptions(const CupsOptions&) = delete;
+  CupsOptions& operator=(const CupsOptions&) = delete;
+  int count() const { return count_; }
+  cups_option_t* get() const { return options_; }
+
+ private:
+  int count_ = 0;
+  cups_option_t* options_ = nullptr;
+};
+
+// The layer's error code for a failed CUPS request (see platform/spooler.h).
+uint32_t error_code_for(ipp_status_t status);
+
+// Records the code of the thread's last failed CUPS request.
+void set_error_from_last_request();
+
+// The bound of a print road's connect and of each wait on its connection:
+// longer than a listing's, as the scheduler may take a while over a
+// document, but never a hang on one that accepts and does not answer.
+inline constexpr std::chrono::milliseconds kPrintTimeout{10000};
+
+// A connection of its own to the scheduler (CUPS_SERVER or client.conf)
+// whose connect and waits give up after `timeout`; null with the code 1722
+// when it cannot be reached.
+HttpPtr connect_scheduler(std::chrono::milliseconds timeout);
+
+// Guards the user's lpoptions in this process: held while libcups reads it
+// for a destination and for the whole read-modify-write of cupsSetDests2.
+std::mutex& lpoptions_mutex();
+
+// The destination of that name, the user's lpoptions merged in; null with
+// the code 1801 when the scheduler knows no such printer. The name is read
+// up to its first NUL.
+DestPtr resolve_destination(http_t* http, std::string_view name);
+
+// The IPP URI of a resolved destination.
+std::string printer_uri(const cups_dest_t& dest);
+
+// A range of sizes, hundredths of a mm.
+struct SizeRange {
+  int32_t min_x = 0, max_x = 0, min_y = 0, max_y = 0;
+};
+
+// What a queue reports of itself that printing relies on.
+struct QueueFacts {
+  bool reports_sizes = false;                     // media-size-supported given
+  std::vector<SizeRange> custom_ranges;           // its ranges
+  std::vector<std::pair<int32_t, int32_t>> sizes; // its fixed sizes
+  int32_t margin_left = 0, margin_top = 0, margin_right = 0, margin_bottom = 0;  // hundredths of a mm
+  int32_t resolution_x = 0, resolution_y = 0;     // printer-resolution-default, dpi; 0 if none
+  std::string media_default;                      // media-default
+  int orientation_default = 0;                    // orientation-requested-default
+};
+
+// Asks the scheduler for the queue's facts; nullopt with the code set.
+std::optional<QueueFacts> query_queue(http_t* http, const cups_dest_t& dest);
+
+// Whether the queue takes a paper of that size (hundredths of a mm): inside
+// one of its custom ranges or equal to one of its sizes. A queue that
+// reports no sizes takes any.
+bool queue_takes_size(const QueueFacts& facts, int32_t width_hmm, int32_t length_hmm);
+
+// A paper size from a media name (PWG, PPD or "Custom.WxHmm"), hundredths of a mm.
+std::optional<std::pair<int32_t, int32_t>> media_size(std::string_view media);
+
+// "Custom.50.2x30mm" for a size in tenths of a mm.
+std::string custom_media_name(int32_t width_tenths, int32_t length_tenths);
+
+// A resolution option value ("203dpi", "300x600dpi", "118dpcm") in dpi.
+std::optional<std::pair<int32_t, int32_t>> parse_resolution(std::string_view text);
+
+// A job of one document streamed to the scheduler. A job that is not to be
+// finished is withdrawn with cancel(), so nothing half-sent is printed; its
+// connection must then be closed, not reused. Destroying a job waits for
+// nothing.
+class Job {
+ public:
+  // Create-Job plus the start of its one document; null with the code set
+  // (a job created whose document could not start is cancelled).
+  // `timeout` bounds the connection cancel() opens.
+  static std::unique_ptr<Job> start(http_t* http, const cups_dest_t& dest, const std::string& title,
+                                    const char* format, const OptionList& options, std::chrono::milliseconds timeout);
+  ~Job() = default;
+  Job(const Job&) = delete;
+  Job& operator=(const Job&) = delete;
+
+  int job_id() const { return job_id_; }
+  // Sends bytes of the document; false with the code set.
+  bool write(const void* data, size_t size);
+  // Ends the document; false with the code set.
+  bool finish();
+  // Withdraws an unfinished job over a connection of its own (this one is in
+  // the middle of the document), within the job's bound. The thread's last
+  // error code stays as it was.
+  void cancel();
+  // Whether the document is still being sent.
+  bool open() const { return open_; }
+
+ private:
+  Job(http_t* http, std::string dest_name, int job_id, std::chrono::milliseconds timeout)
+      : http_(http), dest_name_(std::move(dest_name)), job_id_(job_id), timeout_(timeout) {}
+  http_t* http_;
+  std::string dest_name_;
+  int job_id_;
+  std::chrono::milliseconds timeout_;
+  bool open_ = true;
+};
+
+}  // namespace vorpin::cups

@@ -1,0 +1,19 @@
+// A scheduler connection whose waits are bounded: the connect and every
+// wait for a reply give up after the given time instead of hanging on a
+// scheduler that accepts and never answers.
+#pragma once
+
+#include <chrono>
+
+#include "platform/cups/cups_client.h"
+
+namespace vorpin::cups {
+
+// The default bound of a printer listing's connect and of each reply.
+inline constexpr std::chrono::milliseconds kListingTimeout{5000};
+
+// A connection to the scheduler (CUPS_SERVER or client.conf), or null when
+// it cannot be reached within `timeout`.
+HttpPtr connect_bounded(std::chrono::milliseconds timeout);
+
+}  // namespace vorpin::cups

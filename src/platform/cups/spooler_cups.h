@@ -1,0 +1,30 @@
+// The spooler on libcups: printers are CUPS destinations, the label
+// configuration stands for CUPS job options, the user's default
+// configuration lives in the user's lpoptions, paper forms in a registry of
+// the user's own.
+#pragma once
+
+#include <chrono>
+
+#include "platform/cups/cups_client.h"
+#include "platform/cups/form_registry.h"
+#include "platform/spooler.h"
+
+namespace vorpin {
+
+class CupsSpooler final : public Spooler {
+ public:
+  // `timeout` bounds the connect and every wait on the scheduler.
+  explicit CupsSpooler(FormRegistry forms, std::chrono::milliseconds timeout = cups::kPrintTimeout)
+      : forms_(std::move(forms)), timeout_(timeout) {}
+
+  std::unique_ptr<PrinterHandle> open_printer(std::string_view name) override;
+
+  const FormRegistry& forms() const { return forms_; }
+
+ private:
+  FormRegistry forms_;
+  std::chrono::milliseconds timeout_;
+};
+
+}  // namespace vorpin

@@ -1,0 +1,68 @@
+// EPL job builder.
+//
+// Job shape (every line ends with CR LF):
+//   N
+//   q{label width dots, at least 1}
+//   Q{label height dots, at least 1},24
+//   D{darkness}
+//   GW{x},{y},{row bytes},{rows},{row bytes * rows raw bitmap bytes}
+//   P{copies}
+// In GW data a set bit leaves the dot white, a clear bit prints it.
+#include <algorithm>
+
+#include "printing/protocol/label_jobs.h"
+#include "printing/protocol/mono_bitmap.h"
+
+namespace vorpin {
+
+namespace {
+
+constexpr uint8_t kThreshold = 128;
+constexpr bool kInvert = false;  // set bit = light pixel
+constexpr DarknessColumn kDarkness = {1, 2, 3};
+constexpr size_t kReserveExtra = 128;
+
+}  // namespace
+
+Result<JobBytes> build_epl(const LabelJobRequest& request) {
+  MonoBitmap bitmap = pack_picture_rows(request.picture, kThreshold, kInvert);
+  // A clear padding bit would print a dot past the request.picture's right edge.
+  set_padding_bits(bitmap, request.picture.width);
+
+  const int32_t width_dots = std::max(mm_to_dots(request.label_width_mm, request.dpi), 1);
+  const int32_t height_dots = std::max(mm_to_dots(request.label_height_mm, request.dpi), 1);
+  const int32_t x = std::max(mm_to_dots(request.offset_x_mm, request.dpi), 0);
+  const int32_t y = std::max(mm_to_dots(request.offset_y_mm, request.dpi), 0);
+
+  JobBytes job;
+  job.reserve(bitmap.data.size() + kReserveExtra);
+  append_text(job, "N");
+  append_line_end(job);
+  append_text(job, "q");
+  append_int(job, width_dots);
+  append_line_end(job);
+  append_text(job, "Q");
+  append_int(job, height_dots);
+  append_text(job, ",24");
+  append_line_end(job);
+  append_text(job, "D");
+  append_int(job, darkness_for(request.print_depth, kDarkness));
+  append_line_end(job);
+  append_text(job, "GW");
+  append_int(job, x);
+  append_text(job, ",");
+  append_int(job, y);
+  append_text(job, ",");
+  append_int(job, static_cast<int64_t>(bitmap.row_bytes));
+  append_text(job, ",");
+  append_int(job, static_cast<int64_t>(bitmap.row_count));
+  append_text(job, ",");
+  job.insert(job.end(), bitmap.data.begin(), bitmap.data.end());
+  append_line_end(job);
+  append_text(job, "P");
+  append_int(job, std::max(request.copies, 1));
+  append_line_end(job);
+  return job;
+}
+
+}  // namespace vorpin

@@ -1,0 +1,22 @@
+// The protocol print command's body: one print request along the driver
+// road or the label-language road.
+#pragma once
+
+#include "platform/services.h"
+#include "printing/protocol/payload.h"
+#include "base/result.h"
+
+namespace vorpin {
+
+class Runtime;
+
+// Texts of a build whose platform layer has no printer implementation.
+inline constexpr const char* kNoRawJobLayer = "Printing is not available: this build has no RAW job printer layer";
+inline constexpr const char* kNoDriverLayer = "Printing is not available: this build has no driver printer layer";
+
+// Prints the request: `null`-worthy success or the first failure's text,
+// unchanged. The RAW road goes through platform.raw_jobs, the driver roads
+// through platform.driver_printer (on `runtime`'s blocking pool).
+Status run_protocol_print(const ProtocolPrintPayload& payload, PlatformServices& platform, Runtime& runtime);
+
+}  // namespace vorpin

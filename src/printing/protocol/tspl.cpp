@@ -1,0 +1,76 @@
+// TSPL job builder.
+//
+// Job shape (every line ends with CR LF):
+//   SIZE {label width mm, 2 decimals} mm,{label height mm, 2 decimals} mm
+//   GAP 2 mm, 0 mm
+//   DIRECTION 1
+//   REFERENCE 0, 0
+//   SET TEAR ON
+//   CLS
+//   DENSITY {darkness}
+//   SPEED 4
+//   BITMAP {x},{y},{row bytes},{rows},0,{row bytes * rows raw bitmap bytes}
+//   PRINT {copies}
+// The size line carries millimetres, not dots; dpi only places the picture.
+// In BITMAP data a set bit leaves the dot white, a clear bit prints it.
+#include <algorithm>
+
+#include "printing/protocol/label_jobs.h"
+#include "printing/protocol/mono_bitmap.h"
+
+namespace vorpin {
+
+namespace {
+
+constexpr uint8_t kThreshold = 129;  // grey 128 prints as dark here
+constexpr bool kInvert = false;      // set bit = light pixel
+constexpr DarknessColumn kDarkness = {3, 8, 12};
+constexpr size_t kReserveExtra = 256;
+
+// The fixed lines between the size line and the density.
+constexpr const char* kSetupLines[] = {"GAP 2 mm, 0 mm", "DIRECTION 1", "REFERENCE 0, 0", "SET TEAR ON", "CLS"};
+
+}  // namespace
+
+Result<JobBytes> build_tspl(const LabelJobRequest& request) {
+  if (request.picture.width == 0 || request.picture.height == 0) return Error{"Invalid image size"};
+  MonoBitmap bitmap = pack_picture_rows(request.picture, kThreshold, kInvert);
+  set_padding_bits(bitmap, request.picture.width);
+  const int32_t x = std::max(mm_to_dots(request.offset_x_mm, request.dpi), 0);
+  const int32_t y = std::max(mm_to_dots(request.offset_y_mm, request.dpi), 0);
+
+  JobBytes job;
+  job.reserve(bitmap.data.size() + kReserveExtra);
+  append_text(job, "SIZE ");
+  append_fixed2(job, request.label_width_mm);
+  append_text(job, " mm,");
+  append_fixed2(job, request.label_height_mm);
+  append_text(job, " mm");
+  append_line_end(job);
+  for (const char* line : kSetupLines) {
+    append_text(job, line);
+    append_line_end(job);
+  }
+  append_text(job, "DENSITY ");
+  append_int(job, darkness_for(request.print_depth, kDarkness));
+  append_line_end(job);
+  append_text(job, "SPEED 4");
+  append_line_end(job);
+  append_text(job, "BITMAP ");
+  append_int(job, x);
+  append_text(job, ",");
+  append_int(job, y);
+  append_text(job, ",");
+  append_int(job, static_cast<int64_t>(bitmap.row_bytes));
+  append_text(job, ",");
+  append_int(job, static_cast<int64_t>(bitmap.row_count));
+  append_text(job, ",0,");
+  job.insert(job.end(), bitmap.data.begin(), bitmap.data.end());
+  append_line_end(job);
+  append_text(job, "PRINT ");
+  append_int(job, std::max(request.copies, 1));
+  append_line_end(job);
+  return job;
+}
+
+}  // namespace vorpin

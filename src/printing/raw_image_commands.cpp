@@ -1,0 +1,34 @@
+// The raw-image print commands: thin layers over the driver printer, which
+// judges every value itself.
+#include "commands/commands.h"
+#include "platform/driver_printer.h"
+
+namespace vorpin {
+
+namespace {
+
+// Prints the rendered image with the given quarter-turn request.
+Status print_through_driver(CommandEnv& env, const RawImagePrintArgs& args, std::optional<bool> quarter_turn) {
+  DriverPrinter* printer = env.platform.driver_printer;
+  if (!printer) return Error{kNotAvailable};
+  return printer->print_image_system(env.runtime, {.printer_name = args.printer_name,
+                                                   .picture_text = args.image_base64,
+                                                   .source_dpi = args.dpi,
+                                                   .label_width_mm = args.label_width_mm,
+                                                   .label_height_mm = args.label_height_mm,
+                                                   .offset_x_mm = args.offset_x_mm,
+                                                   .offset_y_mm = args.offset_y_mm,
+                                                   .quarter_turn = quarter_turn});
+}
+
+}  // namespace
+
+Status print_raw_image(CommandEnv& env, const RawImagePrintArgs& args) {
+  return print_through_driver(env, args, std::nullopt);
+}
+
+Status print_raw_image_cross_platform(CommandEnv& env, const RawImagePrintArgs& args) {
+  return print_through_driver(env, args, args.rotate90);
+}
+
+}  // namespace vorpin

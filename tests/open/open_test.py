@@ -1,0 +1,434 @@
+#!/usr/bin/env python3
+"""The open dialog on the real program and a real label store: labels
+seeded with vorpin-invoke and read back with sqlite3; the dialog driven by
+clicks and typed keys. Paging and counts with 0 and 17 labels, also after
+deleting the last label of the last page; search texts with %, _ and an
+apostrophe as the store answers them; opening, duplicating and deleting a
+label (also the open one, which a later save inserts again); importing an
+exported file, broken JSON, a bare stage and a file of invalid shapes; a new
+design set up in inches.
+
+usage: open_test.py PATH-TO-vorpin PATH-TO-vorpin-invoke
+"""
+
+import json
+import os
+import subprocess
+import sys
+
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(here, "..", "shell"))
+sys.path.insert(0, os.path.join(here, "..", "save"))
+
+from files_page import CONTROL, ENTER, ELEMENT_KEY as ELEMENT, CanvasPage, FilesPage, answer_native_dialog  # noqa: E402
+from harness import WebDriver, check, main, wait_for  # noqa: E402
+
+PX_PER_MM = 3.779528
+DIALOG = "//div[@role='dialog'][.//h3[normalize-space()='Open Label']]"
+CARD = f"{DIALOG}//div[@role='button']"
+CONFIRM = "//div[@role='dialog'][.//h3[normalize-space()='Confirm Delete']]"
+SETUP_DIALOG = "//div[@role='dialog'][.//h3[normalize-space()='Label Setup']]"
+# Names that the search texts below pick out differently.
+NAMES = ["50% off", "5000 off", "part_1", "partX1", "Bob's shelf", "Bobs shelf"] + [f"Label {n:02}" for n in range(10)]
+
+
+def literal(text):
+    """An XPath string literal of any text."""
+    if '"' not in text:
+        return f'"{text}"'
+    if "'" not in text:
+        return f"'{text}'"
+    return "concat(" + ", '\"', ".join(f'"{part}"' for part in text.split('"')) + ")"
+
+
+def stage_text(width_mm, height_mm, shapes):
+    size = {"width": width_mm * PX_PER_MM, "height": height_mm * PX_PER_MM}
+    nodes = [{"className": "Rect", "attrs": shape} for shape in shapes]
+    return json.dumps({"className": "Stage", "attrs": size,
+                       "children": [{"className": "Layer", "attrs": {}, "children": nodes}]})
+
+
+RECT = {"id": "box", "type": "rectangle", "x": 20, "y": 15, "width": 60, "height": 30, "fill": "#000000"}
+
+
+class OpenDialogPage(FilesPage):
+    def __init__(self, driver, invoke_binary, env):
+        super().__init__(driver)
+        self.invoke_binary, self.env = invoke_binary, env
+
+    # --- the store ----------------------------------------------------------
+
+    def store(self, command, args):
+        done = subprocess.run([self.invoke_binary, command, json.dumps(args)], env=self.env, capture_output=True,
+                              text=True)
+        check(done.returncode == 0, f"{command} {args}: {done.stdout}{done.stderr}")
+        return json.loads(done.stdout)
+
+    def seed(self, name, key, width=50, height=30, content=None):
+        return self.store("save_label", {"args": {
+            "name": name, "description": f"about {name}", "key": key, "width": width, "height": height,
+            "shape_type": "rectangle", "margin": 0, "content": content or stage_text(width, height, [RECT]),
+            "thumbnail": ""}})
+
+    def listed(self, keyword, page, size):
+        """The names the store lists on a page, and its total."""
+        rows, total = self.store("list_labels", {"args": {"keyword": keyword, "offset": (page - 1) * size,
+                                                          "limit": size}})
+        return ["New Design"] + [row[1] for row in rows], total
+
+    def sql(self, query):
+        db = os.path.join(self.env["APPDATA"], "Vorpin", "data.db")
+        return subprocess.run(["sqlite3", db, query], capture_output=True, text=True, check=True).stdout.split("\n")[:-1]
+
+    # --- the dialog -----------------------------------------------------------
+
+    def wait_no_message_box(self):
+        """A closed message box fades out over the page; a click waits until it is gone."""
+        box = "//div[contains(@class,'swal2-container') and contains(@class,'swal2-center')]"
+        wait_for(lambda: not self.elements(box), 10, "the message box to fade out")
+
+    def open(self):
+        self.wait_no_message_box()
+        self.click_text("//button[@aria-label='Open']", "the sidebar's Open entry")
+        self.wait_shown(DIALOG, "the open dialog")
+        self.wait_loaded()
+
+    def wait_loaded(self):
+        wait_for(lambda: self.shown(f"{DIALOG}//*[normalize-space()='Loading...']") is None, 20, "the list")
+
+    def close(self):
+        self.wait_no_message_box()
+        self.click_text(f"{DIALOG}//button[.//span[normalize-space()='Close']]", "the close button")
+        wait_for(lambda: self.shown(DIALOG) is None, 10, "the open dialog to close")
+
+    def card_names(self):
+        """The captions of the label cards on the page, the new-design card first."""
+        self.wait_loaded()
+        return [self.d.script("const c = arguments[0].querySelector('div[title]');"
+                              "return c ? c.title : arguments[0].innerText.trim()", {ELEMENT: card})
+                for card in self.elements(CARD)]
+
+    def footer(self):
+        total = self.text(self.wait_shown(f"{DIALOG}//span[starts-with(normalize-space(),'Total:')]", "the total"))
+        page = self.text(self.wait_shown(f"{DIALOG}//span[starts-with(normalize-space(),'Page ')]", "the page"))
+        enabled = tuple(not self.prop(self.wait_shown(f"{DIALOG}//button[normalize-space()={literal(b)}]", b),
+                                      "disabled") for b in ("Prev", "Next"))
+        return total.strip(), page.strip(), enabled
+
+    def wait_footer(self, expected, names=None):
+        def shown():
+            got = (self.footer(), self.card_names() if names is not None else None)
+            return got if got == (expected, names) else None
+        try:
+            wait_for(shown, 20, f"the footer {expected} and the cards {names}")
+        except Exception as failure:
+            raise type(failure)(f"{failure}: {self.footer()}, {self.card_names()}") from None
+
+    def page_button(self, text):
+        self.click_text(f"{DIALOG}//button[normalize-space()={literal(text)}]", text)
+
+    def choose_page_size(self, size):
+        self.click(self.wait_shown(f"{DIALOG}//button[@aria-haspopup='listbox']", "the page size"))
+        self.click_text(f"//ul[@role='listbox']/li[@role='option'][normalize-space()='{size}']", f"page size {size}")
+
+    def search(self, text):
+        """Types a search text and presses Enter."""
+        field = self.wait_shown(f"{DIALOG}//input[@placeholder='Search by name or description']", "the search field")
+        self.click(field)
+        self.keys((CONTROL, "a"), *text, ENTER)
+
+    def labelled_field(self, dialog, label):
+        found = self.wait_shown(f"{dialog}//label[normalize-space()={literal(label)}]", f"the label {label}")
+        return self.d.request("POST", "/element", {"using": "css selector",
+                                                   "value": "#" + self.prop(found, "htmlFor")})[ELEMENT]
+
+    def card(self, name):
+        caption = f".//div[@title={literal(name)}]" if name != "New Design" else ".//div[normalize-space()='New Design']"
+        card = self.wait_shown(f"{CARD}[{caption}]", f"the card {name}")
+        # Scrolled into view as a user would before pointing at it.
+        self.d.script("arguments[0].scrollIntoView({block: 'center'})", {ELEMENT: card})
+        return card
+
+    def card_button(self, name, label):
+        """Moves the pointer over a card and clicks one of its corner buttons."""
+        card = self.card(name)
+        self.d.request("POST", "/actions", {"actions": [{"type": "pointer", "id": "mouse", "parameters": {
+            "pointerType": "mouse"}, "actions": [{"type": "pointerMove", "x": 0, "y": 0, "origin": {ELEMENT: card}}]}]})
+        self.d.request("DELETE", "/actions")
+        self.click_text(f"{CARD}[.//div[@title={literal(name)}]]//button[@aria-label={literal(label)}]", label)
+
+    def delete(self, name):
+        self.card_button(name, "Delete")
+        self.click_text(f"{CONFIRM}//button[normalize-space()='Delete']", "the confirmation's Delete")
+        self.wait_toast("Label deleted successfully")
+        wait_for(lambda: self.shown(CONFIRM) is None, 10, "the confirmation to close")
+
+    def import_file(self, path):
+        """Chooses a file in the dialog's file input, as the file chooser hands it over."""
+        field = self.d.request("POST", "/element", {"using": "css selector", "value": "input[type=file][accept='.json']"})
+        self.d.request("POST", f"/element/{field[ELEMENT]}/value", {"text": path})
+
+    def wait_toast(self, text):
+        self.wait_shown(f"//div[contains(@class,'swal2-toast')]//*[normalize-space()={literal(text)}]", f"the toast {text}")
+
+    # --- the page ---------------------------------------------------------------
+
+    def design(self):
+        return self.d.script("""
+            const st = window.vorpinEditor.designStore.getState();
+            return {designId: window.designId ?? null, designKey: window.designKey ?? null,
+                    labelName: window.labelName ?? null, labelWidth: window.labelWidth, labelHeight: window.labelHeight,
+                    labelType: window.labelType, labelMargin: window.labelMargin, isNewDesign: window.isNewDesign,
+                    unsaved: st.hasUnsavedChanges, shapes: st.shapes.map((s) => s.id), canvas: st.canvasSizePixels};""")
+
+
+def empty_store(ui):
+    ui.open()
+    ui.wait_footer(("Total: 0", "Page 1 / 1", (False, False)), ["New Design"])
+    ui.close()
+
+
+def paging_and_search(ui):
+    for n, name in enumerate(NAMES + ["Shelf A"]):
+        ui.seed(name, f"KEY{n:07}")
+    # A second apart in the order of seeding (the list sorts by the second), all before the labels saved later.
+    ui.sql("UPDATE labels SET updated_at = strftime('%Y-%m-%dT%H:%M:%S+00:00', '2026-01-01', id || ' seconds')")
+    ui.open()
+    ui.wait_footer(("Total: 17", "Page 1 / 2", (False, True)), ui.listed(None, 1, 16)[0])
+    # Each card tells when its label last changed (the store writes UTC; the card shows the local day).
+    years = {row[7][:4] for row in ui.store("list_labels", {"args": {"offset": 0, "limit": 16}})[0]}
+    for card in ui.elements(CARD)[1:]:
+        text = ui.text(card)
+        check("Updated: " in text and any(year in text for year in years), f"a card reads {text!r}")
+    ui.page_button("Next")
+    names, _ = ui.listed(None, 2, 16)
+    check(len(names) == 2, f"the store lists {names} on page 2")
+    ui.wait_footer(("Total: 17", "Page 2 / 2", (True, False)), names)
+    ui.choose_page_size(8)
+    ui.wait_footer(("Total: 17", "Page 1 / 3", (False, True)), ui.listed(None, 1, 8)[0])
+    # Each text goes to the store as typed, and the dialog shows what the store answers for it.
+    for text in ["%", "_", "'s", " Bob's "]:
+        ui.search(text)
+        names, total = ui.listed(text, 1, 8)
+        pages = max(1, -(-total // 8))
+        ui.wait_footer((f"Total: {total}", f"Page 1 / {pages}", (False, pages > 1)), names)
+        print(f"search {text!r}: {total} labels", flush=True)
+    ui.click_text(f"{DIALOG}//button[@aria-label='Clear search']", "the clear button")
+    ui.click_text(f"{DIALOG}//button[@aria-label='Search']", "the search button")
+    ui.wait_footer(("Total: 17", "Page 1 / 3", (False, True)), ui.listed(None, 1, 8)[0])
+    ui.choose_page_size(16)
+    ui.wait_footer(("Total: 17", "Page 1 / 2", (False, True)))
+    ui.close()
+
+
+def guard_before_replacing(ui):
+    """With changes in the document, opening a label asks first; Cancel keeps the document."""
+    ui.click_text("//button[@aria-label='Add Text']", "the sidebar's Add Text entry")
+    wait_for(lambda: ui.design()["unsaved"], 10, "the added text")
+    before = ui.design()
+    prompt = "//div[@role='dialog'][.//h3[normalize-space()='Unsaved Changes']]"
+    name = next(n for n in ui.listed(None, 1, 16)[0][1:] if n.startswith("Label"))
+    ui.open()
+    ui.click(ui.card(name))
+    ui.click_text(f"{prompt}//button[normalize-space()='Cancel']", "the prompt's Cancel")
+    check(ui.design() == before and ui.shown(DIALOG) is not None, "Cancel replaced the document")
+    ui.click(ui.card(name))
+    ui.click_text(f"{prompt}//button[normalize-space()=\"Don't Save\"]", "the prompt's Don't Save")
+    ui.wait_toast(f'Successfully loaded "{name}"')
+    g = ui.design()
+    check((g["labelName"], g["shapes"], g["unsaved"]) == (name, ["box"], False), f"after Don't Save: {g}")
+
+
+def open_duplicate_delete(ui):
+    ui.open()
+    ui.click(ui.card("Shelf A"))
+    ui.wait_toast('Successfully loaded "Shelf A"')
+    wait_for(lambda: ui.shown(DIALOG) is None, 10, "the dialog to close")
+    [row_id] = ui.sql("SELECT id FROM labels WHERE name = 'Shelf A'")
+    g = ui.design()
+    check((g["designId"], g["designKey"], g["labelName"], g["labelWidth"], g["labelHeight"], g["isNewDesign"],
+           g["unsaved"], g["shapes"]) == (int(row_id), "KEY0000016", "Shelf A", 50, 30, False, False, ["box"]),
+          f"after opening: {g}")
+    check(abs(g["canvas"]["width"] - 50 * PX_PER_MM) < 1e-6, f"the canvas is {g['canvas']}")
+
+    ui.open()
+    ui.card_button("Shelf A", "Duplicate")
+    ui.wait_toast('Duplicated "Shelf A (Copy)" as new label')
+    g = ui.design()
+    check((g["designId"], g["designKey"], g["labelName"], g["isNewDesign"], g["unsaved"], g["shapes"]) ==
+          (None, "", "Shelf A (Copy)", True, False, ["box"]), f"after duplicating: {g}")
+    check(ui.sql("SELECT count(*) FROM labels") == ["17"], "duplicating wrote to the store")
+
+    # Deleting the open label: the editor's design becomes a new one, which a save inserts again.
+    ui.open()
+    ui.click(ui.card("Shelf A"))
+    ui.wait_toast('Successfully loaded "Shelf A"')
+    ui.open()
+    ui.card_button("Shelf A", "Delete")
+    ui.click_text(f"{CONFIRM}//button[normalize-space()='Cancel']", "the confirmation's Cancel")
+    check(ui.sql("SELECT count(*) FROM labels WHERE name = 'Shelf A'") == ["1"], "Cancel deleted the label")
+    ui.delete("Shelf A")
+    ui.wait_footer(("Total: 16", "Page 1 / 1", (False, False)))
+    check(ui.sql("SELECT count(*) FROM labels WHERE name = 'Shelf A'") == ["0"], "the label is still stored")
+    g = ui.design()
+    check((g["designId"], g["designKey"], g["isNewDesign"]) == (None, "", True), f"after deleting the open label: {g}")
+    ui.close()
+    save_new_design(ui, "Shelf A again")
+    [key] = ui.sql("SELECT key FROM labels WHERE name = 'Shelf A again'")
+    check(len(key) == 10 and key != "KEY0000016", f"the saved label's key is {key}")
+
+
+def save_new_design(ui, name):
+    ui.click(ui.header_button("Save"))
+    ui.type_name("Save New Design", name)
+    ui.keys(ENTER)
+    ui.wait_toast(f'Design "{name}" saved successfully!')
+
+
+def delete_last_of_last_page(ui):
+    ui.open()
+    ui.wait_footer(("Total: 17", "Page 1 / 2", (False, True)))
+    ui.page_button("Next")
+    ui.wait_footer(("Total: 17", "Page 2 / 2", (True, False)))
+    names = ui.card_names()
+    check(len(names) == 2, f"page 2 shows {names}")
+    last = names[-1]
+    ui.delete(last)
+    ui.wait_footer(("Total: 16", "Page 2 / 1", (True, False)), ["New Design"])
+    ui.page_button("Prev")
+    ui.wait_footer(("Total: 16", "Page 1 / 1", (False, False)))
+    ui.close()
+
+
+def imports(ui, folder):
+    def write(name, text):
+        path = os.path.join(folder, name)
+        with open(path, "w") as out:
+            out.write(text)
+        return path
+
+    cases = [
+        ("broken.json", "{ not json", ("error", "Open Failed", "Invalid JSON file format. Please select a valid design file.")),
+        ("list.json", "[1, 2]", ("error", "Open Failed", "Invalid design file format. Please select a valid design file.")),
+        ("huge.json", json.dumps({"className": "Stage", "attrs": {"width": 1e300, "height": 151.18112},
+                                  "children": [{"className": "Layer", "children": [{"className": "Rect", "attrs": RECT}]}],
+                                  "labelProperties": {"labelWidth": 1e300, "labelHeight": -1, "name": 7,
+                                                      "labelType": "star", "margin": 1e9}}),
+         ("toast", "Successfully loaded design from huge.json", (60, 40, "", "rectangle", 0, ["box"]))),
+        ("bare.json", json.dumps({"className": "Stage", "attrs": {"width": 302.36224, "height": 151.18112},
+                                  "children": [{"className": "Layer", "children": []}]}),
+         ("toast", "Successfully loaded design from bare.json", (80, 40, "", "rectangle", 0, []))),
+        ("invalid.json", json.dumps({"className": "Stage", "children": [1], "version": 1,
+                                     "designContent": [{"id": "", "type": "rectangle"}, {"id": "b", "type": "nope"}]}),
+         ("toast", "Successfully loaded design from invalid.json", (60, 30, "", "rectangle", 0, []))),
+    ]
+    for name, text, (kind, *expected) in cases:
+        ui.open()
+        before = ui.design()
+        ui.import_file(write(name, text))
+        if kind == "error":
+            check(ui.error_box() == tuple(expected), f"{name}: the error box")
+            check(ui.design() == before, f"{name} changed the design")
+            ui.close()
+        else:
+            toast, label = expected
+            ui.wait_toast(toast)
+            g = ui.design()
+            got = (round(g["labelWidth"], 6), round(g["labelHeight"], 6), g["labelName"], g["labelType"],
+                   g["labelMargin"], g["shapes"])
+            check(got == label and (g["designId"], g["designKey"], g["isNewDesign"], g["unsaved"]) ==
+                  (None, "", True, False), f"{name}: {g}")
+        print(f"import {name}: ok", flush=True)
+
+
+def export_round_trip(ui, folder):
+    """Opens a stored label, exports it as a design file and imports the file again."""
+    ui.open()
+    ui.click(ui.card("Bob's shelf"))
+    ui.wait_toast('Successfully loaded "Bob\'s shelf"')
+    path = os.path.join(folder, "exported.json")
+    ui.click(ui.header_button("Export"))
+    ui.click_text("//div[@role='dialog']//button[.//span[normalize-space()='JSON Data']]", "the JSON format")
+    ui.click(ui.button("Export Design", "Export"))
+    answer_native_dialog(path)
+    wait_for(lambda: os.path.exists(path) and os.path.getsize(path) > 0, 30, "the exported file")
+    ui.open()
+    ui.import_file(path)
+    ui.wait_toast("Successfully loaded design from exported.json")
+    g = ui.design()
+    check((g["labelWidth"], g["labelHeight"], g["labelName"], g["labelType"], g["labelMargin"], g["shapes"],
+           g["designId"], g["designKey"], g["isNewDesign"]) ==
+          (50, 30, "Bob's shelf", "rectangle", 0, ["box"], None, "", True), f"after the round trip: {g}")
+    # The file's key belongs to the stored label: the imported design is saved under a fresh one.
+    save_new_design(ui, "Bob's shelf imported")
+    [key] = ui.sql("SELECT key FROM labels WHERE name = 'Bob''s shelf imported'")
+    [stored] = ui.sql("SELECT key FROM labels WHERE name = 'Bob''s shelf'")
+    check(len(key) == 10 and key != stored, f"the imported design was saved under {key}, the label's key {stored}")
+
+
+def open_failures(ui):
+    """A label whose content is no JSON, and one deleted from the store after it was listed."""
+    ui.seed("Broken", "BROKEN0001", content="{ not json")
+    ui.open()
+    before = ui.design()
+    ui.click(ui.card("Broken"))
+    check(ui.error_box() == ("Open Failed", "Invalid design data format."), "the broken label's error box")
+    check(ui.design() == before, "the broken label changed the design")
+    [row_id] = ui.sql("SELECT id FROM labels WHERE key = 'BROKEN0001'")
+    ui.store("delete_label", {"id": int(row_id)})
+    ui.click(ui.card("Broken"))
+    check(ui.error_box() == ("Open Failed", "Failed to open design"), "the deleted label's error box")
+    check(ui.design() == before and ui.shown(DIALOG) is not None, "the deleted label changed the design")
+    ui.close()
+
+
+def new_design_in_inches(ui, canvas):
+    canvas.open_label(50.8, 25.4, unit="in")
+    ui.open()
+    ui.click(ui.card("New Design"))
+    ui.wait_shown(SETUP_DIALOG, "the label set-up")
+    width, height = (ui.labelled_field(SETUP_DIALOG, label) for label in ("Width", "Height"))
+    shown = (ui.prop(width, "value"), ui.prop(height, "value"))
+    check(shown == ("2.00", "1.00"), f"the set-up starts at {shown} inches")
+    ui.click(width)
+    ui.keys((CONTROL, "a"), "3")
+    wait_for(lambda: ui.prop(width, "value") == "3", 10, "the width of 3 inches")
+    ui.click_text(f"{SETUP_DIALOG}//button[normalize-space()='Apply Changes']", "Apply Changes")
+    wait_for(lambda: ui.shown(DIALOG) is None and ui.shown(SETUP_DIALOG) is None, 10, "both dialogs to close")
+    g = ui.design()
+    check((round(g["labelWidth"], 6), round(g["labelHeight"], 6), g["labelName"], g["designId"], g["designKey"],
+           g["isNewDesign"], g["shapes"]) == (76.2, 25.4, "", None, "", True, []), f"the new design: {g}")
+
+
+def test(sandbox, binary, invoke_binary):
+    driver = WebDriver(binary, sandbox)
+    env = sandbox.env()
+    try:
+        driver.start()
+        canvas = CanvasPage(driver)
+        canvas.wait_ready()
+        ui = OpenDialogPage(driver, invoke_binary, env)
+        empty_store(ui)
+        print("empty store: ok", flush=True)
+        paging_and_search(ui)
+        print("paging and search: ok", flush=True)
+        guard_before_replacing(ui)
+        print("unsaved-changes guard: ok", flush=True)
+        open_duplicate_delete(ui)
+        print("open, duplicate, delete: ok", flush=True)
+        delete_last_of_last_page(ui)
+        print("deleting the last label of the last page: ok", flush=True)
+        imports(ui, sandbox.root)
+        export_round_trip(ui, sandbox.root)
+        print("export round trip: ok", flush=True)
+        open_failures(ui)
+        print("open failures: ok", flush=True)
+        new_design_in_inches(ui, canvas)
+        print("new design in inches: ok", flush=True)
+        driver.end()
+    finally:
+        driver.stop()
+
+
+if __name__ == "__main__":
+    main(test)

@@ -1,0 +1,83 @@
+import { afterEach, describe, expect, it } from "vitest";
+import { labelGlobals } from "../../editor/model/labelGlobals";
+import type { Shape } from "../../editor/model/shape";
+import { buildDesignFile, designFileText } from "./designFile";
+import { exportBaseName } from "./exportFileName";
+
+afterEach(() => {
+  for (const name of ["designKey", "labelName", "labelWidth", "labelHeight", "labelType", "templateId"] as const) {
+    delete labelGlobals()[name];
+  }
+});
+
+const MOMENT = new Date(Date.UTC(2025, 2, 4, 5, 6, 7, 89));
+
+describe("the design file", () => {
+  it("of a never saved design with no shapes", () => {
+    const text = designFileText(buildDesignFile([], { width: 226.77168, height: 113.38584 }, MOMENT));
+    expect(text).toBe(`{
+  "className": "Stage",
+  "attrs": {
+    "width": 226.77168,
+    "height": 113.38584
+  },
+  "children": [
+    {
+      "className": "Layer",
+      "attrs": {},
+      "children": []
+    }
+  ],
+  "designSize": {
+    "width": 226.77168,
+    "height": 113.38584
+  },
+  "labelProperties": {
+    "designKey": "",
+    "name": "",
+    "templateId": 0,
+    "labelWidth": 50,
+    "labelHeight": 50,
+    "labelType": "rectangle"
+  },
+  "exportInfo": {
+    "format": "Vorpin Design File",
+    "version": "1.1",
+    "exportedAt": "2025-03-04T05:06:07.089Z"
+  }
+}`);
+  });
+
+  it("carries whole shape records, hidden ones too, as Image or Rect nodes in stacking order", () => {
+    Object.assign(labelGlobals(), { designKey: "KEY1234567", labelName: "Shelf", labelWidth: 80, labelHeight: 40, labelType: "circle" });
+    const shapes = [
+      { id: "canvas-background", type: "rectangle" },
+      { id: "b", type: "barcode", x: 1, y: 2, width: 3, height: 4, visible: false },
+      { id: "t", type: "table", x: 1, y: 2, width: 3, height: 4 },
+      { id: "grid-layer", type: "rectangle" },
+    ] as unknown as Shape[];
+    const file = JSON.parse(designFileText(buildDesignFile(shapes, { width: 302, height: 151 }, MOMENT)));
+    expect(file.children[0].children).toEqual([
+      { className: "Image", attrs: shapes[1] },
+      { className: "Rect", attrs: shapes[2] },
+    ]);
+    expect(file.labelProperties).toEqual({
+      designKey: "KEY1234567", name: "Shelf", templateId: 0, labelWidth: 80, labelHeight: 40, labelType: "circle",
+    });
+  });
+});
+
+describe("the export's file name", () => {
+  it.each([
+    ["Shipping", 300, MOMENT, "Shipping-300dpi-2025-03-04"],
+    ["", 203, MOMENT, "design-203dpi-2025-03-04"],
+    [undefined, 600, MOMENT, "design-600dpi-2025-03-04"],
+    ["../../etc/passwd", 203, MOMENT, ".._.._etc_passwd-203dpi-2025-03-04"],
+    ["a\\b\u0000c\nd\u007fe\u0085f", 203, MOMENT, "a_b_c_d_e_f-203dpi-2025-03-04"],
+    ["Ünïcode ラベル", 203, MOMENT, "Ünïcode ラベル-203dpi-2025-03-04"],
+    // 00:30 in a zone two hours east of UTC is still the day before there.
+    ["Late", 203, new Date("2025-03-05T00:30:00+02:00"), "Late-203dpi-2025-03-04"],
+  ])("%j at %i dpi", (name, dpi, moment, expected) => {
+    expect(exportBaseName(name, dpi, moment)).toBe(expected);
+  });
+});

@@ -1,0 +1,129 @@
+// The export dialog's state for the page's whole life: the chosen format,
+// resolution and background, and the export itself. The picture, the PDF
+// writer, the shell's save dialog and file write, the document and the
+// message boxes come in as dependencies.
+import { create } from "zustand";
+import type { Shape } from "../../editor/model/shape";
+import type { StageSize } from "../../editor/model/stageJson";
+import { t } from "../../i18n";
+import type { DialogFilter } from "../../platform/bridge";
+import { failureText } from "../print/printDialogStore";
+import { buildDesignFile, designFileText } from "./designFile";
+import { exportBaseName } from "./exportFileName";
+import { EXPORT_SETTINGS_KEY, INITIAL_EXPORT_SETTINGS, exportSettingsText, parseExportSettings } from "./exportSettings";
+
+const PNG_PREFIX = "data:image/png;base64,";
+
+export interface ExportDeps {
+  /** The label at dpi dots per inch as a PNG data URL; throws when the stage cannot be drawn. */
+  renderPicture: (dpi: number, includeBackground: boolean) => string;
+  /** A PDF page of the label's size in inches holding the picture. */
+  buildPdf: (pngDataUrl: string) => Promise<ArrayBuffer>;
+  document: () => { shapes: Shape[]; canvasSizePixels: StageSize };
+  labelName: () => unknown;
+  /** The picked path, or null when the user cancelled. */
+  showSaveDialog: (options: { defaultPath: string; filters: DialogFilter[] }) => Promise<string | null>;
+  writeFile: (path: string, bytes: Uint8Array | ArrayBuffer) => Promise<void>;
+  showError: (title: string, message: string) => void;
+  showSuccessToast: (text: string) => void;
+  storage: Pick<Storage, "getItem" | "setItem"> | null;
+  now: () => Date;
+}
+
+export interface ExportDialogState {
+  format: string;
+  dpi: number;
+  includeBackground: boolean;
+  exporting: boolean;
+
+  restoreSettings: () => void;
+  setFormat: (format: string) => void;
+  setDpi: (dpi: number) => void;
+  toggleIncludeBackground: () => void;
+  exportDesign: (onClose: () => void) => Promise<void>;
+}
+
+function decodeBase64(text: string): Uint8Array {
+  const binary = atob(text);
+  const bytes = new Uint8Array(binary.length);
+  for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
+  return bytes;
+}
+
+/** Makes an export dialog store over the given dependencies. */
+export function createExportDialogStore(deps: ExportDeps) {
+  return create<ExportDialogState>()((set, get) => {
+    // Writes the chosen file; false when the user cancelled the save dialog.
+    const writeChosen = async (format: string, picture: string, base: string): Promise<boolean> => {
+      let extension: string;
+      let filter: string;
+      let bytes: () => Uint8Array | ArrayBuffer;
+      if (format === "png") {
+        [extension, filter] = ["png", "PNG Image"];
+        bytes = () => decodeBase64(picture.startsWith(PNG_PREFIX) ? picture.slice(PNG_PREFIX.length) : picture);
+      } else if (format === "json") {
+        const { shapes, canvasSizePixels } = deps.document();
+        const text = designFileText(buildDesignFile(shapes, canvasSizePixels, deps.now()));
+        [extension, filter] = ["json", "JSON File"];
+        bytes = () => new TextEncoder().encode(text);
+      } else {
+        const pdf = await deps.buildPdf(picture);
+        [extension, filter] = ["pdf", "PDF Document"];
+        bytes = () => pdf;
+      }
+      const path = await deps.showSaveDialog({
+        defaultPath: `${base}.${extension}`,
+        filters: [{ name: filter, extensions: [extension] }],
+      });
+      if (path === null || path === undefined) return false;
+      await deps.writeFile(path, bytes());
+      return true;
+    };
+
+    return {
+      ...INITIAL_EXPORT_SETTINGS,
+      exporting: false,
+
+      restoreSettings: () => {
+        const text = deps.storage?.getItem(EXPORT_SETTINGS_KEY);
+        if (text === null || text === undefined) return;
+        try {
+          set(parseExportSettings(text));
+        } catch (error) {
+          console.error("Failed to parse saved export settings:", error);
+        }
+      },
+      setFormat: (format) => set({ format }),
+      setDpi: (dpi) => set({ dpi }),
+      toggleIncludeBackground: () => set({ includeBackground: !get().includeBackground }),
+
+      exportDesign: async (onClose) => {
+        // One export at a time: a second press while one runs starts nothing.
+        if (get().exporting) return;
+        set({ exporting: true });
+        const { format, dpi, includeBackground } = get();
+        try {
+          const picture = format === "json" ? "" : deps.renderPicture(dpi, includeBackground);
+          const base = exportBaseName(deps.labelName(), dpi, deps.now());
+          if (!(await writeChosen(format, picture, base))) return;
+          deps.storage?.setItem(EXPORT_SETTINGS_KEY, exportSettingsText({ format, dpi, includeBackground }));
+          deps.showSuccessToast(
+            format === "json"
+              ? t("export.success").replace("{format}", "JSON")
+              : t("export.success_dpi")
+                  .replace("{format}", format === "png" ? "PNG" : "PDF")
+                  .replace("{dpi}", String(dpi)),
+          );
+          onClose();
+        } catch (error) {
+          console.error("Export error:", error);
+          deps.showError(t("export.failed"), failureText(error));
+        } finally {
+          set({ exporting: false });
+        }
+      },
+    };
+  });
+}
+
+export type ExportDialogStore = ReturnType<typeof createExportDialogStore>;

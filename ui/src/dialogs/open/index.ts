@@ -1,0 +1,1 @@
+export { OpenDialog, type OpenDialogProps } from "./OpenDialog";

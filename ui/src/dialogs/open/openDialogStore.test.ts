@@ -1,0 +1,82 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { labelGlobals } from "../../editor/model/labelGlobals";
+import { createOpenDialogStore, type OpenDialogDeps } from "./openDialogStore";
+
+const NAMES = ["designId", "designKey", "labelName", "labelWidth", "labelHeight", "labelType", "labelMargin", "isNewDesign", "saveDialogRef"];
+
+function setup(answer: (command: string, args: Record<string, unknown>) => Promise<unknown>) {
+  const calls: [string, Record<string, unknown>][] = [];
+  const deps: OpenDialogDeps = {
+    invoke: (command, args) => {
+      calls.push([command, args]);
+      return answer(command, args);
+    },
+    hasUnsavedChanges: () => false,
+    loadDesign: vi.fn(),
+    labelSizeChanged: vi.fn(),
+    showError: vi.fn(),
+    showSuccessToast: vi.fn(),
+  };
+  const store = createOpenDialogStore(deps);
+  const onClose = vi.fn();
+  store.getState().bind(true, onClose);
+  return { store, deps, calls, onClose };
+}
+
+const listReply = async (command: string) => (command === "list_labels" ? [[], 0] : null);
+
+beforeEach(() => {
+  vi.spyOn(console, "error").mockImplementation(() => undefined);
+  vi.spyOn(console, "warn").mockImplementation(() => undefined);
+});
+afterEach(() => {
+  for (const name of NAMES) delete (labelGlobals() as Record<string, unknown>)[name];
+  vi.restoreAllMocks();
+});
+
+describe("the open dialog's actions", () => {
+  it("sends the search text as typed and null for an empty field", async () => {
+    const { store, calls } = setup(listReply);
+    store.getState().setSearchText("  50% off_it's ");
+    store.getState().search();
+    await store.getState().fetch();
+    expect(calls.map(([, args]) => (args.args as { keyword: unknown }).keyword)).toEqual([null, "  50% off_it's ", "  50% off_it's "]);
+  });
+
+  it.each([
+    ["the open label", 7, { designId: undefined, designKey: "", isNewDesign: true }],
+    ["another label", 8, { designId: 7, designKey: "ABCDEFGHIJ", isNewDesign: false }],
+  ])("deleting %s leaves the editor's design %j", async (_what, deletedId, expected) => {
+    Object.assign(labelGlobals(), { designId: 7, designKey: "ABCDEFGHIJ", isNewDesign: false, labelName: "Shelf" });
+    const { store } = setup(listReply);
+    store.getState().requestDelete({ id: deletedId } as never);
+    await store.getState().confirmDelete();
+    expect(store.getState().pendingDelete).toBeNull();
+    expect(labelGlobals()).toMatchObject({ ...expected, labelName: "Shelf" });
+  });
+
+  it("imports a design as a new one without the file's key", async () => {
+    Object.assign(labelGlobals(), { designId: 7, designKey: "ABCDEFGHIJ", isNewDesign: false });
+    const { store, deps, onClose } = setup(listReply);
+    const file = { className: "Stage", attrs: { width: 189, height: 113 }, children: [{ className: "Layer", children: [] }],
+      labelProperties: { designKey: "ABCDEFGHIJ", name: "Shelf", labelWidth: 50, labelHeight: 30, labelType: "rectangle" } };
+    await store.getState().importFile(new File([JSON.stringify(file)], "shelf.json"));
+    expect(labelGlobals()).toMatchObject({ designId: undefined, designKey: "", isNewDesign: true, labelName: "Shelf", labelWidth: 50, labelHeight: 30 });
+    expect(deps.labelSizeChanged).toHaveBeenCalledWith(50, 30);
+    expect(deps.showSuccessToast).toHaveBeenCalledWith("Successfully loaded design from shelf.json");
+    expect(onClose).toHaveBeenCalled();
+  });
+
+  it("hands an action to the unsaved-changes prompt only when the document has changes", () => {
+    const prompt = vi.fn();
+    labelGlobals().saveDialogRef = { showSavePromptForAction: prompt };
+    const { store, deps } = setup(listReply);
+    const action = vi.fn();
+    store.getState().guard(action);
+    expect(action).toHaveBeenCalledTimes(1);
+    deps.hasUnsavedChanges = () => true;
+    store.getState().guard(action);
+    expect(prompt).toHaveBeenCalledWith(action);
+    expect(action).toHaveBeenCalledTimes(1);
+  });
+});

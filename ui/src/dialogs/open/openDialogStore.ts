@@ -1,0 +1,326 @@
+// The open dialog's state for the page's whole life (a reopened dialog shows
+// the same search, page and page size) and its actions: listing, paging,
+// opening, copying, deleting and importing labels and starting a new design.
+// Commands, the document, the guard and the message boxes come in as
+// dependencies.
+import { create } from "zustand";
+import { globalNumber, labelGlobals } from "../../editor/model/labelGlobals";
+import type { Shape } from "../../editor/model/shape";
+import { t, type TranslationKey } from "../../i18n";
+import { isDesignRoot, loadableShapes, readDesignFile } from "./designImport";
+
+export const PAGE_SIZES = [8, 16, 24, 32] as const;
+
+/** One stored label as the list shows it. */
+export interface LabelCard {
+  id: number;
+  name: string;
+  description: string;
+  key: string;
+  width: number;
+  height: number;
+  thumbnail: string;
+  updated_at: string;
+}
+
+/** The fields of a stored label that opening reads. */
+interface StoredLabel {
+  id: number;
+  key: string;
+  name: string;
+  width: number;
+  height: number;
+  shape_type?: string;
+  margin?: number;
+  content: string;
+}
+
+export interface OpenDialogDeps {
+  invoke: (command: string, args: Record<string, unknown>) => Promise<unknown>;
+  hasUnsavedChanges: () => boolean;
+  loadDesign: (shapes: Shape[]) => void;
+  /** Tells the page the label size in the globals changed. */
+  labelSizeChanged: (width: number, height: number) => void;
+  showError: (title: string, message: string) => void;
+  showSuccessToast: (text: string) => void;
+}
+
+export interface NewDesignSetup {
+  width: number;
+  height: number;
+  margin: number;
+  labelType: string;
+}
+
+export interface OpenDialogState {
+  cards: LabelCard[];
+  loading: boolean;
+  error: string | null;
+  searchText: string;
+  page: number;
+  pageSize: number;
+  total: number;
+  pendingDelete: LabelCard | null;
+  isSetupOpen: boolean;
+
+  /** Called by the component with its props; fetches when the dialog has just opened. */
+  bind: (isOpen: boolean, onClose: () => void) => void;
+  fetch: () => Promise<void>;
+  setSearchText: (text: string) => void;
+  search: () => void;
+  prev: () => void;
+  next: () => void;
+  choosePageSize: (size: number) => void;
+  /** Runs an action that replaces the document, after the unsaved-changes prompt when there are changes. */
+  guard: (action: () => unknown) => void;
+  openLabel: (key: string) => Promise<void>;
+  duplicateLabel: (key: string) => Promise<void>;
+  requestDelete: (card: LabelCard) => void;
+  cancelDelete: () => void;
+  confirmDelete: () => Promise<void>;
+  importFile: (file: File) => Promise<void>;
+  startNewDesign: () => void;
+  confirmNewDesign: (setup: NewDesignSetup) => void;
+  cancelNewDesign: () => void;
+}
+
+/** The number of pages: at least 1. */
+export function pageCount(total: number, pageSize: number): number {
+  return Math.max(1, Math.ceil(total / pageSize));
+}
+
+/** The cards of a `list_labels` reply, whose rows are read by position. */
+export function cardsOfReply(reply: unknown): { cards: LabelCard[]; total: number } {
+  const [rows, total] = reply as [unknown[][], number];
+  const cards = rows.map(([id, name, description, key, width, height, thumbnail, updated_at]) => ({
+    id,
+    name,
+    description,
+    key,
+    width,
+    height,
+    thumbnail,
+    updated_at,
+  })) as LabelCard[];
+  return { cards, total: Number(total) };
+}
+
+/** The failure's own message when the page raised it, else the given text. */
+const pageErrorOr = (error: unknown, fallback: string) => (error instanceof Error ? error.message : fallback);
+
+const textOr = (value: unknown, fallback: string) => (typeof value === "string" && value !== "" ? value : fallback);
+
+// Opening and copying differ in texts and in what the globals say about the row.
+interface StoredOpening {
+  title: TranslationKey;
+  diagnostic: string;
+  fallback: TranslationKey;
+  globals: (label: StoredLabel) => Partial<Window>;
+  success: (label: StoredLabel) => string;
+}
+
+const opening: StoredOpening = {
+  title: "open.open_failed",
+  diagnostic: "Open error:",
+  fallback: "open.open_design_failed",
+  globals: (label) => ({ designId: label.id, designKey: label.key, labelName: label.name, isNewDesign: false }),
+  success: (label) => t("open.load_success", { name: label.name }),
+};
+
+const copying: StoredOpening = {
+  title: "open.duplicate_failed",
+  diagnostic: "Duplicate error:",
+  fallback: "open.duplicate_failed_msg",
+  globals: (label) => ({ designId: undefined, designKey: "", labelName: `${label.name} (Copy)`, isNewDesign: true }),
+  success: (label) => t("open.duplicate_success", { name: `${label.name} (Copy)` }),
+};
+
+/** Makes an open dialog store over the given dependencies. */
+export function createOpenDialogStore(deps: OpenDialogDeps) {
+  let isOpen = false;
+  let onClose: () => void = () => undefined;
+
+  // Sets the label globals, tells the page of the size and replaces the document.
+  function replaceDesign(globals: Partial<Window>, shapes: Shape[]) {
+    Object.assign(labelGlobals(), globals);
+    const { labelWidth, labelHeight } = labelGlobals();
+    deps.labelSizeChanged(labelWidth as number, labelHeight as number);
+    deps.loadDesign(shapes);
+  }
+
+  return create<OpenDialogState>()((set, get) => {
+    async function openStored(key: string, how: StoredOpening) {
+      set({ loading: true });
+      try {
+        const label = (await deps.invoke("get_label_by_key", { key })) as StoredLabel;
+        let content: unknown;
+        try {
+          content = JSON.parse(label.content);
+        } catch (error) {
+          console.error("JSON parse error:", error);
+          deps.showError(t(how.title), t("open.invalid_data"));
+          return;
+        }
+        const globals = {
+          ...how.globals(label),
+          labelWidth: label.width,
+          labelHeight: label.height,
+          labelType: textOr(label.shape_type, "rectangle"),
+          labelMargin: label.margin ?? 0,
+        };
+        replaceDesign(globals, loadableShapes(content).shapes);
+        deps.showSuccessToast(how.success(label));
+        onClose();
+      } catch (error) {
+        console.error(how.diagnostic, error);
+        deps.showError(t(how.title), pageErrorOr(error, t(how.fallback)));
+      } finally {
+        set({ loading: false });
+      }
+    }
+
+    const setPage = (page: number, patch: Partial<OpenDialogState> = {}) => {
+      set({ ...patch, page });
+      if (isOpen) void get().fetch();
+    };
+
+    return {
+      cards: [],
+      loading: false,
+      error: null,
+      searchText: "",
+      page: 1,
+      pageSize: 16,
+      total: 0,
+      pendingDelete: null,
+      isSetupOpen: false,
+
+      bind: (open, close) => {
+        onClose = close;
+        const opened = open && !isOpen;
+        isOpen = open;
+        if (opened) void get().fetch();
+      },
+
+      fetch: async () => {
+        set({ loading: true, error: null });
+        const { searchText, page, pageSize } = get();
+        try {
+          const reply = await deps.invoke("list_labels", {
+            args: { keyword: searchText === "" ? null : searchText, offset: (page - 1) * pageSize, limit: pageSize },
+          });
+          set(cardsOfReply(reply));
+        } catch (error) {
+          console.error("Failed to fetch labels:", error);
+          set({ error: pageErrorOr(error, t("open.error_listing")), cards: [], total: 0 });
+        } finally {
+          set({ loading: false });
+        }
+      },
+
+      setSearchText: (text) => set({ searchText: text }),
+      search: () => {
+        if (isOpen) setPage(1);
+      },
+      prev: () => setPage(Math.max(1, get().page - 1)),
+      next: () => {
+        const { page, total, pageSize } = get();
+        if (page < Math.ceil(total / pageSize)) setPage(page + 1);
+      },
+      choosePageSize: (size) => setPage(1, { pageSize: size }),
+
+      guard: (action) => {
+        const prompt = (labelGlobals().saveDialogRef as { showSavePromptForAction?: (run: () => unknown) => void })
+          ?.showSavePromptForAction;
+        if (deps.hasUnsavedChanges() && typeof prompt === "function") prompt(action);
+        else void action();
+      },
+
+      openLabel: (key) => openStored(key, opening),
+      duplicateLabel: (key) => openStored(key, copying),
+
+      requestDelete: (card) => set({ pendingDelete: card }),
+      cancelDelete: () => set({ pendingDelete: null }),
+      confirmDelete: async () => {
+        const card = get().pendingDelete;
+        if (!card) return;
+        try {
+          await deps.invoke("delete_label", { id: card.id });
+          // The open label is gone from the store: what the editor holds becomes a new design,
+          // which a save inserts again instead of updating a missing row.
+          const globals = labelGlobals();
+          if (globals.designId !== undefined && Number(globals.designId) === Number(card.id)) {
+            Object.assign(globals, { designId: undefined, designKey: "", isNewDesign: true });
+          }
+          deps.showSuccessToast(t("open.delete_success"));
+          set({ pendingDelete: null });
+          void get().fetch();
+        } catch (error) {
+          console.error("Delete error:", error);
+          deps.showError(t("open.delete_failed"), pageErrorOr(error, t("open.delete_failed_msg")));
+        }
+      },
+
+      importFile: async (file) => {
+        try {
+          const text = await file.text();
+          let root: unknown;
+          try {
+            root = JSON.parse(text);
+          } catch (error) {
+            console.error("JSON parse error:", error);
+            deps.showError(t("open.open_failed"), t("open.json_invalid"));
+            return;
+          }
+          if (!isDesignRoot(root)) {
+            deps.showError(t("open.open_failed"), t("open.json_not_design"));
+            return;
+          }
+          const { label, shapes, found } = readDesignFile(root);
+          // A key from a file may belong to a stored label or be malformed: the first save makes a fresh one.
+          const globals = { ...label, designId: undefined, designKey: "", isNewDesign: true };
+          const dropped = found - shapes.length;
+          if (found > 0 && shapes.length === 0) {
+            console.warn("All shapes were invalid, opening empty design");
+            deps.showError(t("open.warning"), t("open.warning_invalid_shapes_all"));
+          } else if (dropped > 0) {
+            console.warn(`Design loaded with ${shapes.length} valid shapes, ${dropped} invalid shapes ignored`);
+            deps.showError(t("open.warning"), t("open.warning_invalid_shapes_some", { valid: shapes.length, invalid: dropped }));
+          }
+          replaceDesign(globals, shapes);
+          deps.showSuccessToast(t("open.import_success", { name: file.name }));
+          onClose();
+        } catch (error) {
+          console.error("File open error:", error);
+          deps.showError(t("open.open_failed"), t("open.cannot_open_file", { error: pageErrorOr(error, t("open.error_opening_file")) }));
+        }
+      },
+
+      startNewDesign: () => set({ isSetupOpen: true }),
+      confirmNewDesign: ({ width, height, margin, labelType }) => {
+        const globals = {
+          designId: undefined,
+          designKey: "",
+          labelName: "",
+          labelWidth: width,
+          labelHeight: height,
+          labelType: textOr(labelType, "rectangle"),
+          labelMargin: margin || 0,
+          isNewDesign: true,
+        };
+        replaceDesign(globals, []);
+        set({ isSetupOpen: false });
+        onClose();
+      },
+      cancelNewDesign: () => set({ isSetupOpen: false }),
+    };
+  });
+}
+
+/** The size the new-design set-up starts from, in mm: the open label's, 80 x 40 when unset. */
+export function newDesignStartMm(): { width: number; height: number } {
+  const { labelWidth, labelHeight } = labelGlobals();
+  return { width: globalNumber(labelWidth, 80), height: globalNumber(labelHeight, 40) };
+}
+
+export type OpenDialogStore = ReturnType<typeof createOpenDialogStore>;

@@ -1,0 +1,230 @@
+// The print dialog's state for the page's whole life: the printer list, the
+// choices (kept in local storage from the moment they are restored), the
+// printer's own resolution, the preview and the print itself. The commands,
+// the picture and the message boxes come in as dependencies.
+import { create } from "zustand";
+import { t } from "../../i18n";
+import { buildPrintPayload, type ProtocolPrintPayload } from "./printPayload";
+import { PRINT_SETTINGS_KEY, INITIAL_PRINT_SETTINGS, printSettingsText, restorePrintSettings, type PrintSettings } from "./printSettings";
+
+export interface PrintDialogDeps {
+  listPrinters: () => Promise<unknown>;
+  getPrinterDpi: (printerName: string) => Promise<unknown>;
+  printLabel: (payload: ProtocolPrintPayload) => Promise<unknown>;
+  /** The label on white at dpi dots per inch as a PNG data URL; throws when it cannot be drawn. */
+  renderPicture: (dpi: number) => string;
+  showError: (title: string, message: string) => void;
+  showSuccessToast: (text: string) => void;
+  storage: Pick<Storage, "getItem" | "setItem"> | null;
+  /** Runs a step after the page has had a chance to paint (the preview's spinner). */
+  later: (step: () => void) => void;
+}
+
+export interface PrintDialogState {
+  isOpen: boolean;
+  printers: string[];
+  listing: boolean;
+  settings: PrintSettings;
+  /** The chosen printer's own resolution, or null. */
+  detectedDpi: number | null;
+  copies: number;
+  printing: boolean;
+  rendering: boolean;
+  /** The last rendered picture as a PNG data URL, or "". */
+  preview: string;
+  settingsLoaded: boolean;
+  /** The trimmed name of the printer last asked for its resolution. */
+  lastQueriedPrinter: string;
+
+  restoreSettings: () => void;
+  setOpen: (open: boolean) => void;
+  loadPrinters: () => Promise<void>;
+  setPrinterName: (name: string) => void;
+  setProtocol: (protocol: string) => void;
+  setDpi: (dpi: number) => void;
+  setOffsetX: (mm: number) => void;
+  setOffsetY: (mm: number) => void;
+  toggleRotate90: () => void;
+  setPrintDepth: (depth: number) => void;
+  setCopies: (copies: number) => void;
+  queryPrinterDpi: () => void;
+  renderPreview: () => void;
+  print: (onClose: () => void) => Promise<void>;
+}
+
+/** A failure's text: the message of an error raised on the page, else the rejection's value as text. */
+export function failureText(error: unknown): string {
+  return error instanceof Error ? error.message : String(error);
+}
+
+/** Makes a print dialog store over the given commands, picture and message boxes. */
+export function createPrintDialogStore(deps: PrintDialogDeps) {
+  // Counted so that late answers can tell whether they still belong.
+  let openRound = 0;
+  let renderRound = 0;
+
+  const store = create<PrintDialogState>()((set, get) => {
+    const change = (fields: Partial<PrintSettings>) => set({ settings: { ...get().settings, ...fields } });
+
+    // The picture now, or "" when the dialog cannot render (closed, settings not read) or the rendering fails.
+    const renderNow = (): string => {
+      const { isOpen, settingsLoaded, settings } = get();
+      if (!isOpen || !settingsLoaded) return "";
+      try {
+        return deps.renderPicture(settings.dpi);
+      } catch (error) {
+        console.error("Failed to generate preview:", error);
+        return "";
+      }
+    };
+
+    return {
+      isOpen: false,
+      printers: [],
+      listing: false,
+      settings: { ...INITIAL_PRINT_SETTINGS },
+      detectedDpi: null,
+      copies: 1,
+      printing: false,
+      rendering: false,
+      preview: "",
+      settingsLoaded: false,
+      lastQueriedPrinter: "",
+
+      restoreSettings: () => {
+        if (get().settingsLoaded) return;
+        const restored = restorePrintSettings(deps.storage?.getItem(PRINT_SETTINGS_KEY) ?? null);
+        if (restored.error !== undefined) console.error("Failed to parse saved print settings:", restored.error);
+        set({ settings: restored.settings, settingsLoaded: true });
+      },
+
+      setOpen: (open) => {
+        if (open === get().isOpen) return;
+        if (!open) {
+          set({ isOpen: false });
+          return;
+        }
+        openRound += 1;
+        set({ isOpen: true, copies: 1 });
+        void get().loadPrinters();
+        get().queryPrinterDpi();
+      },
+
+      loadPrinters: async () => {
+        set({ listing: true });
+        try {
+          const reply = await deps.listPrinters();
+          const printers = Array.isArray(reply) ? reply.map(String) : [];
+          set({ printers });
+          if (get().settings.printerName === "" && printers.length > 0) get().setPrinterName(printers[0]);
+        } catch (error) {
+          console.error("Failed to load printers:", error);
+          deps.showError(t("print.load_printers_failed"), failureText(error));
+        } finally {
+          set({ listing: false });
+        }
+      },
+
+      setPrinterName: (name) => {
+        const changed = name !== get().settings.printerName;
+        change({ printerName: name });
+        if (changed && get().isOpen) get().queryPrinterDpi();
+      },
+      setProtocol: (protocol) => change({ protocol }),
+      setDpi: (dpi) => change({ dpi }),
+      setOffsetX: (mm) => change({ offsetX: mm }),
+      setOffsetY: (mm) => change({ offsetY: mm }),
+      toggleRotate90: () => change({ rotate90: !get().settings.rotate90 }),
+      setPrintDepth: (depth) => change({ printDepth: depth }),
+      setCopies: (copies) => set({ copies }),
+
+      queryPrinterDpi: () => {
+        const name = get().settings.printerName.trim();
+        if (name === "") {
+          set({ detectedDpi: null, lastQueriedPrinter: "" });
+          return;
+        }
+        if (name === get().lastQueriedPrinter) return;
+        set({ lastQueriedPrinter: name });
+        const round = openRound;
+        // An answer counts only while the same printer is chosen in the same opening.
+        const belongs = () => {
+          const current = get();
+          if (current.isOpen && round === openRound && current.settings.printerName.trim() === name) return true;
+          // Dropped because the dialog closed: the next opening asks again.
+          if (current.lastQueriedPrinter === name) set({ lastQueriedPrinter: "" });
+          return false;
+        };
+        deps.getPrinterDpi(name).then(
+          (answer) => {
+            if (!belongs()) return;
+            if (typeof answer === "number" && answer > 0) {
+              set({ detectedDpi: answer });
+              change({ dpi: answer });
+            } else {
+              set({ detectedDpi: null });
+            }
+          },
+          (error) => {
+            if (!belongs()) return;
+            console.warn("Failed to auto-detect printer DPI:", error);
+            set({ detectedDpi: null });
+          },
+        );
+      },
+
+      renderPreview: () => {
+        if (!get().isOpen || !get().settingsLoaded) return;
+        renderRound += 1;
+        const round = renderRound;
+        set({ rendering: true });
+        deps.later(() => {
+          // A newer rendering has started: its result is the one that counts.
+          if (round !== renderRound) return;
+          set({ preview: renderNow(), rendering: false });
+        });
+      },
+
+      print: async (onClose) => {
+        // A second press while a print runs (a double click) starts nothing.
+        if (get().printing) return;
+        set({ printing: true });
+        try {
+          const { settings, copies } = get();
+          if (settings.printerName === "") {
+            deps.showError(t("print.failed"), t("print.no_printer"));
+            return;
+          }
+          // A preview still being drawn may be of another resolution: draw the picture now.
+          const picture = (!get().rendering && get().preview) || renderNow();
+          if (picture === "") {
+            deps.showError(t("print.failed"), t("print.no_image"));
+            return;
+          }
+          await deps.printLabel(buildPrintPayload(settings, copies, picture));
+          deps.showSuccessToast(t("print.success"));
+          onClose();
+        } catch (error) {
+          console.error("Print error:", error);
+          deps.showError(t("print.failed"), failureText(error));
+        } finally {
+          set({ printing: false });
+        }
+      },
+    };
+  });
+
+  // Once restored, every change of the choices is written back whole.
+  store.subscribe((state, previous) => {
+    if (!state.settingsLoaded) return;
+    if (previous.settingsLoaded && state.settings === previous.settings) return;
+    try {
+      deps.storage?.setItem(PRINT_SETTINGS_KEY, printSettingsText(state.settings));
+    } catch (error) {
+      console.error("Failed to store print settings:", error);
+    }
+  });
+  return store;
+}
+
+export type PrintDialogStore = ReturnType<typeof createPrintDialogStore>;

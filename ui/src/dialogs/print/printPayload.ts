@@ -1,0 +1,48 @@
+// The argument of `print_label_protocol`: the label picture with the
+// dialog's choices, eleven fields in a fixed order.
+import { globalNumber, labelGlobals } from "../../editor/model/labelGlobals";
+import type { PrintSettings } from "./printSettings";
+
+export interface ProtocolPrintPayload {
+  printerName: string;
+  /** The label picture as a PNG data URL. */
+  imageData: string;
+  /** Label size in mm. */
+  width: number;
+  height: number;
+  offsetX: number;
+  offsetY: number;
+  copies: number;
+  dpi: number;
+  protocol: string;
+  rotate90: boolean;
+  printDepth: number;
+}
+
+/** The label's size in mm as the payload gives it: the globals, or 60 × 40 when they are unset, zero or no number. */
+export function payloadLabelSize(): { width: number; height: number } {
+  const globals = labelGlobals();
+  return { width: globalNumber(globals.labelWidth, 60), height: globalNumber(globals.labelHeight, 40) };
+}
+
+/** The payload of one print. */
+export function buildPrintPayload(
+  settings: PrintSettings,
+  copies: number,
+  imageData: string,
+  size: { width: number; height: number } = payloadLabelSize(),
+): ProtocolPrintPayload {
+  return {
+    printerName: settings.printerName,
+    imageData,
+    width: size.width,
+    height: size.height,
+    offsetX: settings.offsetX,
+    offsetY: settings.offsetY,
+    copies,
+    dpi: settings.dpi,
+    protocol: settings.protocol,
+    rotate90: settings.rotate90,
+    printDepth: settings.printDepth,
+  };
+}
