@@ -8,10 +8,10 @@ The photo (an ImageMagick plasma, so every pixel differs) is handed to the
 sidebar's file input. The page records when each preview run finishes and,
 through a message-channel heartbeat, every gap in which the page could not
 answer (one long task, or several back to back). Printed: the time from choosing
-the file to the preview of the first crop, the working canvas size,
-the time from a threshold change to its preview with and without Smooth
-Edges, and the gaps while the threshold slider is moved by KEY-PRESSES arrow
-keys. Software rendering under Xvfb: figures are for comparison between
+the file to the preview of the first crop, the preview's size, the time from
+a threshold change to its preview with and without Smooth Edges, the gaps
+while the threshold slider is moved by KEY-PRESSES arrow keys, and the time
+from Confirm to the added image with the full-size picture's size. Software rendering under Xvfb: figures are for comparison between
 versions, not for a real display."""
 
 import os
@@ -121,8 +121,19 @@ def main():
         before = runs(page)
         press(page, "\ue012", presses, 40)
         wait_for(lambda: runs(page) > before, 120, "the preview after the slider")
-        gaps = page.js("window.__importBench.running = false; return window.__importBench.gaps")
+        gaps = page.js("return window.__importBench.gaps.splice(0)")
         print(f"  slider moved by {presses} arrow keys (Smooth Edges on): {gaps_line(gaps)}")
+
+        start = time.monotonic()
+        page.click("//div[@data-testid='image-import']//button[text()='Confirm']")
+        wait_for(lambda: page.count("//div[@data-testid='image-import']") == 0, 120, "the added image")
+        added = (time.monotonic() - start) * 1000
+        shape = page.js("const s = window.vorpinEditor.designStore.getState().shapes.at(-1);"
+                        "return {originalWidth: s.originalWidth, originalHeight: s.originalHeight}")
+        gaps = page.js("window.__importBench.running = false; return window.__importBench.gaps")
+        print(f"  Confirm to the added image                {added:7.0f} ms  picture "
+              f"{shape['originalWidth']} x {shape['originalHeight']} px")
+        print(f"  while confirming: {gaps_line(gaps)}")
         driver.end()
     finally:
         driver.stop()

@@ -50,13 +50,6 @@ def fixture_pixel(x, y):
     return (255, 255, 255)
 
 
-def shot(page, path):
-    """A screenshot of the window. The context button is hidden first: while it floats over the canvas the
-    driver's screenshot of this web view does not return."""
-    page.js("window.vorpinEditor.uiStore.getState().hideContextButton(); return null")
-    page.screenshot(path)
-
-
 def state(page):
     return page.state()
 
@@ -119,7 +112,7 @@ def image_cropped_thresholded_added(page, out_dir):
              15, f"the square alone (size {processed_size(page)})")
     width, height = processed_size(page)
     check(abs(width - 566 * 40 / 160) <= 2, f"the square is {width} px wide")
-    shot(page, os.path.join(out_dir, "image-import.png"))
+    page.screenshot(os.path.join(out_dir, "image-import.png"))
     page.click(IMPORT + "//button[text()='Confirm']")
     wait_for(lambda: page.count(IMPORT) == 0, 5, "the dialog to close")
 
@@ -134,7 +127,14 @@ def image_cropped_thresholded_added(page, out_dir):
     check((added.width, added.height) == (width, height), f"the stored picture is {added.width} x {added.height}")
     check(page.js("return JSON.parse(localStorage.getItem('imageProcessorSettings')).threshold") == 165.5,
           "Confirm did not store the threshold")
-    shot(page, os.path.join(out_dir, "image-added.png"))
+    page.screenshot(os.path.join(out_dir, "image-added.png"))
+
+    # A file that is no picture after a good one: the good one's preview is not offered.
+    choose_file(page, broken)
+    page.find(IMPORT)
+    check(not confirm_enabled(page), "Confirm is enabled for a file that is no picture after a picture")
+    page.click(IMPORT + "//button[@aria-label='Close']")
+    wait_for(lambda: page.count(IMPORT) == 0, 5, "the dialog to close")
 
 
 def seed(page, shapes):
@@ -176,7 +176,7 @@ def layer_dragged_reorders(page, out_dir):
     wait_for(lambda: order(page) == [c, a, b], 10, f"the stacking order C, A, B (now {order(page)})")
     check(state(page)["selected"] == [c], f"the dragged shape alone is selected: {state(page)['selected']}")
     check(state(page)["undoSteps"] == 1, f"the drag made {state(page)['undoSteps']} undo steps")
-    shot(page, os.path.join(out_dir, "layers-dragged.png"))
+    page.screenshot(os.path.join(out_dir, "layers-dragged.png"))
     page.click("//*[contains(@class, 'properties-panel-title')]")
     press_keys(page, CONTROL, "z")
     wait_for(lambda: order(page) == [a, b, c], 5, "the undone reorder")
@@ -209,7 +209,7 @@ def picker_tiles_add_inside(page, out_dir):
         page.find(PICKER)
         check(page.count(tile) == 44, f"the picker shows {page.count(tile)} tiles")
         if i == 0:
-            shot(page, os.path.join(out_dir, "shape-picker.png"))
+            page.screenshot(os.path.join(out_dir, "shape-picker.png"))
         page.click(f"({tile})[{i + 1}]")
         wait_for(lambda: page.count(PICKER) == 0, 5, "the picker to close")
         shapes = state(page)["shapes"]
@@ -225,7 +225,7 @@ def picker_tiles_add_inside(page, out_dir):
     laid = [dict(s, id=f"preset-{i}", x=cell * (i % 7 + 0.5), y=cell * (i // 7 + 0.5)) for i, s in enumerate(added)]
     page.load(laid)
     page.settle()
-    shot(page, os.path.join(out_dir, "picker-all-44.png"))
+    page.screenshot(os.path.join(out_dir, "picker-all-44.png"))
 
 
 def menu_rect(page):
@@ -277,7 +277,7 @@ def context_menu_entries(page, out_dir):
         box = menu_rect(page)
         check(abs(box["x"] - ax) <= 1 and abs(box["y"] - ay) <= 1, f"the menu for {text} is at {box}")
         if text == "Duplicate":
-            shot(page, os.path.join(out_dir, "context-menu.png"))
+            page.screenshot(os.path.join(out_dir, "context-menu.png"))
         menu_entry(page, text)
         wait_for(lambda: done(state(page)), 5, f"the effect of {text}")
 
@@ -286,6 +286,7 @@ def context_menu_entries(page, out_dir):
     page.release()
     button = "//button[@aria-label='Context menu']"
     rect = page.rect(button)
+    page.screenshot(os.path.join(out_dir, "context-button.png"))
     page.click(button)
     box = menu_rect(page)
     cx, cy = rect["x"] + rect["width"] / 2, rect["y"] + rect["height"] / 2
@@ -311,7 +312,7 @@ def toolbar_aligns_to_margin(page, out_dir):
     wait_for(lambda: abs(page.record(r)["x"] - (2 * PX_PER_MM + 10)) < 1e-6, 5, f"the aligned x ({page.record(r)['x']})")
     page.click("//div[@data-testid='floating-toolbar']//button[@aria-label='Align Middle']")
     wait_for(lambda: abs(page.record(r)["y"] - 15 * PX_PER_MM) < 1e-6, 5, "the aligned y")
-    shot(page, os.path.join(out_dir, "toolbar.png"))
+    page.screenshot(os.path.join(out_dir, "toolbar.png"))
 
 
 def main_test(sandbox, binary, out_dir):

@@ -5,14 +5,14 @@ import { useEffect, useRef, useState } from "react";
 import ReactCrop, { type PercentCrop, type PixelCrop } from "react-image-crop";
 import "react-image-crop/dist/ReactCrop.css";
 import { relativeShapeSize } from "../../editor/model/labelMetrics";
-import { designStore, useDesignStore } from "../../editor/store/designStore";
+import { designStore, useDesignStore, type CanvasSize } from "../../editor/store/designStore";
 import { useI18n } from "../../i18n";
 import { ModalPanel } from "../ModalPanel";
 import { initialCrop, shownPictureSize, type Size } from "./cropGeometry";
 import { loadImageSettings, saveImageSettings, type ImageProcessorSettings } from "./imageSettings";
 import { ImportSettingsControls } from "./ImportSettingsControls";
-import { importedShapeSize } from "./pixelPipeline";
-import { croppedSource, processImage, type WorkingPixels } from "./processImage";
+import { PREVIEW_MAX_AREA, importedShapeSize } from "./pixelPipeline";
+import { croppedRegion, processImage, wholePicture, type PictureRegion, type WorkingPixels } from "./processImage";
 import { usePictureFile, type LoadedPicture } from "./usePictureFile";
 
 interface ImageImportDialogProps {
@@ -21,41 +21,47 @@ interface ImageImportDialogProps {
   imageFile: File | null;
 }
 
-/** The picture, or the region under its crop as a canvas; the same object for the same picture and crop. */
-function makeSourceCache() {
-  let kept: { key: unknown[]; source: HTMLImageElement | HTMLCanvasElement } | null = null;
-  return (picture: LoadedPicture, completed: PixelCrop | undefined, shown: Size | undefined, element: HTMLImageElement | null) => {
+type RegionOf = (picture: LoadedPicture, completed: PixelCrop | undefined, shown: Size | undefined, element: HTMLImageElement | null) => PictureRegion;
+
+/** The region under the crop, or the whole picture; the same object for the same picture and crop. */
+function makeRegionCache(): RegionOf {
+  let kept: { key: unknown[]; region: PictureRegion } | null = null;
+  return (picture, completed, shown, element) => {
     const key = [picture, completed, shown];
-    if (kept && kept.key.every((part, i) => part === key[i])) return kept.source;
-    let source: HTMLImageElement | HTMLCanvasElement = picture.image;
+    if (kept && kept.key.every((part, i) => part === key[i])) return kept.region;
+    let region = wholePicture(picture.image);
     if (completed) {
       try {
         const size = shown ?? (element && shownPictureSize(element));
         if (!size) throw new Error("the picture has no shown size");
-        source = croppedSource(picture.image, completed, size);
+        region = croppedRegion(picture.image, completed, size);
       } catch (error) {
         console.error("Error creating cropped image:", error);
       }
     }
-    kept = { key, source };
-    return source;
+    kept = { key, region };
+    return region;
   };
 }
 
-/** Keeps the processed canvas up to date; tells the picture whose preview it holds and how many runs have finished. */
+/**
+ * Keeps the processed canvas up to date with a preview of at most
+ * PREVIEW_MAX_AREA pixels; tells the picture whose preview it holds and how
+ * many runs have finished.
+ */
 function useProcessedPreview(
   canvas: React.RefObject<HTMLCanvasElement | null>,
   picture: LoadedPicture | null,
   settings: ImageProcessorSettings,
   crop: { completed?: PixelCrop; shown?: Size; element: React.RefObject<HTMLImageElement | null> },
+  regionOf: RegionOf,
+  label: CanvasSize,
   isOpen: boolean,
 ): { previewOf: LoadedPicture | null; finishedRuns: number } {
-  const label = useDesignStore((state) => state.canvasSizePixels);
   const [previewOf, setPreviewOf] = useState<LoadedPicture | null>(null);
   const [finishedRuns, setFinishedRuns] = useState(0);
   const run = useRef(0);
   const working = useRef<WorkingPixels | null>(null);
-  const [sourceOf] = useState(makeSourceCache);
   const { completed, shown, element } = crop;
   const { threshold, invertColor, smoothEdges, removeWhitespace } = settings;
 
@@ -63,13 +69,14 @@ function useProcessedPreview(
     const target = canvas.current;
     const id = ++run.current;
     if (!picture || !isOpen || !target) return;
-    const source = sourceOf(picture, completed, shown, element.current);
-    void processImage(source, target, { threshold, invertColor, smoothEdges, removeWhitespace, makeWhiteTransparent: true }, label, working, () => run.current === id).then((done) => {
+    const region = regionOf(picture, completed, shown, element.current);
+    const passes = { threshold, invertColor, smoothEdges, removeWhitespace, makeWhiteTransparent: true };
+    void processImage(region, target, passes, label, working, () => run.current === id, PREVIEW_MAX_AREA).then((done) => {
       if (!done) return;
       setPreviewOf(picture);
       setFinishedRuns((count) => count + 1);
     });
-  }, [canvas, sourceOf, picture, isOpen, completed, shown, element, threshold, invertColor, smoothEdges, removeWhitespace, label]);
+  }, [canvas, regionOf, picture, isOpen, completed, shown, element, threshold, invertColor, smoothEdges, removeWhitespace, label]);
 
   return { previewOf, finishedRuns };
 }
@@ -84,10 +91,21 @@ export function ImageImportDialog({ isOpen, onClose, imageFile }: ImageImportDia
   const shownImage = useRef<HTMLImageElement>(null);
   const processed = useRef<HTMLCanvasElement>(null);
   const cropTimer = useRef<ReturnType<typeof setTimeout>>(undefined);
-  const { previewOf, finishedRuns } = useProcessedPreview(processed, picture, settings, { completed, shown, element: shownImage }, isOpen);
+  const label = useDesignStore((state) => state.canvasSizePixels);
+  const [regionOf] = useState(makeRegionCache);
+  const crop = { completed, shown, element: shownImage };
+  const { previewOf, finishedRuns } = useProcessedPreview(processed, picture, settings, crop, regionOf, label, isOpen);
   const hasPreview = picture !== null && previewOf === picture;
+  // The full-size result that Confirm makes; closing the dialog drops it.
+  const [confirming, setConfirming] = useState(false);
+  const confirmRun = useRef(0);
 
   useEffect(() => () => clearTimeout(cropTimer.current), []);
+  useEffect(() => {
+    if (isOpen) return;
+    confirmRun.current++;
+    setConfirming(false);
+  }, [isOpen]);
   useEffect(() => {
     // A new file starts without a crop and with an empty result.
     setPercentCrop(undefined);
@@ -114,22 +132,29 @@ export function ImageImportDialog({ isOpen, onClose, imageFile }: ImageImportDia
     setCompleted(undefined);
     setShown(undefined);
   };
-  const confirm = () => {
-    const canvas = processed.current;
-    if (!canvas || !hasPreview) return;
+  const confirm = async () => {
+    if (!picture || !hasPreview || confirming) return;
+    const id = ++confirmRun.current;
+    setConfirming(true);
+    const result = document.createElement("canvas");
+    const region = regionOf(picture, completed, shown, shownImage.current);
+    const done = await processImage(region, result, settings, label, { current: null }, () => confirmRun.current === id);
+    if (confirmRun.current !== id) return;
+    setConfirming(false);
+    if (!done) return;
     saveImageSettings(settings);
-    const { width, height } = importedShapeSize(canvas.width, canvas.height, relativeShapeSize(0.9, 5, 40));
+    const { width, height } = importedShapeSize(result.width, result.height, relativeShapeSize(0.9, 5, 40));
     designStore.getState().addShape("image", {
       width,
       height,
       fill: settings.makeWhiteTransparent ? "transparent" : "#ffffff",
-      src: canvas.toDataURL("image/png"),
-      originalWidth: canvas.width,
-      originalHeight: canvas.height,
+      src: result.toDataURL("image/png"),
+      originalWidth: result.width,
+      originalHeight: result.height,
       cropLeft: 0,
       cropTop: 0,
-      cropRight: canvas.width,
-      cropBottom: canvas.height,
+      cropRight: result.width,
+      cropBottom: result.height,
     });
     onClose();
   };
@@ -162,7 +187,7 @@ export function ImageImportDialog({ isOpen, onClose, imageFile }: ImageImportDia
         <button type="button" className="rounded border border-gray-300 px-4 py-2 text-gray-700 hover:bg-gray-50" onClick={onClose}>
           {t("image_proc.cancel")}
         </button>
-        <button type="button" disabled={!hasPreview} className="rounded bg-[#0a84ff] px-4 py-2 text-white disabled:cursor-not-allowed disabled:opacity-50" onClick={confirm}>
+        <button type="button" disabled={!hasPreview || confirming} className="rounded bg-[#0a84ff] px-4 py-2 text-white disabled:cursor-not-allowed disabled:opacity-50" onClick={() => void confirm()}>
           {t("image_proc.confirm")}
         </button>
       </div>

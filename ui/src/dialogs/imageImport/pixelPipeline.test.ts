@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { parseImageSettings, steppedThreshold, thresholdPercent } from "./imageSettings";
-import { MAX_WORKING_AREA, MAX_WORKING_SIDE, blackBounds, importedShapeSize, smoothRows, thresholdRows, workingSize } from "./pixelPipeline";
+import { MAX_WORKING_AREA, MAX_WORKING_SIDE, PREVIEW_MAX_AREA, blackBounds, importedShapeSize, smoothRows, thresholdRows, workingSize } from "./pixelPipeline";
 
 type Rgba = [number, number, number, number];
 const pixels = (list: Rgba[]) => new Uint8ClampedArray(list.flat());
@@ -77,14 +77,16 @@ describe("working size", () => {
     expect(workingSize(sw, sh, lw, lh)).toEqual(expected);
   });
 
-  it.each<[number, number]>([
-    [100, 4000],
-    [40, 20000],
-    [3000, 3000],
-  ])("a %d x %d picture at 200 x 200 mm stays within the canvas limits with its aspect", (sw, sh) => {
-    const size = workingSize(sw, sh, 755.9056, 755.9056)!;
+  it.each<[number, number, number]>([
+    [100, 4000, MAX_WORKING_AREA],
+    [40, 20000, MAX_WORKING_AREA],
+    [3000, 3000, MAX_WORKING_AREA],
+    [4000, 3000, PREVIEW_MAX_AREA],
+    [40, 20000, PREVIEW_MAX_AREA],
+  ])("a %d x %d picture at 200 x 200 mm stays within %d pixels and the side limit with its aspect", (sw, sh, area) => {
+    const size = workingSize(sw, sh, 755.9056, 755.9056, area)!;
     expect(Math.max(size.width, size.height)).toBeLessThanOrEqual(MAX_WORKING_SIDE);
-    expect(size.width * size.height).toBeLessThanOrEqual(MAX_WORKING_AREA);
+    expect(size.width * size.height).toBeLessThanOrEqual(area);
     // Within the pixel that truncation drops.
     expect(Math.abs(size.width - (size.height * sw) / sh)).toBeLessThanOrEqual(1);
   });

@@ -6,18 +6,28 @@
 /** The largest working canvas side and area: beyond them the web view gives blank canvases. */
 export const MAX_WORKING_SIDE = 8192;
 export const MAX_WORKING_AREA = 4096 * 4096;
+/** The preview's area: enough for its pane, small enough that every pass over it is short. */
+export const PREVIEW_MAX_AREA = 1024 * 1024;
 
 /**
  * The working canvas: five times the label's shorter side wide (in proportion
  * to the source), whole pixels by truncation, scaled down to the canvas
- * limits with its aspect kept. Null for a source or label without size.
+ * limits and to `maxArea` with its aspect kept. Null for a source or label
+ * without size.
  */
-export function workingSize(sourceWidth: number, sourceHeight: number, labelWidth: number, labelHeight: number): { width: number; height: number } | null {
+export function workingSize(
+  sourceWidth: number,
+  sourceHeight: number,
+  labelWidth: number,
+  labelHeight: number,
+  maxArea = MAX_WORKING_AREA,
+): { width: number; height: number } | null {
   if (!(sourceWidth > 0 && sourceHeight > 0 && labelWidth > 0 && labelHeight > 0)) return null;
   const s = Math.min(labelWidth, labelHeight) / sourceWidth;
   let width = sourceWidth * s * 5;
   let height = sourceHeight * s * 5;
-  const cap = Math.min(1, MAX_WORKING_SIDE / width, MAX_WORKING_SIDE / height, Math.sqrt(MAX_WORKING_AREA / (width * height)));
+  const area = Math.min(maxArea, MAX_WORKING_AREA);
+  const cap = Math.min(1, MAX_WORKING_SIDE / width, MAX_WORKING_SIDE / height, Math.sqrt(area / (width * height)));
   width *= cap;
   height *= cap;
   return { width: Math.max(1, Math.trunc(width)), height: Math.max(1, Math.trunc(height)) };

@@ -1,9 +1,9 @@
-// Renders a picture into the processed canvas: drawn at the working size,
+// Renders a region of a picture into a canvas: drawn at the working size,
 // thresholded, smoothed and trimmed. The pixel passes run in bands of rows
 // with a pause between them, so the page keeps answering while a large
 // picture is done; a newer run makes an older one stop at its next pause.
 import type { ImageProcessorSettings } from "./imageSettings";
-import { blackBounds, smoothRows, thresholdRows, workingSize } from "./pixelPipeline";
+import { MAX_WORKING_AREA, blackBounds, smoothRows, thresholdRows, workingSize } from "./pixelPipeline";
 
 /** Pixels per band: a band takes a few milliseconds to some tens. */
 const BAND_PIXELS = 1 << 18;
@@ -23,52 +23,64 @@ async function inBands(width: number, height: number, current: StillCurrent, pas
   return true;
 }
 
-/** The source drawn at the working size, kept while only the settings change. */
+/** The part of a picture that is processed, in the picture's own pixels. */
+export interface PictureRegion {
+  image: HTMLImageElement;
+  x: number;
+  y: number;
+  width: number;
+  height: number;
+}
+
+/** The region drawn at the working size, kept while only the settings change. */
 export interface WorkingPixels {
-  source: HTMLImageElement | HTMLCanvasElement;
+  region: PictureRegion;
   label: { width: number; height: number };
+  maxArea: number;
   pixels: ImageData;
 }
 
-/** The source's pixels at the working size; from the cache when it holds the same source and label. */
+/** The region's pixels at the working size; from the cache when it holds the same region, label and limit. */
 async function workingPixels(
-  source: HTMLImageElement | HTMLCanvasElement,
+  region: PictureRegion,
   label: { width: number; height: number },
+  maxArea: number,
   cache: { current: WorkingPixels | null },
   current: StillCurrent,
 ): Promise<ImageData | null> {
   const kept = cache.current;
-  if (kept && kept.source === source && kept.label.width === label.width && kept.label.height === label.height) return kept.pixels;
-  const natural = source instanceof HTMLImageElement ? { width: source.naturalWidth, height: source.naturalHeight } : source;
-  const size = workingSize(natural.width, natural.height, label.width, label.height);
+  if (kept && kept.region === region && kept.maxArea === maxArea && kept.label.width === label.width && kept.label.height === label.height) return kept.pixels;
+  const size = workingSize(region.width, region.height, label.width, label.height, maxArea);
   if (!size) return null;
   const work = document.createElement("canvas");
   work.width = size.width;
   work.height = size.height;
   const context = work.getContext("2d", { willReadFrequently: true });
   if (!context) return null;
-  context.drawImage(source, 0, 0, size.width, size.height);
+  context.drawImage(region.image, region.x, region.y, region.width, region.height, 0, 0, size.width, size.height);
   await pause();
   if (!current()) return null;
   const pixels = context.getImageData(0, 0, size.width, size.height);
-  cache.current = { source, label: { ...label }, pixels };
+  cache.current = { region, label: { ...label }, maxArea, pixels };
   await pause();
   return current() ? pixels : null;
 }
 
 /**
- * Processes the source into the target canvas; false when the run was
- * overtaken or the source has no size (the target then stays as it was).
+ * Processes the region into the target canvas, at the working size but at
+ * most `maxArea` pixels; false when the run was overtaken or the region has
+ * no size (the target then stays as it was).
  */
 export async function processImage(
-  source: HTMLImageElement | HTMLCanvasElement,
+  region: PictureRegion,
   target: HTMLCanvasElement,
   settings: ImageProcessorSettings,
   label: { width: number; height: number },
   cache: { current: WorkingPixels | null },
   current: StillCurrent,
+  maxArea = MAX_WORKING_AREA,
 ): Promise<boolean> {
-  const original = await workingPixels(source, label, cache, current);
+  const original = await workingPixels(region, label, maxArea, cache, current);
   if (!original) return false;
   const { width, height } = original;
   const image = new ImageData(original.data.slice(), width, height);
@@ -99,19 +111,25 @@ export async function processImage(
   return true;
 }
 
-/** The region of the picture under a crop given in shown pixels, as a canvas. */
-export function croppedSource(
-  picture: HTMLImageElement,
+/** The whole picture as a region. */
+export function wholePicture(image: HTMLImageElement): PictureRegion {
+  return { image, x: 0, y: 0, width: image.naturalWidth, height: image.naturalHeight };
+}
+
+/** The region of the picture under a crop given in shown pixels, whole pixels by truncation. */
+export function croppedRegion(
+  image: HTMLImageElement,
   crop: { x: number; y: number; width: number; height: number },
   shown: { width: number; height: number },
-): HTMLCanvasElement {
-  const scaleX = picture.naturalWidth / shown.width;
-  const scaleY = picture.naturalHeight / shown.height;
-  const canvas = document.createElement("canvas");
-  canvas.width = Math.max(1, Math.trunc(crop.width * scaleX));
-  canvas.height = Math.max(1, Math.trunc(crop.height * scaleY));
-  const context = canvas.getContext("2d");
-  if (!context) throw new Error("no 2D context for the crop");
-  context.drawImage(picture, crop.x * scaleX, crop.y * scaleY, canvas.width, canvas.height, 0, 0, canvas.width, canvas.height);
-  return canvas;
+): PictureRegion {
+  const scaleX = image.naturalWidth / shown.width;
+  const scaleY = image.naturalHeight / shown.height;
+  if (!(scaleX > 0 && scaleY > 0 && Number.isFinite(scaleX) && Number.isFinite(scaleY))) throw new Error("the picture has no size to crop");
+  return {
+    image,
+    x: crop.x * scaleX,
+    y: crop.y * scaleY,
+    width: Math.max(1, Math.trunc(crop.width * scaleX)),
+    height: Math.max(1, Math.trunc(crop.height * scaleY)),
+  };
 }
