@@ -96,16 +96,16 @@ export function ImageImportDialog({ isOpen, onClose, imageFile }: ImageImportDia
   const crop = { completed, shown, element: shownImage };
   const { previewOf, finishedRuns } = useProcessedPreview(processed, picture, settings, crop, regionOf, label, isOpen);
   const hasPreview = picture !== null && previewOf === picture;
-  // The full-size result that Confirm makes; closing the dialog drops it.
+  // The full-size result that Confirm makes. Closing the dialog or changing what the preview shows drops
+  // it, so that the added image is always the one previewed.
   const [confirming, setConfirming] = useState(false);
   const confirmRun = useRef(0);
 
   useEffect(() => () => clearTimeout(cropTimer.current), []);
   useEffect(() => {
-    if (isOpen) return;
     confirmRun.current++;
     setConfirming(false);
-  }, [isOpen]);
+  }, [isOpen, picture, settings, completed, shown, label]);
   useEffect(() => {
     // A new file starts without a crop and with an empty result.
     setPercentCrop(undefined);
