@@ -33,6 +33,8 @@ import { useWindowSize } from "./useWindowSize";
 export const SIDEBAR_WIDTH = 64;
 export const PROPERTIES_WIDTH = 280;
 export const HEADER_ALLOWANCE = 56;
+/** The header strip above the work area: the context menu is placed in the work area by it. */
+export const HEADER_HEIGHT = 48;
 
 function onKeyDown(event: KeyboardEvent) {
   handleShortcut(event, { design: designStore.getState(), openShortcutsHelp: uiStore.getState().openShortcutsHelp });
@@ -69,7 +71,7 @@ export function MainLayout() {
             <CanvasStage width={canvas.width} height={canvas.height} />
             <SizeZoomBar />
             <ContextButton />
-            <ContextMenu offsetX={-344} offsetY={-56} onAction={(action) => runContextAction(action, designStore.getState())} />
+            <ContextMenu offsetX={-(SIDEBAR_WIDTH + PROPERTIES_WIDTH)} offsetY={-HEADER_HEIGHT} onAction={(action) => runContextAction(action, designStore.getState())} />
           </div>
         </div>
         <ShortcutsHelpDialog isOpen={ui.isShortcutsHelpOpen} onClose={ui.closeShortcutsHelp} />

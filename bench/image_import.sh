@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Prints the image import's timings on a 4000 x 3000 photo at a 200 x 200 mm
+# label, on the built program under a private X server.
+#   bench/image_import.sh [KEY-PRESSES]
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+exec xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
+  python3 "$here/bench/image_import.py" "$here/build/vorpin" "${1:-20}"

@@ -1,0 +1,325 @@
+#!/usr/bin/env python3
+"""The editing tools on the real program through WebKit's WebDriver: a PNG
+chosen with the sidebar's file input is cropped, thresholded and added as an
+image shape (a file that is no picture leaves Confirm disabled); a layer row
+dragged onto another changes the stacking order in one undo step, and a
+typed layer name keeps its blanks; every tile of the shape picker adds its
+shape inside the label; the context menu opens at the pointer (also from the
+context button) and each entry works; the toolbar aligns a turned shape to
+the margin.
+
+Usage: tools_test.py PATH-TO-vorpin OUTPUT-FOLDER"""
+
+import base64
+import math
+import os
+import struct
+import sys
+import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "canvas"))
+
+from page import CONTROL, PX_PER_MM, decode_png, move, run_steps  # noqa: E402
+
+from harness import check, main, wait_for  # noqa: E402
+
+SIDEBAR = "//nav[@data-testid='sidebar']"
+IMPORT = "//div[@data-testid='image-import']"
+PICKER = "//div[@data-testid='shape-picker']"
+MENU = "//div[@data-testid='context-menu']"
+
+
+def png_bytes(width, height, pixel):
+    """An 8-bit RGB PNG whose pixel(x, y) gives (r, g, b)."""
+    raw = b"".join(b"\0" + bytes(c for x in range(width) for c in pixel(x, y)) for y in range(height))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+
+def fixture_pixel(x, y):
+    """200 x 100: a black frame in the outer 10 %, a grey (170) band and a black 40 x 40 square inside."""
+    if x < 5 or x >= 195 or y < 5 or y >= 95:
+        return (0, 0, 0)
+    if 30 <= x < 90 and 20 <= y < 80:
+        return (170, 170, 170)
+    if 120 <= x < 160 and 30 <= y < 70:
+        return (0, 0, 0)
+    return (255, 255, 255)
+
+
+def state(page):
+    return page.state()
+
+
+def press_keys(page, *keys):
+    actions = [{"type": "keyDown", "value": k} for k in keys] + [{"type": "keyUp", "value": k} for k in reversed(keys)]
+    page.d.request("POST", "/actions", {"actions": [{"type": "key", "id": "keyboard", "actions": actions}]})
+    page.release()
+
+
+def choose_file(page, path):
+    """Hands the file to the sidebar's file input, as the file chooser does."""
+    element = page.find(SIDEBAR + "//input[@type='file']")
+    page.d.request("POST", f"/element/{element}/value", {"text": path})
+
+
+def finished_runs(page):
+    return page.js("const c = document.querySelector(\"[data-testid='processed-image']\");"
+                   "return c ? Number(c.dataset.finishedRuns) : -1")
+
+
+def processed_size(page):
+    return page.js("const c = document.querySelector(\"[data-testid='processed-image']\"); return [c.width, c.height]")
+
+
+def confirm_enabled(page):
+    return page.js("return [...document.querySelectorAll(\"[data-testid='image-import'] button\")]"
+                   ".find((b) => b.textContent === 'Confirm').disabled === false")
+
+
+def image_cropped_thresholded_added(page, out_dir):
+    page.open_label(60, 30)
+    page.js("localStorage.removeItem('imageProcessorSettings'); return null")
+    broken = os.path.join(out_dir, "not-a-picture.png")
+    with open(broken, "wb") as f:
+        f.write(b"this is no picture")
+    choose_file(page, broken)
+    page.find(IMPORT)
+    check(not confirm_enabled(page), "Confirm is enabled for a file that is no picture")
+    page.click(IMPORT + "//button[@aria-label='Close']")
+
+    picture = os.path.join(out_dir, "fixture.png")
+    with open(picture, "wb") as f:
+        f.write(png_bytes(200, 100, fixture_pixel))
+    choose_file(page, picture)
+    page.find(IMPORT + "//div[contains(@class, 'ReactCrop__crop-selection')]")
+    wait_for(lambda: confirm_enabled(page), 15, "the preview of the picture")
+    # The first crop drops the frame: at 75 % the grey band and the square remain (130 x 60 of the picture).
+    wait_for(lambda: abs(processed_size(page)[0] / processed_size(page)[1] - 130 / 60) < 0.05, 10,
+             f"the cropped result at 75 % (size {processed_size(page)})")
+    check(page.js("return document.querySelector(\"[data-testid='threshold-percent']\").textContent") == "75%",
+          "the first threshold is not 75 %")
+    runs = finished_runs(page)
+    for _ in range(2):
+        page.click(IMPORT + "//button[@aria-label='Decrease Threshold']")
+    check(page.js("return document.querySelector(\"[data-testid='threshold-percent']\").textContent") == "65%",
+          "two decreases do not show 65 %")
+    # At 165.5 the grey band turns white: the square alone remains, 40 / 160 of the 566 px working width.
+    wait_for(lambda: finished_runs(page) > runs and abs(processed_size(page)[0] - processed_size(page)[1]) <= 2,
+             15, f"the square alone (size {processed_size(page)})")
+    width, height = processed_size(page)
+    check(abs(width - 566 * 40 / 160) <= 2, f"the square is {width} px wide")
+    page.screenshot(os.path.join(out_dir, "image-import.png"))
+    page.click(IMPORT + "//button[text()='Confirm']")
+    wait_for(lambda: page.count(IMPORT) == 0, 5, "the dialog to close")
+
+    shapes = state(page)["shapes"]
+    check(len(shapes) == 1 and shapes[0]["type"] == "image", f"shapes after Confirm: {[s['type'] for s in shapes]}")
+    shape = shapes[0]
+    check((shape["width"], shape["height"], shape["fill"]) == (100, 100 * height / width, "transparent"),
+          f"the image shape is {shape['width']} x {shape['height']}, fill {shape['fill']}")
+    check((shape["originalWidth"], shape["originalHeight"], shape["cropRight"], shape["cropBottom"])
+          == (width, height, width, height), "the shape's picture size")
+    added = decode_png(base64.b64decode(shape["src"].split(",", 1)[1]))
+    check((added.width, added.height) == (width, height), f"the stored picture is {added.width} x {added.height}")
+    check(page.js("return JSON.parse(localStorage.getItem('imageProcessorSettings')).threshold") == 165.5,
+          "Confirm did not store the threshold")
+    page.screenshot(os.path.join(out_dir, "image-added.png"))
+
+    # A file that is no picture after a good one: the good one's preview is not offered.
+    choose_file(page, broken)
+    page.find(IMPORT)
+    check(not confirm_enabled(page), "Confirm is enabled for a file that is no picture after a picture")
+    page.click(IMPORT + "//button[@aria-label='Close']")
+    wait_for(lambda: page.count(IMPORT) == 0, 5, "the dialog to close")
+
+
+def seed(page, shapes):
+    return page.js("""
+        const store = window.vorpinEditor.designStore;
+        const ids = arguments[0].map(([kind, fields]) => store.getState().addShape(kind, fields));
+        store.getState().loadDesign(store.getState().shapes);
+        return ids;""", shapes)
+
+
+def order(page):
+    return [s["id"] for s in state(page)["shapes"]]
+
+
+def row(shape_id):
+    return f"//div[@data-testid='layer-row' and @data-shape-id='{shape_id}']"
+
+
+def layer_dragged_reorders(page, out_dir):
+    page.open_label(80, 40)
+    a, b, c = seed(page, [("rectangle", {"x": 60, "y": 40}), ("rectangle", {"x": 150, "y": 40}),
+                          ("rectangle", {"x": 240, "y": 40})])
+    page.click(SIDEBAR + "//button[@aria-label='Layers']")
+    page.find(row(a))
+    rows = page.js("return [...document.querySelectorAll(\"[data-testid='layer-row']\")].map((r) => r.dataset.shapeId)")
+    check(rows == [c, b, a], f"rows are not front-most first: {rows}")
+    # The driver's pointer does not start the web view's native drag and drop, so the row's drag events are
+    # sent as the web view sends them: start on C's row, over B's and A's rows, end on C's row.
+    page.js("""
+        const rows = Object.fromEntries([...document.querySelectorAll("[data-testid='layer-row']")]
+            .map((r) => [r.dataset.shapeId, r]));
+        const data = new DataTransfer();
+        const send = (id, type) => rows[id].dispatchEvent(new DragEvent(type, {bubbles: true, cancelable: true,
+            dataTransfer: data}));
+        send(arguments[0], 'dragstart');
+        for (const id of arguments[1]) send(id, 'dragover');
+        send(arguments[0], 'dragend');
+        return null;""", c, [b, a])
+    wait_for(lambda: order(page) == [c, a, b], 10, f"the stacking order C, A, B (now {order(page)})")
+    check(state(page)["selected"] == [c], f"the dragged shape alone is selected: {state(page)['selected']}")
+    check(state(page)["undoSteps"] == 1, f"the drag made {state(page)['undoSteps']} undo steps")
+    page.screenshot(os.path.join(out_dir, "layers-dragged.png"))
+    page.click("//*[contains(@class, 'properties-panel-title')]")
+    press_keys(page, CONTROL, "z")
+    wait_for(lambda: order(page) == [a, b, c], 5, "the undone reorder")
+
+    # A typed name keeps its blank while typing; the store holds it trimmed.
+    field = row(b) + "//input"
+    page.retype(field, "My label ")
+    shown = page.js("return document.evaluate(arguments[0], document, null, 9, null).singleNodeValue.value", field)
+    check(shown == "My label ", f"the field shows {shown!r} while typing")
+    check(page.record(b)["name"] == "My label", f"the stored name is {page.record(b)['name']!r}")
+
+
+def inside(record, label):
+    theta = math.radians(record.get("rotation", 0))
+    h = record.get("strokeWidth", 1) if record["type"] == "line" else record["height"]
+    half_w = (record["width"] * abs(math.cos(theta)) + h * abs(math.sin(theta))) / 2
+    half_h = (record["width"] * abs(math.sin(theta)) + h * abs(math.cos(theta))) / 2
+    return (record["x"] - half_w >= -1e-9 and record["x"] + half_w <= label["width"] + 1e-9
+            and record["y"] - half_h >= -1e-9 and record["y"] + half_h <= label["height"] + 1e-9)
+
+
+def picker_tiles_add_inside(page, out_dir):
+    page.open_label(40, 40)
+    label = page.view()["label"]
+    tile = PICKER + "//section//button"
+    added = []
+    for i in range(44):
+        page.js("window.vorpinEditor.designStore.getState().loadDesign([]); return null")
+        page.click(SIDEBAR + "//button[@aria-label='Add Shape']")
+        page.find(PICKER)
+        check(page.count(tile) == 44, f"the picker shows {page.count(tile)} tiles")
+        if i == 0:
+            page.screenshot(os.path.join(out_dir, "shape-picker.png"))
+        page.click(f"({tile})[{i + 1}]")
+        wait_for(lambda: page.count(PICKER) == 0, 5, "the picker to close")
+        shapes = state(page)["shapes"]
+        check(len(shapes) == 1, f"tile {i + 1} added {len(shapes)} shapes")
+        check(inside(shapes[0], label), f"tile {i + 1} added a {shapes[0]['type']} outside the label: {shapes[0]}")
+        added.append(shapes[0])
+    kinds = [s["type"] for s in added]
+    check(kinds.count("geometry") == 31 and kinds.count("line") == 4, f"kinds added: {kinds}")
+
+    # All 44 as the tiles added them, laid out on one large label for the picture.
+    page.open_label(200, 200)
+    cell = 200 * PX_PER_MM / 7
+    laid = [dict(s, id=f"preset-{i}", x=cell * (i % 7 + 0.5), y=cell * (i // 7 + 0.5)) for i, s in enumerate(added)]
+    page.load(laid)
+    page.settle()
+    page.screenshot(os.path.join(out_dir, "picker-all-44.png"))
+
+
+def menu_rect(page):
+    return page.rect(MENU)
+
+
+def right_click(page, x, y):
+    page.actions([move(x, y), {"type": "pointerDown", "button": 2}, {"type": "pointerUp", "button": 2}])
+    page.release()
+
+
+def menu_entry(page, text):
+    page.click(MENU + f"//button[normalize-space()='{text}']")
+    wait_for(lambda: page.count(MENU) == 0, 5, f"the menu to close after {text}")
+
+
+def context_menu_entries(page, out_dir):
+    page.open_label(80, 40)
+    a, b = seed(page, [("rectangle", {"x": 60, "y": 40, "width": 60, "height": 40}),
+                       ("rectangle", {"x": 200, "y": 100, "width": 60, "height": 40})])
+    ex, ey = page.screen(150, 30)
+    right_click(page, ex, ey)
+    box = menu_rect(page)
+    check(abs(box["x"] - ex) <= 1 and abs(box["y"] - ey) <= 1, f"the menu is at {box}, the pointer at {ex}, {ey}")
+    texts = page.js("return [...document.querySelectorAll(\"[data-testid='context-menu'] button\")].map((b) => b.textContent)")
+    check(texts == ["Select All"], f"the background menu offers {texts}")
+    check("Background" in page.js("return document.querySelector(\"[data-testid='context-menu']\").textContent"),
+          "the background menu has no title")
+    menu_entry(page, "Select All")
+    check(state(page)["selected"] == [a, b], f"Select All selected {state(page)['selected']}")
+
+    # A press on empty space clears the selection, so that a right press on A selects A alone.
+    page.actions([move(ex, ey), {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}])
+    page.release()
+    wait_for(lambda: state(page)["selected"] == [], 5, "the cleared selection")
+    ax, ay = page.screen(60 - 20, 40 - 10)
+    steps = [
+        ("Duplicate", lambda s: len(s["shapes"]) == 3),
+        ("Delete", lambda s: len(s["shapes"]) == 2 and [x["id"] for x in s["shapes"]] == [a, b]),
+        ("Lock", lambda s: s["shapes"][0]["locked"] is True),
+        ("Unlock", lambda s: s["shapes"][0]["locked"] is False),
+        ("Move Forward", lambda s: [x["id"] for x in s["shapes"]] == [b, a]),
+        ("Move Backward", lambda s: [x["id"] for x in s["shapes"]] == [a, b]),
+        ("Move to Front", lambda s: [x["id"] for x in s["shapes"]] == [b, a]),
+        ("Move to Back", lambda s: [x["id"] for x in s["shapes"]] == [a, b]),
+    ]
+    for text, done in steps:
+        right_click(page, ax, ay)
+        box = menu_rect(page)
+        check(abs(box["x"] - ax) <= 1 and abs(box["y"] - ay) <= 1, f"the menu for {text} is at {box}")
+        if text == "Duplicate":
+            page.screenshot(os.path.join(out_dir, "context-menu.png"))
+        menu_entry(page, text)
+        wait_for(lambda: done(state(page)), 5, f"the effect of {text}")
+
+    # The context button beside the selection opens the menu where it was clicked.
+    page.actions([move(ax, ay), {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}])
+    page.release()
+    button = "//button[@aria-label='Context menu']"
+    rect = page.rect(button)
+    page.screenshot(os.path.join(out_dir, "context-button.png"))
+    page.click(button)
+    box = menu_rect(page)
+    cx, cy = rect["x"] + rect["width"] / 2, rect["y"] + rect["height"] / 2
+    check(abs(box["x"] - cx) <= 1.5 and abs(box["y"] - cy) <= 1.5, f"the menu is at {box}, the click at {cx}, {cy}")
+    check(page.count(button) == 0, "the context button stays beside the menu")
+    check(page.js("return document.querySelector(\"[data-testid='context-menu']\").textContent").startswith("Rectangle"),
+          "the menu's title is not the rectangle's kind")
+    menu_entry(page, "Move Forward")
+    wait_for(lambda: order(page) == [b, a], 5, "the move chosen in the button's menu")
+
+
+def toolbar_aligns_to_margin(page, out_dir):
+    page.open_label(60, 30, margin_mm=2)
+    [r] = seed(page, [("rectangle", {"x": 100, "y": 60, "width": 40, "height": 20, "rotation": 90})])
+    wait_for(lambda: page.node(r) is not None, 10, "the rectangle's node")
+    page.settle()
+    x, y = page.screen(100, 60)
+    page.actions([move(x, y), {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}])
+    page.release()
+    page.find("//div[@data-testid='floating-toolbar']")
+    page.click("//div[@data-testid='floating-toolbar']//button[@aria-label='Align Left']")
+    # Turned by 90 degrees the outline is 20 px wide: its left edge on the 2 mm margin.
+    wait_for(lambda: abs(page.record(r)["x"] - (2 * PX_PER_MM + 10)) < 1e-6, 5, f"the aligned x ({page.record(r)['x']})")
+    page.click("//div[@data-testid='floating-toolbar']//button[@aria-label='Align Middle']")
+    wait_for(lambda: abs(page.record(r)["y"] - 15 * PX_PER_MM) < 1e-6, 5, "the aligned y")
+    page.screenshot(os.path.join(out_dir, "toolbar.png"))
+
+
+def main_test(sandbox, binary, out_dir):
+    steps = [image_cropped_thresholded_added, layer_dragged_reorders, picker_tiles_add_inside, context_menu_entries,
+             toolbar_aligns_to_margin]
+    run_steps(sandbox, binary, out_dir, steps)
+
+
+if __name__ == "__main__":
+    main(main_test)

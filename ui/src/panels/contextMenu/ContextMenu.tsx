@@ -1,0 +1,82 @@
+// The menu of shape commands at the pointer, or of the background when
+// nothing is selected. It only reports the chosen command.
+import {
+  ArrowDownToDot,
+  ArrowDownToLine,
+  ArrowUpFromDot,
+  ArrowUpToLine,
+  Copy,
+  Lock,
+  LockOpen,
+  SquareCheckBig,
+  Trash2,
+  type LucideIcon,
+} from "lucide-react";
+import { useRef } from "react";
+import { useDesignStore } from "../../editor/store/designStore";
+import { uiStore, useUiStore } from "../../editor/store/uiStore";
+import type { ContextMenuAction } from "../../frame/layerOrder";
+import { useI18n, type TranslationKey } from "../../i18n";
+import { contextMenuContent, type ContextEntry } from "./contextEntries";
+import { usePressOutside } from "./usePressOutside";
+
+const ICONS: Record<string, LucideIcon> = {
+  "context.duplicate": Copy,
+  "context.delete": Trash2,
+  "context.lock": Lock,
+  "context.unlock": LockOpen,
+  "context.move_forward": ArrowUpFromDot,
+  "context.move_backward": ArrowDownToDot,
+  "context.move_to_front": ArrowUpToLine,
+  "context.move_to_back": ArrowDownToLine,
+  "context.select_all": SquareCheckBig,
+};
+
+const CLOSING_EVENTS = ["mousedown", "wheel"];
+const closeMenu = () => uiStore.getState().closeContextMenu();
+
+export function ContextMenu({ offsetX, offsetY, onAction }: { offsetX: number; offsetY: number; onAction: (action: ContextMenuAction) => void }) {
+  const { t } = useI18n();
+  const visible = useUiStore((state) => state.isContextMenuVisible);
+  const position = useUiStore((state) => state.contextMenuPosition);
+  const shapes = useDesignStore((state) => state.shapes);
+  const selectedShapes = useDesignStore((state) => state.selectedShapes);
+  const box = useRef<HTMLDivElement>(null);
+  // A press or a wheel turn outside the menu closes it.
+  usePressOutside(box, visible, CLOSING_EVENTS, closeMenu);
+  if (!visible) return null;
+
+  const content = contextMenuContent(shapes, selectedShapes);
+  const entry = ({ labelKey, action }: ContextEntry) => {
+    const Icon = ICONS[labelKey];
+    return (
+      <button
+        key={labelKey}
+        type="button"
+        role="menuitem"
+        className="flex w-full items-center gap-2 px-3 py-1.5 text-left text-sm hover:bg-gray-100"
+        onClick={() => {
+          onAction(action);
+          uiStore.getState().closeContextMenu();
+        }}
+      >
+        <Icon size={16} className="text-gray-500" />
+        {t(labelKey)}
+      </button>
+    );
+  };
+  const grouped = content.commands.length > 0;
+  return (
+    <div
+      ref={box}
+      role="menu"
+      data-testid="context-menu"
+      className="absolute z-50 min-w-[170px] overflow-hidden rounded-md border border-gray-200 bg-white shadow-lg"
+      style={{ left: `${position.x + offsetX}px`, top: `${position.y + offsetY}px` }}
+    >
+      <div className="border-b border-gray-200 bg-gray-50 px-3 py-1.5 text-sm font-medium text-gray-500">{t(content.titleKey as TranslationKey)}</div>
+      {content.commands.map(entry)}
+      <div className={grouped ? "mt-1 border-t border-gray-200 pt-1" : ""}>{content.group.map(entry)}</div>
+    </div>
+  );
+}

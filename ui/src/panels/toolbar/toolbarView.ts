@@ -1,0 +1,36 @@
+// What the floating toolbar shows for a selection.
+import type { Shape } from "../../editor/model/shape";
+
+export interface ToolbarView {
+  selected: Shape[];
+  sameType: boolean;
+  /** The first selected record, with the fill and stroke-width flags of any selected shape. */
+  view: Shape;
+  showStroke: boolean;
+  showFont: boolean;
+  showValue: boolean;
+}
+
+const isTextKind = (shape: Shape) => shape.type === "text" || shape.type === "path-text";
+
+/** The toolbar's view of the selection; null when nothing is selected. */
+export function toolbarView(shapes: readonly Shape[], selectedIds: readonly string[]): ToolbarView | null {
+  const ids = new Set(selectedIds);
+  const selected = shapes.filter((shape) => ids.has(shape.id));
+  const first = selected[0];
+  if (!first) return null;
+  const sameType = selected.every((shape) => shape.type === first.type);
+  const view = {
+    ...first,
+    hasFill: selected.some((shape) => shape.hasFill === true),
+    hasStrokeWidth: selected.some((shape) => shape.hasStrokeWidth === true),
+  };
+  return {
+    selected,
+    sameType,
+    view,
+    showStroke: !selected.some(isTextKind),
+    showFont: !(sameType && first.type === "barcode") && selected.every((shape) => isTextKind(shape) || shape.type === "barcode"),
+    showValue: selected.every((shape) => shape.type === "barcode" || shape.type === "qrcode"),
+  };
+}
