@@ -7,7 +7,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "shell"))
 
-from harness import Failure, check, wait_for  # noqa: E402
+from harness import check, wait_for  # noqa: E402
 
 ELEMENT = "element-6066-11e4-a52e-4f735466cecf"
 CONTROL = "\ue009"
@@ -29,14 +29,7 @@ class PrintDialogPage:
 
     def shown(self, xpath):
         """The first element of `xpath` that is displayed, or None."""
-        try:
-            found = self.elements(xpath)
-        except Failure as error:
-            # A matching node left the page between the query and its handle (a closing dialog or toast).
-            if "stale element reference" in str(error):
-                return None
-            raise
-        for element in found:
+        for element in self.elements(xpath):
             try:
                 if self.d.request("GET", f"/element/{element}/displayed"):
                     return element

@@ -422,15 +422,22 @@ class WebDriver:
 
         url = f"http://127.0.0.1:{self.port}" + (f"/session/{self.session}" if session else "") + path
         data = json.dumps(body).encode() if body is not None else None
-        req = urllib.request.Request(url, data=data, method=method, headers={"Content-Type": "application/json"})
-        try:
-            with urllib.request.urlopen(req, timeout=timeout) as resp:
-                return json.loads(resp.read())["value"]
-        except urllib.error.HTTPError as e:
-            value = json.loads(e.read())["value"]
-            raise Failure(f"WebDriver {method} {path}: {value}\n{self.log()}")
-        except TimeoutError:
-            raise Failure(f"WebDriver {method} {path}: no answer within {timeout} s\n{self.log()}")
+        # A lookup races the page: a node it matched can leave the page
+        # (a closing dialog or toast) before the driver makes its handle.
+        # The lookup is then asked again; it has not changed anything.
+        lookup = method == "POST" and path.endswith(("/element", "/elements"))
+        for attempt in range(20):
+            req = urllib.request.Request(url, data=data, method=method, headers={"Content-Type": "application/json"})
+            try:
+                with urllib.request.urlopen(req, timeout=timeout) as resp:
+                    return json.loads(resp.read())["value"]
+            except urllib.error.HTTPError as e:
+                value = json.loads(e.read())["value"]
+                if lookup and attempt < 19 and isinstance(value, dict) and value.get("error") == "stale element reference":
+                    continue
+                raise Failure(f"WebDriver {method} {path}: {value}\n{self.log()}")
+            except TimeoutError:
+                raise Failure(f"WebDriver {method} {path}: no answer within {timeout} s\n{self.log()}")
 
     def start(self, timeout=60, main_page=True):
         """A session: the driver starts the program and drives its main view;
