@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { act, useState, type ChangeEvent } from "react";
 import { createRoot, type Root } from "react-dom/client";
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeEach, describe, expect, it, vi, type MockInstance } from "vitest";
 import { Dialog, DialogContent, Input, SelectBox, confirmQuestion, showError } from "./index";
 
 declare global {
@@ -202,18 +202,30 @@ describe("SelectBox", () => {
 
 describe("message boxes", () => {
   // jsdom has neither media queries nor scrolling; the boxes use both.
+  let focus: MockInstance<HTMLElement["focus"]>;
   beforeEach(() => {
     window.matchMedia ??= ((query: string) => ({ matches: false, media: query, addEventListener() {}, removeEventListener() {} })) as never;
     window.scrollTo = () => {};
+    focus = vi.spyOn(HTMLElement.prototype, "focus");
   });
+  afterEach(() => focus.mockRestore());
+
+  // A closed box gives the focus back on a timer of its own: each test
+  // waits for it, or it runs after this file's document is gone.
+  async function focusGivenBack() {
+    focus.mockClear();
+    await vi.waitFor(() => expect(focus).toHaveBeenCalled());
+  }
 
   it("showError shows markup in its message as characters", async () => {
-    void showError("Failed", "<b>x</b>");
+    const closed = showError("Failed", "<b>x</b>");
     await vi.waitFor(() => expect(document.querySelector(".swal2-html-container")).not.toBeNull());
     const body = document.querySelector(".swal2-html-container")!;
     expect(body.textContent).toBe("<b>x</b>");
     expect(body.querySelector("b")).toBeNull();
     act(() => (document.querySelector(".swal2-confirm") as HTMLElement).click());
+    await closed;
+    await focusGivenBack();
   });
 
   it("confirmQuestion is not confirmed by Cancel", async () => {
@@ -221,5 +233,6 @@ describe("message boxes", () => {
     await vi.waitFor(() => expect(document.querySelector(".swal2-cancel")).not.toBeNull());
     (document.querySelector(".swal2-cancel") as HTMLElement).click();
     expect((await answer).isConfirmed).toBe(false);
+    await focusGivenBack();
   });
 });
