@@ -11,8 +11,6 @@ Usage: editor_test.py PATH-TO-vorpin OUTPUT-FOLDER"""
 
 import json
 import os
-import re
-import subprocess
 import sys
 import time
 
@@ -20,7 +18,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 from page import CanvasPage  # noqa: E402  (the canvas page's helpers: stores, reloads with saved settings)
 
-from harness import Failure, WebDriver, check, main, map_state, run, wait_for, windows_by_label  # noqa: E402
+from harness import Failure, WebDriver, check, main, map_state, position, wait_for, windows_by_label, xdotool  # noqa: E402
 
 CTRL, SHIFT, ALT = "\ue009", "\ue008", "\ue00a"
 KEYS = {"Delete": "\ue017", "Backspace": "\ue003", "Escape": "\ue00c", "ArrowLeft": "\ue012",
@@ -278,17 +276,6 @@ def screenshots(page, out_dir):
     check(page.js("return !!document.querySelector('[aria-label=\"Switch to light theme\"]')"), "no light switch")
     page.screenshot(os.path.join(out_dir, "editor-dark.png"))
     page.press("Switch to light theme")
-
-
-def position(wid):
-    info = run("xwininfo", "-id", wid)
-    return (int(re.search(r"Absolute upper-left X:\s+(-?\d+)", info).group(1)),
-            int(re.search(r"Absolute upper-left Y:\s+(-?\d+)", info).group(1)),
-            int(re.search(r"Width: (\d+)", info).group(1)), int(re.search(r"Height: (\d+)", info).group(1)))
-
-
-def xdotool(*args):
-    subprocess.run(["xdotool", *args], check=True, capture_output=True)
 
 
 def window_buttons(page):

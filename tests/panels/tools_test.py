@@ -21,7 +21,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 from page import CONTROL, PX_PER_MM, decode_png, move, run_steps  # noqa: E402
 
-from harness import check, main, wait_for  # noqa: E402
+from harness import check, main, position, wait_for, windows_by_label, xdotool  # noqa: E402
 
 SIDEBAR = "//nav[@data-testid='sidebar']"
 IMPORT = "//div[@data-testid='image-import']"
@@ -153,6 +153,45 @@ def row(shape_id):
     return f"//div[@data-testid='layer-row' and @data-shape-id='{shape_id}']"
 
 
+def drag_row_with_mouse(page, dragged, target):
+    """Drags a layer row by its grip onto another row with real X pointer input (the driver's pointer starts no
+    native drag and drop). Each move waits for the page to see it: the drag begun, then the target row under it."""
+    page.js("""
+        window.rowDrag = {started: false, over: null};
+        document.addEventListener('dragstart', () => { window.rowDrag.started = true; }, true);
+        document.addEventListener('dragover', (event) => {
+            const row = event.target.closest("[data-testid='layer-row']");
+            window.rowDrag.over = row ? row.dataset.shapeId : null;
+        }, true);
+        return null;""")
+    x0, y0 = position(wait_for(lambda: windows_by_label().get("main"), 10, "the main window"))[:2]
+
+    def grip(shape_id):
+        box = page.rect(row(shape_id))
+        return round(x0 + box["x"] + 16), round(y0 + box["y"] + box["height"] / 2)
+
+    def seen(what):
+        return page.js("return window.rowDrag[arguments[0]]", what)
+
+    (x, y), (_, y1) = grip(dragged), grip(target)
+    xdotool("mousemove", x, y)
+    xdotool("mousedown", 1)
+    # Small steps past the drag threshold, then on the spot: the web view begins its drag on one of these
+    # motions, and each motion over the target row is answered with a dragover.
+    steps = [0]
+
+    def moved_until(at_y, seen_what, value):
+        steps[0] += 1
+        xdotool("mousemove", x + steps[0] % 2, at_y(steps[0]))
+        return seen(seen_what) == value
+    wait_for(lambda: moved_until(lambda n: y + 2 * min(n, 8), "started", True), 10, "the row drag to begin",
+             interval=0.05)
+    for y_next in range(y + 16, y1, 4 if y1 > y + 16 else -4):
+        xdotool("mousemove", x, y_next)
+    wait_for(lambda: moved_until(lambda n: y1, "over", target), 10, "the drag over the target row", interval=0.05)
+    xdotool("mouseup", 1)
+
+
 def layer_dragged_reorders(page, out_dir):
     page.open_label(80, 40)
     a, b, c = seed(page, [("rectangle", {"x": 60, "y": 40}), ("rectangle", {"x": 150, "y": 40}),
@@ -161,18 +200,7 @@ def layer_dragged_reorders(page, out_dir):
     page.find(row(a))
     rows = page.js("return [...document.querySelectorAll(\"[data-testid='layer-row']\")].map((r) => r.dataset.shapeId)")
     check(rows == [c, b, a], f"rows are not front-most first: {rows}")
-    # The driver's pointer does not start the web view's native drag and drop, so the row's drag events are
-    # sent as the web view sends them: start on C's row, over B's and A's rows, end on C's row.
-    page.js("""
-        const rows = Object.fromEntries([...document.querySelectorAll("[data-testid='layer-row']")]
-            .map((r) => [r.dataset.shapeId, r]));
-        const data = new DataTransfer();
-        const send = (id, type) => rows[id].dispatchEvent(new DragEvent(type, {bubbles: true, cancelable: true,
-            dataTransfer: data}));
-        send(arguments[0], 'dragstart');
-        for (const id of arguments[1]) send(id, 'dragover');
-        send(arguments[0], 'dragend');
-        return null;""", c, [b, a])
+    drag_row_with_mouse(page, c, a)
     wait_for(lambda: order(page) == [c, a, b], 10, f"the stacking order C, A, B (now {order(page)})")
     check(state(page)["selected"] == [c], f"the dragged shape alone is selected: {state(page)['selected']}")
     check(state(page)["undoSteps"] == 1, f"the drag made {state(page)['undoSteps']} undo steps")

@@ -274,6 +274,19 @@ def windows_by_label():
     return found
 
 
+def position(wid):
+    """(x, y, width, height) of a window on the screen."""
+    info = run("xwininfo", "-id", wid)
+    return (int(re.search(r"Absolute upper-left X:\s+(-?\d+)", info).group(1)),
+            int(re.search(r"Absolute upper-left Y:\s+(-?\d+)", info).group(1)),
+            int(re.search(r"Width: (\d+)", info).group(1)), int(re.search(r"Height: (\d+)", info).group(1)))
+
+
+def xdotool(*args):
+    """Real X input (pointer and keys) on the test's display."""
+    subprocess.run(["xdotool", *map(str, args)], check=True, capture_output=True)
+
+
 def map_state(wid):
     """"IsViewable", "IsUnMapped" or None when the window is gone."""
     m = re.search(r"Map State: (\w+)", run("xwininfo", "-id", wid))
