@@ -1,18 +1,17 @@
 # The canvas page on the real program, driven by WebKit's WebDriver under
-# its own xvfb-run (the shell's harness, tests/shell/harness.py). The
+# its own X server (tests/with_display.sh) (the shell's harness, tests/shell/harness.py). The
 # screenshots of every kind and of path text, light and dark, are kept in
 # the build folder.
-find_program(XVFB_RUN xvfb-run REQUIRED)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 add_test(NAME canvas_webdriver
-  COMMAND ${XVFB_RUN} -a -s "-screen 0 1920x1080x24 -nolisten tcp"
+  COMMAND ${WITH_DISPLAY}
     ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/canvas/canvas_test.py $<TARGET_FILE:vorpin>
     ${CMAKE_BINARY_DIR}/canvas-screenshots)
 set_tests_properties(canvas_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 180)
 
 add_test(NAME canvas_text_webdriver
-  COMMAND ${XVFB_RUN} -a -s "-screen 0 1920x1080x24 -nolisten tcp"
+  COMMAND ${WITH_DISPLAY}
     ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/canvas/text_test.py $<TARGET_FILE:vorpin>
     ${CMAKE_BINARY_DIR}/canvas-screenshots)
 set_tests_properties(canvas_text_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 180)
@@ -22,7 +21,7 @@ set_tests_properties(canvas_text_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT
 find_program(ZBARIMG zbarimg REQUIRED)
 find_program(ZINT zint REQUIRED)
 add_test(NAME canvas_codes_webdriver
-  COMMAND ${XVFB_RUN} -a -s "-screen 0 1920x1080x24 -nolisten tcp"
+  COMMAND ${WITH_DISPLAY}
     ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/canvas/codes_test.py $<TARGET_FILE:vorpin>
     ${CMAKE_BINARY_DIR}/canvas-codes)
 set_tests_properties(canvas_codes_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 180)

@@ -1,13 +1,12 @@
 # The page frame on the real program, driven by WebKit's WebDriver under its
-# own xvfb-run (the shell's harness, tests/shell/harness.py): the splash and
+# own X server (tests/with_display.sh) (the shell's harness, tests/shell/harness.py): the splash and
 # main pages at start-up, the page's fonts, the stored theme from the first
 # paint, closing the main window, the editor window's controls, and the user guide and about box
 # with the window in several languages. The pictures the tests take are kept
 # in the build folder.
-find_program(XVFB_RUN xvfb-run REQUIRED)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
-set(FRAME_XVFB ${XVFB_RUN} -a -s "-screen 0 1920x1080x24 -nolisten tcp" ${Python3_EXECUTABLE})
+set(FRAME_XVFB ${WITH_DISPLAY} ${Python3_EXECUTABLE})
 set(FRAME_SCREENSHOTS ${CMAKE_BINARY_DIR}/frame-screenshots)
 
 foreach(name startup theme editor help_about)

@@ -1,9 +1,8 @@
 # The open dialog on the real program, driven by WebKit's WebDriver under its
-# own xvfb-run, over a label store seeded and read back from outside.
-find_program(XVFB_RUN xvfb-run REQUIRED)
+# own X server (tests/with_display.sh), over a label store seeded and read back from outside.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 add_test(NAME open_dialog_webdriver
-  COMMAND ${XVFB_RUN} -a -s "-screen 0 1920x1080x24 -nolisten tcp"
+  COMMAND ${WITH_DISPLAY}
     ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/open/open_test.py $<TARGET_FILE:vorpin> $<TARGET_FILE:vorpin-invoke>)
 set_tests_properties(open_dialog_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 300)

@@ -1,11 +1,10 @@
 # The print dialog end to end: the real program driven by WebKit's WebDriver
-# under its own xvfb-run, printing to the private CUPS scheduler of
+# under its own X server (tests/with_display.sh), printing to the private CUPS scheduler of
 # tests/cups.cmake (fixture vorpin_cups) and its capture listener.
-find_program(XVFB_RUN xvfb-run REQUIRED)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 add_test(NAME print_dialog_webdriver
-  COMMAND ${XVFB_RUN} -a -s "-screen 0 1920x1080x24 -nolisten tcp"
+  COMMAND ${WITH_DISPLAY}
     ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/print/print_test.py $<TARGET_FILE:vorpin> ${VORPIN_CUPS_ENV_FILE})
 set_tests_properties(print_dialog_webdriver PROPERTIES
   FIXTURES_REQUIRED vorpin_cups

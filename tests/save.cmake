@@ -1,15 +1,14 @@
 # Saving and exporting labels on the real program, driven by WebKit's
-# WebDriver under its own xvfb-run; the label store is read back with
+# WebDriver under its own X server (tests/with_display.sh); the label store is read back with
 # vorpin-invoke and sqlite3, the exported files with pdfinfo and pdfimages.
-find_program(XVFB_RUN xvfb-run REQUIRED)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 add_test(NAME save_webdriver
-  COMMAND ${XVFB_RUN} -a -s "-screen 0 1920x1080x24 -nolisten tcp"
+  COMMAND ${WITH_DISPLAY}
     ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/save/save_test.py $<TARGET_FILE:vorpin> $<TARGET_FILE:vorpin-invoke>)
 set_tests_properties(save_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 300)
 
 add_test(NAME export_webdriver
-  COMMAND ${XVFB_RUN} -a -s "-screen 0 1920x1080x24 -nolisten tcp"
+  COMMAND ${WITH_DISPLAY}
     ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/save/export_test.py $<TARGET_FILE:vorpin>)
 set_tests_properties(export_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 300)

@@ -1,4 +1,4 @@
-"""Runs the real program under the X server of xvfb-run and reads its windows.
+"""Runs the real program under a private X server (tests/with_display.sh) and reads its windows.
 
 Each run gets its own HOME, XDG_* folders and APPDATA under a temporary
 folder, so that the single-instance socket, the website data and the

@@ -1,0 +1,36 @@
+#!/bin/sh
+# Runs a command under a private X server (Xvfb, 1920x1080, no TCP) that
+# picks a free display number itself (-displayfd): suites started side by
+# side never race for one, as they can when each looks for a free number
+# before starting its server.
+#   tests/with_display.sh COMMAND [ARG...]
+set -eu
+dir="$(mktemp -d /tmp/vorpin-display.XXXXXX)"
+xvfb=""
+cleanup() {
+  if [ -n "$xvfb" ]; then
+    kill "$xvfb" 2>/dev/null || true
+    wait "$xvfb" 2>/dev/null || true
+  fi
+  rm -rf "$dir"
+}
+trap cleanup EXIT
+trap 'exit 143' TERM
+trap 'exit 130' INT
+mkfifo "$dir/number"
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$dir/number" 2>"$dir/server.log" &
+xvfb=$!
+# The server writes its display number once it accepts clients; it writes
+# nothing when it fails to start.
+number=""
+read -r number <"$dir/number" || true
+if [ -z "$number" ]; then
+  echo "with_display: the X server did not start:" >&2
+  cat "$dir/server.log" >&2
+  exit 1
+fi
+export DISPLAY=":$number"
+unset XAUTHORITY
+status=0
+"$@" || status=$?
+exit "$status"
