@@ -18,6 +18,7 @@ import sys
 import tempfile
 import threading
 import time
+import traceback
 
 FONT_FILES = [
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
@@ -327,6 +328,11 @@ def main(test):
         test(sandbox, *sys.argv[1:])
     except Failure as failure:
         print(f"FAILED: {failure}")
+        # Where in the test it failed: one wait or check can be reached from several steps.
+        here = os.path.abspath(__file__)
+        for frame in traceback.extract_tb(failure.__traceback__):
+            if os.path.abspath(frame.filename) != here:
+                print(f"  at {os.path.basename(frame.filename)}:{frame.lineno} in {frame.name}")
         sys.exit(1)
     finally:
         sandbox.remove()

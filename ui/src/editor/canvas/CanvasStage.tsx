@@ -18,6 +18,7 @@ import { pressTarget } from "./pressTarget";
 import { RulerGridPicture } from "./RulerGridPicture";
 import { handleSaveShortcut } from "./saveShortcut";
 import { SelectionTransformer } from "./SelectionTransformer";
+import { filterStrayMotions } from "./strayMotion";
 import { useCanvasDrag } from "./useCanvasDrag";
 import { useStageFit } from "./useStageFit";
 import { useTextRefit } from "./useTextRefit";
@@ -70,6 +71,7 @@ export function CanvasStage({ width, height }: CanvasStageProps) {
     window.addEventListener("keydown", handleSaveShortcut);
     return () => window.removeEventListener("keydown", handleSaveShortcut);
   }, []);
+  useEffect(() => filterStrayMotions(window), []);
 
   const onWheel = useCallback((event: KonvaEventObject<WheelEvent>) => {
     event.evt.preventDefault();
