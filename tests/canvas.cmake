@@ -1,5 +1,5 @@
 # The canvas page on the real program, driven by WebKit's WebDriver under
-# its own X server (tests/with_display.sh) (the shell's harness, tests/shell/harness.py). The
+# its own X server (tests/with_display.sh, with the shell's harness in tests/shell/harness.py). The
 # screenshots of every kind and of path text, light and dark, are kept in
 # the build folder.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)

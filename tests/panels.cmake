@@ -1,5 +1,5 @@
 # The property panels on the real program, driven by WebKit's WebDriver
-# under its own X server (tests/with_display.sh) (the shell's harness, tests/shell/harness.py).
+# under its own X server (tests/with_display.sh, with the shell's harness in tests/shell/harness.py).
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 add_test(NAME panels_properties_webdriver

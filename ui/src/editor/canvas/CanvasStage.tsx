@@ -71,7 +71,10 @@ export function CanvasStage({ width, height }: CanvasStageProps) {
     window.addEventListener("keydown", handleSaveShortcut);
     return () => window.removeEventListener("keydown", handleSaveShortcut);
   }, []);
-  useEffect(() => filterStrayMotions(window), []);
+  useEffect(() => {
+    const container = stageRef.current?.container();
+    return container ? filterStrayMotions(container) : undefined;
+  }, []);
 
   const onWheel = useCallback((event: KonvaEventObject<WheelEvent>) => {
     event.evt.preventDefault();

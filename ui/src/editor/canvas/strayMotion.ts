@@ -1,19 +1,15 @@
-// While a mouse button is held on the page, a motion that reports no button
-// held is not part of that press: WebKitGTK sends such motions from a stale
-// pointer position after a layout change. Konva would take it as the press
-// moving and start dragging the pressed shape, so the press's click and
+// While a mouse button is held on the canvas, a motion that reports no
+// button held is not part of that press: WebKitGTK sends such motions from a
+// stale pointer position after a layout change. Konva would take it as the
+// press moving and start dragging the pressed shape, so the press's click and
 // double-click would be lost. Such motions are stopped before Konva sees them.
+// Only presses on the canvas count: a press elsewhere can become a native
+// drag and drop, which ends without a mouseup.
 
-export interface MotionLike {
-  buttons: number;
-}
-
-export function isStrayMotion(buttonHeld: boolean, event: MotionLike): boolean {
-  return buttonHeld && event.buttons === 0;
-}
-
-/** Installs the filter on `target` (the window); returns its removal. */
-export function filterStrayMotions(target: Window): () => void {
+/** Installs the filter for presses on `area`; returns its removal. */
+export function filterStrayMotions(area: HTMLElement): () => void {
+  const page = area.ownerDocument.defaultView;
+  if (!page) return () => {};
   let buttonHeld = false;
   const press = () => {
     buttonHeld = true;
@@ -22,18 +18,18 @@ export function filterStrayMotions(target: Window): () => void {
     buttonHeld = false;
   };
   const motion = (event: MouseEvent) => {
-    if (isStrayMotion(buttonHeld, event)) event.stopImmediatePropagation();
+    if (buttonHeld && event.buttons === 0) event.stopImmediatePropagation();
   };
-  target.addEventListener("mousedown", press, true);
-  target.addEventListener("mouseup", release, true);
-  target.addEventListener("blur", release, true);
-  target.addEventListener("mousemove", motion, true);
-  target.addEventListener("pointermove", motion, true);
+  area.addEventListener("mousedown", press, true);
+  page.addEventListener("mouseup", release, true);
+  page.addEventListener("blur", release, true);
+  page.addEventListener("mousemove", motion, true);
+  page.addEventListener("pointermove", motion, true);
   return () => {
-    target.removeEventListener("mousedown", press, true);
-    target.removeEventListener("mouseup", release, true);
-    target.removeEventListener("blur", release, true);
-    target.removeEventListener("mousemove", motion, true);
-    target.removeEventListener("pointermove", motion, true);
+    area.removeEventListener("mousedown", press, true);
+    page.removeEventListener("mouseup", release, true);
+    page.removeEventListener("blur", release, true);
+    page.removeEventListener("mousemove", motion, true);
+    page.removeEventListener("pointermove", motion, true);
   };
 }
