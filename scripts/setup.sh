@@ -11,7 +11,7 @@ packages=(
   # back-end libraries
   libwebkit2gtk-4.1-dev libgtk-3-dev libcups2-dev libsqlite3-dev libpng-dev libbrotli-dev
   libssl-dev libicu-dev libfontconfig-dev libcairo2-dev libasio-dev nlohmann-json3-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libdeflate-dev
   # the shell's Xvfb and WebDriver tests and the start-up benchmark
   python3
   # run time and test harnesses
@@ -19,6 +19,8 @@ packages=(
   zbar-tools zint poppler-utils imagemagick fonts-dejavu-core fonts-liberation locales
   # the page's Chinese, Japanese and Korean, Thai and Hindi texts
   fonts-noto-cjk fonts-tlwg-loma fonts-lohit-deva
+  # label printer drivers and a label printer application for the printing tests
+  printer-driver-dymo printer-driver-ptouch lprint
   # the desktop opener that open_website_url starts
   xdg-utils
   # drives the save dialog and the window move in the shell tests
