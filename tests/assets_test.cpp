@@ -13,9 +13,12 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <regex>
 #include <set>
 #include <sstream>
 
+#include "config/config.h"
+#include "config/content_policy.h"
 #include "config/siphash.h"
 #include "test_support.h"
 
@@ -176,9 +179,32 @@ TEST(EmbeddedAssets, EveryBuildOutputFileRoundTrips) {
   }
   EXPECT_EQ(actual, expected);
 
-  std::vector<std::string> page;
-  for (const ScriptHash& h : hashes_for_page(table, "/index.html")) page.emplace_back(h.text);
-  EXPECT_EQ(page, expected);
+  // Each page's own hashes follow: its inline scripts, then its inline styles.
+  for (const std::string page_path : {"/index.html", "/splashscreen.html"}) {
+    SCOPED_TRACE(page_path);
+    const std::string html = read_file(dist / page_path.substr(1));
+    std::vector<std::string> page_expected = expected;
+    std::vector<ScriptHash::Kind> kinds(expected.size(), ScriptHash::Kind::script);
+    for (const auto& [tag, kind] : {std::pair{"script", ScriptHash::Kind::script}, {"style", ScriptHash::Kind::style}}) {
+      const std::regex inline_element(std::string("<") + tag + ">([\\s\\S]*?)</" + tag + ">");
+      for (std::sregex_iterator m(html.begin(), html.end(), inline_element), end; m != end; ++m) {
+        page_expected.push_back(sha256_source((*m)[1].str()));
+        kinds.push_back(kind);
+      }
+    }
+    EXPECT_GT(page_expected.size(), expected.size()) << "the page has no inline script";
+    std::vector<std::string> page;
+    std::vector<ScriptHash::Kind> page_kinds;
+    for (const ScriptHash& h : hashes_for_page(table, page_path)) {
+      page.emplace_back(h.text);
+      page_kinds.push_back(h.kind);
+    }
+    EXPECT_EQ(page, page_expected);
+    EXPECT_EQ(page_kinds, kinds);
+  }
+  std::vector<std::string> other;
+  for (const ScriptHash& h : hashes_for_page(table, "/assets/none.html")) other.emplace_back(h.text);
+  EXPECT_EQ(other, expected);
 
   for (std::string_view absent : {"/", "", "/nothing.js", "/index.htm", "index.html", "/INDEX.HTML"}) {
     EXPECT_FALSE(lookup_asset(table, absent)) << absent;
@@ -373,6 +399,50 @@ TEST(ServeAssetTable, FallbackLinesOnlyWithDebugSet) {
   const AssetResponse r = serve_asset(serving_table().table(), "vorpin://localhost/favicon.ico");
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(r.status, 200);
+}
+
+// The configured policy reaches the pages as a header, completed with the
+// page's hashes and a fresh nonce; other files carry none.
+TEST(ServeAssetPolicy, PagesCarryTheCompletedPolicy) {
+  const AssetTable& table = embedded_asset_table();
+  const std::optional<std::string> policy = build_app_context().config.content_security_policy;
+  ASSERT_TRUE(policy);
+  const std::regex nonce("'nonce-[0-9a-f]{32}'");
+  std::set<std::string> nonces;
+  for (const char* page : {"/index.html", "/splashscreen.html"}) {
+    SCOPED_TRACE(page);
+    std::string scripts, styles;
+    for (const ScriptHash& h : hashes_for_page(table, page)) {
+      (h.kind == ScriptHash::Kind::style ? styles : scripts) += " " + std::string(h.text);
+    }
+    for (int request = 0; request < 2; ++request) {
+      const AssetResponse r = serve_asset(table, std::string("vorpin://localhost") + page, policy);
+      ASSERT_EQ(r.headers.size(), 2u);
+      EXPECT_EQ(r.headers[1].first, "Content-Security-Policy");
+      std::smatch m;
+      ASSERT_TRUE(std::regex_search(r.headers[1].second, m, nonce)) << r.headers[1].second;
+      nonces.insert(m.str());
+      const std::string n = m.str();
+      EXPECT_EQ(r.headers[1].second,
+                "default-src 'self'; script-src 'self'" + scripts + " " + n + "; style-src 'self'" + styles + " " + n +
+                    "; img-src 'self' data: blob:; font-src 'self' data: blob:; connect-src 'self' vorpin://localhost; "
+                    "media-src 'self' data: blob:; object-src 'none'; base-uri 'self'; form-action 'self'");
+    }
+  }
+  EXPECT_EQ(nonces.size(), 4u) << "a nonce was served twice";
+  for (const char* other : {"vorpin://localhost/icon.png", "vorpin://localhost/fonts/cour.ttf"}) {
+    const AssetResponse r = serve_asset(table, other, policy);
+    EXPECT_EQ(r.headers, (std::vector<std::pair<std::string, std::string>>{
+                             {"Access-Control-Allow-Origin", "vorpin://localhost"}}))
+        << other;
+  }
+}
+
+TEST(ContentPolicy, CompletesOrAddsTheTwoDirectives) {
+  const ScriptHash hashes[] = {{ScriptHash::Kind::script, "'sha256-A'"}, {ScriptHash::Kind::style, "'sha256-B'"}};
+  EXPECT_EQ(complete_policy(" default-src 'none' ;script-src 'self';; img-src data:", hashes, "N"),
+            "default-src 'none'; script-src 'self' 'sha256-A' 'nonce-N'; img-src data:; "
+            "style-src 'self' 'sha256-B' 'nonce-N'");
 }
 
 }  // namespace

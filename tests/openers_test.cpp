@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <thread>
 
@@ -149,12 +150,74 @@ TEST_F(Openers, BrowserReceivesTheTextUnchanged) {
 
 TEST_F(Openers, WebsiteAddressReachesTheAssociatedProgramAsOneArgument) {
   const fs::path out_dir = root_->path() / "out";
-  const std::string url = std::string(kAwkwardUrl) + ";touch " + (out_dir / "pwned").string() + " `touch " +
-                          (out_dir / "pwned2").string() + "` $(touch " + (out_dir / "pwned3").string() + ")";
+  // Shell syntax without spaces, which no address holds.
+  const std::string url = std::string(kAwkwardUrl) + ";touch${IFS}" + (out_dir / "pwned").string() + "`touch${IFS}" +
+                          (out_dir / "pwned2").string() + "`$(touch${IFS}" + (out_dir / "pwned3").string() + ")";
   auto out = call("open_website_url", "url", url);
   ASSERT_TRUE(out.ok) << out.text;
   EXPECT_EQ(next_recording(), "1\n" + url + "\n");
   for (const char* name : {"pwned", "pwned2", "pwned3"}) EXPECT_FALSE(fs::exists(out_dir / name)) << name;
+}
+
+struct AddressCase {
+  const char* text;
+  const char* reason;  // why every opener refuses it; nullptr: the browser receives it unchanged
+  bool mail = false;   // a mailto: address, which only open_website_url takes
+};
+
+const AddressCase kAddressCases[] = {
+    {"https://example.com/", nullptr},
+    {"HTTP://Example.com:8080/a?b=c#d", nullptr},
+    {"https://user@[::1]:8443/x", nullptr},
+    {"http://127.0.0.1", nullptr},
+    {"https://b\xc3\xbc" "cher.example/caf\xc3\xa9", nullptr},
+    {"mailto:someone@example.com", "its scheme \"mailto:\" is not a web address's", true},
+    {"-h", "it starts with \"-\", as a program's option does"},
+    {"--new-window=x", "it starts with \"-\", as a program's option does"},
+    {"--renderer-cmd-prefix=touch", "it starts with \"-\", as a program's option does"},
+    {"javascript:alert(1)", "its scheme \"javascript:\" is not a web address's"},
+    {"file:///etc/passwd", "its scheme \"file:\" is not a web address's"},
+    {"data:text/html,<b>x</b>", "its scheme \"data:\" is not a web address's"},
+    {"ftp://example.com/", "its scheme \"ftp:\" is not a web address's"},
+    {"/etc/passwd", "it is not an absolute address (it has no scheme)"},
+    {"example.com/page", "it is not an absolute address (it has no scheme)"},
+    {"1https://example.com", "it is not an absolute address (it has no scheme)"},
+    {"", "the address is empty"},
+    {"https:example.com", "it names no host (\"//\" does not follow the scheme)"},
+    {"https://", "it names no host"},
+    {"https:///etc/passwd", "it names no host"},
+    {"https://user@/x", "it names no host"},
+    {"https://exa<mple.com/", "the host holds characters no host name has"},
+    {"https://example.com:80a/", "the port is not a number"},
+    {"https://[::1/", "the host's address has no closing \"]\""},
+    {"https://[::1]x/", "the host is followed by something other than a port"},
+    {"https://example.com/a b", "it holds a space or a control character"},
+    {"https://example.com/\n--x", "it holds a space or a control character"},
+    {" https://example.com/", "it holds a space or a control character"},
+};
+
+// Every opener command on every case: a refused text answers its reason and starts nothing.
+TEST_F(Openers, OnlyWebAddressesAreOpened) {
+  for (const AddressCase& c : kAddressCases) {
+    for (const char* command : {"open_url_in_browser", "open_external_url", "open_website_url"}) {
+      SCOPED_TRACE(std::string(command) + " " + c.text);
+      const bool website = std::string_view(command) == "open_website_url";
+      auto out = call(command, "url", c.text);
+      if (c.reason == nullptr || (c.mail && website)) {
+        ASSERT_TRUE(out.ok) << out.text;
+        EXPECT_EQ(next_recording(), std::string("1\n") + c.text + "\n");
+      } else {
+        EXPECT_FALSE(out.ok);
+        EXPECT_EQ(out.text, website ? std::string("Failed to open URL: refused, ") + c.reason +
+                                          "; only absolute http:, https: and mailto: addresses are opened"
+                                    : std::string("Refused to open the address: ") + c.reason +
+                                          "; only absolute http: and https: addresses open in the browser");
+        std::cout << command << " " << ::testing::PrintToString(std::string(c.text)) << ": " << out.text << "\n";
+      }
+    }
+  }
+  // Nothing was started for a refused text.
+  EXPECT_EQ(next_recording(std::chrono::milliseconds(500)), "");
 }
 
 TEST_F(Openers, WebsiteOpenerThatCannotStartGivesTheSystemText) {

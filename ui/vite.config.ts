@@ -14,6 +14,12 @@ const SHARED_CHUNKS: [string, RegExp][] = [
 export default defineConfig({
   plugins: [react(), tailwindcss()],
   base: "/",
+  resolve: {
+    // The message-box library's default build writes its styles into a
+    // <style> element at run time, which the pages' policy refuses; its
+    // plain build leaves them to the style sheet (imported by the alerts).
+    alias: [{ find: /^sweetalert2$/, replacement: "sweetalert2/dist/sweetalert2.esm.js" }],
+  },
   server: { port: 5173, strictPort: true },
   build: {
     outDir: resolve(import.meta.dirname, "../dist"),

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "commands/commands.h"
+#include "commands/web_address.h"
 #include "files/fs_scope.h"
 #include "platform/url_opener.h"
 #include "printers/printers.h"
@@ -64,8 +65,12 @@ Status show_preferences(CommandEnv& env) { return emit_to_pages(env, "show-prefe
 // Lists the printing classes of the query layer on the standard output.
 Status debug_wmi(CommandEnv& env) { return debug_list_wmi_classes(env.platform.printer_query, std::cout); }
 
-// Opens an address with the program the desktop associates with it.
+// Opens a web or mail address with the program the desktop associates with it.
 Status open_website_url(CommandEnv& env, const std::string& url) {
+  if (Status valid = check_web_address(url, MailAddresses::accepted); !valid) {
+    return Error{"Failed to open URL: refused, " + valid.error() +
+                 "; only absolute http:, https: and mailto: addresses are opened"};
+  }
   auto o = opener(env);
   if (!o) return Error{"Failed to open URL: " + o.error()};
   Status s = o.value()->open_with_desktop(url);
@@ -73,8 +78,12 @@ Status open_website_url(CommandEnv& env, const std::string& url) {
   return ok_status();
 }
 
-// Opens an address in the default web browser.
+// Opens a web address in the default web browser.
 Status open_external_url(CommandEnv& env, const std::string& url) {
+  if (Status valid = check_web_address(url, MailAddresses::refused); !valid) {
+    return Error{"Refused to open the address: " + valid.error() +
+                 "; only absolute http: and https: addresses open in the browser"};
+  }
   auto o = opener(env);
   if (!o) return Error{o.error()};
   return o.value()->open_in_browser(url);

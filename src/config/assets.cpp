@@ -9,6 +9,8 @@
 #include <iostream>
 #include <memory>
 
+#include "config/content_policy.h"
+
 namespace vorpin {
 
 namespace {
@@ -191,7 +193,7 @@ std::string asset_content_type(std::string_view path, std::string_view bytes) {
   return "text/html";
 }
 
-AssetResponse serve_asset(const AssetTable& table, std::string_view url) {
+AssetResponse serve_asset(const AssetTable& table, std::string_view url, const std::optional<std::string>& policy) {
   const std::string path(request_path(url));
 
   // The path itself, then the fallbacks in their order.
@@ -212,9 +214,11 @@ AssetResponse serve_asset(const AssetTable& table, std::string_view url) {
   r.status = 200;
   r.content_type = asset_content_type(key, body.value());
   r.body = std::move(body).value();
-  // No content-security policy is configured, so no policy header is sent and
-  // the page hashes stay unused here.
   r.headers = {{"Access-Control-Allow-Origin", std::string(kAppOrigin)}};
+  if (policy && key.ends_with(".html")) {
+    r.headers.emplace_back("Content-Security-Policy",
+                           complete_policy(*policy, hashes_for_page(table, key), fresh_nonce()));
+  }
   return r;
 }
 

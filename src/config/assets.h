@@ -90,7 +90,9 @@ inline constexpr std::string_view kAppOrigin = "vorpin://localhost";
 inline constexpr const char* kDebugEnv = "VORPIN_DEBUG";
 
 // Answers a request URL of the application's origin (for example
-// "vorpin://localhost/index.html?x#y") from the table.
-AssetResponse serve_asset(const AssetTable& table, std::string_view url);
+// "vorpin://localhost/index.html?x#y") from the table. A page is served
+// with the policy, when one is given, completed with its hashes.
+AssetResponse serve_asset(const AssetTable& table, std::string_view url,
+                          const std::optional<std::string>& policy = std::nullopt);
 
 }  // namespace vorpin

@@ -118,6 +118,14 @@ AppContext build_app_context() {
   ctx.config.version = VORPIN_VERSION;
   ctx.config.identifier = "com.kembu.vorpin";
   ctx.config.windows = {main_window(), splash_window()};
+  // Scripts from the program's own origin or by their hashes (no inline
+  // handler, no eval); styles, fonts and images from the own origin, data:
+  // and blob:; no connection to any other origin. The shell completes it
+  // with each page's hashes.
+  ctx.config.content_security_policy =
+      "default-src 'self'; script-src 'self'; style-src 'self'; img-src 'self' data: blob:; "
+      "font-src 'self' data: blob:; connect-src 'self' vorpin://localhost; media-src 'self' data: blob:; "
+      "object-src 'none'; base-uri 'self'; form-action 'self'";
   ctx.config.build.frontend_dist = "../dist";
   auto dev = parse_dev_url("http://localhost:5173");
   if (!dev) throw std::runtime_error("invalid development server address");

@@ -64,7 +64,7 @@ struct AppConfig {
   std::string version;
   std::string identifier;
   std::vector<WindowSettings> windows;  // main, splashscreen
-  std::optional<std::string> content_security_policy;  // none configured
+  std::optional<std::string> content_security_policy;  // completed per page by the shell
   BuildSettings build;
 };
 

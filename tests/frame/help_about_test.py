@@ -4,7 +4,7 @@ WebDriver, opened from the sidebar (and the about box on the back end's
 show-about event): neither closes on Escape or on the dimmed area, the about
 box's version line is the program's configured version and its link reaches
 the user's default browser (a recording browser registered for web addresses
-in the test user's folders). Then every language, chosen in the sidebar's
+in the test user's folders), which no text but a web address reaches. Then every language, chosen in the sidebar's
 language picker, with every text of the header, sidebar and size bar inside
 its box; in Japanese, Thai, Hindi, Malay and German also the two dialogs and
 the label set-up, pictured in the output folder. The last language is still
@@ -123,6 +123,37 @@ class Guide(Editor):
         return self.js(CUT_OFF_TEXTS_JS, regions)
 
 
+# Texts the page's opener refuses, with the reason it answers; the browser is not started for any.
+REFUSED = [
+    ("-h", 'it starts with "-", as a program\'s option does'),
+    ("--new-window=x", 'it starts with "-", as a program\'s option does'),
+    ("--renderer-cmd-prefix=touch", 'it starts with "-", as a program\'s option does'),
+    ("javascript:window.__pwned=1", 'its scheme "javascript:" is not a web address\'s'),
+    ("file:///etc/passwd", 'its scheme "file:" is not a web address\'s'),
+    ("mailto:someone@example.com", 'its scheme "mailto:" is not a web address\'s'),
+    ("vorpin.app/about", "it is not an absolute address (it has no scheme)"),
+    ("https:vorpin.app", 'it names no host ("//" does not follow the scheme)'),
+    ("https://", "it names no host"),
+    ("https://vorpin.app/a b", "it holds a space or a control character"),
+]
+
+
+def openers_take_web_addresses_only(page, out):
+    """The page's opener, called through the bridge: each refused text answers its reason and starts
+    nothing; an https: address arrives unchanged (after the refused ones, so a start for any of them
+    would be recorded before it)."""
+    for text, reason in REFUSED:
+        reply = page.d.invoke("open_url_in_browser", {"url": text})
+        expected = f"Refused to open the address: {reason}; only absolute http: and https: addresses open in the browser"
+        check(not reply["ok"] and reply["text"] == expected, f"open_url_in_browser {text!r}: {reply}")
+        print(f"open_url_in_browser {text!r}: {reply['text']}", flush=True)
+    accepted = "https://vorpin.app/a?b=1&c=%41#d"
+    reply = page.d.invoke("open_url_in_browser", {"url": accepted})
+    check(reply["ok"] and reply["text"] == "null", f"open_url_in_browser {accepted!r}: {reply}")
+    wait_for(lambda: len(recordings(out)) == 2, 20, "the browser to start again")
+    check(sorted(recordings(out)) == sorted([[SITE], [accepted]]), f"the browser got {recordings(out)}")
+
+
 def about_box(page, out):
     configured = page.d.invoke("plugin:app|version")
     check(configured["ok"], f"the configured version: {configured}")
@@ -137,6 +168,7 @@ def about_box(page, out):
     page.press_in_dialog("vorpin.app")
     wait_for(lambda: recordings(out), 20, "the browser to start")
     check(recordings(out) == [[SITE]], f"the browser got {recordings(out)}")
+    openers_take_web_addresses_only(page, out)
     page.press_in_dialog("Close")
     page.wait_dialog("Vorpin", shown=False)
 

@@ -287,23 +287,27 @@ def decode_png(data):
 # The main page before its bundle runs
 # ---------------------------------------------------------------------------
 
-# Loads the served main page into a frame with a probe script at the start of
-# its body: the head's inline script and style sheet have run by then (a
-# script waits for the sheets before it), the module bundle not yet.
+# Loads the served main page into a frame without its module bundle and
+# reads the frame once it has loaded: the head's inline script and style
+# sheet have run, the bundle never does. (The pages' policy runs no script
+# a test would add to the page, so the state is read from outside.)
 _PROBE_SCRIPT = r"""
 const done = arguments[0];
 fetch("/index.html").then((r) => r.text()).then((html) => {
-  const probe = "<script>window.__beforeBundle = {" +
-    "theme: document.documentElement.getAttribute('data-theme')," +
-    "scheme: document.documentElement.style.colorScheme," +
-    "htmlBackground: getComputedStyle(document.documentElement).backgroundColor," +
-    "bodyBackground: getComputedStyle(document.body).backgroundColor," +
-    "sheets: document.styleSheets.length," +
-    "bundleRan: typeof window.labelName !== 'undefined' || !!document.querySelector('#root > *')};<\/script>";
-  const marked = html.replace("<body>", "<body>" + probe);
-  if (marked === html) { done("the served page has no <body>"); return; }
+  const marked = html.replace(/<script type="module"[^>]*><\/script>/, "");
+  if (marked === html) { done("the served page has no module bundle"); return; }
   const frame = document.createElement("iframe");
-  frame.onload = () => { done(frame.contentWindow.__beforeBundle ?? "the probe did not run"); frame.remove(); };
+  frame.onload = () => {
+    const doc = frame.contentDocument, win = frame.contentWindow;
+    done({
+      theme: doc.documentElement.getAttribute('data-theme'),
+      scheme: doc.documentElement.style.colorScheme,
+      htmlBackground: win.getComputedStyle(doc.documentElement).backgroundColor,
+      bodyBackground: win.getComputedStyle(doc.body).backgroundColor,
+      sheets: doc.styleSheets.length,
+      bundleRan: typeof win.labelName !== 'undefined' || !!doc.querySelector('#root > *')});
+    frame.remove();
+  };
   frame.srcdoc = marked;
   document.body.append(frame);
 }, (error) => done(String(error)));

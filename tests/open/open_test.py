@@ -5,7 +5,8 @@ clicks and typed keys. Paging and counts with 0 and 17 labels, also after
 deleting the last label of the last page; search texts with %, _ and an
 apostrophe as the store answers them; opening, duplicating and deleting a
 label (also the open one, which a later save inserts again); importing an
-exported file, broken JSON, a bare stage and a file of invalid shapes; a new
+exported file, broken JSON, a bare stage and a file of invalid shapes (whose
+warning stays on screen); a new
 design set up in inches.
 
 usage: open_test.py PATH-TO-vorpin PATH-TO-vorpin-invoke
@@ -320,7 +321,9 @@ def imports(ui, folder):
          ("toast", "Successfully loaded design from bare.json", (80, 40, "", "rectangle", 0, []))),
         ("invalid.json", json.dumps({"className": "Stage", "children": [1], "version": 1,
                                      "designContent": [{"id": "", "type": "rectangle"}, {"id": "b", "type": "nope"}]}),
-         ("toast", "Successfully loaded design from invalid.json", (60, 30, "", "rectangle", 0, []))),
+         # The warning stays on screen: no success toast replaces it.
+         ("warning", ("Open Warning", "Design loaded but all shapes were invalid. Opening empty design."),
+          (60, 30, "", "rectangle", 0, []))),
     ]
     for name, text, (kind, *expected) in cases:
         ui.open()
@@ -331,8 +334,12 @@ def imports(ui, folder):
             check(ui.design() == before, f"{name} changed the design")
             ui.close()
         else:
-            toast, label = expected
-            ui.wait_toast(toast)
+            shown, label = expected
+            if kind == "toast":
+                ui.wait_toast(shown)
+            else:
+                check(ui.error_box() == shown, f"{name}: the warning box")
+                check(not ui.elements("//div[contains(@class,'swal2-toast')]"), f"{name}: a toast followed the warning")
             g = ui.design()
             got = (round(g["labelWidth"], 6), round(g["labelHeight"], 6), g["labelName"], g["labelType"],
                    g["labelMargin"], g["shapes"])

@@ -24,7 +24,7 @@ void on_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
     g_error_free(error);
     return;
   }
-  AssetResponse answer = serve_asset(*context->assets, uri);
+  AssetResponse answer = serve_asset(*context->assets, uri, context->config.content_security_policy);
   const gsize length = answer.body.size();
   GBytes* bytes = g_bytes_new_take(g_memdup2(answer.body.data(), length), length);
   GRef<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes));

@@ -4,7 +4,7 @@
 // name or type only when it is text, so a broken file cannot reach the canvas
 // with a size it cannot draw.
 import { DEFAULT_PIXELS_PER_MM } from "../../editor/model/labelGlobals";
-import { loadContent } from "../../editor/model/loadContent";
+import { contentRecords, convertRecords, type ContentRecords } from "../../editor/model/loadContent";
 import { validDesignShapes } from "../../editor/store/loadDesign";
 import type { Shape } from "../../editor/model/shape";
 
@@ -14,6 +14,12 @@ export const FALLBACK_DESIGN_SIZE = { width: 226.77168, height: 113.38584 };
 /** Label sides and margin a design may have, in mm. */
 export const SIDE_LIMITS_MM = { min: 10, max: 200 };
 export const MARGIN_MAX_MM = 50;
+
+/**
+ * What an import takes on: a bigger file or more shapes is refused before
+ * the work starts, which would otherwise hold the page for minutes.
+ */
+export const IMPORT_LIMITS = { bytes: 20 * 1024 * 1024, shapes: 10_000 };
 
 type Members = Record<string, unknown>;
 
@@ -86,12 +92,12 @@ export function importedLabel(root: Members): ImportedLabel {
 }
 
 /** The shapes of a content that may be loaded, with the count of records it held. */
-export function loadableShapes(content: unknown): { shapes: Shape[]; found: number } {
-  const records = loadContent(content);
-  return { shapes: validDesignShapes(records), found: records.length };
+export function loadableShapes(content: unknown, records: ContentRecords = contentRecords(content)): { shapes: Shape[]; found: number } {
+  const converted = convertRecords(records);
+  return { shapes: validDesignShapes(converted), found: converted.length };
 }
 
 /** A checked design file: its label and its shapes. */
-export function readDesignFile(root: Members): ImportedDesign {
-  return { label: importedLabel(root), ...loadableShapes(root) };
+export function readDesignFile(root: Members, records: ContentRecords = contentRecords(root)): ImportedDesign {
+  return { label: importedLabel(root), ...loadableShapes(root, records) };
 }

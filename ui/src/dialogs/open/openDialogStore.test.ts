@@ -79,4 +79,38 @@ describe("the open dialog's actions", () => {
     expect(prompt).toHaveBeenCalledWith(action);
     expect(action).toHaveBeenCalledTimes(1);
   });
+
+  // A design of records kept as stored (version 1), so a broken one reaches the loader's checks.
+  const stageOf = (shapes: unknown[]) => JSON.stringify({ className: "Stage", children: [], version: 1, designContent: shapes });
+  const rects = (n: number) => Array.from({ length: n }, (_, i) => ({ id: `r${i}`, type: "rectangle", x: 10, y: 10, width: 20, height: 10 }));
+
+  it.each([
+    ["a file over 20 MB", new File([new Uint8Array(20 * 1024 * 1024 + 1)], "big.json"), "The file is 20.0 MB; a design file may be at most 20.0 MB."],
+    ["10,001 shapes", new File([stageOf(rects(10_001))], "many.json"), "The design holds 10001 shapes; at most 10000 can be loaded."],
+  ])("refuses %s before loading anything", async (_what, file, message) => {
+    const { store, deps } = setup(listReply);
+    const read = vi.spyOn(file, "text");
+    await store.getState().importFile(file);
+    expect(deps.showError).toHaveBeenCalledWith("Open Failed", message);
+    expect(deps.loadDesign).not.toHaveBeenCalled();
+    expect(deps.showSuccessToast).not.toHaveBeenCalled();
+    expect(read).toHaveBeenCalledTimes(file.size > 20 * 1024 * 1024 ? 0 : 1);
+  });
+
+  it.each([
+    ["10,000 shapes", rects(10_000), null, 10_000],
+    ["some invalid shapes", [...rects(2), { id: "bad", type: "rectangle", x: 1, y: 1, width: -1, height: 1 }], "Design loaded with 2 valid shapes. 1 invalid shapes were ignored.", 2],
+    ["only invalid shapes", [{ id: "bad", type: "rectangle", x: 1, y: 1, width: "wide", height: 1 }], "Design loaded but all shapes were invalid. Opening empty design.", 0],
+  ])("imports %s, a warning taking the success toast's place", async (_what, shapes, warning, loaded) => {
+    const { store, deps } = setup(listReply);
+    await store.getState().importFile(new File([stageOf(shapes)], "some.json"));
+    expect(vi.mocked(deps.loadDesign).mock.calls[0][0]).toHaveLength(loaded);
+    if (warning === null) {
+      expect(deps.showSuccessToast).toHaveBeenCalledWith("Successfully loaded design from some.json");
+      expect(deps.showError).not.toHaveBeenCalled();
+    } else {
+      expect(deps.showError).toHaveBeenCalledWith("Open Warning", warning);
+      expect(deps.showSuccessToast).not.toHaveBeenCalled();
+    }
+  });
 });

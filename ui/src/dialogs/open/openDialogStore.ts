@@ -7,7 +7,8 @@ import { create } from "zustand";
 import { globalNumber, labelGlobals } from "../../editor/model/labelGlobals";
 import type { Shape } from "../../editor/model/shape";
 import { t, type TranslationKey } from "../../i18n";
-import { isDesignRoot, loadableShapes, readDesignFile } from "./designImport";
+import { contentRecords } from "../../editor/model/loadContent";
+import { IMPORT_LIMITS, isDesignRoot, loadableShapes, readDesignFile } from "./designImport";
 
 export const PAGE_SIZES = [8, 16, 24, 32] as const;
 
@@ -107,6 +108,9 @@ export function cardsOfReply(reply: unknown): { cards: LabelCard[]; total: numbe
 
 /** The failure's own message when the page raised it, else the given text. */
 const pageErrorOr = (error: unknown, fallback: string) => (error instanceof Error ? error.message : fallback);
+
+/** A byte count in MB with one decimal. */
+const megabytes = (bytes: number) => (bytes / (1024 * 1024)).toFixed(1);
 
 const textOr = (value: unknown, fallback: string) => (typeof value === "string" && value !== "" ? value : fallback);
 
@@ -263,6 +267,11 @@ export function createOpenDialogStore(deps: OpenDialogDeps) {
 
       importFile: async (file) => {
         try {
+          // The size is known before a byte is read.
+          if (file.size > IMPORT_LIMITS.bytes) {
+            deps.showError(t("open.open_failed"), t("open.file_too_large", { n: megabytes(file.size), m: megabytes(IMPORT_LIMITS.bytes) }));
+            return;
+          }
           const text = await file.text();
           let root: unknown;
           try {
@@ -276,19 +285,27 @@ export function createOpenDialogStore(deps: OpenDialogDeps) {
             deps.showError(t("open.open_failed"), t("open.json_not_design"));
             return;
           }
-          const { label, shapes, found } = readDesignFile(root);
+          const records = contentRecords(root);
+          if (records.list.length > IMPORT_LIMITS.shapes) {
+            deps.showError(t("open.open_failed"), t("open.too_many_shapes", { n: records.list.length, m: IMPORT_LIMITS.shapes }));
+            return;
+          }
+          const { label, shapes, found } = readDesignFile(root, records);
           // A key from a file may belong to a stored label or be malformed: the first save makes a fresh one.
           const globals = { ...label, designId: undefined, designKey: "", isNewDesign: true };
           const dropped = found - shapes.length;
+          replaceDesign(globals, shapes);
+          // A warning about dropped shapes takes the success toast's place: it says the design loaded,
+          // and a toast after it would close it at once.
           if (found > 0 && shapes.length === 0) {
             console.warn("All shapes were invalid, opening empty design");
             deps.showError(t("open.warning"), t("open.warning_invalid_shapes_all"));
           } else if (dropped > 0) {
             console.warn(`Design loaded with ${shapes.length} valid shapes, ${dropped} invalid shapes ignored`);
             deps.showError(t("open.warning"), t("open.warning_invalid_shapes_some", { valid: shapes.length, invalid: dropped }));
+          } else {
+            deps.showSuccessToast(t("open.import_success", { name: file.name }));
           }
-          replaceDesign(globals, shapes);
-          deps.showSuccessToast(t("open.import_success", { name: file.name }));
           onClose();
         } catch (error) {
           console.error("File open error:", error);

@@ -68,20 +68,28 @@ function convertElement(element: unknown, index: number): Shape | undefined {
   }
 }
 
+/** The records a parsed design holds, before any is converted. */
+export interface ContentRecords {
+  list: unknown[];
+  /** Content of `version` 1 or more (or one that reads as no number) is taken as stored, without defaults. */
+  asStored: boolean;
+}
+
 /**
- * The shape records of a parsed design. Content with a top-level `version`
- * of 1 or more (or one that reads as no number) is returned as stored,
- * without defaults; callers check the records again before loading them.
+ * The records of a stage tree, an exported design file, a bare list or the
+ * old `designContent` form, found without converting any: a caller can
+ * weigh how many there are before the work starts.
  */
-export function loadContent(content: unknown): Shape[] {
+export function contentRecords(content: unknown): ContentRecords {
+  const none = { list: [], asStored: false };
   try {
     if (!content) {
       console.warn("loadContent: No content data provided");
-      return [];
+      return none;
     }
     if (typeof content !== "object") {
       console.error("loadContent: Invalid content format, expected array or object with designContent/children:", content);
-      return [];
+      return none;
     }
     const members = content as Members;
     const version = members.version ? readNumber(members.version) : 0;
@@ -98,18 +106,31 @@ export function loadContent(content: unknown): Shape[] {
     }
     if (!Array.isArray(list)) {
       console.error("loadContent: Invalid content format, expected array or object with designContent/children:", content);
-      return [];
+      return none;
     }
-    if (version === undefined || version >= 1) return list as Shape[];
-
-    const shapes: Shape[] = [];
-    list.forEach((element, index) => {
-      const shape = convertElement(element, index);
-      if (shape) shapes.push(shape);
-    });
-    return shapes;
+    return { list, asStored: version === undefined || version >= 1 };
   } catch (error) {
     console.error("loadContent: Error processing content:", error, content);
-    return [];
+    return none;
   }
+}
+
+/** Shape records completed from their kind's defaults; records taken as stored are returned as they are. */
+export function convertRecords({ list, asStored }: ContentRecords): Shape[] {
+  if (asStored) return list as Shape[];
+  const shapes: Shape[] = [];
+  list.forEach((element, index) => {
+    const shape = convertElement(element, index);
+    if (shape) shapes.push(shape);
+  });
+  return shapes;
+}
+
+/**
+ * The shape records of a parsed design. Content with a top-level `version`
+ * of 1 or more (or one that reads as no number) is returned as stored,
+ * without defaults; callers check the records again before loading them.
+ */
+export function loadContent(content: unknown): Shape[] {
+  return convertRecords(contentRecords(content));
 }

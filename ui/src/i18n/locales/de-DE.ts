@@ -371,6 +371,8 @@ export const deDE: TranslationTable = {
   "open.import_success": "Design aus {name} erfolgreich geladen",
   "open.json_invalid": "Ungültiges JSON-Dateiformat. Bitte wählen Sie eine gültige Designdatei aus.",
   "open.json_not_design": "Ungültiges Format der Designdatei. Bitte wählen Sie eine gültige Designdatei aus.",
+  "open.file_too_large": "Die Datei ist {n} MB groß; eine Designdatei darf höchstens {m} MB groß sein.",
+  "open.too_many_shapes": "Das Design enthält {n} Formen; höchstens {m} können geladen werden.",
   "open.warning": "Warnung beim Öffnen",
   "open.warning_invalid_shapes_all":
     "Das Design wurde geladen, aber alle Formen waren ungültig. Ein leeres Design wird geöffnet.",

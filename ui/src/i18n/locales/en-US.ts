@@ -380,6 +380,8 @@ export const enUS = {
   "open.import_success": "Successfully loaded design from {name}",
   "open.json_invalid": "Invalid JSON file format. Please select a valid design file.",
   "open.json_not_design": "Invalid design file format. Please select a valid design file.",
+  "open.file_too_large": "The file is {n} MB; a design file may be at most {m} MB.",
+  "open.too_many_shapes": "The design holds {n} shapes; at most {m} can be loaded.",
   "open.warning": "Open Warning",
   "open.warning_invalid_shapes_all": "Design loaded but all shapes were invalid. Opening empty design.",
   "open.warning_invalid_shapes_some": "Design loaded with {valid} valid shapes. {invalid} invalid shapes were ignored.",

@@ -371,6 +371,8 @@ export const esES: TranslationTable = {
   "open.import_success": "Diseño cargado correctamente desde {name}",
   "open.json_invalid": "El formato del archivo JSON no es válido. Selecciona un archivo de diseño válido.",
   "open.json_not_design": "El formato del archivo de diseño no es válido. Selecciona un archivo de diseño válido.",
+  "open.file_too_large": "El archivo ocupa {n} MB; un archivo de diseño puede ocupar como máximo {m} MB.",
+  "open.too_many_shapes": "El diseño contiene {n} formas; se pueden cargar como máximo {m}.",
   "open.warning": "Aviso al abrir",
   "open.warning_invalid_shapes_all":
     "El diseño se ha cargado, pero ninguna forma era válida. Se abre un diseño vacío.",

@@ -371,6 +371,8 @@ export const frFR: TranslationTable = {
   "open.import_success": "Design chargé depuis {name}",
   "open.json_invalid": "Format de fichier JSON non valide. Veuillez choisir un fichier de design valide.",
   "open.json_not_design": "Format de fichier de design non valide. Veuillez choisir un fichier de design valide.",
+  "open.file_too_large": "Le fichier fait {n} Mo ; un fichier de design ne peut dépasser {m} Mo.",
+  "open.too_many_shapes": "Le design contient {n} formes ; {m} au plus peuvent être chargées.",
   "open.warning": "Avertissement à l'ouverture",
   "open.warning_invalid_shapes_all":
     "Le design a été chargé, mais toutes les formes étaient non valides. Ouverture d'un design vide.",

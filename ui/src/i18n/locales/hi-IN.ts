@@ -369,6 +369,8 @@ export const hiIN: TranslationTable = {
   "open.import_success": "{name} से डिज़ाइन सफलतापूर्वक लोड हुआ",
   "open.json_invalid": "JSON फ़ाइल का फ़ॉर्मेट अमान्य है। कृपया कोई मान्य डिज़ाइन फ़ाइल चुनें।",
   "open.json_not_design": "डिज़ाइन फ़ाइल का फ़ॉर्मेट अमान्य है। कृपया कोई मान्य डिज़ाइन फ़ाइल चुनें।",
+  "open.file_too_large": "फ़ाइल {n} MB की है; डिज़ाइन फ़ाइल अधिकतम {m} MB की हो सकती है।",
+  "open.too_many_shapes": "डिज़ाइन में {n} आकृतियाँ हैं; अधिकतम {m} लोड की जा सकती हैं।",
   "open.warning": "खोलते समय चेतावनी",
   "open.warning_invalid_shapes_all": "डिज़ाइन लोड हुआ, पर सभी आकृतियाँ अमान्य थीं। खाली डिज़ाइन खोला जा रहा है।",
   "open.warning_invalid_shapes_some":

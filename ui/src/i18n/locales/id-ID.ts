@@ -369,6 +369,8 @@ export const idID: TranslationTable = {
   "open.import_success": "Desain berhasil dimuat dari {name}",
   "open.json_invalid": "Format file JSON tidak valid. Pilih file desain yang valid.",
   "open.json_not_design": "Format file desain tidak valid. Pilih file desain yang valid.",
+  "open.file_too_large": "Ukuran file {n} MB; file desain paling besar {m} MB.",
+  "open.too_many_shapes": "Desain berisi {n} bentuk; paling banyak {m} yang dapat dimuat.",
   "open.warning": "Peringatan Saat Membuka",
   "open.warning_invalid_shapes_all": "Desain dimuat, tetapi semua bentuk tidak valid. Desain kosong akan dibuka.",
   "open.warning_invalid_shapes_some":

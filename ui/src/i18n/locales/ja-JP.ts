@@ -368,6 +368,8 @@ export const jaJP: TranslationTable = {
   "open.import_success": "{name} からデザインを読み込みました",
   "open.json_invalid": "JSON ファイルの形式が正しくありません。有効なデザインファイルを選択してください。",
   "open.json_not_design": "デザインファイルの形式が正しくありません。有効なデザインファイルを選択してください。",
+  "open.file_too_large": "ファイルは {n} MB です。デザインファイルは最大 {m} MB までです。",
+  "open.too_many_shapes": "デザインには {n} 個の図形があります。読み込めるのは最大 {m} 個です。",
   "open.warning": "読み込み時の警告",
   "open.warning_invalid_shapes_all": "デザインを読み込みましたが、すべての図形が無効でした。空のデザインを開きます。",
   "open.warning_invalid_shapes_some": "有効な図形 {valid} 個でデザインを読み込みました。無効な図形 {invalid} 個は無視されました。",

@@ -368,6 +368,8 @@ export const koKR: TranslationTable = {
   "open.import_success": "{name}에서 디자인을 불러왔습니다",
   "open.json_invalid": "JSON 파일 형식이 올바르지 않습니다. 올바른 디자인 파일을 선택하세요.",
   "open.json_not_design": "디자인 파일 형식이 올바르지 않습니다. 올바른 디자인 파일을 선택하세요.",
+  "open.file_too_large": "파일 크기가 {n} MB입니다. 디자인 파일은 최대 {m} MB까지 가능합니다.",
+  "open.too_many_shapes": "디자인에 도형이 {n}개 있습니다. 최대 {m}개까지 불러올 수 있습니다.",
   "open.warning": "열기 경고",
   "open.warning_invalid_shapes_all": "디자인을 불러왔지만 모든 도형이 올바르지 않습니다. 빈 디자인을 엽니다.",
   "open.warning_invalid_shapes_some":

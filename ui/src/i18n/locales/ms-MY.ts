@@ -369,6 +369,8 @@ export const msMY: TranslationTable = {
   "open.import_success": "Reka bentuk berjaya dimuatkan daripada {name}",
   "open.json_invalid": "Format fail JSON tidak sah. Sila pilih fail reka bentuk yang sah.",
   "open.json_not_design": "Format fail reka bentuk tidak sah. Sila pilih fail reka bentuk yang sah.",
+  "open.file_too_large": "Saiz fail ialah {n} MB; fail reka bentuk boleh sebesar {m} MB sahaja.",
+  "open.too_many_shapes": "Reka bentuk mengandungi {n} bentuk; paling banyak {m} boleh dimuatkan.",
   "open.warning": "Amaran Semasa Membuka",
   "open.warning_invalid_shapes_all":
     "Reka bentuk dimuatkan tetapi semua bentuk tidak sah. Reka bentuk kosong akan dibuka.",

@@ -371,6 +371,8 @@ export const ptPT: TranslationTable = {
   "open.import_success": "Design carregado com êxito a partir de {name}",
   "open.json_invalid": "Formato de ficheiro JSON inválido. Selecione um ficheiro de design válido.",
   "open.json_not_design": "Formato de ficheiro de design inválido. Selecione um ficheiro de design válido.",
+  "open.file_too_large": "O ficheiro tem {n} MB; um ficheiro de design pode ter no máximo {m} MB.",
+  "open.too_many_shapes": "O design contém {n} formas; podem ser carregadas no máximo {m}.",
   "open.warning": "Aviso ao abrir",
   "open.warning_invalid_shapes_all":
     "O design foi carregado, mas todas as formas eram inválidas. Será aberto um design vazio.",

@@ -369,6 +369,8 @@ export const thTH: TranslationTable = {
   "open.import_success": "โหลดงานออกแบบจาก {name} เรียบร้อยแล้ว",
   "open.json_invalid": "รูปแบบไฟล์ JSON ไม่ถูกต้อง โปรดเลือกไฟล์งานออกแบบที่ถูกต้อง",
   "open.json_not_design": "รูปแบบไฟล์งานออกแบบไม่ถูกต้อง โปรดเลือกไฟล์งานออกแบบที่ถูกต้อง",
+  "open.file_too_large": "ไฟล์มีขนาด {n} MB ไฟล์งานออกแบบมีขนาดได้ไม่เกิน {m} MB",
+  "open.too_many_shapes": "งานออกแบบมี {n} รูปร่าง โหลดได้ไม่เกิน {m} รูปร่าง",
   "open.warning": "คำเตือนขณะเปิด",
   "open.warning_invalid_shapes_all": "โหลดงานออกแบบแล้ว แต่รูปทรงทั้งหมดไม่ถูกต้อง จะเปิดงานออกแบบเปล่า",
   "open.warning_invalid_shapes_some":

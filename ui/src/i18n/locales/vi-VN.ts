@@ -369,6 +369,8 @@ export const viVN: TranslationTable = {
   "open.import_success": "Đã tải thiết kế từ {name}",
   "open.json_invalid": "Định dạng tệp JSON không hợp lệ. Vui lòng chọn một tệp thiết kế hợp lệ.",
   "open.json_not_design": "Định dạng tệp thiết kế không hợp lệ. Vui lòng chọn một tệp thiết kế hợp lệ.",
+  "open.file_too_large": "Tệp có dung lượng {n} MB; tệp thiết kế chỉ được tối đa {m} MB.",
+  "open.too_many_shapes": "Thiết kế có {n} hình; chỉ có thể tải tối đa {m} hình.",
   "open.warning": "Cảnh báo khi mở",
   "open.warning_invalid_shapes_all": "Đã tải thiết kế nhưng tất cả các hình đều không hợp lệ. Sẽ mở một thiết kế trống.",
   "open.warning_invalid_shapes_some":

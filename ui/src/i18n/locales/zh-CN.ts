@@ -368,6 +368,8 @@ export const zhCN: TranslationTable = {
   "open.import_success": "已从 {name} 加载设计",
   "open.json_invalid": "JSON 文件格式无效，请选择有效的设计文件。",
   "open.json_not_design": "设计文件格式无效，请选择有效的设计文件。",
+  "open.file_too_large": "文件大小为 {n} MB；设计文件最大为 {m} MB。",
+  "open.too_many_shapes": "该设计包含 {n} 个形状；最多只能加载 {m} 个。",
   "open.warning": "打开警告",
   "open.warning_invalid_shapes_all": "设计已加载，但所有形状均无效，将打开空白设计。",
   "open.warning_invalid_shapes_some": "设计已加载，包含 {valid} 个有效形状，已忽略 {invalid} 个无效形状。",

@@ -368,6 +368,8 @@ export const zhTW: TranslationTable = {
   "open.import_success": "已從 {name} 載入設計",
   "open.json_invalid": "JSON 檔案格式無效，請選擇有效的設計檔案。",
   "open.json_not_design": "設計檔案格式無效，請選擇有效的設計檔案。",
+  "open.file_too_large": "檔案大小為 {n} MB；設計檔案最大為 {m} MB。",
+  "open.too_many_shapes": "此設計包含 {n} 個形狀；最多只能載入 {m} 個。",
   "open.warning": "開啟警告",
   "open.warning_invalid_shapes_all": "已載入設計，但所有形狀皆無效，將開啟空白設計。",
   "open.warning_invalid_shapes_some": "已載入設計，其中 {valid} 個形狀有效，已略過 {invalid} 個無效形狀。",

@@ -1,10 +1,22 @@
 // The page's message boxes: an error box, a success toast and a yes/no
 // question. Titles and bodies come translated from the callers; the button
 // texts are fixed. Only one box is on screen at a time: a new one replaces it.
+//
+// The library reads a text title as markup, and titles carry label and file
+// names from outside the page: every title goes over as an element holding
+// the text as a text node, every body as the library's plain `text`.
 import Swal, { type SweetAlertResult } from "sweetalert2";
 import withReactContent from "sweetalert2-react-content";
+import "sweetalert2/dist/sweetalert2.css";
 
 const boxes = withReactContent(Swal);
+
+/** An element that shows `text` as characters, whatever markup it holds. */
+function textTitle(text: string): HTMLElement {
+  const element = document.createElement("span");
+  element.textContent = text;
+  return element;
+}
 
 /**
  * An error box. The message is shown as plain text: error texts and file
@@ -13,7 +25,7 @@ const boxes = withReactContent(Swal);
 export function showError(title: string, message: string): Promise<SweetAlertResult> {
   return boxes.fire({
     icon: "error",
-    title,
+    title: textTitle(title),
     text: message,
     confirmButtonText: "OK",
     confirmButtonColor: "#3085d6",
@@ -35,14 +47,14 @@ const successToast = boxes.mixin({
 
 /** A toast at the top that closes itself after 2 s. */
 export function showSuccessToast(title: string): Promise<SweetAlertResult> {
-  return successToast.fire({ icon: "success", title });
+  return successToast.fire({ icon: "success", title: textTitle(title) });
 }
 
 /** A question with Confirm and Cancel; `isConfirmed` of the result tells which. */
 export function confirmQuestion(title: string, text: string): Promise<SweetAlertResult> {
   return boxes.fire({
     icon: "question",
-    title,
+    title: textTitle(title),
     text,
     showCancelButton: true,
     confirmButtonText: "Confirm",
