@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "label_store/label_operations.h"
+#include "label_store/timestamp.h"
 #include "label_store_support.h"
 
 namespace vorpin {
@@ -123,8 +124,9 @@ TEST_F(OperationsTest, UpdateRewritesAllButIdKeyAndCreatedAt) {
                                 .updated_at = after.updated_at}));
   EXPECT_GE(after.updated_at, before.updated_at);
 
-  // The same values again still count as a change and take a new time.
-  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  // The same values again still count as a change and take a new time, once
+  // the clock has moved on from the first update's.
+  while (storage_timestamp_now() <= after.updated_at) std::this_thread::yield();
   ASSERT_TRUE(db_update_label(update_of(1, "renamed")).ok());
   EXPECT_GT(db_get_label_by_key("UPDATEKEY0").value().updated_at, after.updated_at);
 }

@@ -66,23 +66,6 @@ WindowSettings splash_window() {
   return w;
 }
 
-// Parses "scheme://host:port".
-std::optional<DevServerUrl> parse_dev_url(std::string_view text) {
-  const auto sep = text.find("://");
-  if (sep == std::string_view::npos) return std::nullopt;
-  DevServerUrl url;
-  url.scheme = std::string(text.substr(0, sep));
-  std::string_view rest = text.substr(sep + 3);
-  if (!rest.empty() && rest.back() == '/') rest.remove_suffix(1);
-  const auto colon = rest.rfind(':');
-  if (colon == std::string_view::npos) return std::nullopt;
-  url.host = std::string(rest.substr(0, colon));
-  const std::string_view port = rest.substr(colon + 1);
-  auto [end, ec] = std::from_chars(port.data(), port.data() + port.size(), url.port);
-  if (ec != std::errc() || end != port.data() + port.size() || url.host.empty()) return std::nullopt;
-  return url;
-}
-
 }  // namespace
 
 std::optional<SemVer> parse_version(std::string_view text) {
@@ -114,8 +97,6 @@ AppContext build_app_context() {
   AppContext ctx;
 
   // 1. The configuration.
-  ctx.config.product_name = "Vorpin";
-  ctx.config.version = VORPIN_VERSION;
   ctx.config.identifier = "com.kembu.vorpin";
   ctx.config.windows = {main_window(), splash_window()};
   // Scripts from the program's own origin or by their hashes (no inline
@@ -126,10 +107,6 @@ AppContext build_app_context() {
       "default-src 'self'; script-src 'self'; style-src 'self'; img-src 'self' data: blob:; "
       "font-src 'self' data: blob:; connect-src 'self' vorpin://localhost; media-src 'self' data: blob:; "
       "object-src 'none'; base-uri 'self'; form-action 'self'";
-  ctx.config.build.frontend_dist = "../dist";
-  auto dev = parse_dev_url("http://localhost:5173");
-  if (!dev) throw std::runtime_error("invalid development server address");
-  ctx.config.build.dev_url = *dev;
 
   // 2. The embedded web files.
   ctx.assets = &embedded_asset_table();
@@ -139,9 +116,6 @@ AppContext build_app_context() {
   auto version = parse_version(VORPIN_VERSION);
   if (!version) throw std::runtime_error("invalid package version");
   ctx.package_info.version = *version;
-  ctx.package_info.authors = "Halvesto Technologies Inc.";
-  ctx.package_info.description =
-      "Vorpin - Professional label design and printing software for Windows and macOS Desktop.";
 
   // 4. The permissions; 5. the icon.
   ctx.permissions = build_permission_authority();

@@ -1,5 +1,5 @@
-// The application configuration compiled into the program: product, version,
-// identifier, the two windows, the package information and the context that
+// The application configuration compiled into the program: the identifier,
+// the two windows, the package information and the context that
 // holds them with the icon, permissions and embedded web files.
 #pragma once
 
@@ -34,38 +34,16 @@ struct WindowSettings {
   bool create = true;
   bool focus = true;
   bool focusable = true;
-  bool maximizable = true, minimizable = true, closable = true;
+  bool closable = true;
   bool fullscreen = false, maximized = false;
-  bool transparent = false;
-  bool shadow = true;
   bool skip_taskbar = false;
-  bool drag_drop_enabled = true;
-  bool content_protected = false;
-  bool zoom_hotkeys_enabled = false;
-  bool incognito = false;
-  bool browser_extensions_enabled = false;
-  bool use_https_scheme = false;
   bool javascript_disabled = false;
 };
 
-struct DevServerUrl {
-  std::string scheme;
-  std::string host;
-  uint16_t port = 0;
-};
-
-struct BuildSettings {
-  std::string frontend_dist;  // relative to the configuration's folder
-  DevServerUrl dev_url;
-};
-
 struct AppConfig {
-  std::string product_name;
-  std::string version;
   std::string identifier;
   std::vector<WindowSettings> windows;  // main, splashscreen
   std::optional<std::string> content_security_policy;  // completed per page by the shell
-  BuildSettings build;
 };
 
 struct SemVer {
@@ -75,8 +53,6 @@ struct SemVer {
 struct AppPackageInfo {
   std::string name;
   SemVer version;
-  std::string authors;
-  std::string description;
 };
 
 // 16 x 16 RGBA, rows from the top.

@@ -71,8 +71,8 @@ struct PermissionAuthority {
 inline constexpr std::string_view kPluginKeyPrefix = "plugin:";
 
 // Builds the authority from the modules' manifests and the application's
-// capability. Throws only when the compiled-in capability names a permission
-// that no manifest holds.
+// capability. Throws only when the compiled-in data is malformed or names a
+// permission that no manifest holds.
 PermissionAuthority build_permission_authority();
 
 // Whether the page of the window may make the call. Application commands

@@ -11,7 +11,6 @@ Usage: canvas_test.py PATH-TO-vorpin OUTPUT-FOLDER"""
 import math
 import os
 import sys
-import time
 
 from page import PX_PER_MM, SHIFT, drag_ticks, move, near, run_steps, without_folder
 
@@ -114,7 +113,7 @@ def shift_press_drag(page):
     pointer.append({"type": "pause"})
     page.actions(pointer, keys)
     page.release()
-    time.sleep(0.3)
+    page.settle()
     state = page.state()
     check(state["selected"] == ["b"], f"selection after the Shift-press: {state['selected']}")
     for shape_id, x, y in [("a", 60, 40), ("b", 150, 60)]:
@@ -137,7 +136,7 @@ def handle_resize(page):
     page.actions(drag_ticks(start, (start[0] + 45, start[1]), hold=False))
     page.release()
     wait_for(lambda: page.record("r")["width"] != 40, 5, "the new size")
-    time.sleep(0.2)
+    page.settle()
     r, node = page.record("r"), page.node("r")
     expected = 40 + 45 / v["scale"]
     check(abs(r["width"] - expected) < 1.0, f"width {r['width']}, expected about {expected}")
@@ -182,7 +181,7 @@ def every_kind(page, out_dir):
               const g = layer.getChildren().find((n) => n.id() === id);
               return g && g.getChildren().length === 2;
             });"""), 10, "the pictures")
-        time.sleep(0.3)
+        page.settle()
         picture = page.screenshot(os.path.join(out_dir, f"canvas-kinds-{theme}.png"))
         v = page.view()
         ratio = picture.width / v["inner"][0]

@@ -13,7 +13,6 @@ Usage: close_test.py VORPIN"""
 import json
 import os
 import stat
-import time
 
 from page import MAIN_URL, SETTINGS_KEY, request_close, switch_to, trace_times, wait_main_page
 from harness import Failure, WebDriver, alive, check, main, map_state, wait_for, windows_by_label  # noqa: E402
@@ -43,6 +42,13 @@ def shown_main(driver):
     main_id = wait_for(lambda: windows_by_label().get("main"), 10, "the main window")
     wait_for(lambda: map_state(main_id) == "IsViewable", 10, "the main window shown")
     return main_id
+
+
+def shell_caught_up(driver):
+    """Returns once the shell has handled every call the page sent so far: the
+    bridge answers a page's calls in the order they came."""
+    reply = driver.invoke("plugin:window|is_maximized", {"label": "main"})
+    check(reply["ok"], f"the shell refused a window query: {reply}")
 
 
 def program_ended(driver, code_file, what):
@@ -77,14 +83,16 @@ def test(sandbox, binary):
         driver.script("window.vorpinEditor.designStore.getState().markDesignAsChanged(); return null")
         request_close(main_id)
         wait_for(lambda: driver.script("return window.handedOver.length") == 1, 5, "the prompt")
-        time.sleep(0.5)
+        shell_caught_up(driver)
+        check(not trace_times(driver, "call", "plugin:window|destroy"), "the page destroyed the window behind the prompt")
         check(map_state(main_id) == "IsViewable", "the window closed while the prompt was open")
         check(not trace_times(driver, "call", "quit_app"), "the program quit behind the prompt")
 
         # The prompt was cancelled (its action dropped): the next close asks again.
         request_close(main_id)
         wait_for(lambda: driver.script("return window.handedOver.length") == 2, 5, "the prompt again")
-        time.sleep(0.3)
+        shell_caught_up(driver)
+        check(not trace_times(driver, "call", "plugin:window|destroy"), "the page destroyed the window on the second request")
         check(map_state(main_id) == "IsViewable", "the window closed on the second request")
 
         # "Don't Save": the handed-over sequence keeps the label settings and quits.

@@ -3,6 +3,7 @@
 // dialogs of the main window, mounted for the page's whole life.
 import { useEffect } from "react";
 import { ExportDialog } from "../dialogs/export";
+import { ImageImportDialog } from "../dialogs/imageImport/ImageImportDialog";
 import { OpenDialog } from "../dialogs/open";
 import { useSavedNameVersion } from "../dialogs/save";
 import { PrintDialog } from "../dialogs/print";
@@ -17,7 +18,7 @@ import { PropertiesPanel } from "../panels/properties/PropertiesPanel";
 import { Sidebar } from "../panels/sidebar/Sidebar";
 import { HeaderBar } from "./header/HeaderBar";
 import { headerTitle } from "./headerTitle";
-import { runContextAction } from "./layerOrder";
+import { runContextAction } from "../editor/store/layerOrder";
 import { loadHandedOverDesign, loadInterfaceFonts } from "./mountSequence";
 import { handleShortcut } from "./shortcuts";
 import { SizeZoomBar } from "./sizebar/SizeZoomBar";
@@ -79,6 +80,7 @@ export function MainLayout() {
         <PrintDialog isOpen={ui.isPrintDialogOpen} onClose={ui.closePrintDialog} />
         <ExportDialog isOpen={ui.isExportDialogOpen} onClose={ui.closeExportDialog} />
         <AboutDialog isOpen={ui.isAboutDialogOpen} onClose={ui.closeAboutDialog} />
+        <ImageImportDialog isOpen={ui.isImageImportOpen} onClose={ui.closeImageImport} imageFile={ui.imageImportFile} />
       </div>
     </div>
   );

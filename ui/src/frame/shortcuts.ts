@@ -1,7 +1,7 @@
 // The editor's keyboard shortcuts. The first row that matches a key decides;
 // text entry keeps every key.
 import type { DesignState } from "../editor/store/designStore";
-import { runContextAction } from "./layerOrder";
+import { runContextAction } from "../editor/store/layerOrder";
 
 export interface ShortcutKey {
   key: string;

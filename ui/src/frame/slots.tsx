@@ -2,9 +2,6 @@
 // in: each is mounted where the layout, header and sidebar want it, with the
 // props it will be given.
 
-export { ShapePicker } from "../panels/shapePicker/ShapePicker";
-export { ImageImportDialog } from "../dialogs/imageImport/ImageImportDialog";
-export { LayersPanel } from "../panels/layers/LayersPanel";
 export { FloatingToolbar } from "../panels/toolbar/FloatingToolbar";
 export { ContextButton } from "../panels/contextMenu/ContextButton";
 export { ContextMenu } from "../panels/contextMenu/ContextMenu";

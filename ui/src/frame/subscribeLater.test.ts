@@ -16,6 +16,10 @@ function pendingRegistration() {
 
 const settle = () => new Promise((resolve) => setTimeout(resolve, 0));
 
+// The test runner's process, which an unhandled rejection would reach.
+type Rejections = (event: "unhandledRejection", listener: (reason: unknown) => void) => void;
+const runner = (globalThis as unknown as { process: { on: Rejections; off: Rejections } }).process;
+
 describe("subscribeLater", () => {
   it.each([
     ["undone after the registration completed", true],
@@ -56,8 +60,17 @@ describe("subscribeLater", () => {
     expect(onError).toHaveBeenCalledOnce();
   });
 
-  it("fails quietly without an error handler", async () => {
-    subscribeLater(() => Promise.reject("refused"));
-    await settle();
+  it("fails quietly without an error handler, and undoing it then does nothing", async () => {
+    const unhandled = vi.fn();
+    runner.on("unhandledRejection", unhandled);
+    try {
+      const undo = subscribeLater(() => Promise.reject("refused"));
+      await settle();
+      await settle();
+      expect(() => undo()).not.toThrow();
+      expect(unhandled).not.toHaveBeenCalled();
+    } finally {
+      runner.off("unhandledRejection", unhandled);
+    }
   });
 });

@@ -3,7 +3,6 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { FakeShell, type ShellAnswer, type ShellCall } from "./fakeShell";
 
 type Bridge = typeof import("./bridge");
-type Handshake = typeof import("../frame/handshake");
 
 const ok = (text = "null") => ({ ok: true, text });
 
@@ -103,11 +102,6 @@ describe("events", () => {
     expect(handler).not.toHaveBeenCalled();
   });
 
-  it("emits through the shell's event module", async () => {
-    const bridge = await load(() => ok());
-    await bridge.emit("labelSaved", { id: 3 });
-    expect(shell!.calls[0]).toMatchObject({ cmd: "plugin:event|emit", args: { event: "labelSaved", payload: { id: 3 } } });
-  });
 });
 
 describe("the current window", () => {
@@ -116,11 +110,11 @@ describe("the current window", () => {
     const win = bridge.getCurrentWindow();
     expect(win.label).toBe("main");
     await win.minimize();
-    await win.toggleMaximize();
+    await win.maximize();
     await expect(win.isMaximized()).resolves.toBe(true);
     expect(shell!.calls.map((c) => [c.cmd, c.args])).toEqual([
       ["plugin:window|minimize", { label: "main" }],
-      ["plugin:window|toggle_maximize", { label: "main" }],
+      ["plugin:window|maximize", { label: "main" }],
       ["plugin:window|is_maximized", { label: "main" }],
     ]);
   });
@@ -145,62 +139,7 @@ describe("the current window", () => {
   });
 });
 
-describe("the start-up hand-shake", () => {
-  async function loadHandshake(answer?: (call: ShellCall) => ShellAnswer): Promise<Handshake> {
-    await load(answer);
-    return import("../frame/handshake");
-  }
-
-  it("reports frontend once, 100 ms after mount, inside the shell", async () => {
-    const handshake = await loadHandshake(() => ok());
-    vi.useFakeTimers();
-    handshake.startFrontendHandshake();
-    vi.advanceTimersByTime(99);
-    expect(shell!.calls).toEqual([]);
-    vi.advanceTimersByTime(1);
-    expect(shell!.calls.map((c) => [c.cmd, c.args])).toEqual([["set_complete", { task: "frontend" }]]);
-    vi.advanceTimersByTime(1000);
-    expect(shell!.calls.length).toBe(1);
-  });
-
-  it("sends nothing when unmounted before the timer fires", async () => {
-    const handshake = await loadHandshake(() => ok());
-    vi.useFakeTimers();
-    const cancel = handshake.startFrontendHandshake();
-    vi.advanceTimersByTime(50);
-    cancel();
-    vi.advanceTimersByTime(1000);
-    expect(shell!.calls).toEqual([]);
-  });
-
-  it("sends nothing outside the shell", async () => {
-    const handshake = await loadHandshake();
-    const timeout = vi.spyOn(globalThis, "setTimeout");
-    handshake.startFrontendHandshake();
-    expect(timeout).not.toHaveBeenCalled();
-  });
-
-  it("writes a debug line when the report fails", async () => {
-    const handshake = await loadHandshake(() => ({ ok: false, text: "Invalid task: frontend" }));
-    const debug = vi.spyOn(console, "debug").mockImplementation(() => undefined);
-    vi.useFakeTimers();
-    handshake.startFrontendHandshake();
-    await vi.advanceTimersByTimeAsync(100);
-    await vi.waitFor(() => expect(debug).toHaveBeenCalledWith("Failed to signal frontend ready:", "Invalid task: frontend"));
-  });
-});
-
-describe("the application, the save dialog and files", () => {
-  it.each([
-    ["getName", "plugin:app|name", '"Vorpin"', "Vorpin"],
-    ["getVersion", "plugin:app|version", '"1.3.0"', "1.3.0"],
-    ["getIdentifier", "plugin:app|identifier", '"com.kembu.vorpin"', "com.kembu.vorpin"],
-  ] as const)("%s asks %s", async (fn, cmd, text, value) => {
-    const bridge = await load(() => ok(text));
-    await expect(bridge[fn]()).resolves.toBe(value);
-    expect(shell!.calls.map((c) => c.cmd)).toEqual([cmd]);
-  });
-
+describe("the save dialog and files", () => {
   it("hands the dialog its options and resolves to the picked path or null", async () => {
     const answers = ['"/home/u/label.png"', "null"];
     const bridge = await load(() => ok(answers.shift()));
@@ -213,36 +152,18 @@ describe("the application, the save dialog and files", () => {
     ]);
   });
 
-  it("writes bytes and text as base64 and reads them back", async () => {
-    const bridge = await load((call) => (call.cmd === "plugin:fs|read_file" ? ok('"AAH+/w=="') : ok()));
+  it("writes bytes as base64", async () => {
+    const bridge = await load(() => ok());
     await bridge.writeFile("/a.png", new Uint8Array([0, 1, 254, 255]));
     await bridge.writeFile("/b.png", new Uint8Array([104, 105]).buffer);
-    await bridge.writeTextFile("/c.json", "{\"é\":1}");
-    await expect(bridge.readFile("/a.png")).resolves.toEqual(new Uint8Array([0, 1, 254, 255]));
-    expect(shell!.calls.map((c) => c.args)).toEqual([
-      { path: "/a.png", data: "AAH+/w==" },
-      { path: "/b.png", data: "aGk=" },
-      { path: "/c.json", data: "eyLDqSI6MX0=" },
-      { path: "/a.png" },
+    expect(shell!.calls.map((c) => [c.cmd, c.args])).toEqual([
+      ["plugin:fs|write_file", { path: "/a.png", data: "AAH+/w==" }],
+      ["plugin:fs|write_file", { path: "/b.png", data: "aGk=" }],
     ]);
   });
 
   it("rejects a write outside the picked paths with the shell's text", async () => {
     const bridge = await load(() => ({ ok: false, text: "forbidden path: /etc/passwd" }));
-    await expect(bridge.writeTextFile("/etc/passwd", "x")).rejects.toBe("forbidden path: /etc/passwd");
-  });
-
-  it("writes in pieces through a handle that lands on close", async () => {
-    const bridge = await load((call) =>
-      call.cmd === "plugin:fs|open" ? ok("7") : call.cmd === "plugin:fs|write" ? ok("2") : ok(),
-    );
-    const file = await bridge.openFile("/d.pdf");
-    await expect(file.write(new Uint8Array([1, 2]))).resolves.toBe(2);
-    await file.close();
-    expect(shell!.calls.map((c) => [c.cmd, c.args])).toEqual([
-      ["plugin:fs|open", { path: "/d.pdf", options: { write: true, create: true, truncate: true } }],
-      ["plugin:fs|write", { rid: 7, data: "AQI=" }],
-      ["plugin:resources|close", { rid: 7 }],
-    ]);
+    await expect(bridge.writeFile("/etc/passwd", new Uint8Array([120]))).rejects.toBe("forbidden path: /etc/passwd");
   });
 });

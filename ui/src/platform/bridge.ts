@@ -112,14 +112,6 @@ function toBase64(bytes: Uint8Array): string {
   return btoa(binary);
 }
 
-// Standard Base64 back to raw bytes.
-function fromBase64(text: string): Uint8Array {
-  const binary = atob(text);
-  const bytes = new Uint8Array(binary.length);
-  for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
-  return bytes;
-}
-
 // Whether the page runs inside the desktop shell (not in a plain browser).
 export function isInShell(): boolean {
   return shell() !== null;
@@ -161,11 +153,6 @@ export async function listen<T>(event: string, handler: (event: ShellEvent<T>) =
   };
 }
 
-// Sends an event to the listeners of every page.
-export async function emit(event: string, payload?: unknown): Promise<void> {
-  await invoke("plugin:event|emit", { event, payload: payload ?? null });
-}
-
 // The close request the page may hold back.
 export class CloseRequestedEvent {
   private prevented = false;
@@ -204,16 +191,8 @@ export class ShellWindow {
     return this.call("unmaximize");
   }
 
-  toggleMaximize(): Promise<void> {
-    return this.call("toggle_maximize");
-  }
-
   isMaximized(): Promise<boolean> {
     return this.call<boolean>("is_maximized");
-  }
-
-  setFocus(): Promise<void> {
-    return this.call("set_focus");
   }
 
   // Starts moving the window with the pointer (the frameless window's header).
@@ -252,19 +231,6 @@ export function getCurrentWindow(): ShellWindow {
   return new ShellWindow(shell()?.label ?? "");
 }
 
-// The application as the shell describes it.
-export function getName(): Promise<string> {
-  return invoke<string>("plugin:app|name");
-}
-
-export function getVersion(): Promise<string> {
-  return invoke<string>("plugin:app|version");
-}
-
-export function getIdentifier(): Promise<string> {
-  return invoke<string>("plugin:app|identifier");
-}
-
 export interface DialogFilter {
   name: string;
   extensions: string[]; // without the dot: "png", "pdf"
@@ -293,59 +259,4 @@ function bytesOf(data: FileData): Uint8Array {
 // at once or left as it was. Other paths fail with "forbidden path: ...".
 export async function writeFile(path: string, data: FileData): Promise<void> {
   await invoke("plugin:fs|write_file", { path, data: toBase64(bytesOf(data)) });
-}
-
-// Writes a text file (UTF-8) in the same way.
-export function writeTextFile(path: string, text: string): Promise<void> {
-  return writeFile(path, new TextEncoder().encode(text));
-}
-
-// Reads a whole file the user picked.
-export async function readFile(path: string): Promise<Uint8Array> {
-  return fromBase64(await invoke<string>("plugin:fs|read_file", { path }));
-}
-
-export interface DirEntry {
-  name: string;
-  isDirectory: boolean;
-  isFile: boolean;
-  isSymlink: boolean;
-}
-
-// The entries of a folder the user picked.
-export function readDir(path: string): Promise<DirEntry[]> {
-  return invoke<DirEntry[]>("plugin:fs|read_dir", { path });
-}
-
-export interface OpenOptions {
-  read?: boolean;
-  write?: boolean;
-  append?: boolean;
-  truncate?: boolean;
-  create?: boolean;
-  createNew?: boolean;
-}
-
-// A file opened for writing in pieces. What is written becomes the file's
-// content when the handle is closed; a handle never closed leaves the file as
-// it was.
-export class FileHandle {
-  constructor(readonly rid: number) {}
-
-  // Writes the bytes at the handle's position; resolves to their count.
-  write(data: FileData): Promise<number> {
-    return invoke<number>("plugin:fs|write", { rid: this.rid, data: toBase64(bytesOf(data)) });
-  }
-
-  async close(): Promise<void> {
-    await invoke("plugin:resources|close", { rid: this.rid });
-  }
-}
-
-// Opens a file the user picked; by default to replace its content.
-export async function openFile(
-  path: string,
-  options: OpenOptions = { write: true, create: true, truncate: true },
-): Promise<FileHandle> {
-  return new FileHandle(await invoke<number>("plugin:fs|open", { path, options }));
 }

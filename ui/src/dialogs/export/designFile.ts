@@ -6,10 +6,9 @@
 //    "designSize":{W,H},
 //    "labelProperties":{"designKey","name","templateId","labelWidth","labelHeight","labelType"},
 //    "exportInfo":{"format":"Vorpin Design File","version":"1.1","exportedAt":"2025-03-04T05:06:07.089Z"}}
-import { globalNumber, labelGlobals } from "../../editor/model/labelGlobals";
+import { FALLBACK_SIZE_MM, globalNumber, labelGlobals } from "../../editor/model/labelGlobals";
 import type { Shape } from "../../editor/model/shape";
 import { buildStageJson, type StageJson, type StageSize } from "../../editor/model/stageJson";
-import { FALLBACK_SIZE_MM } from "../save/labelNaming";
 
 export const DESIGN_FILE_FORMAT = "Vorpin Design File";
 export const DESIGN_FILE_VERSION = "1.1";

@@ -7,7 +7,7 @@ import type { Shape } from "../../editor/model/shape";
 import type { StageSize } from "../../editor/model/stageJson";
 import { t } from "../../i18n";
 import type { DialogFilter } from "../../platform/bridge";
-import { failureText } from "../print/printDialogStore";
+import { failureText } from "../failureText";
 import { buildDesignFile, designFileText } from "./designFile";
 import { exportBaseName } from "./exportFileName";
 import { EXPORT_SETTINGS_KEY, INITIAL_EXPORT_SETTINGS, exportSettingsText, parseExportSettings } from "./exportSettings";

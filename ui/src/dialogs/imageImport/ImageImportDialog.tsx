@@ -7,7 +7,7 @@ import "react-image-crop/dist/ReactCrop.css";
 import { relativeShapeSize } from "../../editor/model/labelMetrics";
 import { designStore, useDesignStore, type CanvasSize } from "../../editor/store/designStore";
 import { useI18n } from "../../i18n";
-import { ModalPanel } from "../ModalPanel";
+import { ModalPanel } from "../../panels/primitives";
 import { initialCrop, shownPictureSize, type Size } from "./cropGeometry";
 import { loadImageSettings, saveImageSettings, type ImageProcessorSettings } from "./imageSettings";
 import { ImportSettingsControls } from "./ImportSettingsControls";

@@ -2,7 +2,7 @@
 // and the four check boxes.
 import { ChevronLeft, ChevronRight } from "lucide-react";
 import { useI18n, type TranslationKey } from "../../i18n";
-import { CheckRow } from "../../panels/properties/controls";
+import { CheckRow } from "../../panels/primitives";
 import { steppedThreshold, thresholdPercent, type ImageProcessorSettings } from "./imageSettings";
 
 type Flag = "invertColor" | "makeWhiteTransparent" | "smoothEdges" | "removeWhitespace";

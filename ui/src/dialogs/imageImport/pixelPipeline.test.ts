@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { parseImageSettings, steppedThreshold, thresholdPercent } from "./imageSettings";
-import { MAX_WORKING_AREA, MAX_WORKING_SIDE, PREVIEW_MAX_AREA, blackBounds, importedShapeSize, smoothRows, thresholdRows, workingSize } from "./pixelPipeline";
+import { PREVIEW_MAX_AREA, blackBounds, importedShapeSize, smoothRows, thresholdRows, workingSize } from "./pixelPipeline";
 
 type Rgba = [number, number, number, number];
 const pixels = (list: Rgba[]) => new Uint8ClampedArray(list.flat());
@@ -77,18 +77,16 @@ describe("working size", () => {
     expect(workingSize(sw, sh, lw, lh)).toEqual(expected);
   });
 
-  it.each<[number, number, number]>([
-    [100, 4000, MAX_WORKING_AREA],
-    [40, 20000, MAX_WORKING_AREA],
-    [3000, 3000, MAX_WORKING_AREA],
-    [4000, 3000, PREVIEW_MAX_AREA],
-    [40, 20000, PREVIEW_MAX_AREA],
-  ])("a %d x %d picture at 200 x 200 mm stays within %d pixels and the side limit with its aspect", (sw, sh, area) => {
-    const size = workingSize(sw, sh, 755.9056, 755.9056, area)!;
-    expect(Math.max(size.width, size.height)).toBeLessThanOrEqual(MAX_WORKING_SIDE);
-    expect(size.width * size.height).toBeLessThanOrEqual(area);
-    // Within the pixel that truncation drops.
-    expect(Math.abs(size.width - (size.height * sw) / sh)).toBeLessThanOrEqual(1);
+  // A photo at 200 x 200 mm asks for 3780 px a side: a canvas the web view cannot draw when the picture is
+  // long, and a slow preview; the sizes keep the aspect, cut to the side limit or to the preview's area.
+  it.each<[string, number, number, number | undefined, { width: number; height: number }]>([
+    ["a square picture keeps five times the label", 3000, 3000, undefined, { width: 3779, height: 3779 }],
+    ["a tall strip is cut to the longest side", 100, 4000, undefined, { width: 204, height: 8192 }],
+    ["a thin strip is cut to the longest side", 40, 20000, undefined, { width: 16, height: 8192 }],
+    ["the preview of a photo is cut to its area", 4000, 3000, PREVIEW_MAX_AREA, { width: 1182, height: 886 }],
+    ["the preview of a thin strip is cut to the longest side first", 40, 20000, PREVIEW_MAX_AREA, { width: 16, height: 8192 }],
+  ])("%s at 200 x 200 mm", (_name, sw, sh, area, expected) => {
+    expect(workingSize(sw, sh, 755.9056, 755.9056, area)).toEqual(expected);
   });
 });
 

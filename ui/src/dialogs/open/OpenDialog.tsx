@@ -4,8 +4,8 @@
 import { useEffect, useState } from "react";
 import { useUiStore } from "../../editor/store/uiStore";
 import { labelTypeGlobal } from "../../editor/model/labelGlobals";
-import { LabelSetupDialog } from "../../frame/setup/LabelSetupDialog";
-import { inRulerUnit } from "../../frame/sizebar/labelSize";
+import { inRulerUnit } from "../../editor/model/labelMetrics";
+import { LabelSetupDialog } from "../setup/LabelSetupDialog";
 import { useI18n } from "../../i18n";
 import { Dialog, DialogContent, DialogFooter, DialogHeader, DialogTitle } from "../../panels/primitives";
 import { LabelCardView, NewDesignCard } from "./LabelCardView";

@@ -4,6 +4,7 @@
 // the picture and the message boxes come in as dependencies.
 import { create } from "zustand";
 import { t } from "../../i18n";
+import { failureText } from "../failureText";
 import { buildPrintPayload, type ProtocolPrintPayload } from "./printPayload";
 import { PRINT_SETTINGS_KEY, INITIAL_PRINT_SETTINGS, printSettingsText, restorePrintSettings, type PrintSettings } from "./printSettings";
 
@@ -50,11 +51,6 @@ export interface PrintDialogState {
   queryPrinterDpi: () => void;
   renderPreview: () => void;
   print: (onClose: () => void) => Promise<void>;
-}
-
-/** A failure's text: the message of an error raised on the page, else the rejection's value as text. */
-export function failureText(error: unknown): string {
-  return error instanceof Error ? error.message : String(error);
 }
 
 /** Makes a print dialog store over the given commands, picture and message boxes. */

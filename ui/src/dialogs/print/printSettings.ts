@@ -63,8 +63,3 @@ export function printSettingsText(settings: PrintSettings): string {
   const { printerName, protocol, dpi, offsetX, offsetY, rotate90, printDepth } = settings;
   return JSON.stringify({ printerName, protocol, dpi, offsetX, offsetY, rotate90, printDepth });
 }
-
-/** Whether two records hold the same settings. */
-export function sameSettings(a: PrintSettings, b: PrintSettings): boolean {
-  return printSettingsText(a) === printSettingsText(b);
-}

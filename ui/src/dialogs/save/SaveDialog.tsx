@@ -43,7 +43,6 @@ export function SaveDialog({ onSaveSuccess, onNavigateAfterSave }: SaveDialogPro
     saveFlow.getState().mount({ onSaveSuccess, onNavigateAfterSave });
     return publishSaveDialogRef();
     // The callbacks are kept up to date below; mounting happens once.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, []);
   useEffect(() => saveFlow.getState().setCallbacks({ onSaveSuccess, onNavigateAfterSave }), [onSaveSuccess, onNavigateAfterSave]);
 

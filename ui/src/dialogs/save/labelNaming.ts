@@ -1,12 +1,11 @@
 // The names, keys and search texts a saved label is given.
-import { globalNumber, labelGlobals, labelTypeGlobal } from "../../editor/model/labelGlobals";
+import { FALLBACK_SIZE_MM, globalNumber, labelGlobals, labelTypeGlobal } from "../../editor/model/labelGlobals";
 import type { StageSize } from "../../editor/model/stageJson";
+import { kindTrait } from "../../editor/model/kinds";
 import type { Shape } from "../../editor/model/shape";
 
 const KEY_ALPHABET = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 export const DESIGN_KEY_LENGTH = 10;
-/** Width and height in mm that stand in when the globals hold no size. */
-export const FALLBACK_SIZE_MM = 50;
 
 /** A size in mm as a name shows it: whole numbers without decimals, others in their shortest exact form. */
 export function sizeText(mm: number): string {
@@ -36,8 +35,6 @@ export function generateDesignKey(random: () => number = Math.random): string {
   return key;
 }
 
-const describedKinds = new Set(["text", "barcode", "qrcode"]);
-
 /** The lower-cased texts and values of text, barcode and QR shapes, each once, joined by spaces. */
 export function buildLabelDescription(shapes: readonly unknown[]): string {
   const words: string[] = [];
@@ -49,7 +46,7 @@ export function buildLabelDescription(shapes: readonly unknown[]): string {
   for (const record of shapes) {
     if (typeof record !== "object" || record === null) continue;
     const fields = record as { type?: unknown; text?: unknown; value?: unknown };
-    if (typeof fields.type !== "string" || !describedKinds.has(fields.type)) continue;
+    if (typeof fields.type !== "string" || kindTrait(fields.type, "describesLabel") !== true) continue;
     add(fields.text);
     if ("value" in fields) add(fields.value);
   }

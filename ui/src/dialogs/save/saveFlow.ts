@@ -7,7 +7,7 @@ import { labelGlobals } from "../../editor/model/labelGlobals";
 import type { Shape } from "../../editor/model/shape";
 import { savedShapes, stageJsonText, type StageSize } from "../../editor/model/stageJson";
 import { t } from "../../i18n";
-import { failureText } from "../print/printDialogStore";
+import { failureText } from "../failureText";
 import {
   buildLabelDescription,
   defaultLabelName,

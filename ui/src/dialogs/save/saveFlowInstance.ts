@@ -1,7 +1,6 @@
 // The page's one save logic, over the back end's label commands, the canvas
 // stage and the page's message boxes.
-import Konva from "konva";
-import { renderLabelPicture } from "../../editor/canvas";
+import { labelCanvasProblem, renderLabelPicture } from "../../editor/canvas";
 import { designStore } from "../../editor/store/designStore";
 import { showError, showSuccessToast } from "../../panels/primitives";
 import { invoke } from "../../platform/bridge";
@@ -12,11 +11,7 @@ export const THUMBNAIL_WIDTH = 200;
 
 export const saveFlow = createSaveFlow({
   invoke: (command, args) => invoke(command, args),
-  canvasProblem: () => {
-    const stage = Konva.stages[0];
-    if (!stage) return "Stage is not found!";
-    return stage.getLayers()[0] ? null : "Layer is not found!";
-  },
+  canvasProblem: labelCanvasProblem,
   renderThumbnail: (shapes, size) => {
     const width = Math.max(1, size.width);
     const height = Math.max(1, size.height);

@@ -2,9 +2,10 @@
 export { CanvasStage, type CanvasStageProps } from "./CanvasStage";
 export { groupBounds } from "./groupBounds";
 export { computeSnap } from "./snapping";
-export { EDITING_AID_NAME } from "./editingAid";
+export { EDITING_AID_NAME } from "../shapes/editingAid";
 export {
   isRenderingLabelPicture,
+  labelCanvasProblem,
   labelPictureDataUrl,
   renderLabelPicture,
   type LabelPictureRequest,

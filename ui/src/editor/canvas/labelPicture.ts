@@ -8,7 +8,7 @@ import Konva from "konva";
 import { designStore } from "../store/designStore";
 import { regionRequest } from "./pictureSize";
 import { BACKGROUND_ID } from "./pressTarget";
-import { EDITING_AID_NAME } from "./editingAid";
+import { EDITING_AID_NAME } from "../shapes/editingAid";
 
 
 /** What lies under the shapes: nothing, the white label area without its outline, or opaque white everywhere. */
@@ -65,6 +65,13 @@ function onWhite(picture: HTMLCanvasElement): HTMLCanvasElement {
   context.fillRect(0, 0, canvas.width, canvas.height);
   context.drawImage(picture, 0, 0);
   return canvas;
+}
+
+/** Why the label cannot be drawn now ("Stage is not found!", "Layer is not found!"), or null when it can. */
+export function labelCanvasProblem(): string | null {
+  const stage = Konva.stages[0];
+  if (!stage) return "Stage is not found!";
+  return stage.getLayers()[0] ? null : "Layer is not found!";
 }
 
 /**

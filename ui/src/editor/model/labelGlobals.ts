@@ -8,6 +8,8 @@ export const DEFAULT_PIXELS_PER_MM = 3.779528;
 export const DEFAULT_LABEL_WIDTH_MM = 60;
 export const DEFAULT_LABEL_HEIGHT_MM = 30;
 export const DEFAULT_LABEL_MARGIN_MM = 0;
+/** Width and height in mm that stand in when the globals hold no size. */
+export const FALLBACK_SIZE_MM = 50;
 
 export type LabelType = "rectangle" | "circle";
 

@@ -62,3 +62,8 @@ export function relativeShapeSize(fraction: number, step: number, minimum: numbe
   const shorter = Math.min(size.width, size.height);
   return Math.max(minimum, Math.round((shorter * fraction) / step) * step);
 }
+
+/** A length in mm in the ruler unit: inches for "in", else mm. */
+export function inRulerUnit(mm: number, unit: string): number {
+  return unit === "in" ? mm / MM_PER_INCH : mm;
+}

@@ -6,7 +6,8 @@
 //   {"className":"Stage","attrs":{"width":W,"height":H},
 //    "children":[{"className":"Layer","attrs":{},"children":[
 //      {"className":"Rect"|"Image","attrs":{...shape record...}}, ...]}]}
-import type { Shape, ShapeType } from "./shape";
+import { kindTrait } from "./kinds";
+import type { Shape } from "./shape";
 
 /** Ids of the canvas's own nodes; a shape carrying one of them is never saved. */
 export const UNSAVED_SHAPE_IDS: readonly string[] = ["canvas-background", "grid-layer"];
@@ -33,8 +34,6 @@ export interface StageJson {
   children: [StageLayer];
 }
 
-const pictureKinds: readonly ShapeType[] = ["barcode", "qrcode", "image"];
-
 /** The shapes of a document that are saved: all but the canvas's own nodes. */
 export function savedShapes(shapes: readonly Shape[]): Shape[] {
   return shapes.filter((shape) => !UNSAVED_SHAPE_IDS.includes(shape.id));
@@ -50,7 +49,7 @@ export function buildStageJson(shapes: readonly Shape[], size: StageSize): Stage
         className: "Layer",
         attrs: {},
         children: savedShapes(shapes).map((shape) => ({
-          className: pictureKinds.includes(shape.type) ? "Image" : "Rect",
+          className: kindTrait(shape.type, "savedAsPicture") ? "Image" : "Rect",
           attrs: { ...shape },
         })),
       },

@@ -2,7 +2,7 @@
 import { v4 as uuidv4 } from "uuid";
 import { applyFieldRule } from "../model/fieldRule";
 import type { UpdateItem } from "../model/history";
-import { shapeDefaults } from "../model/kinds";
+import { kindTrait, shapeDefaults } from "../model/kinds";
 import type { Shape, ShapeProps, ShapeType } from "../model/shape";
 import { nextShapeName, usedShapeNames } from "../model/shapeNames";
 import type { DocumentEdit, DocumentState } from "./documentEdit";
@@ -13,7 +13,7 @@ export interface ShapeChange {
   props: ShapeProps;
 }
 
-const isTextKind = (type: unknown) => type === "text" || type === "path-text";
+const isTextKind = (type: unknown) => kindTrait(type, "isText") === true;
 const isBlank = (value: unknown) => value === undefined || value === null || value === "";
 
 // Font family and size of the topmost text or path text, each only when set, for a new text.

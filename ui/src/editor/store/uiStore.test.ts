@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { LABEL_SETTINGS_KEY } from "../model/labelSettings";
-import { DEFAULT_FONT_FAMILIES, createUiStore, type UiState } from "./uiStore";
+import { createUiStore, type UiState } from "./uiStore";
 
 afterEach(() => {
   localStorage.clear();
@@ -22,26 +22,12 @@ describe("uiStore", () => {
     expect(createUiStore().getState().rulerUnit).toBe(unit);
   });
 
-  it("starts with the listed view state and the stored theme", () => {
-    localStorage.setItem("app_theme", "dark");
-    expect(createUiStore().getState()).toMatchObject({
-      activePanel: "properties",
-      selectionSource: null,
-      isGridVisible: true,
-      isRulerVisible: true,
-      theme: "dark",
-      fontFamilies: DEFAULT_FONT_FAMILIES,
-      isExportDialogOpen: false,
-      isOpenDialogOpen: false,
-      isPrintDialogOpen: false,
-      isShortcutsHelpOpen: false,
-      isAboutDialogOpen: false,
-      isContextMenuVisible: false,
-      contextMenuPosition: { x: 0, y: 0 },
-      isContextButtonVisible: false,
-      contextButtonPosition: { x: 0, y: 0 },
-      selectedTableCell: null,
-    });
+  it.each<[string | null, string]>([
+    ["dark", "dark"],
+    [null, "light"],
+  ])("starts from the stored theme %s", (stored, theme) => {
+    if (stored) localStorage.setItem("app_theme", stored);
+    expect(createUiStore().getState().theme).toBe(theme);
   });
 
   it.each<[string, string]>([
@@ -79,6 +65,17 @@ describe("uiStore", () => {
     expect(store.getState().isPrintDialogOpen).toBe(true);
     (store.getState()[close] as () => void)();
     expect(store.getState()[flag]).toBe(false);
+  });
+
+  it("keeps the imported picture while the import is closed, until the next one", () => {
+    const store = createUiStore();
+    const first = new File(["a"], "a.png");
+    const second = new File(["b"], "b.png");
+    store.getState().openImageImport(first);
+    store.getState().closeImageImport();
+    expect([store.getState().isImageImportOpen, store.getState().imageImportFile]).toEqual([false, first]);
+    store.getState().openImageImport(second);
+    expect([store.getState().isImageImportOpen, store.getState().imageImportFile]).toEqual([true, second]);
   });
 
   it("toggles grid and rulers and sets panel and selection source", () => {
@@ -124,12 +121,12 @@ describe("uiStore", () => {
 
   it.each<[string, "setFontFamilies" | "appendFontFamilies", string[], (families: string[]) => void]>([
     ["replaces the list without repeats", "setFontFamilies", ["Oswald", "Arial", "Oswald"], (f) => expect(f).toEqual(["Oswald", "Arial"])],
-    ["appends new names once and keeps present ones in place", "appendFontFamilies", ["Arial", "Consolas", "Consolas"], (f) => {
-      expect(f.indexOf("Arial")).toBe(7);
-      expect(f.slice(DEFAULT_FONT_FAMILIES.length)).toEqual(["Consolas"]);
+    ["appends new names once and keeps present ones in place", "appendFontFamilies", ["Oswald", "Consolas", "Consolas"], (f) => {
+      expect(f).toEqual(["Arial", "Oswald", "Consolas"]);
     }],
   ])("font families: %s", (_, action, names, check) => {
     const store = createUiStore();
+    store.getState().setFontFamilies(["Arial", "Oswald"]);
     store.getState()[action](names);
     check(store.getState().fontFamilies);
   });

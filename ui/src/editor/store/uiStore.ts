@@ -52,6 +52,9 @@ export interface UiState {
   isPrintDialogOpen: boolean;
   isShortcutsHelpOpen: boolean;
   isAboutDialogOpen: boolean;
+  isImageImportOpen: boolean;
+  /** The picture the image import works on; kept while the import is closed. */
+  imageImportFile: File | null;
   isContextMenuVisible: boolean;
   /** Viewport px. */
   contextMenuPosition: ViewPoint;
@@ -79,6 +82,8 @@ export interface UiState {
   closeShortcutsHelp: () => void;
   openAboutDialog: () => void;
   closeAboutDialog: () => void;
+  openImageImport: (file: File) => void;
+  closeImageImport: () => void;
 
   openContextMenu: (position: ViewPoint) => void;
   closeContextMenu: () => void;
@@ -111,6 +116,8 @@ export function createUiStore() {
     isPrintDialogOpen: false,
     isShortcutsHelpOpen: false,
     isAboutDialogOpen: false,
+    isImageImportOpen: false,
+    imageImportFile: null,
     isContextMenuVisible: false,
     contextMenuPosition: { x: 0, y: 0 },
     isContextButtonVisible: false,
@@ -140,6 +147,8 @@ export function createUiStore() {
     closeShortcutsHelp: () => set({ isShortcutsHelpOpen: false }),
     openAboutDialog: () => set({ isAboutDialogOpen: true }),
     closeAboutDialog: () => set({ isAboutDialogOpen: false }),
+    openImageImport: (file) => set({ isImageImportOpen: true, imageImportFile: file }),
+    closeImageImport: () => set({ isImageImportOpen: false }),
 
     openContextMenu: (position) => set({ isContextMenuVisible: true, contextMenuPosition: { x: position.x, y: position.y } }),
     closeContextMenu: () => set({ isContextMenuVisible: false }),

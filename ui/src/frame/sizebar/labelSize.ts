@@ -7,7 +7,7 @@ import {
   globalNumber,
   labelGlobals,
 } from "../../editor/model/labelGlobals";
-import { getLabelSize, MM_PER_INCH } from "../../editor/model/labelMetrics";
+import { getLabelSize } from "../../editor/model/labelMetrics";
 import { saveLabelSettings } from "../../editor/model/labelSettings";
 import { LABEL_SIZE_CHANGED } from "../../editor/canvas/useStageFit";
 import { designStore } from "../../editor/store/designStore";
@@ -22,11 +22,6 @@ export interface LabelSettingsPatch {
 }
 
 const shapeOf = (type: unknown) => (type === "circle" ? "circle" : "rectangle");
-
-/** A length in mm in the ruler unit: inches for "in", else mm. */
-export function inRulerUnit(mm: number, unit: string): number {
-  return unit === "in" ? mm / MM_PER_INCH : mm;
-}
 
 /** Saves the label settings from the given fields, the rest from the globals and the view store. */
 export function persistLabelSettings(patch: LabelSettingsPatch = {}): void {

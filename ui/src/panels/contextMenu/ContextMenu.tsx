@@ -15,7 +15,7 @@ import {
 import { useRef } from "react";
 import { useDesignStore } from "../../editor/store/designStore";
 import { uiStore, useUiStore } from "../../editor/store/uiStore";
-import type { ContextMenuAction } from "../../frame/layerOrder";
+import type { ContextMenuAction } from "../../editor/store/layerOrder";
 import { useI18n, type TranslationKey } from "../../i18n";
 import { contextMenuContent, type ContextEntry } from "./contextEntries";
 import { usePressOutside } from "./usePressOutside";

@@ -1,7 +1,7 @@
 // The context menu's title and entries for a selection.
 import type { Shape } from "../../editor/model/shape";
 import { shapeTypeNameKey } from "../../editor/model/shapeNames";
-import type { ContextMenuAction } from "../../frame/layerOrder";
+import type { ContextMenuAction } from "../../editor/store/layerOrder";
 import type { TranslationKey } from "../../i18n";
 
 export interface ContextEntry {

@@ -3,5 +3,6 @@ export { Dialog, DialogOverlay, DialogHeader, DialogFooter, DialogTitle, DialogD
 export { DialogContent, type DialogContentProps } from "./DialogContent";
 export { Input, type InputProps } from "./Input";
 export { SelectBox, type SelectBoxProps, type SelectOption } from "./SelectBox";
-export { panelControls, type PanelControls } from "./panelControls";
+export { ModalPanel } from "./ModalPanel";
+export { CheckRow } from "./CheckRow";
 export { showError, showSuccessToast, confirmQuestion } from "./alerts";

@@ -1,7 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { clampDialogPosition } from "./dialogDrag";
 import { splitSizeClasses, steppedValue, type StepLimits } from "./numberStep";
-import { sliderButtonValue } from "./panelControls";
 import { movedHighlight, typeAhead } from "./typeAhead";
 
 describe("number field steps", () => {
@@ -38,17 +37,6 @@ describe("dialog resting place", () => {
     ["taller than the window lands at 0", { x: 10, y: 300 }, { width: 300, height: 900 }, { x: 10, y: 0 }],
   ])("%s", (_name, position, box, expected) => {
     expect(clampDialogPosition(position, box, view)).toEqual(expected);
-  });
-});
-
-describe("slider buttons", () => {
-  it.each([
-    [95, 1, true, 100],
-    [5, -1, true, 0],
-    [355, 1, false, 365],
-    [5, -1, false, -5],
-  ] as const)("from %d by %d (clamp %s) writes %d", (value, direction, clamp, expected) => {
-    expect(sliderButtonValue(value, direction, { min: 0, max: 100, buttonStep: 10, clamp })).toBe(expected);
   });
 });
 

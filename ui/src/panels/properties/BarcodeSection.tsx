@@ -4,9 +4,9 @@ import { AlignCenter, AlignLeft, AlignRight } from "lucide-react";
 import { isBarcodeValueValid } from "../../editor/shapes/codes/barcodeEncoders";
 import { shapeText } from "../../editor/model/shapeText";
 import { useI18n } from "../../i18n";
-import { SelectBox } from "../primitives";
+import { CheckRow, SelectBox } from "../primitives";
 import { barcodeFormatOptions, formatHelp, shownFormatName } from "./barcodeFormats";
-import { ButtonRow, CheckRow, Labelled, SectionDivider, optionButtons } from "./controls";
+import { ButtonRow, Labelled, SectionDivider, optionButtons } from "./controls";
 import { PropertySection } from "./PropertySection";
 import { type SectionProps, writeToSelection } from "./sectionProps";
 

@@ -2,7 +2,8 @@
 import { FlipHorizontal, FlipVertical } from "lucide-react";
 import { useState } from "react";
 import { useI18n, type TranslationKey } from "../../i18n";
-import { ButtonRow, CheckRow, SectionDivider } from "./controls";
+import { CheckRow } from "../primitives";
+import { ButtonRow, SectionDivider } from "./controls";
 import { cropMoveFields, cropOf, cropToggleFields, outsideCropPolygon, type CropHandle } from "./imageCrop";
 import { PropertySection } from "./PropertySection";
 import { type SectionProps, writeToSelection } from "./sectionProps";

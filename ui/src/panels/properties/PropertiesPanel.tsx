@@ -3,9 +3,9 @@
 import { useEffect, useMemo } from "react";
 import { designStore, useDesignStore } from "../../editor/store/designStore";
 import { uiStore, useUiStore } from "../../editor/store/uiStore";
-import { LayersPanel } from "../../frame/slots";
+import { LayersPanel } from "../layers/LayersPanel";
 import { useI18n } from "../../i18n";
-import { panelControls } from "../primitives";
+import { panelControls } from "./panelControls";
 import { PropertiesEmptyState } from "./PropertiesEmptyState";
 import { SectionList } from "./SectionList";
 import { panelTitle, selectionValues, unitScaleOf, type LooseTranslate, type SectionProps } from "./sectionProps";

@@ -1,7 +1,8 @@
 // The cap and arrow of lines and the dash pattern of any outlined shape.
 import { Fragment } from "react";
 import { useI18n } from "../../i18n";
-import { ButtonRow, CheckRow, SectionDivider } from "./controls";
+import { CheckRow } from "../primitives";
+import { ButtonRow, SectionDivider } from "./controls";
 import { PropertySection } from "./PropertySection";
 import { onlyKind, type SectionProps, writeToSelection } from "./sectionProps";
 

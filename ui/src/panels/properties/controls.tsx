@@ -1,21 +1,10 @@
 // Small pieces the property sections share: the divider above a section, a
-// labelled check box, a labelled row of option buttons and a field label.
+// labelled row of option buttons and a field label.
 import { Fragment, type ReactNode } from "react";
-import type { PanelControls } from "../primitives";
+import type { PanelControls } from "./panelControls";
 
 export function SectionDivider() {
   return <div className="h-px w-full bg-gray-200" />;
-}
-
-export function CheckRow({ id, label, checked, onChange }: { id: string; label: string; checked: boolean; onChange: (checked: boolean) => void }) {
-  return (
-    <div className="flex items-center">
-      <input id={id} type="checkbox" className="mr-2" checked={checked} onChange={(event) => onChange(event.target.checked)} />
-      <label htmlFor={id} className="text-sm text-gray-600">
-        {label}
-      </label>
-    </div>
-  );
 }
 
 export function ButtonRow({ label, children }: { label: string; children: ReactNode }) {

@@ -1,13 +1,14 @@
 // What the properties panel derives from the selection on every render and
 // hands to every section, which sections a selection shows, and the title.
 import { groupBounds } from "../../editor/canvas/groupBounds";
+import { kindTrait } from "../../editor/model/kinds";
 import { getLabelSize } from "../../editor/model/labelMetrics";
 import type { Shape, ShapeType } from "../../editor/model/shape";
 import { cellAt } from "../../editor/model/tableCells";
 import type { Bounds } from "../../editor/shapes/points";
 import type { ShapeChange } from "../../editor/store/designStore";
 import type { TableCellRef } from "../../editor/store/uiStore";
-import type { PanelControls } from "../primitives";
+import type { PanelControls } from "./panelControls";
 
 export interface SelectionValues {
   selectedShapes: string[];
@@ -88,15 +89,18 @@ export const onlyKind = (values: SelectionShape, type: ShapeType) => values.same
 
 /** True when every selected shape is a text or a path text. */
 export const allTextKinds = (values: SelectionShape) =>
-  values.selectedShapeData.length > 0 && values.selectedShapeData.every((shape) => shape.type === "text" || shape.type === "path-text");
+  values.selectedShapeData.length > 0 && values.selectedShapeData.every((shape) => kindTrait(shape.type, "isText") === true);
 
-const showsFont = (shape: Shape) => shape.type === "text" || shape.type === "path-text" || (shape.type === "barcode" && shape.displayValue === true);
+const showsFont = (shape: Shape) => {
+  const font = kindTrait(shape.type, "font");
+  return font === "always" || (font === "withValue" && shape.displayValue === true);
+};
 
 const sectionConditions: readonly [SectionId, (values: SelectionShape) => boolean][] = [
   ["basics", () => true],
   [
     "stroke",
-    (v) => v.generalProps?.hasStrokeWidth === true && !(v.sameType && ["text", "path-text", "table"].includes(v.generalProps.type)),
+    (v) => v.generalProps?.hasStrokeWidth === true && !(v.sameType && kindTrait(v.generalProps.type, "strokeSection") === false),
   ],
   ["corner", (v) => onlyKind(v, "rectangle")],
   ["polygon", (v) => onlyKind(v, "polygon")],

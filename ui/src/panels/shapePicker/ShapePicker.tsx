@@ -2,7 +2,7 @@
 // adds its shape and closes it.
 import { designStore } from "../../editor/store/designStore";
 import { useI18n } from "../../i18n";
-import { ModalPanel } from "../../dialogs/ModalPanel";
+import { ModalPanel } from "../primitives";
 import { presetCategories, presetShapeFields, previewPath, type ShapePreset } from "./presets";
 
 function PresetTile({ preset, label, onChoose }: { preset: ShapePreset; label: string; onChoose: () => void }) {

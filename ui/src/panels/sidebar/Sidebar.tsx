@@ -6,7 +6,7 @@ import { useRef, useState, type ReactNode } from "react";
 import { designStore } from "../../editor/store/designStore";
 import { uiStore } from "../../editor/store/uiStore";
 import { useI18n, type TranslationKey } from "../../i18n";
-import { ImageImportDialog, ShapePicker } from "../../frame/slots";
+import { ShapePicker } from "../shapePicker/ShapePicker";
 import { LanguagePicker } from "./LanguagePicker";
 import { newShapeFields, type NewShapeEntry } from "./newShapes";
 
@@ -35,8 +35,6 @@ const addShape = (entry: NewShapeEntry) => {
 export function Sidebar() {
   const { t, lang } = useI18n();
   const [shapePickerOpen, setShapePickerOpen] = useState(false);
-  const [imageImportOpen, setImageImportOpen] = useState(false);
-  const [imageFile, setImageFile] = useState<File | null>(null);
   const [languagesOpen, setLanguagesOpen] = useState(false);
   const fileInput = useRef<HTMLInputElement>(null);
   const ui = uiStore.getState;
@@ -80,13 +78,11 @@ export function Sidebar() {
         onChange={(event) => {
           const file = event.target.files?.[0];
           if (!file) return;
-          setImageFile(file);
-          setImageImportOpen(true);
+          ui().openImageImport(file);
           event.target.value = "";
         }}
       />
       <ShapePicker isOpen={shapePickerOpen} onClose={() => setShapePickerOpen(false)} />
-      <ImageImportDialog isOpen={imageImportOpen} onClose={() => setImageImportOpen(false)} imageFile={imageFile} />
       {languagesOpen && <LanguagePicker onClose={() => setLanguagesOpen(false)} />}
     </nav>
   );

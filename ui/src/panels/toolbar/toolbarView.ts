@@ -1,4 +1,5 @@
 // What the floating toolbar shows for a selection.
+import { kindTrait } from "../../editor/model/kinds";
 import type { Shape } from "../../editor/model/shape";
 
 export interface ToolbarView {
@@ -11,7 +12,8 @@ export interface ToolbarView {
   showValue: boolean;
 }
 
-const isTextKind = (shape: Shape) => shape.type === "text" || shape.type === "path-text";
+const isTextKind = (shape: Shape) => kindTrait(shape.type, "isText") === true;
+const fontOf = (shape: Shape) => kindTrait(shape.type, "font") ?? "never";
 
 /** The toolbar's view of the selection; null when nothing is selected. */
 export function toolbarView(shapes: readonly Shape[], selectedIds: readonly string[]): ToolbarView | null {
@@ -30,7 +32,8 @@ export function toolbarView(shapes: readonly Shape[], selectedIds: readonly stri
     sameType,
     view,
     showStroke: !selected.some(isTextKind),
-    showFont: !(sameType && first.type === "barcode") && selected.every((shape) => isTextKind(shape) || shape.type === "barcode"),
-    showValue: selected.every((shape) => shape.type === "barcode" || shape.type === "qrcode"),
+    // A code's font belongs to its shown value, which the properties set; the toolbar offers it only beside texts.
+    showFont: !(sameType && fontOf(first) === "withValue") && selected.every((shape) => fontOf(shape) !== "never"),
+    showValue: selected.every((shape) => kindTrait(shape.type, "encodesValue") === true),
   };
 }

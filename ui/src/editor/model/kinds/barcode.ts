@@ -22,6 +22,7 @@ export type BarcodeFormat = (typeof BARCODE_FORMATS)[number];
 
 export const barcodeKind = defineKind({
   type: "barcode",
+  traits: { font: "withValue", encodesValue: true, describesLabel: true, savedAsPicture: true },
   withFont: true,
   own: {
     fontSize: 9,

@@ -4,6 +4,7 @@ import { defineKind } from "./shapeKind";
 
 export const imageKind = defineKind({
   type: "image",
+  traits: { savedAsPicture: true },
   own: {
     hasFill: true,
     hasStrokeWidth: false,

@@ -10,11 +10,11 @@ import { pathTextKind } from "./pathText";
 import { polygonKind } from "./polygon";
 import { qrcodeKind } from "./qrcode";
 import { rectangleKind } from "./rectangle";
-import type { ShapeKind } from "./shapeKind";
+import type { KindTraits, ShapeKind } from "./shapeKind";
 import { tableKind } from "./table";
 import { textKind } from "./text";
 
-export type { ShapeKind } from "./shapeKind";
+export type { KindTraits, ShapeKind } from "./shapeKind";
 
 export const shapeKinds: Readonly<Record<ShapeType, ShapeKind>> = Object.freeze({
   line: lineKind,
@@ -38,4 +38,9 @@ export function shapeKindOf(type: unknown): ShapeKind | undefined {
 /** The default record of a kind; a text that is no kind gets the base defaults alone. */
 export function shapeDefaults(type: unknown): ShapeDefaults {
   return shapeKindOf(type)?.defaults ?? baseShapeDefaults;
+}
+
+/** A trait of the kind a type names; a text that is no kind has none of them. */
+export function kindTrait<T extends keyof KindTraits>(type: unknown, trait: T): KindTraits[T] | undefined {
+  return shapeKindOf(type)?.traits[trait];
 }

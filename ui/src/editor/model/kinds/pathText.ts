@@ -3,6 +3,7 @@ import { defineKind } from "./shapeKind";
 
 export const pathTextKind = defineKind({
   type: "path-text",
+  traits: { isText: true, font: "always", strokeSection: false },
   withFont: true,
   own: {
     hasFill: true,

@@ -6,6 +6,7 @@ export const defaultQrText = "https://vorpin.app";
 
 export const qrcodeKind = defineKind({
   type: "qrcode",
+  traits: { encodesValue: true, describesLabel: true, savedAsPicture: true },
   own: {
     hasFill: true,
     hasStrokeWidth: false,

@@ -5,6 +5,7 @@ import { defineKind } from "./shapeKind";
 
 export const tableKind = defineKind({
   type: "table",
+  traits: { strokeSection: false },
   withFont: true,
   own: {
     hasFill: true,

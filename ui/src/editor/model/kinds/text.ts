@@ -3,6 +3,7 @@ import { defineKind } from "./shapeKind";
 
 export const textKind = defineKind({
   type: "text",
+  traits: { isText: true, font: "always", describesLabel: true, strokeSection: false },
   withFont: true,
   own: {
     hasFill: true,

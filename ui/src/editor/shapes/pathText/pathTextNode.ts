@@ -1,6 +1,6 @@
 // The nodes of a path text: a group spanning the box, the guide path while
 // selected and the text along the path, both inset by half the font size.
-import { EDITING_AID_NAME } from "../../canvas/editingAid";
+import { EDITING_AID_NAME } from "../editingAid";
 import { HIT_STROKE_WIDTH, dashOf, placementAttrs, type DrawnShape } from "../shapeNode";
 import { applyTextTransform, fontStyleOf } from "../text/textStyle";
 import { pathTextPathData } from "./pathTextPath";

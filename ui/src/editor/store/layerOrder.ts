@@ -1,7 +1,7 @@
 // The context menu's actions on the selection, shared with the keyboard's
 // layer shortcuts: the ids are ordered by their shape's place in the
 // stacking order before they reach the store.
-import type { DesignState } from "../editor/store/designStore";
+import type { DesignState } from "./designStore";
 
 export type ContextMenuAction =
   | "duplicate"

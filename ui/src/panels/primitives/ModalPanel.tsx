@@ -4,7 +4,7 @@
 // do nothing.
 import { X } from "lucide-react";
 import type { ReactNode } from "react";
-import { Dialog } from "../panels/primitives";
+import { Dialog } from "./Dialog";
 
 const ignoreClose = () => {};
 
