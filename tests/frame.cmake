@@ -1,8 +1,8 @@
 # The page frame on the real program, driven by WebKit's WebDriver under its
 # own X server (tests/with_display.sh) (the shell's harness, tests/shell/harness.py): the splash and
 # main pages at start-up, the page's fonts, the stored theme from the first
-# paint, closing the main window, the editor window's controls, and the user guide and about box
-# with the window in several languages. The pictures the tests take are kept
+# paint, closing the main window, the editor window's controls, the window on a small screen, and
+# the user guide and about box with the window in several languages. The pictures the tests take are kept
 # in the build folder.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
@@ -14,5 +14,9 @@ foreach(name startup theme editor help_about)
     COMMAND ${FRAME_XVFB} ${CMAKE_SOURCE_DIR}/tests/frame/${name}_test.py $<TARGET_FILE:vorpin> ${FRAME_SCREENSHOTS})
 endforeach()
 add_test(NAME frame_close COMMAND ${FRAME_XVFB} ${CMAKE_SOURCE_DIR}/tests/frame/close_test.py $<TARGET_FILE:vorpin>)
-set_tests_properties(frame_startup frame_theme frame_close PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 120)
+# A screen smaller than the window's configured size.
+add_test(NAME frame_small_screen
+  COMMAND ${WITH_DISPLAY} --screen 1280x720 ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/frame/small_screen_test.py
+    $<TARGET_FILE:vorpin>)
+set_tests_properties(frame_startup frame_theme frame_close frame_small_screen PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 120)
 set_tests_properties(frame_editor frame_help_about PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 300)

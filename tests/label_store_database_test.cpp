@@ -42,7 +42,7 @@ const char* kExpectedSchema =
     "        );\n"
     "CREATE TABLE sqlite_sequence(name,seq);\n"
     "CREATE INDEX idx_labels_key ON labels(key);\n"
-    "CREATE INDEX idx_labels_updated_at ON labels(datetime(updated_at) DESC);\n";
+    "CREATE INDEX idx_labels_changed_at ON labels(julianday(updated_at));\n";
 
 using DatabaseTest = LabelStoreTest;
 
@@ -67,7 +67,7 @@ TEST_F(DatabaseTest, FirstOpenCreatesFolderFileAndSchema) {
   // The UNIQUE constraint's own index and the named one, both on key, and
   // the list's index.
   EXPECT_EQ(raw.query("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'labels' ORDER BY name"),
-            "idx_labels_key\nidx_labels_updated_at\nsqlite_autoindex_labels_1");
+            "idx_labels_changed_at\nidx_labels_key\nsqlite_autoindex_labels_1");
 }
 
 TEST_F(DatabaseTest, LaterOpensLeaveTheFileByteIdentical) {
@@ -228,12 +228,14 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, BrokenFile, ::testing::ValuesIn(kFileFixtures
                          [](const ::testing::TestParamInfo<FileFixture>& info) { return info.param.name; });
 
 TEST_F(DatabaseTest, FileWithoutTheListIndexGainsItAndListsTheSameRows) {
-  // A file as the schema's first version made it, with times that tie
-  // within a second, a time that cannot be read and rows of all ages.
+  // A file as the schema's first version made it, with the index on the
+  // whole second that earlier copies add, times that tie within a second, a
+  // time that cannot be read and rows of all ages.
   std::filesystem::create_directories(data_folder());
   {
     RawDb raw(db_path());
     raw.exec(std::string(kCreateVersionTableSql) + ";" + kCreateLabelsTableSql + ";" + kCreateKeyIndexSql +
+             ";CREATE INDEX idx_labels_updated_at ON labels(datetime(updated_at) DESC)"
              ";INSERT INTO db_version VALUES (1, 1, '2025-01-01T00:00:00+00:00');");
     const char* times[] = {"2025-03-01T10:00:00.5+00:00", "2025-03-01T10:00:00.1+00:00", "2024-12-31T23:59:59+00:00",
                            "sometime", "2026-01-01T00:00:00.999999999+00:00", "2025-03-01T10:00:00+00:00"};
@@ -247,25 +249,30 @@ TEST_F(DatabaseTest, FileWithoutTheListIndexGainsItAndListsTheSameRows) {
   }
   const char* page_sql =
       "SELECT id FROM labels WHERE ?1 IS NULL OR name LIKE ?1 OR description LIKE ?1 "
-      "ORDER BY datetime(updated_at) DESC LIMIT 100 OFFSET 0";
+      "ORDER BY julianday(updated_at) DESC, id DESC LIMIT 100 OFFSET 0";
   const std::string before = RawDb(db_path()).query(page_sql);
-  ASSERT_EQ(RawDb(db_path()).query("SELECT COUNT(*) FROM sqlite_master WHERE name = 'idx_labels_updated_at'"), "0");
+  ASSERT_EQ(RawDb(db_path()).query("SELECT COUNT(*) FROM sqlite_master WHERE name = 'idx_labels_changed_at'"), "0");
 
   auto page = db_list_labels({std::nullopt, 0, 100});
   ASSERT_TRUE(page.ok()) << page.error();
   std::string listed;
   for (const auto& row : page.value().rows) listed += (listed.empty() ? "" : "\n") + std::to_string(row.id);
   EXPECT_EQ(listed, before);
+  // Newest first, also within the second that three of them share.
+  EXPECT_EQ(listed, "5\n1\n2\n6\n3\n4");
   EXPECT_EQ(page.value().total, 6);
 
   RawDb raw(db_path());
-  EXPECT_EQ(raw.query("SELECT sql FROM sqlite_master WHERE name = 'idx_labels_updated_at'"),
-            "CREATE INDEX idx_labels_updated_at ON labels(datetime(updated_at) DESC)");
+  EXPECT_EQ(raw.query("SELECT sql FROM sqlite_master WHERE name = 'idx_labels_changed_at'"),
+            "CREATE INDEX idx_labels_changed_at ON labels(julianday(updated_at))");
   EXPECT_EQ(raw.query(page_sql), before);
-  // The list reads its order from the index instead of sorting whole rows.
+  // The list reads its order from the index instead of sorting whole rows:
+  // only the rows within one second are sorted further.
   const std::string plan = raw.query(std::string("EXPLAIN QUERY PLAN ") + page_sql);
-  EXPECT_NE(plan.find("idx_labels_updated_at"), std::string::npos) << plan;
+  EXPECT_NE(plan.find("idx_labels_changed_at"), std::string::npos) << plan;
   EXPECT_EQ(plan.find("TEMP B-TREE"), std::string::npos) << plan;
+  // The earlier copies' index stays for them.
+  EXPECT_EQ(raw.query("SELECT COUNT(*) FROM sqlite_master WHERE name = 'idx_labels_updated_at'"), "1");
   EXPECT_EQ(raw.query("SELECT version FROM db_version"), "1");
 }
 

@@ -99,7 +99,7 @@ TEST_F(InvokeTest, SchemaIsExactAndReadsLeaveTheFileAlone) {
             "          thumbnail TEXT NOT NULL,\n          created_at TEXT NOT NULL,\n"
             "          updated_at TEXT NOT NULL\n        );\n"
             "CREATE TABLE sqlite_sequence(name,seq);\nCREATE INDEX idx_labels_key ON labels(key);\n"
-            "CREATE INDEX idx_labels_updated_at ON labels(datetime(updated_at) DESC);\n");
+            "CREATE INDEX idx_labels_changed_at ON labels(julianday(updated_at));\n");
 
   const std::string bytes = file_bytes(db_path());
   EXPECT_EQ(invoke("list_labels", R"({"args":{"offset":0,"limit":16}})").exit_code, 0);
@@ -174,7 +174,7 @@ class InvokeBroken : public InvokeTest, public ::testing::WithParamInterface<Bro
     std::istringstream lines(run_program({"sqlite3", db_path().string(), ".dump"}).out);
     std::string kept, line;
     while (std::getline(lines, line)) {
-      if (line.find("idx_labels_updated_at") == std::string::npos) kept += line + '\n';
+      if (line.find("idx_labels_changed_at") == std::string::npos) kept += line + '\n';
     }
     return kept;
   }

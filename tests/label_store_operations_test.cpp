@@ -131,6 +131,32 @@ TEST_F(OperationsTest, UpdateRewritesAllButIdKeyAndCreatedAt) {
   EXPECT_GT(db_get_label_by_key("UPDATEKEY0").value().updated_at, after.updated_at);
 }
 
+// Returns once the wall clock, which stamps every write, has moved to its next millisecond.
+void wait_for_next_millisecond() {
+  using namespace std::chrono;
+  const auto start = floor<milliseconds>(system_clock::now());
+  while (floor<milliseconds>(system_clock::now()) == start) std::this_thread::yield();
+}
+
+TEST_F(OperationsTest, TheLabelChangedLastListsFirstAlsoWithinOneSecond) {
+  const auto names = [] {
+    std::vector<std::string> found;
+    auto page = db_list_labels({std::nullopt, 0, 10});
+    EXPECT_TRUE(page.ok()) << page.error();
+    if (page.ok())
+      for (const auto& row : page.value().rows) found.push_back(row.name);
+    return found;
+  };
+  for (const char* name : {"First", "Second", "Third"}) {
+    wait_for_next_millisecond();
+    ASSERT_TRUE(db_insert_label(sample_label(std::string(name).substr(0, 5) + "KEY00", name)).ok());
+  }
+  EXPECT_EQ(names(), (std::vector<std::string>{"Third", "Second", "First"}));
+  wait_for_next_millisecond();
+  ASSERT_TRUE(db_update_label(update_of(1, "First")).ok());
+  EXPECT_EQ(names(), (std::vector<std::string>{"First", "Third", "Second"}));
+}
+
 TEST_F(OperationsTest, MissingRowsAnswerAsTheyShould) {
   ASSERT_TRUE(db_insert_label(sample_label("PRESENT000")).ok());
   const std::string before = all_rows();
@@ -279,7 +305,7 @@ TEST_F(ListTest, KeywordIsNeverPartOfTheStatement) {
       sqlite3_stmt* stmt = nullptr;
       ASSERT_EQ(sqlite3_prepare_v2(raw.get(),
                                    "SELECT name FROM labels WHERE name LIKE ?1 OR description LIKE ?1 "
-                                   "ORDER BY datetime(updated_at) DESC",
+                                   "ORDER BY julianday(updated_at) DESC, id DESC",
                                    -1, &stmt, nullptr),
                 SQLITE_OK);
       sqlite3_bind_text(stmt, 1, pattern.c_str(), -1, SQLITE_TRANSIENT);
@@ -301,24 +327,24 @@ TEST_F(ListTest, KeywordIsNeverPartOfTheStatement) {
   EXPECT_EQ(all_rows(), rows);
 }
 
-TEST_F(ListTest, NewestSecondFirstAndUnreadableTimesLast) {
+TEST_F(ListTest, NewestFirstAlsoWithinASecondAndUnreadableTimesLast) {
   RawDb raw(db_path());
-  // Same second for 1 and 2 (fractions differ), a later second for 3, no time for 4.
+  // One second holds 1, 2, 5 and 6 (2 and 5 at the same instant: the later row
+  // first), a later second 3; 4 has no time.
   raw.exec(
       "UPDATE labels SET updated_at = '2030-05-05T10:00:00.900+00:00' WHERE id = 1;"
       "UPDATE labels SET updated_at = '2030-05-05T10:00:00.100+00:00' WHERE id = 2;"
       "UPDATE labels SET updated_at = '2030-05-05T10:00:01+00:00' WHERE id = 3;"
-      "UPDATE labels SET updated_at = 'sometime' WHERE id = 4;");
+      "UPDATE labels SET updated_at = 'sometime' WHERE id = 4;"
+      "UPDATE labels SET updated_at = '2030-05-05T10:00:00.100+00:00' WHERE id = 5;"
+      "UPDATE labels SET updated_at = '2030-05-05T10:00:00.500000001+00:00' WHERE id = 6;");
   auto page = db_list_labels({std::nullopt, 0, 100});
   ASSERT_TRUE(page.ok()) << page.error();
   std::vector<int64_t> ids;
   for (const auto& row : page.value().rows) ids.push_back(row.id);
-  ASSERT_EQ(ids.size(), 6u);
-  EXPECT_EQ(ids[0], 3);
-  EXPECT_TRUE((ids[1] == 1 && ids[2] == 2) || (ids[1] == 2 && ids[2] == 1));
-  EXPECT_EQ(ids[3], 6);
-  EXPECT_EQ(ids[4], 5);
-  EXPECT_EQ(ids[5], 4);
+  EXPECT_EQ(ids, (std::vector<int64_t>{3, 1, 6, 5, 2, 4}));
+  // Paging keeps that order across the page boundary.
+  EXPECT_EQ(names_of({std::nullopt, 2, 2}).first, (std::vector<std::string>{"Plain", "under_score"}));
 }
 
 // A row changed behind the store's back, and what each command answers for it.

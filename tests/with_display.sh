@@ -1,10 +1,15 @@
 #!/bin/sh
-# Runs a command under a private X server (Xvfb, 1920x1080, no TCP) that
-# picks a free display number itself (-displayfd): suites started side by
-# side never race for one, as they can when each looks for a free number
-# before starting its server.
-#   tests/with_display.sh COMMAND [ARG...]
+# Runs a command under a private X server (Xvfb, 1920x1080 unless --screen
+# says otherwise, no TCP) that picks a free display number itself
+# (-displayfd): suites started side by side never race for one, as they can
+# when each looks for a free number before starting its server.
+#   tests/with_display.sh [--screen WIDTHxHEIGHT] COMMAND [ARG...]
 set -eu
+screen="1920x1080"
+if [ "${1:-}" = "--screen" ]; then
+  screen="$2"
+  shift 2
+fi
 dir="$(mktemp -d /tmp/vorpin-display.XXXXXX)"
 xvfb=""
 cleanup() {
@@ -18,7 +23,7 @@ trap cleanup EXIT
 trap 'exit 143' TERM
 trap 'exit 130' INT
 mkfifo "$dir/number"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$dir/number" 2>"$dir/server.log" &
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$dir/number" 2>"$dir/server.log" &
 xvfb=$!
 # The server writes its display number once it accepts clients; it writes
 # nothing when it fails to start.

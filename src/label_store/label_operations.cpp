@@ -21,9 +21,12 @@ constexpr const char* kInsertSql =
     "       VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)";
 constexpr const char* kCountSql =
     "SELECT COUNT(*) FROM labels WHERE ?1 IS NULL OR name LIKE ?1 OR description LIKE ?1";
+// Newest first, to the millisecond, then the newer row first: labels changed
+// within one second keep their order too. An unreadable time is NULL and
+// comes last. The index on julianday(updated_at) gives this order.
 constexpr const char* kPageSql =
     "SELECT id, name, description, key, width, height, thumbnail, updated_at FROM labels WHERE ?1 IS NULL OR name "
-    "LIKE ?1 OR description LIKE ?1 ORDER BY datetime(updated_at) DESC LIMIT ?2 OFFSET ?3";
+    "LIKE ?1 OR description LIKE ?1 ORDER BY julianday(updated_at) DESC, id DESC LIMIT ?2 OFFSET ?3";
 constexpr const char* kGetByIdSql = "SELECT name, description, key, width, height, content FROM labels WHERE id = ?1";
 constexpr const char* kGetByKeySql =
     "SELECT id, name, description, key, width, height, shape_type, margin, content, thumbnail, created_at, "

@@ -35,13 +35,14 @@ inline constexpr const char* kCreateLabelsTableSql =
     "          updated_at TEXT NOT NULL\n"
     "        )";
 inline constexpr const char* kCreateKeyIndexSql = "CREATE INDEX IF NOT EXISTS idx_labels_key ON labels(key)";
-// Orders the list by its sort key without reading whole rows, whose time
-// lies after their content in the file. Descending, so that rows of one
-// second come in the order a sort of the table gives them. Not part of any
-// schema version: a copy of the program without it reads the file all the
-// same.
+// Gives the list its order (the time of the last change to the millisecond,
+// then the row id, which every index ends with) without reading whole rows,
+// whose time lies after their content in the file. Not part of any schema
+// version: a copy of the program without it reads the file all the same. A
+// file may also hold idx_labels_updated_at, on the whole second, which earlier
+// copies made and use; it is left as it is for them.
 inline constexpr const char* kCreateUpdatedIndexSql =
-    "CREATE INDEX IF NOT EXISTS idx_labels_updated_at ON labels(datetime(updated_at) DESC)";
+    "CREATE INDEX IF NOT EXISTS idx_labels_changed_at ON labels(julianday(updated_at))";
 inline constexpr const char* kRecordVersionSql =
     "INSERT OR REPLACE INTO db_version (id, version, updated_at) VALUES (1, ?1, ?2)";
 

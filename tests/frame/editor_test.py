@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The editor window on the real program through WebKit's WebDriver, driven
 by its visible controls: the header's title, every keyboard shortcut (and
-none while typing in a field), the zoom buttons, presets and limits, the
+none while typing in a field, nor while a list, menu or dialog is open,
+where Escape closes only the topmost one), the zoom buttons, presets and limits, the
 label set-up dialog's checks (an emptied field among them), an error box
 showing markup as text, the sidebar's new shapes on two label sizes, light
 and dark screenshots of the whole window, a move of the window by its header
@@ -160,6 +161,64 @@ def title_and_shortcuts(page):
     page.press_in_dialog("Rename")
     wait_for(lambda: page.title() == "Shelf 4 (60 × 30mm)", 5, f"the renamed title, not {page.title()!r}")
     check(page.js("return window.labelName") == "Shelf 4", "the trimmed name is not the label's")
+
+
+def keys_of_open_things(page):
+    """A key belongs to the topmost open list, menu or dialog: Escape closes that one alone, and the shortcuts do
+    not act on the shapes behind it."""
+    page.open_label(60, 30)
+    code = page.js("""
+        const store = window.vorpinEditor.designStore;
+        const id = store.getState().addShape('barcode', {x: 110, y: 55});
+        store.getState().loadDesign(store.getState().shapes);
+        store.getState().selectShape(id);
+        return id;""")
+    where = {k: page.record(code)[k] for k in ("x", "y")}
+
+    def unchanged(what):
+        check(page.ids() == [code] and page.state()["selected"] == [code], f"{what} acted on the shapes: {page.state()}")
+        check({k: page.record(code)[k] for k in ("x", "y")} == where, f"{what} moved the barcode")
+
+    def shown(xpath):
+        return bool(page.d.request("POST", "/elements", {"using": "xpath", "value": xpath}))
+
+    def closes_on_escape(xpath, what):
+        page.keys("Escape")
+        wait_for(lambda: not shown(xpath), 5, f"{what} to close on Escape")
+        unchanged(f"Escape in {what}")
+
+    # The barcode's format list: the arrows move its highlight, Escape closes the list and keeps the panel.
+    page.click(page.find("//aside[@data-testid='properties-panel']//label[text()='Barcode Format']"
+                         "/following-sibling::*//button"))
+    page.find("//ul[@role='listbox']")
+    for key in ("ArrowDown", "ArrowDown", "ArrowUp"):
+        page.keys(key)
+    unchanged("the arrows in the format list")
+    closes_on_escape("//ul[@role='listbox']", "the format list")
+    page.find("//aside[@data-testid='properties-panel']//label[text()='Barcode Format']")
+
+    # Dialogs and menus: Delete and the arrows reach no shape; Escape closes them and keeps the selection.
+    x, y = page.screen(where["x"], where["y"])
+    right_click = [{"type": "pointerMove", "x": round(x), "y": round(y), "origin": "viewport"},
+                   {"type": "pointerDown", "button": 2}, {"type": "pointerUp", "button": 2}]
+    rows = [
+        (lambda: page.press("Configure Label Size"), "//input[@id='label-setup-width']", "the label set-up dialog"),
+        (lambda: page.press("Export"), "//*[@role='dialog'][.//h3[text()='Export Design']]", "the export dialog"),
+        (lambda: page.press("English"), "//*[@role='dialog'][@aria-label='Language']", "the language picker"),
+        (lambda: (page.actions(right_click), page.release()), "//*[@data-testid='context-menu']", "the context menu"),
+    ]
+    for open_it, xpath, what in rows:
+        open_it()
+        page.find(xpath)
+        for key in ("Delete", "ArrowLeft"):
+            page.keys(key)
+        check(shown(xpath), f"{what} closed on Delete or an arrow")
+        unchanged(f"Delete and ArrowLeft in {what}")
+        closes_on_escape(xpath, what)
+
+    # With nothing open, Escape clears the selection again.
+    page.keys("Escape")
+    wait_for(lambda: page.state()["selected"] == [], 5, "Escape to clear the selection")
 
 
 def zoom_bar(page):
@@ -321,7 +380,7 @@ def test(sandbox, binary, out_dir):
         driver.start()
         page = Editor(driver)
         page.wait_ready()
-        for step in (title_and_shortcuts, zoom_bar, setup_dialog, error_box_text, sidebar_shapes):
+        for step in (title_and_shortcuts, keys_of_open_things, zoom_bar, setup_dialog, error_box_text, sidebar_shapes):
             step(page)
             print(f"{step.__name__}: ok", flush=True)
         screenshots(page, out_dir)

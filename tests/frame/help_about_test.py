@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The user guide and the about box on the real program through WebKit's
 WebDriver, opened from the sidebar (and the about box on the back end's
-show-about event): neither closes on Escape or on the dimmed area, the about
+show-about event), the guide telling of the window's own controls: neither closes on Escape or on the dimmed area, the about
 box's version line is the program's configured version and its link reaches
 the user's default browser (a recording browser registered for web addresses
 in the test user's folders), which no text but a web address reaches. Then every language, chosen in the sidebar's
@@ -193,6 +193,14 @@ def user_guide(page):
     check(rows[0] == ["svg", "Scroll", "Zoom in/out canvas"], f"first row {rows[0]}")
     check(rows[3] == ["#text", "Shift +Click", "Select multiple objects"], f"fourth row {rows[3]}")
     check(rows[18][1:] == ["Ctrl + /", "Open this help dialog"], f"last row {rows[18]}")
+    # The answers tell of the window's own controls: the sidebar's entries, the header's buttons.
+    guide = page.js("return document.querySelector('[role=dialog][aria-label=\"User Guide\"]').textContent")
+    for gone in ("File menu", "WebUSB", "click and drag on the canvas to create"):
+        check(gone not in guide, f"the user guide speaks of {gone!r}")
+    for named, control in (("Export button in the header", "Export"), ("Print button in the header", "Print")):
+        check(named in guide, f"the user guide does not name the {named}")
+        check(page.js("return !!document.querySelector(`header button[title='${arguments[0]}']`)", control),
+              f"the header has no {control} button")
     page.stays_open("User Guide")
     page.press_in_dialog("Close")
     page.wait_dialog("User Guide", shown=False)

@@ -2,11 +2,12 @@
 """The open dialog on the real program and a real label store: labels
 seeded with vorpin-invoke and read back with sqlite3; the dialog driven by
 clicks and typed keys. Paging and counts with 0 and 17 labels, also after
-deleting the last label of the last page; search texts with %, _ and an
-apostrophe as the store answers them; opening, duplicating and deleting a
-label (also the open one, which a later save inserts again); importing an
-exported file, broken JSON, a bare stage and a file of invalid shapes (whose
-warning stays on screen); a new
+deleting the last label of the last page (the page before it shows); search
+texts with %, _ and an apostrophe as the store answers them; opening,
+duplicating (Save then proposes the copy's name) and deleting a label (also
+the open one, which a later save inserts again); importing an exported file,
+broken JSON, a bare stage and a file of invalid shapes (whose warning stays on
+screen); a new
 design set up in inches.
 
 usage: open_test.py PATH-TO-vorpin PATH-TO-vorpin-invoke
@@ -259,6 +260,13 @@ def open_duplicate_delete(ui):
     check((g["designId"], g["designKey"], g["labelName"], g["isNewDesign"], g["unsaved"], g["shapes"]) ==
           (None, "", "Shelf A (Copy)", True, False, ["box"]), f"after duplicating: {g}")
     check(ui.sql("SELECT count(*) FROM labels") == ["17"], "duplicating wrote to the store")
+    # Save proposes the copy's name, which the header shows.
+    check(ui.header_title().startswith("Shelf A (Copy) ("), f"the header shows {ui.header_title()!r}")
+    ui.click(ui.header_button("Save"))
+    ui.wait_dialog("Save New Design")
+    check(ui.field_value("Save New Design") == "Shelf A (Copy)", f"Save proposes {ui.field_value('Save New Design')!r}")
+    ui.click(ui.button("Save New Design", "Cancel"))
+    ui.dialog_gone("Save New Design")
 
     # Deleting the open label: the editor's design becomes a new one, which a save inserts again.
     ui.open()
@@ -295,9 +303,8 @@ def delete_last_of_last_page(ui):
     check(len(names) == 2, f"page 2 shows {names}")
     last = names[-1]
     ui.delete(last)
-    ui.wait_footer(("Total: 16", "Page 2 / 1", (True, False)), ["New Design"])
-    ui.page_button("Prev")
-    ui.wait_footer(("Total: 16", "Page 1 / 1", (False, False)))
+    # Page 2 is gone: the dialog shows the last page that is left.
+    ui.wait_footer(("Total: 16", "Page 1 / 1", (False, False)), ui.listed(None, 1, 16)[0])
     ui.close()
 
 

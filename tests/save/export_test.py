@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Exporting a label on the real program through the header's Export
 button and the shell's native save dialog: PNG pictures of the label's
-pixel size at 203 and 300 dpi (transparent beside the shapes, a hidden shape
-left out), under the suggested name made a bare file name; a one-page PDF of
+pixel size at 203 and 300 dpi that say their resolution, so that they print
+at the label's size (transparent beside the shapes, a hidden shape left out), under the suggested name made a bare file name; a one-page PDF of
 the label's size in points holding one picture of the label's pixels; the
 JSON design file with the document's shapes, two-space indented; a cancelled
 save dialog writes nothing and keeps the dialog and the settings; the last
@@ -15,8 +15,10 @@ import datetime
 import json
 import os
 import re
+import struct
 import subprocess
 import sys
+import zlib
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "shell"))
@@ -58,6 +60,34 @@ def export(ui, choices, path):
     answer_native_dialog(path)
 
 
+def resolution(data):
+    """The pHYs chunk of a PNG as (dots per metre across, down, unit), its CRC checked; None without one."""
+    pos = 8
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        if kind == b"pHYs":
+            body = data[pos + 8:pos + 8 + length]
+            (stored,) = struct.unpack(">I", data[pos + 8 + length:pos + 12 + length])
+            check(stored == zlib.crc32(kind + body), "the pHYs chunk's CRC is wrong")
+            return struct.unpack(">IIB", body)
+        if kind == b"IDAT":
+            return None
+        pos += 12 + length
+    return None
+
+
+def check_printed_size(path, dpi, width_px, height_px):
+    """The PNG says its resolution, so that it prints at the label's 50 x 30 mm, as ImageMagick reads it too."""
+    per_metre = round(dpi / 0.0254)
+    found = resolution(open(path, "rb").read())
+    check(found == (per_metre, per_metre, 1), f"the {dpi} dpi PNG's pHYs chunk is {found}")
+    check(abs(width_px / per_metre * 1000 - 50) < 0.2 and abs(height_px / per_metre * 1000 - 30) < 0.2,
+          f"the {dpi} dpi PNG prints at {width_px / per_metre * 1000} x {height_px / per_metre * 1000} mm")
+    read = subprocess.run(["identify", "-units", "PixelsPerInch", "-format", "%x %y", path], capture_output=True,
+                          text=True).stdout.split()
+    check(len(read) == 2 and all(abs(float(v) - dpi) < 0.1 for v in read), f"ImageMagick reads {read} for {dpi} dpi")
+
+
 def alpha_at(rows, channels, x, y):
     return rows[y][x * channels + 3]
 
@@ -71,12 +101,14 @@ def png_exports(ui, out, today):
     check(os.listdir(out) == [os.path.basename(suggested)], f"files after the PNG export: {os.listdir(out)}")
     width, height, _, _ = decode_png_rows(open(suggested, "rb").read())
     check((width, height) == (399, 239), f"the 203 dpi PNG is {width} x {height}")
+    check_printed_size(suggested, 203, width, height)
 
     path = os.path.join(out, "label-300.png")
     export(ui, ["300 DPI"], path)
     ui.wait_toast("Design successfully exported as PNG (300 DPI)!")
     width, height, channels, rows = decode_png_rows(open(path, "rb").read())
     check((width, height, channels) == (590, 354, 4), f"the 300 dpi PNG is {width} x {height} x {channels}")
+    check_printed_size(path, 300, width, height)
     scale = 300 / 96
     check(alpha_at(rows, channels, 2, 2) == 0, "the PNG is not transparent beside the shapes")
     check(alpha_at(rows, channels, round(60.5 * scale), round(40.25 * scale)) == 255, "the box is not in the PNG")

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "config/window_fit.h"
 #include "platform/gtk/shell_gtk_internal.h"
 
 namespace vorpin::shell {
@@ -24,6 +25,19 @@ bool can_stage_offscreen() {
 
 // A size in device-independent pixels as GTK takes it.
 int pixels(double value) { return static_cast<int>(std::lround(value)); }
+
+// The work area of the monitor a window opens on (a centred window: the
+// primary one, else the first); unknown (0 x 0) without a display.
+WorkArea primary_work_area() {
+  GdkDisplay* display = gdk_display_get_default();
+  if (display == nullptr) return {};
+  GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+  if (monitor == nullptr && gdk_display_get_n_monitors(display) > 0) monitor = gdk_display_get_monitor(display, 0);
+  if (monitor == nullptr) return {};
+  GdkRectangle area{};
+  gdk_monitor_get_workarea(monitor, &area);
+  return {area.width, area.height};
+}
 
 gboolean on_delete_event(GtkWidget*, GdkEvent*, gpointer data) {
   auto* w = static_cast<ShellWindow*>(data);
@@ -112,7 +126,9 @@ GRef<WebKitSettings> view_settings(const WindowSettings& s) {
 
 }  // namespace
 
-void GtkShell::create_window(const WindowSettings& settings) {
+void GtkShell::create_window(const WindowSettings& configured) {
+  // A screen smaller than the configured size gets a window that fits it.
+  const WindowSettings settings = fit_to_work_area(configured, primary_work_area());
   auto owned = std::make_unique<ShellWindow>();
   ShellWindow* w = owned.get();
   w->shell = this;

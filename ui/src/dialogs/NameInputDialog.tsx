@@ -3,7 +3,6 @@ import { useEffect, useState } from "react";
 import { createPortal } from "react-dom";
 import { useI18n } from "../i18n";
 import { Dialog, DialogContent, DialogFooter, DialogHeader, DialogTitle, Input } from "../panels/primitives";
-import { useEscapeKey } from "./useEscapeKey";
 
 export interface NameInputDialogProps {
   isOpen: boolean;
@@ -26,7 +25,6 @@ export function NameInputDialog(props: NameInputDialogProps) {
   useEffect(() => {
     if (isOpen) setText(initialValue);
   }, [isOpen, initialValue]);
-  useEscapeKey(isOpen, onClose);
 
   const trimmed = text.trim();
   const confirm = () => {
@@ -36,8 +34,8 @@ export function NameInputDialog(props: NameInputDialogProps) {
   };
   // On the page's body, so that no stacking context of the caller (the header) covers it.
   return createPortal(
-    // A click beside the panel does nothing; Escape is handled above.
-    <Dialog open={isOpen} onOpenChange={() => undefined}>
+    // A click beside the panel does nothing; Escape closes it.
+    <Dialog open={isOpen} onOpenChange={() => undefined} onEscape={onClose}>
       <DialogContent onClose={onClose} draggable={false} className="z-[60] w-[500px] max-w-[90vw]">
         <DialogHeader>
           <DialogTitle>{props.title ?? t("header.rename_label")}</DialogTitle>

@@ -14,6 +14,7 @@ import { designStore, useDesignStore, type CanvasSize } from "../editor/store/de
 import { uiStore, useUiStore } from "../editor/store/uiStore";
 import { useI18n } from "../i18n";
 import { loadSystemFonts } from "../panels/fonts/systemFonts";
+import { isKeyLayerOpen } from "../panels/primitives/keyLayers";
 import { PropertiesPanel } from "../panels/properties/PropertiesPanel";
 import { Sidebar } from "../panels/sidebar/Sidebar";
 import { HeaderBar } from "./header/HeaderBar";
@@ -37,7 +38,9 @@ export const HEADER_ALLOWANCE = 56;
 /** The header strip above the work area: the context menu is placed in the work area by it. */
 export const HEADER_HEIGHT = 48;
 
+// An open list, menu or dialog holds the keys (keyLayers): the shortcuts wait until it closes.
 function onKeyDown(event: KeyboardEvent) {
+  if (isKeyLayerOpen()) return;
   handleShortcut(event, { design: designStore.getState(), openShortcutsHelp: uiStore.getState().openShortcutsHelp });
 }
 

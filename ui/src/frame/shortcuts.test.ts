@@ -17,7 +17,7 @@ function storeWith(selected: string[], fields: Record<string, Partial<Shape>> = 
 }
 
 function press(key: string, mods: Partial<ShortcutKey> = {}, target: EventTarget | null = null) {
-  return { key, ctrlKey: false, metaKey: false, shiftKey: false, altKey: false, target, preventDefault: vi.fn(), ...mods };
+  return { key, ctrlKey: false, metaKey: false, shiftKey: false, altKey: false, target, defaultPrevented: false, preventDefault: vi.fn(), ...mods };
 }
 
 describe("keyboard shortcuts", () => {
@@ -107,6 +107,13 @@ describe("keyboard shortcuts", () => {
       expect(event.preventDefault).not.toHaveBeenCalled();
     }
     expect(store.getState().shapes).toHaveLength(5);
+  });
+
+  it.each(["Delete", "Escape", "ArrowDown"])("%s that a control has already handled is not handled again", (key) => {
+    const store = storeWith(["b"]);
+    expect(handleShortcut(press(key, { defaultPrevented: true }), { design: store.getState(), openShortcutsHelp: () => {} })).toBe(false);
+    const { shapes, selectedShapes } = store.getState();
+    expect([shapes.length, selectedShapes, shapes[1].y]).toEqual([5, ["b"], 50]);
   });
 
   it("Ctrl+/ opens the shortcuts help", () => {

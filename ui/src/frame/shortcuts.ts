@@ -1,7 +1,9 @@
 // The editor's keyboard shortcuts. The first row that matches a key decides;
-// text entry keeps every key.
+// text entry keeps every key, and a key a control has handled is not taken
+// again.
 import type { DesignState } from "../editor/store/designStore";
 import { runContextAction } from "../editor/store/layerOrder";
+import { isTextEntry } from "../panels/primitives/keyLayers";
 
 export interface ShortcutKey {
   key: string;
@@ -10,19 +12,13 @@ export interface ShortcutKey {
   shiftKey: boolean;
   altKey: boolean;
   target: EventTarget | null;
+  defaultPrevented: boolean;
   preventDefault: () => void;
 }
 
 export interface ShortcutTargets {
   design: DesignState;
   openShortcutsHelp: () => void;
-}
-
-/** True while the key goes to a text field or an editable element. */
-export function isTextEntry(target: EventTarget | null): boolean {
-  if (!target || typeof (target as Element).tagName !== "string") return false;
-  const element = target as HTMLElement;
-  return element.tagName === "INPUT" || element.tagName === "TEXTAREA" || element.isContentEditable === true;
 }
 
 const ARROWS: Record<string, [number, number]> = {
@@ -48,7 +44,7 @@ function nudge(design: DesignState, [dx, dy]: [number, number], step: number): b
 
 /** Handles one key press on the page; returns whether a row matched. */
 export function handleShortcut(event: ShortcutKey, { design, openShortcutsHelp }: ShortcutTargets): boolean {
-  if (isTextEntry(event.target)) return false;
+  if (event.defaultPrevented || isTextEntry(event.target)) return false;
   const ctrl = event.ctrlKey || event.metaKey;
   const { key } = event;
   const selection = design.selectedShapes;

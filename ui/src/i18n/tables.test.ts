@@ -91,3 +91,24 @@ describe("translation tables", () => {
     expect(faults).toEqual([]);
   });
 });
+
+describe("the user guide", () => {
+  const answers = (code: (typeof languageCodes)[number]) =>
+    [1, 2, 3, 4, 5].map((n) => (translationTables[code] as Record<string, string>)[`help.faq_a${n}`]);
+
+  it.each(languageCodes)("%s speaks of no printer connection the program does not have", (code) => {
+    expect(answers(code).filter((text) => /WebUSB/i.test(text))).toEqual([]);
+  });
+
+  it("names the controls the window has, by their own texts", () => {
+    const [add, resize, properties, exporting, printing] = answers("en-US");
+    expect(add).toContain("left sidebar");
+    expect(add).not.toMatch(/drag on the canvas to create/);
+    expect(resize).toContain("hold Shift to change width and height freely");
+    expect(properties).toContain(`${enUS["props.properties"]} panel beside the left sidebar`);
+    expect(exporting).toContain(`${enUS["header.export"]} button in the header`);
+    expect(exporting).not.toMatch(/menu/i);
+    for (const format of ["PNG", "PDF", "JSON"]) expect(exporting).toContain(format);
+    expect(printing).toContain(`${enUS["header.print"]} button in the header`);
+  });
+});

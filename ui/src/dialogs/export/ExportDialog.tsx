@@ -101,8 +101,8 @@ export function ExportDialog({ isOpen, onClose }: ExportDialogProps) {
   const exporting = exportDialogStore((state) => state.exporting);
   useEffect(() => exportDialogStore.getState().restoreSettings(), []);
   return (
-    // The dimmed background and the keys leave the dialog open.
-    <Dialog open={isOpen} onOpenChange={() => undefined}>
+    // A click on the dimmed background leaves the dialog open; Escape closes it.
+    <Dialog open={isOpen} onOpenChange={() => undefined} onEscape={onClose}>
       <DialogContent onClose={onClose} draggable={false} className="w-[750px] max-w-[90vw]">
         <div className="flex max-h-[calc(90vh-3rem)] flex-col">
           <DialogHeader className="border-b border-gray-200 pb-4">

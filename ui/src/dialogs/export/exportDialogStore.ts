@@ -11,6 +11,7 @@ import { failureText } from "../failureText";
 import { buildDesignFile, designFileText } from "./designFile";
 import { exportBaseName } from "./exportFileName";
 import { EXPORT_SETTINGS_KEY, INITIAL_EXPORT_SETTINGS, exportSettingsText, parseExportSettings } from "./exportSettings";
+import { withPngResolution } from "./pngResolution";
 
 const PNG_PREFIX = "data:image/png;base64,";
 
@@ -54,13 +55,14 @@ function decodeBase64(text: string): Uint8Array {
 export function createExportDialogStore(deps: ExportDeps) {
   return create<ExportDialogState>()((set, get) => {
     // Writes the chosen file; false when the user cancelled the save dialog.
-    const writeChosen = async (format: string, picture: string, base: string): Promise<boolean> => {
+    const writeChosen = async (format: string, dpi: number, picture: string, base: string): Promise<boolean> => {
       let extension: string;
       let filter: string;
       let bytes: () => Uint8Array | ArrayBuffer;
       if (format === "png") {
         [extension, filter] = ["png", "PNG Image"];
-        bytes = () => decodeBase64(picture.startsWith(PNG_PREFIX) ? picture.slice(PNG_PREFIX.length) : picture);
+        // The file says its resolution, so that it prints at the label's size.
+        bytes = () => withPngResolution(decodeBase64(picture.startsWith(PNG_PREFIX) ? picture.slice(PNG_PREFIX.length) : picture), dpi);
       } else if (format === "json") {
         const { shapes, canvasSizePixels } = deps.document();
         const text = designFileText(buildDesignFile(shapes, canvasSizePixels, deps.now()));
@@ -105,7 +107,7 @@ export function createExportDialogStore(deps: ExportDeps) {
         try {
           const picture = format === "json" ? "" : deps.renderPicture(dpi, includeBackground);
           const base = exportBaseName(deps.labelName(), dpi, deps.now());
-          if (!(await writeChosen(format, picture, base))) return;
+          if (!(await writeChosen(format, dpi, picture, base))) return;
           deps.storage?.setItem(EXPORT_SETTINGS_KEY, exportSettingsText({ format, dpi, includeBackground }));
           deps.showSuccessToast(
             format === "json"

@@ -55,6 +55,26 @@ describe("the open dialog's actions", () => {
     expect(labelGlobals()).toMatchObject({ ...expected, labelName: "Shelf" });
   });
 
+  it("after the one label of the last page is deleted, shows the page before it", async () => {
+    // 17 labels at 16 a page; the store answers from a list that the delete shortens.
+    let stored = Array.from({ length: 17 }, (_, i) => [i + 1, `L${i + 1}`, "", `KEY${i}`, 50, 30, "", "t"]);
+    const { store, calls } = setup(async (command, args) => {
+      if (command === "delete_label") stored = stored.filter(([id]) => id !== args.id);
+      const { offset, limit } = (args.args ?? {}) as { offset: number; limit: number };
+      return command === "list_labels" ? [stored.slice(offset, offset + limit), stored.length] : null;
+    });
+    await store.getState().fetch();
+    store.getState().next();
+    await vi.waitFor(() => expect(store.getState().cards.map((card) => card.id)).toEqual([17]));
+    store.getState().requestDelete(store.getState().cards[0]);
+    await store.getState().confirmDelete();
+    await vi.waitFor(() => expect(store.getState().loading).toBe(false));
+    expect(store.getState()).toMatchObject({ page: 1, total: 16 });
+    expect(store.getState().cards).toHaveLength(16);
+    const offsets = calls.filter(([command]) => command === "list_labels").map(([, args]) => (args.args as { offset: number }).offset);
+    expect(offsets.slice(-2)).toEqual([16, 0]);
+  });
+
   it("imports a design as a new one without the file's key", async () => {
     Object.assign(labelGlobals(), { designId: 7, designKey: "ABCDEFGHIJ", isNewDesign: false });
     const { store, deps, onClose } = setup(listReply);

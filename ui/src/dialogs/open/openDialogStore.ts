@@ -213,7 +213,14 @@ export function createOpenDialogStore(deps: OpenDialogDeps) {
           const reply = await deps.invoke("list_labels", {
             args: { keyword: searchText === "" ? null : searchText, offset: (page - 1) * pageSize, limit: pageSize },
           });
-          set(cardsOfReply(reply));
+          const listed = cardsOfReply(reply);
+          // The page is gone (its last label was deleted): the last page that still exists is shown.
+          const last = pageCount(listed.total, pageSize);
+          if (page > last && get().page === page && get().pageSize === pageSize) {
+            set({ page: last });
+            return await get().fetch();
+          }
+          set(listed);
         } catch (error) {
           console.error("Failed to fetch labels:", error);
           set({ error: pageErrorOr(error, t("open.error_listing")), cards: [], total: 0 });

@@ -4,17 +4,15 @@ import { createPortal } from "react-dom";
 import { useI18n } from "../../i18n";
 import { Dialog, DialogContent, DialogDescription, DialogFooter, DialogHeader, DialogTitle } from "../../panels/primitives";
 import { saveFlow } from "./saveFlowInstance";
-import { useEscapeKey } from "../useEscapeKey";
 
 export function UnsavedChangesPrompt() {
   const { t } = useI18n();
   const isOpen = saveFlow((state) => state.isPromptOpen);
   const { cancelPrompt, dontSave, saveAndContinue } = saveFlow.getState();
-  useEscapeKey(isOpen, cancelPrompt);
   const button = "rounded-lg border border-gray-300 px-4 py-2 hover:bg-gray-100";
   // On the page's body, above the header that mounts it.
   return createPortal(
-    <Dialog open={isOpen} onOpenChange={() => undefined}>
+    <Dialog open={isOpen} onOpenChange={() => undefined} onEscape={cancelPrompt}>
       <DialogContent onClose={cancelPrompt} draggable={false} className="w-[460px] max-w-[90vw]">
         <DialogHeader className="items-center text-center sm:text-center">
           <AlertTriangle size={48} className="text-orange-500" aria-hidden="true" />

@@ -26,6 +26,11 @@ export function defaultLabelName(): string {
   return `${labelTypeGlobal()}_${sizeText(sizeGlobal(globals.labelWidth))}x${sizeText(sizeGlobal(globals.labelHeight))}`;
 }
 
+/** Whether a name is one that defaultLabelName makes, of any shape and size. */
+export function isShapeSizeName(name: string): boolean {
+  return /^[a-z]+_\d+(?:\.\d+)?x\d+(?:\.\d+)?$/.test(name);
+}
+
 /** A fresh key of 10 letters and digits, each drawn with equal chance. */
 export function generateDesignKey(random: () => number = Math.random): string {
   let key = "";

@@ -142,25 +142,22 @@ describe("performSave", () => {
 });
 
 describe("the Save button on a new design", () => {
-  it.each(["New Label", "New Design", "  ", " Old "])(
-    "with the remembered name %j proposes the label's shape and size",
-    (remembered) => {
-      const { flow } = setup();
-      labelGlobals().labelName = "Old";
-      flow.setState({ rememberedName: remembered });
-      Object.assign(labelGlobals(), { labelWidth: 80, labelHeight: 40 });
-      flow.getState().handleSave();
-      expect(flow.getState()).toMatchObject({ isNameDialogOpen: true, rememberedName: "rectangle_80x40" });
-      expect(labelGlobals().labelName).toBe("rectangle_80x40");
-    },
-  );
-
-  it("keeps a remembered name of the user's own", () => {
+  it.each([
+    // The header's name, what the dialog proposes, the label name afterwards.
+    ["", "rectangle_80x40", "rectangle_80x40"],
+    ["New Label", "rectangle_80x40", "rectangle_80x40"],
+    ["New Design", "rectangle_80x40", "rectangle_80x40"],
+    ["rectangle_60x30", "rectangle_80x40", "rectangle_80x40"],
+    ["Shelf A (Copy)", "Shelf A (Copy)", "Shelf A (Copy)"],
+    ["  Imported shelf ", "Imported shelf", "  Imported shelf "],
+  ])("with the header showing %j proposes %j", (shown, proposed, after) => {
     const { flow } = setup();
+    // The name confirmed at an earlier save plays no part.
     flow.setState({ rememberedName: "Shelf A" });
+    Object.assign(labelGlobals(), { labelName: shown, labelWidth: 80, labelHeight: 40 });
     flow.getState().handleSave();
-    expect(flow.getState()).toMatchObject({ isNameDialogOpen: true, rememberedName: "Shelf A" });
-    expect(labelGlobals().labelName).toBe("rectangle_60x30");
+    expect(flow.getState()).toMatchObject({ isNameDialogOpen: true, rememberedName: proposed });
+    expect(labelGlobals().labelName).toBe(after);
   });
 });
 

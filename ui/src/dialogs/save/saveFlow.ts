@@ -12,6 +12,7 @@ import {
   buildLabelDescription,
   defaultLabelName,
   generateDesignKey,
+  isShapeSizeName,
   labelRowFields,
   sameDesign,
   takeDesignSnapshot,
@@ -126,15 +127,18 @@ export function createSaveFlow(deps: SaveDeps) {
   }
 
   const store = create<SaveFlowState>()((set, get) => {
-    // The default-name rule: a placeholder-like remembered name gives way to the label's shape and size.
+    // The name the save name dialog proposes for a new design: the one the header shows (a copy's,
+    // an imported file's, a renamed design's). A name of no meaning of its own (none, a placeholder,
+    // one made of a shape and a size) gives way to the label's shape and size as they are now.
     const applyDefaultName = () => {
-      const current = get().rememberedName.trim();
       const labelName = labelGlobals().labelName;
-      const currentLabel = typeof labelName === "string" ? labelName.trim() : "";
-      if (current === "" || current === t("save.placeholder") || current === t("save.new_design") || current === currentLabel) {
+      const shown = typeof labelName === "string" ? labelName.trim() : "";
+      if (shown === "" || shown === t("save.placeholder") || shown === t("save.new_design") || isShapeSizeName(shown)) {
         const name = defaultLabelName();
         labelGlobals().labelName = name;
         set({ rememberedName: name, namesVersion: get().namesVersion + 1 });
+      } else {
+        set({ rememberedName: shown });
       }
     };
 

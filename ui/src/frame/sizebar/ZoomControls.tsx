@@ -4,6 +4,7 @@ import { ZoomIn, ZoomOut } from "lucide-react";
 import { useEffect, useRef, useState } from "react";
 import { useDesignStore } from "../../editor/store/designStore";
 import { useI18n } from "../../i18n";
+import { useKeyLayer } from "../../panels/primitives/keyLayers";
 import { isCurrentPreset, presetZoom, steppedZoom, ZOOM_PRESETS, zoomText } from "./zoom";
 
 export function ZoomControls() {
@@ -13,6 +14,7 @@ export function ZoomControls() {
   const [open, setOpen] = useState(false);
   const valueRef = useRef<HTMLButtonElement>(null);
   const listRef = useRef<HTMLDivElement>(null);
+  useKeyLayer(open, { onEscape: () => setOpen(false) });
 
   // A press outside the value and the list closes the list; listened to from the tick after it opens.
   useEffect(() => {

@@ -413,19 +413,19 @@ export const deDE: TranslationTable = {
   "help.faq_title": "Häufig gestellte Fragen",
   "help.faq_q1": "Wie füge ich meinem Design Formen hinzu?",
   "help.faq_a1":
-    "Wählen Sie in der linken Seitenleiste ein Formwerkzeug (Text, Rechteck, Kreis usw.) und klicken und ziehen Sie dann auf der Arbeitsfläche, um die Form zu erstellen.",
+    "Klicken Sie in der linken Seitenleiste auf einen Eintrag (Text, Pfadtext, Barcode, QR-Code, Tabelle, Form oder Bild): Das neue Objekt erscheint sofort auf dem Etikett. Ziehen Sie es an die gewünschte Stelle.",
   "help.faq_q2": "Wie ändere ich die Größe von Objekten?",
   "help.faq_a2":
-    "Wählen Sie ein Objekt aus und ziehen Sie an den Eckgriffen. Halten Sie dabei die Umschalttaste gedrückt, um die Proportionen beizubehalten.",
+    "Wählen Sie ein Objekt aus und ziehen Sie an den Griffen seines Rahmens. Ein Eckgriff behält die Proportionen bei; halten Sie die Umschalttaste gedrückt, um Breite und Höhe frei zu ändern. Mit dem Griff über dem Rahmen drehen Sie das Objekt.",
   "help.faq_q3": "Wie ändere ich die Eigenschaften eines Objekts?",
   "help.faq_a3":
-    "Wählen Sie ein Objekt aus und ändern Sie im Eigenschaftenbereich rechts Farben, Schriften, Größen und weitere Attribute.",
+    "Wählen Sie ein Objekt aus und ändern Sie im Eigenschaftenbereich neben der linken Seitenleiste Farben, Schriften, Größen und weitere Attribute.",
   "help.faq_q4": "Wie exportiere ich mein Design?",
   "help.faq_a4":
-    "Klicken Sie in der Kopfzeile auf „Exportieren“ oder verwenden Sie das Menü „Datei“, um als PNG oder PDF mit verschiedenen DPI-Einstellungen zu speichern.",
+    "Klicken Sie in der Kopfzeile auf „Exportieren“ und wählen Sie ein PNG-Bild, ein PDF-Dokument oder eine JSON-Designdatei; PNG und PDF werden mit 203, 300 oder 600 DPI erstellt.",
   "help.faq_q5": "Wie drucke ich meine Etiketten?",
   "help.faq_a5":
-    "Klicken Sie in der Kopfzeile auf „Drucken“, verbinden Sie Ihren WebUSB-Drucker und legen Sie Druckeinstellungen wie DPI und Protokoll fest.",
+    "Klicken Sie in der Kopfzeile auf „Drucken“, wählen Sie einen der Drucker dieses Computers und legen Sie das Druckprotokoll (den eigenen Treiber des Druckers oder eine Etikettendruckersprache), DPI, Kopien und Ränder fest.",
   "help.shortcuts_title": "Tastenkürzel",
   "help.shortcut_scroll": "Arbeitsfläche vergrößern/verkleinern",
   "help.shortcut_drag": "Arbeitsfläche verschieben / Objekte bewegen",

@@ -420,19 +420,19 @@ export const enUS = {
   "help.faq_title": "Frequently Asked Questions",
   "help.faq_q1": "How do I add shapes to my design?",
   "help.faq_a1":
-    "Use the left sidebar to select different shape tools (text, rectangle, circle, etc.), then click and drag on the canvas to create your shape.",
+    "Click an entry in the left sidebar (text, path text, barcode, QR code, table, shape or image): the new object appears on the label at once. Drag it to where it belongs.",
   "help.faq_q2": "How do I resize objects?",
   "help.faq_a2":
-    "Select an object and drag the corner handles to resize. Hold Shift while dragging to maintain proportions.",
+    "Select an object and drag the handles of its frame. A corner handle keeps the proportions; hold Shift to change width and height freely. The handle above the frame rotates the object.",
   "help.faq_q3": "How do I change object properties?",
   "help.faq_a3":
-    "Select an object and use the Properties panel on the right to modify colors, fonts, sizes, and other attributes.",
+    "Select an object and use the Properties panel beside the left sidebar to modify colors, fonts, sizes, and other attributes.",
   "help.faq_q4": "How do I export my design?",
   "help.faq_a4":
-    "Click the Export button in the header or use File menu to save as PNG or PDF with different DPI settings.",
+    "Click the Export button in the header and choose a PNG image, a PDF document or a JSON design file; PNG and PDF are made at 203, 300 or 600 DPI.",
   "help.faq_q5": "How do I print my labels?",
   "help.faq_a5":
-    "Click the Print button in the header, connect your WebUSB printer, and configure print settings like DPI and protocol.",
+    "Click the Print button in the header, choose one of this computer's printers and set the print protocol (the printer's own driver or a label printer language), DPI, copies and margins.",
   "help.shortcuts_title": "Keyboard Shortcuts",
   "help.shortcut_scroll": "Zoom in/out canvas",
   "help.shortcut_drag": "Pan canvas / Move objects",

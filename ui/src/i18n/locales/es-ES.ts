@@ -414,19 +414,19 @@ export const esES: TranslationTable = {
   "help.faq_title": "Preguntas frecuentes",
   "help.faq_q1": "¿Cómo añado formas a mi diseño?",
   "help.faq_a1":
-    "Elige una herramienta de forma (texto, rectángulo, círculo, etc.) en la barra lateral izquierda y haz clic y arrastra sobre el lienzo para crear la forma.",
+    "Haz clic en una entrada de la barra lateral izquierda (texto, texto en trazado, código de barras, código QR, tabla, forma o imagen): el nuevo objeto aparece al instante en la etiqueta. Arrástralo a su sitio.",
   "help.faq_q2": "¿Cómo cambio el tamaño de los objetos?",
   "help.faq_a2":
-    "Selecciona un objeto y arrastra los tiradores de las esquinas. Mantén pulsada Mayús mientras arrastras para conservar las proporciones.",
+    "Selecciona un objeto y arrastra los tiradores de su marco. Un tirador de esquina conserva las proporciones; mantén pulsada Mayús para cambiar libremente el ancho y el alto. El tirador situado encima del marco gira el objeto.",
   "help.faq_q3": "¿Cómo cambio las propiedades de un objeto?",
   "help.faq_a3":
-    "Selecciona un objeto y usa el panel Propiedades de la derecha para cambiar colores, fuentes, tamaños y otros atributos.",
+    "Selecciona un objeto y usa el panel Propiedades, junto a la barra lateral izquierda, para cambiar colores, fuentes, tamaños y otros atributos.",
   "help.faq_q4": "¿Cómo exporto mi diseño?",
   "help.faq_a4":
-    "Haz clic en el botón Exportar de la cabecera o usa el menú Archivo para guardarlo como PNG o PDF con distintas resoluciones.",
+    "Haz clic en el botón Exportar de la cabecera y elige una imagen PNG, un documento PDF o un archivo de diseño JSON; PNG y PDF se crean a 203, 300 o 600 DPI.",
   "help.faq_q5": "¿Cómo imprimo mis etiquetas?",
   "help.faq_a5":
-    "Haz clic en el botón Imprimir de la cabecera, conecta tu impresora WebUSB y configura opciones como la resolución y el protocolo.",
+    "Haz clic en el botón Imprimir de la cabecera, elige una de las impresoras de este ordenador y configura el protocolo de impresión (el controlador propio de la impresora o un lenguaje de impresora de etiquetas), los DPI, las copias y los márgenes.",
   "help.shortcuts_title": "Atajos de teclado",
   "help.shortcut_scroll": "Acercar/alejar el lienzo",
   "help.shortcut_drag": "Desplazar el lienzo / mover objetos",

@@ -414,19 +414,19 @@ export const frFR: TranslationTable = {
   "help.faq_title": "Questions fréquentes",
   "help.faq_q1": "Comment ajouter des formes à mon design ?",
   "help.faq_a1":
-    "Choisissez un outil de forme (texte, rectangle, cercle, etc.) dans la barre latérale gauche, puis cliquez et faites glisser sur le canevas pour créer la forme.",
+    "Cliquez sur une entrée de la barre latérale gauche (texte, texte sur tracé, code-barres, code QR, tableau, forme ou image) : le nouvel objet apparaît aussitôt sur l'étiquette. Faites-le glisser à sa place.",
   "help.faq_q2": "Comment redimensionner des objets ?",
   "help.faq_a2":
-    "Sélectionnez un objet et faites glisser les poignées d'angle. Maintenez Maj enfoncée pendant le glissement pour conserver les proportions.",
+    "Sélectionnez un objet et faites glisser les poignées de son cadre. Une poignée d'angle conserve les proportions ; maintenez Maj enfoncée pour changer librement la largeur et la hauteur. La poignée au-dessus du cadre fait pivoter l'objet.",
   "help.faq_q3": "Comment modifier les propriétés d'un objet ?",
   "help.faq_a3":
-    "Sélectionnez un objet et utilisez le panneau Propriétés à droite pour modifier les couleurs, les polices, les tailles et d'autres attributs.",
+    "Sélectionnez un objet et utilisez le panneau Propriétés, à côté de la barre latérale gauche, pour modifier les couleurs, les polices, les tailles et d'autres attributs.",
   "help.faq_q4": "Comment exporter mon design ?",
   "help.faq_a4":
-    "Cliquez sur le bouton Exporter de l'en-tête ou utilisez le menu Fichier pour enregistrer en PNG ou en PDF avec différentes résolutions.",
+    "Cliquez sur le bouton Exporter de l'en-tête et choisissez une image PNG, un document PDF ou un fichier de design JSON ; le PNG et le PDF sont créés à 203, 300 ou 600 DPI.",
   "help.faq_q5": "Comment imprimer mes étiquettes ?",
   "help.faq_a5":
-    "Cliquez sur le bouton Imprimer de l'en-tête, connectez votre imprimante WebUSB et réglez les paramètres d'impression comme la résolution et le protocole.",
+    "Cliquez sur le bouton Imprimer de l'en-tête, choisissez l'une des imprimantes de cet ordinateur et réglez le protocole d'impression (le pilote propre à l'imprimante ou un langage d'imprimante d'étiquettes), la résolution, le nombre de copies et les marges.",
   "help.shortcuts_title": "Raccourcis clavier",
   "help.shortcut_scroll": "Zoom avant/arrière sur le canevas",
   "help.shortcut_drag": "Déplacer le canevas / les objets",

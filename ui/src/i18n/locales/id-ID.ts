@@ -410,19 +410,19 @@ export const idID: TranslationTable = {
   "help.faq_title": "Pertanyaan Umum",
   "help.faq_q1": "Bagaimana cara menambahkan bentuk ke desain?",
   "help.faq_a1":
-    "Gunakan bilah sisi kiri untuk memilih alat bentuk (teks, persegi panjang, lingkaran, dll.), lalu klik dan seret di kanvas untuk membuat bentuk.",
+    "Klik salah satu entri di bilah sisi kiri (teks, teks jalur, barcode, kode QR, tabel, bentuk, atau gambar): objek baru langsung muncul di label. Seret objek ke tempatnya.",
   "help.faq_q2": "Bagaimana cara mengubah ukuran objek?",
   "help.faq_a2":
-    "Pilih objek, lalu seret gagang di sudutnya untuk mengubah ukuran. Tahan Shift sambil menyeret agar proporsinya tetap.",
+    "Pilih objek, lalu seret gagang pada bingkainya. Gagang sudut mempertahankan proporsi; tahan Shift untuk mengubah lebar dan tinggi secara bebas. Gagang di atas bingkai memutar objek.",
   "help.faq_q3": "Bagaimana cara mengubah properti objek?",
   "help.faq_a3":
-    "Pilih objek, lalu gunakan panel Properti di sebelah kanan untuk mengubah warna, font, ukuran, dan atribut lainnya.",
+    "Pilih objek, lalu gunakan panel Properti di samping bilah sisi kiri untuk mengubah warna, font, ukuran, dan atribut lainnya.",
   "help.faq_q4": "Bagaimana cara mengekspor desain?",
   "help.faq_a4":
-    "Klik tombol Ekspor di header atau gunakan menu File untuk menyimpan sebagai PNG atau PDF dengan pengaturan DPI yang berbeda.",
+    "Klik tombol Ekspor di header, lalu pilih gambar PNG, dokumen PDF, atau file desain JSON; PNG dan PDF dibuat pada 203, 300, atau 600 DPI.",
   "help.faq_q5": "Bagaimana cara mencetak label?",
   "help.faq_a5":
-    "Klik tombol Cetak di header, hubungkan printer WebUSB Anda, lalu atur pengaturan cetak seperti DPI dan protokol.",
+    "Klik tombol Cetak di header, pilih salah satu printer komputer ini, lalu atur protokol cetak (driver printer itu sendiri atau bahasa printer label), DPI, jumlah salinan, dan margin.",
   "help.shortcuts_title": "Pintasan Keyboard",
   "help.shortcut_scroll": "Perbesar/perkecil kanvas",
   "help.shortcut_drag": "Geser kanvas / pindahkan objek",

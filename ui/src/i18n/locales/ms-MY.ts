@@ -412,19 +412,19 @@ export const msMY: TranslationTable = {
   "help.faq_title": "Soalan Lazim",
   "help.faq_q1": "Bagaimanakah cara menambah bentuk pada reka bentuk saya?",
   "help.faq_a1":
-    "Gunakan bar sisi kiri untuk memilih alat bentuk (teks, segi empat tepat, bulatan dan lain-lain), kemudian klik dan seret pada kanvas untuk mencipta bentuk.",
+    "Klik satu entri pada bar sisi kiri (teks, teks laluan, kod bar, kod QR, jadual, bentuk atau imej): objek baharu terus muncul pada label. Seret objek itu ke tempatnya.",
   "help.faq_q2": "Bagaimanakah cara mengubah saiz objek?",
   "help.faq_a2":
-    "Pilih objek dan seret pemegang di sudut untuk mengubah saiznya. Tahan Shift semasa menyeret untuk mengekalkan nisbah.",
+    "Pilih objek dan seret pemegang pada bingkainya. Pemegang sudut mengekalkan nisbah; tahan Shift untuk mengubah lebar dan tinggi dengan bebas. Pemegang di atas bingkai memutarkan objek.",
   "help.faq_q3": "Bagaimanakah cara menukar sifat objek?",
   "help.faq_a3":
-    "Pilih objek dan gunakan panel Sifat di sebelah kanan untuk menukar warna, fon, saiz dan atribut lain.",
+    "Pilih objek dan gunakan panel Sifat di sebelah bar sisi kiri untuk menukar warna, fon, saiz dan atribut lain.",
   "help.faq_q4": "Bagaimanakah cara mengeksport reka bentuk saya?",
   "help.faq_a4":
-    "Klik butang Eksport pada pengepala atau gunakan menu Fail untuk menyimpan sebagai PNG atau PDF dengan tetapan DPI yang berbeza.",
+    "Klik butang Eksport pada pengepala dan pilih imej PNG, dokumen PDF atau fail reka bentuk JSON; PNG dan PDF dihasilkan pada 203, 300 atau 600 DPI.",
   "help.faq_q5": "Bagaimanakah cara mencetak label saya?",
   "help.faq_a5":
-    "Klik butang Cetak pada pengepala, sambungkan pencetak WebUSB anda dan tetapkan pilihan cetakan seperti DPI dan protokol.",
+    "Klik butang Cetak pada pengepala, pilih salah satu pencetak komputer ini dan tetapkan protokol cetakan (pemacu pencetak itu sendiri atau bahasa pencetak label), DPI, bilangan salinan dan jidar.",
   "help.shortcuts_title": "Pintasan Papan Kekunci",
   "help.shortcut_scroll": "Zum masuk/keluar kanvas",
   "help.shortcut_drag": "Anjak kanvas / Alih objek",

@@ -414,19 +414,19 @@ export const ptPT: TranslationTable = {
   "help.faq_title": "Perguntas frequentes",
   "help.faq_q1": "Como adiciono formas ao meu design?",
   "help.faq_a1":
-    "Escolha uma ferramenta de forma (texto, retângulo, círculo, etc.) na barra lateral esquerda e, em seguida, clique e arraste na área de desenho para criar a forma.",
+    "Clique numa entrada da barra lateral esquerda (texto, texto em caminho, código de barras, código QR, tabela, forma ou imagem): o novo objeto aparece de imediato na etiqueta. Arraste-o para o seu lugar.",
   "help.faq_q2": "Como redimensiono objetos?",
   "help.faq_a2":
-    "Selecione um objeto e arraste as alças dos cantos. Mantenha premida a tecla Shift enquanto arrasta para manter as proporções.",
+    "Selecione um objeto e arraste as alças da sua moldura. Uma alça de canto mantém as proporções; mantenha premida a tecla Shift para alterar livremente a largura e a altura. A alça por cima da moldura roda o objeto.",
   "help.faq_q3": "Como altero as propriedades de um objeto?",
   "help.faq_a3":
-    "Selecione um objeto e utilize o painel Propriedades à direita para alterar cores, tipos de letra, tamanhos e outros atributos.",
+    "Selecione um objeto e utilize o painel Propriedades, junto à barra lateral esquerda, para alterar cores, tipos de letra, tamanhos e outros atributos.",
   "help.faq_q4": "Como exporto o meu design?",
   "help.faq_a4":
-    "Clique no botão Exportar no cabeçalho ou utilize o menu Ficheiro para guardar como PNG ou PDF com diferentes definições de DPI.",
+    "Clique no botão Exportar no cabeçalho e escolha uma imagem PNG, um documento PDF ou um ficheiro de design JSON; o PNG e o PDF são criados a 203, 300 ou 600 DPI.",
   "help.faq_q5": "Como imprimo as minhas etiquetas?",
   "help.faq_a5":
-    "Clique no botão Imprimir no cabeçalho, ligue a sua impressora WebUSB e configure as definições de impressão, como o DPI e o protocolo.",
+    "Clique no botão Imprimir no cabeçalho, escolha uma das impressoras deste computador e defina o protocolo de impressão (o controlador próprio da impressora ou uma linguagem de impressora de etiquetas), o DPI, as cópias e as margens.",
   "help.shortcuts_title": "Atalhos de teclado",
   "help.shortcut_scroll": "Ampliar/reduzir a área de desenho",
   "help.shortcut_drag": "Deslocar a área de desenho / mover objetos",

@@ -410,19 +410,19 @@ export const viVN: TranslationTable = {
   "help.faq_title": "Câu hỏi thường gặp",
   "help.faq_q1": "Làm thế nào để thêm hình vào thiết kế?",
   "help.faq_a1":
-    "Dùng thanh bên trái để chọn công cụ hình (văn bản, hình chữ nhật, hình tròn, v.v.), sau đó nhấp và kéo trên khung vẽ để tạo hình.",
+    "Nhấp một mục trên thanh bên trái (văn bản, văn bản theo đường, mã vạch, mã QR, bảng, hình hoặc ảnh): đối tượng mới xuất hiện ngay trên nhãn. Kéo nó đến đúng vị trí.",
   "help.faq_q2": "Làm thế nào để đổi kích thước đối tượng?",
   "help.faq_a2":
-    "Chọn một đối tượng rồi kéo các tay nắm ở góc để đổi kích thước. Giữ Shift trong khi kéo để giữ nguyên tỷ lệ.",
+    "Chọn một đối tượng rồi kéo các tay nắm trên khung của nó. Tay nắm ở góc giữ nguyên tỷ lệ; giữ Shift để thay đổi tự do chiều rộng và chiều cao. Tay nắm phía trên khung dùng để xoay đối tượng.",
   "help.faq_q3": "Làm thế nào để thay đổi thuộc tính đối tượng?",
   "help.faq_a3":
-    "Chọn một đối tượng và dùng bảng Thuộc tính ở bên phải để thay đổi màu sắc, phông chữ, kích thước và các thuộc tính khác.",
+    "Chọn một đối tượng và dùng bảng Thuộc tính bên cạnh thanh bên trái để thay đổi màu sắc, phông chữ, kích thước và các thuộc tính khác.",
   "help.faq_q4": "Làm thế nào để xuất thiết kế?",
   "help.faq_a4":
-    "Nhấp nút Xuất trên thanh tiêu đề hoặc dùng menu Tệp để lưu dưới dạng PNG hoặc PDF với các mức DPI khác nhau.",
+    "Nhấp nút Xuất trên thanh tiêu đề và chọn ảnh PNG, tài liệu PDF hoặc tệp thiết kế JSON; PNG và PDF được tạo ở 203, 300 hoặc 600 DPI.",
   "help.faq_q5": "Làm thế nào để in nhãn?",
   "help.faq_a5":
-    "Nhấp nút In trên thanh tiêu đề, kết nối máy in WebUSB và thiết lập các tùy chọn in như DPI và giao thức.",
+    "Nhấp nút In trên thanh tiêu đề, chọn một máy in của máy tính này và thiết lập giao thức in (trình điều khiển riêng của máy in hoặc một ngôn ngữ máy in nhãn), DPI, số bản và lề.",
   "help.shortcuts_title": "Phím tắt",
   "help.shortcut_scroll": "Phóng to/thu nhỏ khung vẽ",
   "help.shortcut_drag": "Kéo khung vẽ / di chuyển đối tượng",

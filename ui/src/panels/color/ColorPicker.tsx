@@ -3,6 +3,7 @@
 import { useEffect, useState } from "react";
 import { useI18n } from "../../i18n";
 import { Input } from "../primitives";
+import { useKeyLayer } from "../primitives/keyLayers";
 import { channelsOf, colorSwatches, entryTextOf, isHexColor, withChannel, type Channel } from "./colorValues";
 
 export interface ColorPickerProps {
@@ -49,6 +50,7 @@ function ChannelField({ channel, label, entryText, onColor }: { channel: Channel
 export function ColorPicker({ value, onChange, title, className }: ColorPickerProps) {
   const { t } = useI18n();
   const [open, setOpen] = useState(false);
+  useKeyLayer(open, { onEscape: () => setOpen(false) });
   const [entryText, setEntryText] = useState(entryTextOf(value));
   useEffect(() => setEntryText(entryTextOf(value)), [value]);
   const transparent = value === "transparent";

@@ -17,6 +17,7 @@ import { useDesignStore } from "../../editor/store/designStore";
 import { uiStore, useUiStore } from "../../editor/store/uiStore";
 import type { ContextMenuAction } from "../../editor/store/layerOrder";
 import { useI18n, type TranslationKey } from "../../i18n";
+import { useKeyLayer } from "../primitives/keyLayers";
 import { contextMenuContent, type ContextEntry } from "./contextEntries";
 import { usePressOutside } from "./usePressOutside";
 
@@ -44,6 +45,8 @@ export function ContextMenu({ offsetX, offsetY, onAction }: { offsetX: number; o
   const box = useRef<HTMLDivElement>(null);
   // A press or a wheel turn outside the menu closes it.
   usePressOutside(box, visible, CLOSING_EVENTS, closeMenu);
+  // Escape closes the menu alone; the selection stays.
+  useKeyLayer(visible, { onEscape: closeMenu });
   if (!visible) return null;
 
   const content = contextMenuContent(shapes, selectedShapes);

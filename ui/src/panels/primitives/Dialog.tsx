@@ -1,27 +1,24 @@
 // A modal dialog: the dimmed overlay and its content, closed by Escape or a
 // click on the dimmed area unless it is only to be closed by its own
 // button; and the header, footer, title and description
-// blocks that dialogs are laid out with.
-import { forwardRef, isValidElement, useEffect, type HTMLAttributes, type ReactNode } from "react";
+// blocks that dialogs are laid out with. While open it holds the keyboard:
+// the editor's shortcuts do not act behind it.
+import { forwardRef, isValidElement, type HTMLAttributes, type ReactNode } from "react";
 import { DialogContent } from "./DialogContent";
+import { useKeyLayer } from "./keyLayers";
 
 export interface DialogProps {
   open: boolean;
   onOpenChange: (open: boolean) => void;
   /** False: neither Escape nor a click on the dimmed area closes the dialog. */
   dismissible?: boolean;
+  /** What Escape does instead of `onOpenChange(false)`: for dialogs that a click beside them leaves open. */
+  onEscape?: () => void;
   children?: ReactNode;
 }
 
-export function Dialog({ open, onOpenChange, dismissible = true, children }: DialogProps) {
-  useEffect(() => {
-    if (!open || !dismissible) return;
-    const onKeyDown = (event: KeyboardEvent) => {
-      if (event.key === "Escape") onOpenChange(false);
-    };
-    document.addEventListener("keydown", onKeyDown);
-    return () => document.removeEventListener("keydown", onKeyDown);
-  }, [open, onOpenChange, dismissible]);
+export function Dialog({ open, onOpenChange, dismissible = true, onEscape, children }: DialogProps) {
+  useKeyLayer(open, { onEscape: dismissible ? (onEscape ?? (() => onOpenChange(false))) : undefined });
 
   if (!open) return null;
   const isContent = isValidElement(children) && children.type === DialogContent;

@@ -10,7 +10,7 @@ const ignoreClose = () => {};
 
 export function ModalPanel({ open, title, onClose, testId, children }: { open: boolean; title: string; onClose: () => void; testId: string; children: ReactNode }) {
   return (
-    <Dialog open={open} onOpenChange={ignoreClose}>
+    <Dialog open={open} onOpenChange={ignoreClose} dismissible={false}>
       <div role="dialog" aria-label={title} data-testid={testId} className="flex max-h-[90vh] w-[800px] max-w-[90vw] flex-col rounded-lg bg-white shadow-xl">
         <div className="flex items-center justify-between border-b border-gray-200 p-4">
           <h2 className="text-xl font-bold text-gray-800">{title}</h2>

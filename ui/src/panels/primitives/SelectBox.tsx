@@ -1,9 +1,10 @@
 // A drop-down select: the list opens in the document body above or below the
 // field, follows scrolling, and answers the arrow keys, Enter, Escape and
-// type-ahead.
+// type-ahead, which then go nowhere else.
 import { Check, ChevronDown } from "lucide-react";
 import { useEffect, useLayoutEffect, useRef, useState, type CSSProperties } from "react";
 import { createPortal } from "react-dom";
+import { useKeyLayer } from "./keyLayers";
 import { splitSizeClasses } from "./numberStep";
 import { movedHighlight, typeAhead } from "./typeAhead";
 
@@ -95,9 +96,10 @@ export function SelectBox<T>({
     };
   }, [open, placement]);
 
-  useEffect(() => {
-    if (!open) return;
-    const onKey = (event: KeyboardEvent) => {
+  // The open list holds the keyboard: Escape closes the list alone, and no key reaches the editor.
+  useKeyLayer(open, {
+    onEscape: close,
+    onKey: (event) => {
       const { options: list, highlight: h } = latest.current;
       if (event.key === "ArrowDown" || event.key === "ArrowUp") {
         event.preventDefault();
@@ -106,9 +108,6 @@ export function SelectBox<T>({
         event.preventDefault();
         const option = list[h];
         if (option && !option.disabled) choose(option);
-      } else if (event.key === "Escape") {
-        event.preventDefault();
-        close();
       } else if (event.key.length === 1 && !event.ctrlKey && !event.metaKey && !event.altKey) {
         event.preventDefault();
         clearTimeout(bufferReset.current);
@@ -117,10 +116,8 @@ export function SelectBox<T>({
         setHighlight(found.highlight);
         bufferReset.current = setTimeout(() => (buffer.current = ""), TYPE_AHEAD_RESET_MS);
       }
-    };
-    document.addEventListener("keydown", onKey);
-    return () => document.removeEventListener("keydown", onKey);
-  }, [open]);
+    },
+  });
 
   useEffect(() => () => clearTimeout(bufferReset.current), []);
 

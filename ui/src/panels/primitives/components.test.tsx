@@ -3,6 +3,7 @@ import { act, useState, type ChangeEvent } from "react";
 import { createRoot, type Root } from "react-dom/client";
 import { afterEach, beforeEach, describe, expect, it, vi, type MockInstance } from "vitest";
 import { Dialog, DialogContent, Input, SelectBox, confirmQuestion, showError } from "./index";
+import { isKeyLayerOpen } from "./keyLayers";
 
 declare global {
   var IS_REACT_ACT_ENVIRONMENT: boolean;
@@ -197,6 +198,58 @@ describe("SelectBox", () => {
     expect([list.style.bottom !== "", list.style.top]).toEqual([true, ""]);
     press(document.querySelectorAll('[role="option"]')[3], "mousedown");
     expect(document.querySelector("button")!.textContent).toBe("Cherry");
+  });
+});
+
+describe("keys of open lists and dialogs", () => {
+  const options = [{ value: "a", label: "Apple" }, { value: "b", label: "Banana" }];
+  const list = () => document.querySelector('[role="listbox"]');
+
+  it("Escape closes a list open in a dialog, and only then the dialog; nothing holds the keys afterwards", () => {
+    const onOpenChange = vi.fn();
+    render(
+      <Dialog open onOpenChange={onOpenChange}>
+        <DialogContent draggable={false}>
+          <SelectBox options={options} value="a" onChange={() => {}} />
+        </DialogContent>
+      </Dialog>,
+    );
+    press(document.querySelector('[aria-haspopup="listbox"]')!);
+    key("Escape");
+    expect([list(), onOpenChange.mock.calls]).toEqual([null, []]);
+    expect(isKeyLayerOpen()).toBe(true);
+    key("Escape");
+    expect(onOpenChange.mock.calls).toEqual([[false]]);
+    render(<Dialog open={false} onOpenChange={onOpenChange} />);
+    expect(isKeyLayerOpen()).toBe(false);
+  });
+
+  it("a key that a control has handled reaches no open list or dialog", () => {
+    const onOpenChange = vi.fn();
+    render(
+      <Dialog open onOpenChange={onOpenChange}>
+        <DialogContent draggable={false}>
+          <input onKeyDown={(event) => event.preventDefault()} />
+        </DialogContent>
+      </Dialog>,
+    );
+    act(() => {
+      document.querySelector("input")!.dispatchEvent(new KeyboardEvent("keydown", { key: "Escape", bubbles: true, cancelable: true }));
+    });
+    expect(onOpenChange).not.toHaveBeenCalled();
+  });
+
+  it("a dialog's own Escape action replaces closing, and a dialog that ignores Escape still takes the key", () => {
+    const onEscape = vi.fn();
+    const onOpenChange = vi.fn();
+    render(<Dialog open onOpenChange={onOpenChange} onEscape={onEscape} />);
+    const first = new KeyboardEvent("keydown", { key: "Escape", bubbles: true, cancelable: true });
+    act(() => void document.dispatchEvent(first));
+    expect([onEscape.mock.calls.length, onOpenChange.mock.calls.length, first.defaultPrevented]).toEqual([1, 0, true]);
+    render(<Dialog open onOpenChange={onOpenChange} dismissible={false} />);
+    const second = new KeyboardEvent("keydown", { key: "Escape", bubbles: true, cancelable: true });
+    act(() => void document.dispatchEvent(second));
+    expect([onOpenChange.mock.calls.length, second.defaultPrevented]).toEqual([0, true]);
   });
 });
 

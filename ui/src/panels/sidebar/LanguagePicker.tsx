@@ -1,10 +1,12 @@
 // The language list: a small modal of the fourteen interface languages,
-// each named in its own language.
+// each named in its own language. A click beside it or Escape closes it.
 import { Check, Languages } from "lucide-react";
 import { useI18n, type TranslationKey } from "../../i18n";
+import { useKeyLayer } from "../primitives/keyLayers";
 
 export function LanguagePicker({ onClose }: { onClose: () => void }) {
   const { t, lang, setLanguage, getSupportedLanguages } = useI18n();
+  useKeyLayer(true, { onEscape: onClose });
   return (
     <div className="fixed inset-0 z-50 flex items-center justify-center bg-black/50" onClick={onClose}>
       <div role="dialog" aria-label={t("sidebar.language")} className="w-72 rounded-2xl bg-white shadow-xl" onClick={(event) => event.stopPropagation()}>
