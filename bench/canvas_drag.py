@@ -11,6 +11,12 @@ page records, from press to release: the interval between animation frames,
 the time of each draw of the layer, and the time the page spends handling
 each pointer movement (from the window's capture phase to the end of its
 bubble phase, which takes in Konva's drag, the snapping and the node moves).
+
+The floor: the same drags under the same driver on a plain Konva stage laid
+over the program's canvas in the same page, holding copies of the same
+shape nodes (all draggable, as the program's are) and a Konva Transformer
+around the dragged selection, with no program code listening. The ratio is
+the program's mean pointer-move handling over the floor's, from one run.
 Software rendering under Xvfb: figures are for comparison between versions,
 not for a real display."""
 
@@ -47,7 +53,7 @@ def shapes(count=200):
 
 
 RECORDER = """
-    const layer = Konva.stages[0].getLayers()[0];
+    const layer = Konva.stages[arguments[0]].getLayers()[0];
     const rec = {frames: [], draws: [], moves: [], running: true};
     let drawStart = 0, moveStart = 0;
     layer.on('beforeDraw.bench', () => { drawStart = performance.now(); });
@@ -75,6 +81,47 @@ COLLECT = """
 """
 
 
+# A plain Konva stage over the program's canvas: copies of its shape nodes at
+# the same zoom and place, and a Transformer around the selected copies.
+FLOOR_UP = """
+    const [selected] = arguments;
+    const stage = Konva.stages[0], layer = stage.getLayers()[0];
+    const box = stage.container().getBoundingClientRect();
+    const host = document.createElement('div');
+    host.id = '__dragFloor';
+    host.style.cssText = `position:fixed;left:${box.left}px;top:${box.top}px;width:${box.width}px;`
+      + `height:${box.height}px;z-index:2147483647;background:#e5e7eb`;
+    document.body.append(host);
+    const floor = new Konva.Stage({container: host, width: stage.width(), height: stage.height(),
+                                   x: stage.x(), y: stage.y(), scaleX: stage.scaleX(), scaleY: stage.scaleY()});
+    const floorLayer = new Konva.Layer();
+    floor.add(floorLayer);
+    const copies = new Map();
+    for (const node of layer.getChildren()) {
+      if (!node.hasName('canvas-shape')) continue;
+      const copy = node.clone();
+      floorLayer.add(copy);
+      copies.set(copy.id(), copy);
+    }
+    floorLayer.add(new Konva.Transformer({nodes: selected.map((id) => copies.get(id))}));
+    floorLayer.draw();
+    return Konva.stages.indexOf(floor);
+"""
+
+FLOOR_DOWN = """
+    const host = document.getElementById('__dragFloor');
+    Konva.stages.find((s) => s.container() === host).destroy();
+    host.remove();
+    return null;
+"""
+
+FLOOR_NODE = """
+    const host = document.getElementById('__dragFloor');
+    const node = Konva.stages.find((s) => s.container() === host).findOne('#' + arguments[0]);
+    return {x: node.x(), y: node.y()};
+"""
+
+
 def summary(name, values):
     if not values:
         return f"  {name:<26} none"
@@ -89,11 +136,27 @@ def run_drag(page, selected, moves):
             "arguments[0].forEach((id) => s.selectShape(id, true)); return null", selected)
     lead = page.record(selected[0])
     start = page.screen(lead["x"], lead["y"])
-    page.js(RECORDER)
+    page.js(RECORDER, 0)
     page.actions(drag_ticks(start, (start[0] + 250, start[1] + 120), steps=moves, hold=False))
     page.release()
     figures = page.js(COLLECT)
     wait_for(lambda: page.record(selected[0])["x"] != lead["x"], 5, "the drag to be written")
+    return figures
+
+
+def run_floor_drag(page, selected, moves):
+    """The same drag on the plain Konva floor."""
+    lead = page.record(selected[0])
+    start = page.screen(lead["x"], lead["y"])
+    floor = page.js(FLOOR_UP, selected)
+    page.js(RECORDER, floor)
+    page.actions(drag_ticks(start, (start[0] + 250, start[1] + 120), steps=moves, hold=False))
+    page.release()
+    figures = page.js(COLLECT)
+    moved = page.js(FLOOR_NODE, selected[0])
+    page.js(FLOOR_DOWN)
+    if moved["x"] == lead["x"]:
+        raise SystemExit("the floor's drag did not move its shape")
     return figures
 
 
@@ -116,10 +179,17 @@ def main():
         print(f"canvas drag, 200 shapes on a 100 x 100 mm label, zoom {v['scale']}, {moves} pointer moves")
         for title, selected in [("one shape", ["s21"]), ("twenty shapes", [f"s{i}" for i in range(40, 60)])]:
             figures = run_drag(page, selected, moves)
+            floor = run_floor_drag(page, selected, moves)
             print(f"drag of {title}:")
             print(summary("frame interval", figures["frames"]))
             print(summary("layer draw", figures["draws"]))
             print(summary("pointer move handling", figures["moves"]))
+            print(summary("floor: frame interval", floor["frames"]))
+            print(summary("floor: layer draw", floor["draws"]))
+            print(summary("floor: pointer move", floor["moves"]))
+            if figures["moves"] and floor["moves"]:
+                ratio = statistics.fmean(figures["moves"]) / statistics.fmean(floor["moves"])
+                print(f"  pointer move handling over the plain Konva floor: {ratio:.2f}")
         driver.end()
     finally:
         driver.stop()

@@ -77,9 +77,8 @@ class CanvasPage:
         self.js("window.vorpinEditor.designStore.getState().loadDesign(arguments[0]); return null", shapes)
         ids = [s["id"] for s in shapes if s.get("visible", True)]
         wait_for(lambda: self.js("""
-            const layer = Konva.stages[0].getLayers()[0];
-            return arguments[0].every((id) => layer.getChildren().some((n) => n.id() === id));""", ids), 10,
-                 "the shape nodes")
+            const drawn = new Set(Konva.stages[0].getLayers()[0].getChildren().map((n) => n.id()));
+            return arguments[0].every((id) => drawn.has(id));""", ids), 10, "the shape nodes")
 
     def settle(self):
         """Returns once the fonts are in and two frames have passed, so pending text fits have run."""

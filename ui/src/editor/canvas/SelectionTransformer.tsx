@@ -7,8 +7,9 @@ import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { Transformer } from "react-konva";
 import { designStore, useDesignStore } from "../store/designStore";
 import { uiStore } from "../store/uiStore";
+import { coalesceFrameUpdates } from "./frameUpdates";
 import { isRenderingLabelPicture } from "./labelPicture";
-import { findShapeNode } from "./shapeNodes";
+import { shapeNodesById } from "./shapeNodes";
 import { acceptFrame, contextButtonPlace, handleSettings, selectionFacts, transformChanges, type Frame } from "./transformFrame";
 
 const ROTATION_SNAPS = [0, 45, 90, 135, 180, 225, 270, 315];
@@ -48,6 +49,9 @@ export function SelectionTransformer() {
   const frameRule = useRef({ zoom, allLines: facts.allLines });
   frameRule.current = { zoom, allLines: facts.allLines };
 
+  // Before the first attaching, so that no change of thousands of nodes recomputes the frame thousands of times.
+  useEffect(() => (ref.current ? coalesceFrameUpdates(ref.current) : undefined), []);
+
   // Attaching: the nodes of the selected shapes, in selection order.
   useEffect(() => {
     const transformer = ref.current;
@@ -55,8 +59,9 @@ export function SelectionTransformer() {
     if (!transformer || !layer) return;
     const nodes: Konva.Node[] = [];
     const missing: string[] = [];
+    const nodesById = shapeNodesById(layer);
     for (const id of selectedIds) {
-      const node = findShapeNode(layer, id);
+      const node = nodesById.get(id);
       if (node) nodes.push(node);
       else missing.push(id);
     }
@@ -68,7 +73,9 @@ export function SelectionTransformer() {
       // A picture draws the stage at scale 1 with the handles hidden: not a state to show.
       if (isRenderingLabelPicture()) return;
       placeContextButton(transformer);
-      if (missing.some((id) => findShapeNode(layer, id))) setAttachRound((round) => round + 1);
+      if (missing.length === 0) return;
+      const drawn = shapeNodesById(layer);
+      if (missing.some((id) => drawn.has(id))) setAttachRound((round) => round + 1);
     };
     const onTransform = () => {
       writeBack(transformer, false);

@@ -13,7 +13,7 @@ function fakeNodes(shapes: Shape[]): DragNodes & { at: Map<string, Point> } {
   return { at, position: (id) => at.get(id), place: (id, p) => void at.set(id, { ...p }) };
 }
 
-const sceneOf = (shapes: Shape[]): SnapScene => ({ shapes, labelWidth: 200, labelHeight: 100, margin: 0 });
+const sceneOf = (shapes: readonly Shape[]): SnapScene => ({ shapes, labelWidth: 200, labelHeight: 100, margin: 0 });
 
 describe("dragStartVerdict", () => {
   const doc: DragDocument = { shapes: [rect("a", 30, 30), rect("b", 80, 30)], selectedShapes: ["a"] };
@@ -33,10 +33,10 @@ describe("a drag of the selection", () => {
     const doc: DragDocument = { shapes, selectedShapes: ["a", "b"] };
     const nodes = fakeNodes(shapes);
     const session = idleDragSession();
-    beginDrag(session, doc, "shapes", { x: 30, y: 30 });
+    beginDrag(session, doc, "shapes", { x: 30, y: 30 }, sceneOf(doc.shapes));
     // Konva drags node b by itself; the step puts everything where the logic wants it.
     nodes.place("b", { x: 999, y: 999 });
-    const guides = dragStep(session, doc, sceneOf(shapes), { x: 99, y: 35 }, nodes);
+    const guides = dragStep(session, doc, { x: 99, y: 35 }, nodes);
     // The lead's centre went to 99 and snapped onto the label's centre line at 100.
     expect(guides?.vertical).toEqual([100]);
     expect(nodes.at.get("a")).toEqual({ x: 100, y: 35 });
@@ -55,7 +55,7 @@ describe("a drag of the selection", () => {
     const doc: DragDocument = { shapes, selectedShapes: ["a"] };
     const nodes = fakeNodes(shapes);
     const session = idleDragSession();
-    beginDrag(session, doc, "shapes", { x: 0, y: 0 });
+    beginDrag(session, doc, "shapes", { x: 0, y: 0 }, sceneOf(doc.shapes));
     const steps: [number, number][] = [
       [8, 100], // 98: within 3 px, snaps to 100
       [13, 100], // 103: held within 6 px
@@ -63,7 +63,7 @@ describe("a drag of the selection", () => {
       [16, 106], // 106: lets go
     ];
     for (const [pointerX, expectedX] of steps) {
-      dragStep(session, doc, sceneOf(shapes), { x: pointerX, y: 0 }, nodes);
+      dragStep(session, doc, { x: pointerX, y: 0 }, nodes);
       expect(nodes.at.get("a")!.x).toBeCloseTo(expectedX, 9);
     }
   });
@@ -73,9 +73,9 @@ describe("a drag of the selection", () => {
     const doc: DragDocument = { shapes, selectedShapes: ["locked", "a"] };
     const nodes = fakeNodes(shapes);
     const session = idleDragSession();
-    beginDrag(session, doc, "shapes", { x: 0, y: 0 });
+    beginDrag(session, doc, "shapes", { x: 0, y: 0 }, sceneOf(doc.shapes));
     nodes.place("locked", { x: 70, y: 70 });
-    dragStep(session, doc, sceneOf(shapes), { x: 10, y: 5 }, nodes);
+    dragStep(session, doc, { x: 10, y: 5 }, nodes);
     expect(nodes.at.get("a")).toEqual({ x: 40, y: 35 });
     expect(nodes.at.get("locked")).toEqual({ x: 60, y: 60 });
     expect(endDrag(session, doc, nodes, "a")).toEqual([{ id: "a", props: { x: 40, y: 35 } }]);
@@ -86,9 +86,9 @@ describe("a drag of the selection", () => {
     const doc: DragDocument = { shapes, selectedShapes: ["a"] };
     const nodes = fakeNodes(shapes);
     const session = idleDragSession();
-    beginDrag(session, doc, "shapes", { x: 0, y: 0 });
-    dragStep(session, doc, sceneOf(shapes), { x: 20, y: 20 }, nodes);
-    dragStep(session, doc, sceneOf(shapes), { x: 0, y: 0 }, nodes);
+    beginDrag(session, doc, "shapes", { x: 0, y: 0 }, sceneOf(doc.shapes));
+    dragStep(session, doc, { x: 20, y: 20 }, nodes);
+    dragStep(session, doc, { x: 0, y: 0 }, nodes);
     expect(endDrag(session, doc, nodes, "a")).toBeNull();
   });
 
@@ -96,16 +96,16 @@ describe("a drag of the selection", () => {
     const shapes = [rect("a", 30, 30)];
     const doc: DragDocument = { shapes, selectedShapes: ["a"] };
     const session = idleDragSession();
-    beginDrag(session, doc, "shapes", { x: 5, y: 5 });
-    expect(dragStep(session, doc, sceneOf(shapes), { x: 5, y: 5 }, fakeNodes(shapes))).toBeNull();
+    beginDrag(session, doc, "shapes", { x: 5, y: 5 }, sceneOf(doc.shapes));
+    expect(dragStep(session, doc, { x: 5, y: 5 }, fakeNodes(shapes))).toBeNull();
   });
 
   it("a second start within the gesture keeps the first lead and pointer", () => {
     const shapes = [rect("a", 30, 30), rect("b", 60, 40)];
     const doc: DragDocument = { shapes, selectedShapes: ["a", "b"] };
     const session = idleDragSession();
-    beginDrag(session, doc, "shapes", { x: 1, y: 1 });
-    beginDrag(session, { ...doc, selectedShapes: ["b"] }, "shapes", { x: 50, y: 50 });
+    beginDrag(session, doc, "shapes", { x: 1, y: 1 }, sceneOf(doc.shapes));
+    beginDrag(session, { ...doc, selectedShapes: ["b"] }, "shapes", { x: 50, y: 50 }, sceneOf(doc.shapes));
     expect(session.leadId).toBe("a");
     expect(session.lastPointer).toEqual({ x: 1, y: 1 });
   });
@@ -117,8 +117,8 @@ describe("drags that must not move shapes", () => {
     const doc: DragDocument = { shapes, selectedShapes: ["locked"] };
     const nodes = fakeNodes(shapes);
     const session = idleDragSession();
-    beginDrag(session, doc, dragStartVerdict(doc, null) as "pan", { x: 0, y: 0 });
-    expect(dragStep(session, doc, sceneOf(shapes), { x: 30, y: 30 }, nodes)).toBeNull();
+    beginDrag(session, doc, dragStartVerdict(doc, null) as "pan", { x: 0, y: 0 }, sceneOf(doc.shapes));
+    expect(dragStep(session, doc, { x: 30, y: 30 }, nodes)).toBeNull();
     expect(endDrag(session, doc, nodes, null)).toBeNull();
     expect(nodes.at.get("locked")).toEqual({ x: 60, y: 60 });
   });
@@ -141,7 +141,7 @@ describe("drags that must not move shapes", () => {
     const shapes = [rect("locked", 60, 60, { locked: true })];
     const doc: DragDocument = { shapes, selectedShapes: ["locked"] };
     const session = idleDragSession();
-    beginDrag(session, doc, "shapes", { x: 0, y: 0 });
+    beginDrag(session, doc, "shapes", { x: 0, y: 0 }, sceneOf(doc.shapes));
     expect(session.mode).toBe("pan");
   });
 });

@@ -3,9 +3,10 @@
 // is one undo step. The lead shape snaps (see snapping.ts) and the other
 // selected shapes keep their offsets to it.
 import type { Shape } from "../model/shape";
+import { idSetOf, shapesById } from "../model/shapeLookup";
 import type { ShapeChange } from "../store/designStore";
 import type { Point } from "./geometry";
-import { computeSnap, emptySnapMemory, type SnapGuides, type SnapMemory, type SnapScene } from "./snapping";
+import { emptySnapMemory, snapAgainst, snapTargets, type SnapGuides, type SnapMemory, type SnapScene, type SnapTargets } from "./snapping";
 
 /** What a drag reads of the document. */
 export interface DragDocument {
@@ -32,6 +33,8 @@ export interface DragSession {
   unsnapped: Point | null;
   lastPointer: Point | null;
   memory: SnapMemory;
+  /** What the lead snaps against, built when the gesture starts: the document does not change while it runs. */
+  targets: SnapTargets | null;
 }
 
 export const idleDragSession = (): DragSession => ({
@@ -41,12 +44,15 @@ export const idleDragSession = (): DragSession => ({
   unsnapped: null,
   lastPointer: null,
   memory: emptySnapMemory(),
+  targets: null,
 });
 
 /** What a drag start is: a pan, a move of the selection, or a drag of a node that must not move. */
 export type DragStartVerdict = "pan" | "shapes" | "refuse";
 
-const recordOf = (doc: DragDocument, id: string) => doc.shapes.find((shape) => shape.id === id);
+// Konva reports a move of every dragged node (all the selected ones), so these run thousands of times per pointer move.
+const recordOf = (doc: DragDocument, id: string) => shapesById(doc.shapes).get(id);
+const isSelected = (doc: DragDocument, id: string) => idSetOf(doc.selectedShapes).has(id);
 
 /**
  * Judges the node a drag starts on (null for the stage itself). A shape
@@ -57,7 +63,7 @@ const recordOf = (doc: DragDocument, id: string) => doc.shapes.find((shape) => s
 export function dragStartVerdict(doc: DragDocument, targetId: string | null): DragStartVerdict {
   if (targetId === null) return "pan";
   if (!recordOf(doc, targetId)) return "pan";
-  return doc.selectedShapes.includes(targetId) ? "shapes" : "refuse";
+  return isSelected(doc, targetId) ? "shapes" : "refuse";
 }
 
 /** The selected shapes that move with a drag: those with a record that are not locked, in selection order. */
@@ -68,8 +74,18 @@ function movingIds(doc: DragDocument): string[] {
   });
 }
 
-/** Starts a gesture, once; later starts of the same gesture (other nodes joining it) change nothing. */
-export function beginDrag(session: DragSession, doc: DragDocument, verdict: "pan" | "shapes", pointer: Point | null): void {
+/**
+ * Starts a gesture, once; later starts of the same gesture (other nodes
+ * joining it) change nothing. A move of the selection gathers its snap
+ * targets from the scene here.
+ */
+export function beginDrag(
+  session: DragSession,
+  doc: DragDocument,
+  verdict: "pan" | "shapes",
+  pointer: Point | null,
+  scene: SnapScene,
+): void {
   if (session.mode !== "idle") return;
   session.mode = verdict;
   session.memory = emptySnapMemory();
@@ -84,6 +100,7 @@ export function beginDrag(session: DragSession, doc: DragDocument, verdict: "pan
   session.lastApplied = { x: lead.x, y: lead.y };
   session.unsnapped = { x: lead.x, y: lead.y };
   session.lastPointer = pointer;
+  session.targets = snapTargets(scene, doc.selectedShapes);
 }
 
 /**
@@ -91,8 +108,8 @@ export function beginDrag(session: DragSession, doc: DragDocument, verdict: "pan
  * moving shapes keep their offsets to it, locked members stay where their
  * records are. Returns the guides to show, or null when nothing moved.
  */
-export function dragStep(session: DragSession, doc: DragDocument, scene: SnapScene, pointer: Point | null, nodes: DragNodes): SnapGuides | null {
-  if (session.mode !== "shapes" || !session.leadId || !session.lastApplied || !session.unsnapped) return null;
+export function dragStep(session: DragSession, doc: DragDocument, pointer: Point | null, nodes: DragNodes): SnapGuides | null {
+  if (session.mode !== "shapes" || !session.leadId || !session.lastApplied || !session.unsnapped || !session.targets) return null;
   const lead = recordOf(doc, session.leadId);
   if (!lead) return null;
   // Konva has moved the dragged nodes by itself; the lead goes back to where this logic put it.
@@ -104,7 +121,7 @@ export function dragStep(session: DragSession, doc: DragDocument, scene: SnapSce
   if (delta.x === 0 && delta.y === 0) return null;
 
   session.unsnapped = { x: session.unsnapped.x + delta.x, y: session.unsnapped.y + delta.y };
-  const result = computeSnap(doc.selectedShapes, lead, session.unsnapped.x, session.unsnapped.y, scene, session.memory);
+  const result = snapAgainst(session.targets, lead, session.unsnapped.x, session.unsnapped.y, session.memory);
   session.memory = result.memory;
   const centre = { x: result.snap.x ?? session.unsnapped.x, y: result.snap.y ?? session.unsnapped.y };
   nodes.place(lead.id, centre);
@@ -129,7 +146,7 @@ export function dragStep(session: DragSession, doc: DragDocument, scene: SnapSce
 export function endDrag(session: DragSession, doc: DragDocument, nodes: DragNodes, targetId: string | null): ShapeChange[] | null {
   const mode = session.mode;
   Object.assign(session, idleDragSession());
-  if (targetId !== null && !doc.selectedShapes.includes(targetId)) {
+  if (targetId !== null && !isSelected(doc, targetId)) {
     const record = recordOf(doc, targetId);
     if (record) nodes.place(targetId, { x: record.x, y: record.y });
   }

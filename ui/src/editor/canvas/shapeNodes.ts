@@ -4,16 +4,18 @@ import type Konva from "konva";
 import { SHAPE_NODE_NAME } from "../shapes/shapeNode";
 import type { DragNodes } from "./dragSession";
 
-/** The node of a shape, or undefined when the shape has none (hidden, or not drawn yet). */
-export function findShapeNode(layer: Konva.Layer | null | undefined, id: string): Konva.Node | undefined {
-  if (!layer) return undefined;
-  return layer.getChildren().find((node) => node.id() === id && node.hasName(SHAPE_NODE_NAME));
+/** The shape nodes of a layer by id, gathered in one pass, for callers that look up many. */
+export function shapeNodesById(layer: Konva.Layer): Map<string, Konva.Node> {
+  const byId = new Map<string, Konva.Node>();
+  for (const node of layer.getChildren()) {
+    if (node.hasName(SHAPE_NODE_NAME) && !byId.has(node.id())) byId.set(node.id(), node);
+  }
+  return byId;
 }
 
 /** The shape nodes of a layer by id, for the moves of one drag. */
 export function layerDragNodes(layer: Konva.Layer): DragNodes {
-  const byId = new Map<string, Konva.Node>();
-  for (const node of layer.getChildren()) if (node.hasName(SHAPE_NODE_NAME)) byId.set(node.id(), node);
+  const byId = shapeNodesById(layer);
   return {
     position: (id) => {
       const node = byId.get(id);

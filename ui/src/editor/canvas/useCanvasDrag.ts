@@ -49,11 +49,17 @@ export function useCanvasDrag(
         event.target.stopDrag();
         return;
       }
-      if (session.current.mode === "idle") {
-        stage.container().style.cursor = "move";
-        nodes.current = layerDragNodes(layer);
-      }
-      beginDrag(session.current, doc, verdict, stage.getRelativePointerPosition());
+      // Other nodes of the selection joining the gesture change nothing.
+      if (session.current.mode !== "idle") return;
+      stage.container().style.cursor = "move";
+      nodes.current = layerDragNodes(layer);
+      const scene = {
+        shapes: doc.shapes,
+        labelWidth: doc.canvasSizePixels.width,
+        labelHeight: doc.canvasSizePixels.height,
+        margin: getLabelMargin("px") ?? 0,
+      };
+      beginDrag(session.current, doc, verdict, stage.getRelativePointerPosition(), scene);
     },
     [stageRef, layerRef],
   );
@@ -62,14 +68,7 @@ export function useCanvasDrag(
     (event: NodeDragEvent) => {
       const stage = stageRef.current;
       if (!stage || !nodes.current || pressTarget(event.target).kind === "handles") return;
-      const doc = designStore.getState();
-      const scene = {
-        shapes: doc.shapes,
-        labelWidth: doc.canvasSizePixels.width,
-        labelHeight: doc.canvasSizePixels.height,
-        margin: getLabelMargin("px") ?? 0,
-      };
-      const next = dragStep(session.current, doc, scene, stage.getRelativePointerPosition(), nodes.current);
+      const next = dragStep(session.current, designStore.getState(), stage.getRelativePointerPosition(), nodes.current);
       if (!next) return;
       cancelGuideFrame();
       guideFrame.current = requestAnimationFrame(() => {

@@ -7,7 +7,7 @@ import type { Shape } from "../model/shape";
 import { drawnShape } from "../shapes/drawnShape";
 import { ensureFontLoaded } from "../shapes/text/fontLoading";
 import { fitTextBox } from "../shapes/text/textBox";
-import { refreshTextLayout } from "../shapes/text/useTextBoxFit";
+import { refreshTextLayout } from "../shapes/text/fitBatch";
 import { designStore, useDesignStore } from "../store/designStore";
 import type { ShapeChange } from "../store/shapeEdits";
 

@@ -46,18 +46,24 @@ export type HistoryCommand = HistoryEntry["command"];
 
 type UpdateEntry = Extract<HistoryEntry, { command: "update" }>;
 
+// The items of an update by shape id, so that comparing two updates of
+// thousands of shapes costs one look-up per item.
+function itemsById(items: readonly UpdateItem[]): Map<string, UpdateItem> {
+  return new Map(items.map((item) => [item.id, item]));
+}
+
 // Every item of `a` has an item of `b` with the same id whose update holds
 // all of the fields of the item of `a`.
-function fieldsCoveredBy(a: readonly UpdateItem[], b: readonly UpdateItem[]): boolean {
+function fieldsCoveredBy(a: readonly UpdateItem[], b: ReadonlyMap<string, UpdateItem>): boolean {
   return a.every((item) => {
-    const other = b.find((candidate) => candidate.id === item.id);
+    const other = b.get(item.id);
     return other !== undefined && Object.keys(item.update).every((field) => Object.hasOwn(other.update, field));
   });
 }
 
 /** True when two update entries concern the same shapes and the same fields. */
 export function sameShapesAndFields(a: readonly UpdateItem[], b: readonly UpdateItem[]): boolean {
-  return fieldsCoveredBy(a, b) && fieldsCoveredBy(b, a);
+  return fieldsCoveredBy(a, itemsById(b)) && fieldsCoveredBy(b, itemsById(a));
 }
 
 /** A bounded stack of entries, the newest last. */
@@ -96,10 +102,10 @@ export class UndoStack {
     const now = this.now();
     const last = this.items[this.items.length - 1];
     if (notify && this.canMerge(entry, last, now)) {
-      const previous = last as UpdateEntry;
+      const previous = itemsById((last as UpdateEntry).data);
       const data = (entry as UpdateEntry).data.map((item) => ({
         id: item.id,
-        original: previous.data.find((old) => old.id === item.id)!.original,
+        original: previous.get(item.id)!.original,
         update: item.update,
       }));
       // The merged entry carries no mergeable flag, so it stays open for the next change.

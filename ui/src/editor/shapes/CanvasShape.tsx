@@ -1,11 +1,16 @@
 // One shape on the canvas: the renderer of its kind with the drawn record;
-// a hidden shape or a kind without a renderer draws nothing.
+// a hidden shape or a kind without a renderer draws nothing. Memoised on
+// the record, so a change of the selection or of other shapes passes by
+// the thousands of shapes it does not concern.
+import { memo } from "react";
 import type { Shape } from "../model/shape";
 import { drawnShape } from "./drawnShape";
 import { shapeRenderers } from "./renderers";
 
-export function CanvasShape({ shape }: { shape: Shape }) {
+function CanvasShapeOf({ shape }: { shape: Shape }) {
   if (shape.visible === false) return null;
   const Renderer = shapeRenderers[shape.type];
   return Renderer ? <Renderer shape={drawnShape(shape)} /> : null;
 }
+
+export const CanvasShape = memo(CanvasShapeOf);

@@ -5,37 +5,22 @@
 import type Konva from "konva";
 import { useEffect, useRef, type RefObject } from "react";
 import { shapeText } from "../../model/shapeText";
-import { designStore } from "../../store/designStore";
 import type { DrawnShape } from "../shapeNode";
 import { takeAutoFitMark } from "./autoFitMarks";
+import { fitInNextFrame } from "./fitBatch";
 import { ensureFontLoaded } from "./fontLoading";
-import { fitTextBox, type FitMode } from "./textBox";
-
-/** Lays a Konva Text out again (after a font has loaded) and redraws its layer. */
-export function refreshTextLayout(node: Konva.Text): void {
-  (node as unknown as { _setTextData(): void })._setTextData();
-  node.getLayer()?.batchDraw();
-}
+import type { FitMode } from "./textBox";
 
 /** Fits the box once the font is in and a frame has passed; the returned function cancels it. */
 function scheduleFit(shape: DrawnShape, nodeRef: RefObject<Konva.Text | null>, mode: FitMode): () => void {
   let cancelled = false;
-  let frame = 0;
+  let cancelFit = () => {};
   void ensureFontLoaded(shape).then(() => {
-    if (cancelled) return;
-    frame = requestAnimationFrame(() => {
-      if (cancelled) return;
-      if (nodeRef.current) refreshTextLayout(nodeRef.current);
-      const store = designStore.getState();
-      const current = store.shapes.find((s) => s.id === shape.id);
-      if (!current || current.type !== "text") return;
-      const box = fitTextBox(current, mode);
-      if (box) store.updateShapes([{ id: shape.id, props: { ...box } }], false);
-    });
+    if (!cancelled) cancelFit = fitInNextFrame(shape.id, mode, () => nodeRef.current);
   });
   return () => {
     cancelled = true;
-    cancelAnimationFrame(frame);
+    cancelFit();
   };
 }
 

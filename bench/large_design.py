@@ -1,0 +1,278 @@
+#!/usr/bin/env python3
+"""Times of the editor's everyday actions on designs of 20, 2,000 and 10,000
+shapes, in the real program.
+
+    bench/large_design.sh [SIZES...]      (runs itself under xvfb-run)
+
+A 200 x 200 mm label gets a grid of shapes of six kinds (rectangles,
+circles, polygons, lines, texts, free geometry). Each action is done the way
+a user does it, through WebDriver's native input:
+- select all: Ctrl+A;
+- arrow move: the Right key with the shapes selected;
+- undo: Ctrl+Z;
+- drag: a press on a selected shape, 30 pointer moves of 16 ms, the release;
+  "drag move" is the page's mean handling time of one pointer move (from the
+  window's capture phase to the end of its bubble phase) and "drop" the time
+  from the release to the drawn frame with the written positions;
+- save: the header's Save on the stored design, from the click to the
+  answer of the label store;
+- open: a click on the design's card in the Open dialog, until its shapes
+  are drawn.
+Key, drop and open times run in the page from the input event to the end of
+the first animation frame after the work (the driver's round trip is not in
+them). "longest stall" is the longest gap between animation frames while the
+action ran: how long the window stopped answering.
+
+The 20-shape design is the floor: select all, save and open act on its 20
+shapes; the move, its undo and the drag act on one selected shape. The larger
+designs act on all their shapes selected; each ratio is against the floor of
+the same run. Software rendering under Xvfb: compare versions, not machines."""
+
+import os
+import statistics
+import sys
+import time
+
+here = os.path.dirname(os.path.abspath(__file__))
+for folder in ("shell", "save", "canvas"):
+    sys.path.insert(0, os.path.join(here, "..", "tests", folder))
+
+from files_page import CONTROL, ELEMENT_KEY, CanvasPage, FilesPage  # noqa: E402
+from harness import Sandbox, WebDriver, wait_for  # noqa: E402
+from page import drag_ticks, move  # noqa: E402
+
+SIZES = [20, 2000, 10000]
+LABEL_MM = 200
+PX_PER_MM = 3.779528
+KINDS = ["rectangle", "circle", "polygon", "line", "text", "geometry"]
+RIGHT = "\ue014"
+ACTIONS = ["select all", "arrow move", "undo", "drag move", "drop", "save", "open"]
+
+
+def design(count):
+    """A square grid of `count` shapes over the label, the kinds in turn."""
+    columns = int(count ** 0.5 + 0.999)
+    step = LABEL_MM * PX_PER_MM / columns
+    out = []
+    for i in range(count):
+        kind = KINDS[i % len(KINDS)]
+        shape = {"id": f"s{i}", "name": f"s{i}", "type": kind, "x": step * (i % columns + 0.5),
+                 "y": step * (i // columns + 0.5), "width": step * 0.7, "height": step * 0.6, "fill": "#88ccff",
+                 "stroke": "#000000", "strokeWidth": 1}
+        if kind == "geometry":
+            shape["points"] = [0, 0, 10, 0, 10, 10, 5, 5, 0, 10]
+        elif kind == "text":
+            shape.update(text=f"T{i}", fontSize=max(4, round(step / 3)))
+        out.append(shape)
+    return out
+
+
+# The mark of a timed action and the longest gap between animation frames until it ends.
+HEARTBEAT = """
+    const mark = window.__benchMark = {gap: 0};
+    let last = performance.now();
+    const beat = (t) => { mark.gap = Math.max(mark.gap, t - last); last = t; if (!mark.end) requestAnimationFrame(beat); };
+    requestAnimationFrame(beat);
+"""
+
+# Times one input event: from its capture on the window to the end of the
+# first animation frame after the work it caused.
+TIME_EVENT = HEARTBEAT + """
+    const [eventName] = arguments;
+    window.addEventListener(eventName, () => {
+      mark.start = performance.now();
+      // Timers run after the event's task and its microtasks (the store and React's render).
+      setTimeout(() => requestAnimationFrame(() => setTimeout(() => { mark.end = performance.now(); })));
+    }, {capture: true, once: true});
+    return null;
+"""
+
+# Times a click that opens a design: until the document holds `count` new shapes and a frame has drawn them.
+TIME_OPEN = HEARTBEAT + """
+    const [card, count] = arguments;
+    const {designStore} = window.vorpinEditor;
+    card.addEventListener('click', () => { mark.start = performance.now(); }, {capture: true, once: true});
+    const stop = designStore.subscribe((state, before) => {
+      if (state.shapes === before.shapes || state.shapes.length !== count) return;
+      stop();
+      setTimeout(() => requestAnimationFrame(() => setTimeout(() => { mark.end = performance.now(); })));
+    });
+    return null;
+"""
+
+# Times a save: from the click to the label store's answer.
+TIME_SAVE = HEARTBEAT + """
+    const [button] = arguments;
+    button.addEventListener('click', () => { mark.start = performance.now(); }, {capture: true, once: true});
+    const onCall = (event) => {
+      const call = JSON.parse(event.detail);
+      if (call.cmd !== 'update_label') return;
+      mark.id = call.id;
+      window.removeEventListener('vorpin:call', onCall);
+    };
+    const onReply = (event) => {
+      const reply = JSON.parse(event.detail);
+      if (reply.id !== mark.id) return;
+      mark.ok = reply.ok; mark.end = performance.now();
+      window.removeEventListener('vorpin:reply', onReply);
+    };
+    window.addEventListener('vorpin:call', onCall);
+    window.addEventListener('vorpin:reply', onReply);
+    return null;
+"""
+
+# Handling time of each pointer move while a drag runs.
+RECORD_MOVES = """
+    const rec = window.__benchMoves = {moves: []};
+    let start = 0;
+    rec.capture = () => { start = performance.now(); };
+    rec.bubble = () => { rec.moves.push(performance.now() - start); };
+    window.addEventListener('mousemove', rec.capture, true);
+    window.addEventListener('mousemove', rec.bubble, false);
+    return null;
+"""
+
+COLLECT_MOVES = """
+    const rec = window.__benchMoves;
+    window.removeEventListener('mousemove', rec.capture, true);
+    window.removeEventListener('mousemove', rec.bubble, false);
+    return rec.moves;
+"""
+
+
+def mark(driver, timeout=300):
+    """The timed span and the longest stall of the last timed action, in ms."""
+    found = wait_for(lambda: driver.script("const m = window.__benchMark; return m && m.end ? m : null"), timeout,
+                     "the timed action")
+    return found["end"] - found["start"], found["gap"]
+
+
+class Bench:
+    def __init__(self, driver):
+        self.d = driver
+        self.canvas = CanvasPage(driver)
+        self.ui = FilesPage(driver)
+
+    def store(self, source, *args):
+        return self.d.script("const st = window.vorpinEditor.designStore.getState();" + source, *args)
+
+    def keys(self, *chord):
+        actions = [{"type": "keyDown", "value": k} for k in chord] + [{"type": "keyUp", "value": k} for k in reversed(chord)]
+        self.d.request("POST", "/actions", {"actions": [{"type": "key", "id": "keyboard", "actions": actions}]},
+                       timeout=600)
+        self.d.request("DELETE", "/actions")
+
+    def timed_key(self, *chord):
+        self.d.script(TIME_EVENT, "keydown")
+        self.keys(*chord)
+        return mark(self.d)
+
+    def load(self, count):
+        """A new design holding `count` shapes, saved once under its own name so that it can be opened."""
+        self.canvas.open_label(LABEL_MM, LABEL_MM)
+        self.store("st.loadDesign(arguments[0]); return null", design(count))
+        wait_for(lambda: self.d.script("""
+            return Konva.stages[0].getLayers()[0].getChildren().filter((n) => n.hasName('canvas-shape')).length""")
+                 == count, 300, "the shape nodes")
+        self.canvas.settle()
+        self.ui.click(self.ui.header_button("Save"))
+        self.ui.wait_dialog("Save New Design")
+        self.ui.type_name("Save New Design", f"Bench {count}")
+        self.ui.click(self.ui.button("Save New Design", "Save"))
+        self.ui.dialog_gone("Save New Design")
+        wait_for(lambda: not self.store("return st.hasUnsavedChanges"), 300, "the first save")
+
+    def select(self, ids):
+        self.store("st.clearSelection(); arguments[0].forEach((id) => st.selectShape(id, true)); return null", ids)
+
+    def drag(self, lead_id):
+        """Drags the selection by a press on the lead; returns the mean move handling and the drop's span and stall."""
+        lead = self.store("return st.shapes.find((s) => s.id === arguments[0])", lead_id)
+        start = self.canvas.screen(lead["x"], lead["y"])
+        self.d.script(RECORD_MOVES)
+        ticks = drag_ticks(start, (start[0] + 120, start[1] + 60), steps=30)
+        self.d.request("POST", "/actions", {"actions": [{"type": "pointer", "id": "mouse", "parameters": {
+            "pointerType": "mouse"}, "actions": ticks}]}, timeout=600)
+        moves = self.d.script(COLLECT_MOVES)
+        self.d.script(TIME_EVENT, "mouseup")
+        self.canvas.actions([{"type": "pointerUp", "button": 0}])
+        self.canvas.release()
+        drop = mark(self.d)
+        wait_for(lambda: self.store("return st.shapes.find((s) => s.id === arguments[0]).x", lead_id) != lead["x"], 60,
+                 "the drag to be written")
+        return statistics.fmean(moves) if moves else float("nan"), max(moves, default=0), drop
+
+    def save(self):
+        button = self.ui.header_button("Save")
+        self.d.script(TIME_SAVE, {ELEMENT_KEY: button})
+        self.ui.click(button)
+        return mark(self.d)
+
+    def open(self, count):
+        self.ui.click_text("//button[@aria-label='Open']", "the sidebar's Open entry")
+        card = self.ui.wait_shown(f"//div[@role='dialog']//div[@role='button'][.//div[@title='Bench {count}']]",
+                                  "the design's card")
+        self.d.script(TIME_OPEN, {ELEMENT_KEY: card}, count)
+        self.ui.click(card)
+        return mark(self.d)
+
+    def run(self, count):
+        """The figures of one design: {action: (span ms, longest stall ms)}."""
+        self.load(count)
+        ids = [f"s{i}" for i in range(count)]
+        lead = f"s{(count // 2) // 6 * 6}"  # a rectangle in the middle
+        acting = [lead] if count == SIZES[0] else ids
+        out = {"select all": self.timed_key(CONTROL, "a")}
+        self.select(acting)
+        out["arrow move"] = self.timed_key(RIGHT)
+        out["undo"] = self.timed_key(CONTROL, "z")
+        mean_move, max_move, drop = self.drag(lead)
+        out["drag move"] = (mean_move, max_move)
+        out["drop"] = drop
+        out["save"] = self.save()
+        self.store("st.markDesignAsSaved(); return null")
+        out["open"] = self.open(count)
+        return out
+
+
+def main():
+    if len(sys.argv) < 2:
+        sys.exit("usage: large_design.py PATH-TO-vorpin [SIZES...]")
+    binary = sys.argv[1]
+    sizes = [int(a) for a in sys.argv[2:]] or SIZES
+    if sizes[0] != SIZES[0]:
+        sizes = [SIZES[0]] + sizes
+    sandbox = Sandbox()
+    driver = WebDriver(binary, sandbox)
+    results = {}
+    try:
+        driver.start()
+        bench = Bench(driver)
+        bench.canvas.wait_ready()
+        for count in sizes:
+            began = time.monotonic()
+            results[count] = bench.run(count)
+            print(f"{count} shapes done in {time.monotonic() - began:.0f} s", file=sys.stderr, flush=True)
+        driver.end()
+    finally:
+        driver.stop()
+        sandbox.remove()
+
+    floor = results[sizes[0]]
+    print(f"large designs on a {LABEL_MM} x {LABEL_MM} mm label, ms (ratio to the 20-shape floor; "
+          "longest stall of the window in brackets)")
+    print("floor: 20 shapes; move, undo and drag of one selected shape. Larger designs: all shapes selected.")
+    header = f"{'action':<11} {'20 (floor)':>18}" + "".join(f" {f'{n} shapes':>28}" for n in sizes[1:])
+    print(header)
+    for action in ACTIONS:
+        base, base_gap = floor[action]
+        row = f"{action:<11} {base:>9.1f} [{base_gap:>6.0f}]"
+        for count in sizes[1:]:
+            span, gap = results[count][action]
+            row += f" {span:>9.1f} x{span / base:>6.1f} [{gap:>7.0f}]"
+        print(row)
+    print("drag move: mean handling of one pointer move; its bracket holds the longest single move.")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,58 @@
+// The text fits of one frame, applied as one store update. A design of
+// thousands of texts asks for a fit of each as it is drawn; one update per
+// text would lay out the whole canvas once per text.
+import type Konva from "konva";
+import type { Shape } from "../../model/shape";
+import { designStore } from "../../store/designStore";
+import type { ShapeChange } from "../../store/shapeEdits";
+import { fitTextBox, type FitMode } from "./textBox";
+
+interface PendingFit {
+  id: string;
+  mode: FitMode;
+  node: () => Konva.Text | null;
+  cancelled: boolean;
+}
+
+let pending: PendingFit[] = [];
+let frame = 0;
+
+/** Lays a Konva Text out again (after a font has loaded) and redraws its layer. */
+export function refreshTextLayout(node: Konva.Text): void {
+  (node as unknown as { _setTextData(): void })._setTextData();
+  node.getLayer()?.batchDraw();
+}
+
+// Fits every text asked for, in the order asked, each from its record as the
+// fits before it left it; one update for all, not an undo step.
+function runFits() {
+  frame = 0;
+  const fits = pending;
+  pending = [];
+  const store = designStore.getState();
+  const records = new Map<string, Shape>();
+  for (const shape of store.shapes) if (!records.has(shape.id)) records.set(shape.id, shape);
+  const changes: ShapeChange[] = [];
+  for (const fit of fits) {
+    if (fit.cancelled) continue;
+    const node = fit.node();
+    if (node) refreshTextLayout(node);
+    const current = records.get(fit.id);
+    if (!current || current.type !== "text") continue;
+    const box = fitTextBox(current, fit.mode);
+    if (!box) continue;
+    changes.push({ id: fit.id, props: { ...box } });
+    records.set(fit.id, { ...current, ...box });
+  }
+  if (changes.length > 0) store.updateShapes(changes, false);
+}
+
+/** Fits a text's box in the next frame, together with the other fits asked for by then; returns what cancels it. */
+export function fitInNextFrame(id: string, mode: FitMode, node: () => Konva.Text | null): () => void {
+  const fit: PendingFit = { id, mode, node, cancelled: false };
+  pending.push(fit);
+  if (frame === 0) frame = requestAnimationFrame(runFits);
+  return () => {
+    fit.cancelled = true;
+  };
+}
