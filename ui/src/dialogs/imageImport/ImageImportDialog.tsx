@@ -4,14 +4,14 @@
 import { useEffect, useRef, useState } from "react";
 import ReactCrop, { type PercentCrop, type PixelCrop } from "react-image-crop";
 import "react-image-crop/dist/ReactCrop.css";
-import { relativeShapeSize } from "../../editor/model/labelMetrics";
-import { designStore, useDesignStore, type CanvasSize } from "../../editor/store/designStore";
+import { useDesignStore, type CanvasSize } from "../../editor/store/designStore";
 import { useI18n } from "../../i18n";
 import { ModalPanel } from "../../panels/primitives";
 import { initialCrop, shownPictureSize, type Size } from "./cropGeometry";
-import { loadImageSettings, saveImageSettings, type ImageProcessorSettings } from "./imageSettings";
+import { imageImportStore } from "./imageImportInstance";
+import type { ImageProcessorSettings } from "./imageSettings";
 import { ImportSettingsControls } from "./ImportSettingsControls";
-import { PREVIEW_MAX_AREA, importedShapeSize } from "./pixelPipeline";
+import { PREVIEW_MAX_AREA } from "./pixelPipeline";
 import { croppedRegion, processImage, wholePicture, type PictureRegion, type WorkingPixels } from "./processImage";
 import { usePictureFile, type LoadedPicture } from "./usePictureFile";
 
@@ -83,7 +83,8 @@ function useProcessedPreview(
 
 export function ImageImportDialog({ isOpen, onClose, imageFile }: ImageImportDialogProps) {
   const { t } = useI18n();
-  const [settings, setSettings] = useState(loadImageSettings);
+  const settings = imageImportStore((state) => state.settings);
+  const confirming = imageImportStore((state) => state.confirming);
   const picture = usePictureFile(imageFile);
   const [percentCrop, setPercentCrop] = useState<PercentCrop>();
   const [completed, setCompleted] = useState<PixelCrop>();
@@ -96,16 +97,11 @@ export function ImageImportDialog({ isOpen, onClose, imageFile }: ImageImportDia
   const crop = { completed, shown, element: shownImage };
   const { previewOf, finishedRuns } = useProcessedPreview(processed, picture, settings, crop, regionOf, label, isOpen);
   const hasPreview = picture !== null && previewOf === picture;
-  // The full-size result that Confirm makes. Closing the dialog or changing what the preview shows drops
-  // it, so that the added image is always the one previewed.
-  const [confirming, setConfirming] = useState(false);
-  const confirmRun = useRef(0);
 
   useEffect(() => () => clearTimeout(cropTimer.current), []);
-  useEffect(() => {
-    confirmRun.current++;
-    setConfirming(false);
-  }, [isOpen, picture, settings, completed, shown, label]);
+  // The full-size result that Confirm makes. Closing the dialog or changing what the preview shows drops
+  // it, so that the added image is always the one previewed.
+  useEffect(() => imageImportStore.getState().dropResult(), [isOpen, picture, settings, completed, shown, label]);
   useEffect(() => {
     // A new file starts without a crop and with an empty result.
     setPercentCrop(undefined);
@@ -132,31 +128,9 @@ export function ImageImportDialog({ isOpen, onClose, imageFile }: ImageImportDia
     setCompleted(undefined);
     setShown(undefined);
   };
-  const confirm = async () => {
-    if (!picture || !hasPreview || confirming) return;
-    const id = ++confirmRun.current;
-    setConfirming(true);
-    const result = document.createElement("canvas");
-    const region = regionOf(picture, completed, shown, shownImage.current);
-    const done = await processImage(region, result, settings, label, { current: null }, () => confirmRun.current === id);
-    if (confirmRun.current !== id) return;
-    setConfirming(false);
-    if (!done) return;
-    saveImageSettings(settings);
-    const { width, height } = importedShapeSize(result.width, result.height, relativeShapeSize(0.9, 5, 40));
-    designStore.getState().addShape("image", {
-      width,
-      height,
-      fill: settings.makeWhiteTransparent ? "transparent" : "#ffffff",
-      src: result.toDataURL("image/png"),
-      originalWidth: result.width,
-      originalHeight: result.height,
-      cropLeft: 0,
-      cropTop: 0,
-      cropRight: result.width,
-      cropBottom: result.height,
-    });
-    onClose();
+  const confirm = () => {
+    if (!picture || !hasPreview) return;
+    void imageImportStore.getState().confirm(regionOf(picture, completed, shown, shownImage.current), label, onClose);
   };
 
   const pane = "flex h-[320px] items-center justify-center overflow-hidden rounded border border-gray-200";
@@ -181,13 +155,13 @@ export function ImageImportDialog({ isOpen, onClose, imageFile }: ImageImportDia
             </div>
           </div>
         </div>
-        <ImportSettingsControls settings={settings} onChange={setSettings} canResetCrop={completed !== undefined} onResetCrop={resetCrop} />
+        <ImportSettingsControls settings={settings} onChange={imageImportStore.getState().setSettings} canResetCrop={completed !== undefined} onResetCrop={resetCrop} />
       </div>
       <div className="flex justify-end gap-3 border-t border-gray-200 p-6">
         <button type="button" className="rounded border border-gray-300 px-4 py-2 text-gray-700 hover:bg-gray-50" onClick={onClose}>
           {t("image_proc.cancel")}
         </button>
-        <button type="button" disabled={!hasPreview || confirming} className="rounded bg-[#0a84ff] px-4 py-2 text-white disabled:cursor-not-allowed disabled:opacity-50" onClick={() => void confirm()}>
+        <button type="button" disabled={!hasPreview || confirming} className="rounded bg-[#0a84ff] px-4 py-2 text-white disabled:cursor-not-allowed disabled:opacity-50" onClick={confirm}>
           {t("image_proc.confirm")}
         </button>
       </div>

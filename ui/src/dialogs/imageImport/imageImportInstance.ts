@@ -1,0 +1,19 @@
+// The page's one image import workflow, over the page's storage, the pixel
+// passes and the design store.
+import { relativeShapeSize } from "../../editor/model/labelMetrics";
+import { designStore } from "../../editor/store/designStore";
+import { createImageImportStore } from "./imageImportStore";
+import { loadImageSettings, saveImageSettings } from "./imageSettings";
+import { processImage } from "./processImage";
+
+export const imageImportStore = createImageImportStore({
+  loadSettings: loadImageSettings,
+  saveSettings: saveImageSettings,
+  makePicture: async (region, settings, label, isCurrent) => {
+    const result = document.createElement("canvas");
+    const done = await processImage(region, result, settings, label, { current: null }, isCurrent);
+    return done ? { width: result.width, height: result.height, src: result.toDataURL("image/png") } : null;
+  },
+  shapeSide: () => relativeShapeSize(0.9, 5, 40),
+  addImage: (props) => designStore.getState().addShape("image", props),
+});
