@@ -5,7 +5,6 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
-#include <cstdio>
 
 #include <cups/ppd.h>
 #include <unistd.h>
@@ -215,9 +214,9 @@ std::optional<Margins> ppd_custom_margins(http_t* http, const cups_dest_t& dest,
   if (!ppd) return std::nullopt;
   std::optional<Margins> margins;
   if (ppd->variable_sizes) {
-    char name[64];
-    std::snprintf(name, sizeof name, "Custom.%.2fx%.2fmm", width_hmm / 100.0, length_hmm / 100.0);
-    if (ppd_size_t* size = ppdPageSize(ppd, name)) {
+    // The name the job asks for (locale-independent, unlike printf).
+    const std::string name = custom_media_name((width_hmm + 5) / 10, (length_hmm + 5) / 10);
+    if (ppd_size_t* size = ppdPageSize(ppd, name.c_str())) {
       // Points of the imageable area, from the bottom-left corner.
       auto hmm = [](double points) { return static_cast<int32_t>(std::lround(points * 2540.0 / 72.0)); };
       margins = Margins{hmm(size->left), hmm(size->length - size->top), hmm(size->width - size->right),
