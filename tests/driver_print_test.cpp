@@ -147,7 +147,8 @@ Calls driver_calls(const Calls& rest) {
   return all;
 }
 
-const Calls kCaps = {"GetDeviceCaps(88)", "GetDeviceCaps(90)", "GetDeviceCaps(8)", "GetDeviceCaps(10)"};
+const Calls kCaps = {"GetDeviceCaps(88)",  "GetDeviceCaps(90)",  "GetDeviceCaps(8)",   "GetDeviceCaps(10)",
+                     "GetDeviceCaps(110)", "GetDeviceCaps(111)", "GetDeviceCaps(112)", "GetDeviceCaps(113)"};
 
 Calls with_caps(const Calls& rest) {
   Calls all = {"CreateDC", "ClosePrinter"};
@@ -202,7 +203,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "Failed to create printer device context (Error: 0x6BA)", driver_calls({"CreateDC", "ClosePrinter"})},
         GdiCase{"dpi", {}, {}, 0, 1200, "Failed to get printer DPI",
                 driver_calls({"CreateDC", "ClosePrinter", "GetDeviceCaps(88)", "GetDeviceCaps(90)", "DeleteDC"})},
-        GdiCase{"printable_area", {}, {}, 300, 0, "Failed to get printer printable area", with_caps({"DeleteDC"})},
+        GdiCase{"printable_area", {}, {}, 300, 0, "Failed to get printer printable area",
+                driver_calls({"CreateDC", "ClosePrinter", "GetDeviceCaps(88)", "GetDeviceCaps(90)", "GetDeviceCaps(8)",
+                              "GetDeviceCaps(10)", "DeleteDC"})},
         GdiCase{"start_doc", {{"StartDoc", 0x506}}, {}, 300, 1200, "Failed to start print job (Error: 0x506)",
                 with_caps({"StartDoc", "DeleteDC"})},
         GdiCase{"start_page", {{"StartPage", 8}}, {}, 300, 1200, "Failed to start print page (Error: 0x8)",
@@ -235,6 +238,8 @@ struct Geometry {
   int32_t dpi_x, dpi_y, page_w, page_h;
   double offset_x, offset_y;
   DeviceRect expected;
+  // The whole paper and the printable area's corner on it; 0: not told.
+  int32_t paper_w = 0, paper_h = 0, margin_x = 0, margin_y = 0;
 };
 
 class DriverPrintGeometry : public ::testing::TestWithParam<Geometry> {};
@@ -246,6 +251,10 @@ TEST_P(DriverPrintGeometry, ScaledCentredAndMoved) {
   spooler.dpi_y = g.dpi_y;
   spooler.horz_res = g.page_w;
   spooler.vert_res = g.page_h;
+  spooler.physical_w = g.paper_w;
+  spooler.physical_h = g.paper_h;
+  spooler.physical_x = g.margin_x;
+  spooler.physical_y = g.margin_y;
   ASSERT_TRUE(print_image_gdi(spooler, spooler, "Label", pattern_picture(g.img_w, g.img_h), 50, 25, g.offset_x,
                               g.offset_y, g.source_dpi)
                   .ok());
@@ -275,7 +284,13 @@ INSTANTIATE_TEST_SUITE_P(
         // Odd remainders round the centring down.
         Geometry{"odd_remainder", 3, 3, 300, 300, 300, 10, 10, 0, 0, {3, 3, 3, 3}},
         // Never smaller than one pixel.
-        Geometry{"tiny", 1, 1, 600, 100, 100, 10, 10, 0, 0, {4, 4, 1, 1}}),
+        Geometry{"tiny", 1, 1, 600, 100, 100, 10, 10, 0, 0, {4, 4, 1, 1}},
+        // A paper the printer cannot print to its edges: the picture keeps its
+        // place on the paper, the edges fall outside the printable area, even
+        // where the margins differ.
+        Geometry{"paper_fill_margins", 600, 300, 300, 300, 300, 564, 230, 0, 0, {-18, -35, 600, 300}, 600, 300, 18, 35},
+        Geometry{"paper_uneven_margins", 600, 300, 300, 300, 300, 500, 200, 2, 0, {-26, -80, 600, 300}, 600, 300, 50, 80},
+        Geometry{"paper_centred", 300, 150, 300, 300, 300, 500, 200, 0, 0, {100, 0, 300, 150}, 600, 300, 50, 75}),
     [](const ::testing::TestParamInfo<Geometry>& info) { return std::string(info.param.name); });
 
 TEST(DriverPrint, DevicePixelsAreBgrWithAlphaUntouched) {

@@ -34,6 +34,8 @@ class FakeSpooler final : public Spooler, public DeviceContextFactory {
   std::optional<uint32_t> short_write;                    // bytes WritePrinter reports taking
   LabelConfig defaults;                                   // the printer's default configuration
   int32_t dpi_x = 300, dpi_y = 300, horz_res = 1200, vert_res = 600;
+  // The whole paper and the printable area's corner on it; 0: not told.
+  int32_t physical_w = 0, physical_h = 0, physical_x = 0, physical_y = 0;
   std::optional<int32_t> stretch_result;                  // else the picture's height
   std::function<void()> on_create_dc;                     // runs first in CreateDC (may throw)
 
@@ -141,6 +143,10 @@ class Context final : public DeviceContext {
       case DeviceCap::kLogPixelsY: return s_.dpi_y;
       case DeviceCap::kHorzRes: return s_.horz_res;
       case DeviceCap::kVertRes: return s_.vert_res;
+      case DeviceCap::kPhysicalWidth: return s_.physical_w;
+      case DeviceCap::kPhysicalHeight: return s_.physical_h;
+      case DeviceCap::kPhysicalOffsetX: return s_.physical_x;
+      case DeviceCap::kPhysicalOffsetY: return s_.physical_y;
     }
     return 0;
   }

@@ -19,6 +19,10 @@ enum class DeviceCap : int32_t {
   kVertRes = 10,     // printable height, device pixels
   kLogPixelsX = 88,  // dots per inch across
   kLogPixelsY = 90,  // dots per inch down
+  kPhysicalWidth = 110,    // the whole paper's width, device pixels
+  kPhysicalHeight = 111,   // the whole paper's height, device pixels
+  kPhysicalOffsetX = 112,  // the printable area's left edge from the paper's, device pixels
+  kPhysicalOffsetY = 113,  // the printable area's top edge from the paper's, device pixels
 };
 
 // A picture in device order: rows top to bottom, 4 bytes a pixel in the

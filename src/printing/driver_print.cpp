@@ -31,6 +31,18 @@ Error with_code(const std::string& text, uint32_t code) {
   return Error{text + " (Error: 0x" + hex_upper(code) + ")"};
 }
 
+// The whole paper in device pixels and the printable area's corner on it.
+struct PaperPlace {
+  int32_t width = 0, height = 0, offset_x = 0, offset_y = 0;
+};
+
+PaperPlace paper_place(DeviceContext& dc, int32_t printable_w, int32_t printable_h) {
+  PaperPlace paper{dc.device_caps(DeviceCap::kPhysicalWidth), dc.device_caps(DeviceCap::kPhysicalHeight),
+                   dc.device_caps(DeviceCap::kPhysicalOffsetX), dc.device_caps(DeviceCap::kPhysicalOffsetY)};
+  if (paper.width <= 0 || paper.height <= 0) return PaperPlace{printable_w, printable_h, 0, 0};
+  return paper;
+}
+
 }  // namespace
 
 Result<LabelConfig> ensure_label_form(PrinterHandle& printer, double width_mm, double height_mm, bool landscape) {
@@ -88,6 +100,7 @@ Status print_image_gdi(Spooler& spooler, DeviceContextFactory& device_contexts, 
   const int32_t page_w = dc->device_caps(DeviceCap::kHorzRes);
   const int32_t page_h = dc->device_caps(DeviceCap::kVertRes);
   if (page_w <= 0 || page_h <= 0) return Error{"Failed to get printer printable area"};
+  const PaperPlace paper = paper_place(*dc, page_w, page_h);
 
   if (dc->start_doc(kDriverJobDocumentName) <= 0) return with_code("Failed to start print job", last_error());
   if (dc->start_page() <= 0) {
@@ -103,16 +116,19 @@ Status print_image_gdi(Spooler& spooler, DeviceContextFactory& device_contexts, 
   const int32_t img_w = saturate_i32(picture.width);
   const int32_t img_h = saturate_i32(picture.height);
 
-  // Scale from the picture's resolution to the printer's; centre in the
-  // printable area when smaller than it; then move by the offsets.
+  // Scale from the picture's resolution to the printer's; centre on the
+  // paper when smaller than it; then move by the offsets. The place is the
+  // paper's, so where the printer cannot print at an edge only that edge is
+  // lost; a device that tells no paper size has it the printable area's.
   const int32_t src_dpi = source_dpi && *source_dpi > 0 ? *source_dpi : dpi_x;
   const int32_t dest_w = std::max(1, round_saturating(static_cast<double>(img_w) * dpi_x / src_dpi));
   const int32_t dest_h = std::max(1, round_saturating(static_cast<double>(img_h) * dpi_y / src_dpi));
   const int32_t off_x = round_saturating(offset_x_mm / 25.4 * dpi_x);
   const int32_t off_y = round_saturating(offset_y_mm / 25.4 * dpi_y);
-  const int64_t centre_x = page_w > dest_w ? (int64_t{page_w} - dest_w) / 2 : 0;
-  const int64_t centre_y = page_h > dest_h ? (int64_t{page_h} - dest_h) / 2 : 0;
-  const DeviceRect dest{saturate_i32(off_x + centre_x), saturate_i32(off_y + centre_y), dest_w, dest_h};
+  const int64_t centre_x = paper.width > dest_w ? (int64_t{paper.width} - dest_w) / 2 : 0;
+  const int64_t centre_y = paper.height > dest_h ? (int64_t{paper.height} - dest_h) / 2 : 0;
+  const DeviceRect dest{saturate_i32(off_x + centre_x - paper.offset_x), saturate_i32(off_y + centre_y - paper.offset_y),
+                        dest_w, dest_h};
 
   const int32_t drawn = dc->stretch_bitmap(dest, DeviceBitmap{pixels.data(), img_w, img_h});
   const bool page_ended = dc->end_page() > 0;

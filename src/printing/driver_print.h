@@ -23,8 +23,9 @@ Result<LabelConfig> ensure_label_form(PrinterHandle& printer, double width_mm, d
 
 // One driver document of one page: the picture scaled from `source_dpi`
 // (none, 0 or below: the printer's horizontal resolution) to the printer's
-// resolution, centred in the printable area and moved by the offsets, on a
-// portrait paper form of the label's size. Blocks for the whole job.
+// resolution, centred on the paper and moved by the offsets (what lies where
+// the printer cannot print is lost), on a portrait paper form of the label's
+// size. Blocks for the whole job.
 Status print_image_gdi(Spooler& spooler, DeviceContextFactory& device_contexts, const std::string& printer_name,
                        const Picture& picture, double width_mm, double height_mm, double offset_x_mm,
                        double offset_y_mm, std::optional<int32_t> source_dpi);

@@ -129,6 +129,8 @@ lpadmin -p vorpin-rejecting -E -v "socket://127.0.0.1:$label_port" -m drv:///sam
   >/dev/null 2>&1 || fail "lpadmin vorpin-rejecting failed"
 cupsreject vorpin-rejecting || fail "cupsreject failed"
 lpadmin -d vorpin-raw >/dev/null 2>&1 || fail "lpadmin -d failed"
+# The queues of the real label printer drivers (driver_queues.sh).
+driver_env="$(bash "$here/driver_queues.sh" "$root")" || fail "driver queues failed"
 
 cat >"$env_file.tmp" <<ENV
 VORPIN_CUPS_ROOT=$root
@@ -141,6 +143,7 @@ VORPIN_CUPS_RAW_CAPTURE=$root/capture/raw
 VORPIN_CUPS_LABEL_QUEUE=vorpin-label
 VORPIN_CUPS_LABEL_CAPTURE=$root/capture/label
 VORPIN_CUPS_REJECTING_QUEUE=vorpin-rejecting
+$driver_env
 ENV
 mv "$env_file.tmp" "$env_file"
 echo "cups harness: scheduler at $socket_path (127.0.0.1:$ipp_port), settings in $env_file"

@@ -26,5 +26,6 @@ stop_pid() {
 
 stop_pid "$root/run/cupsd.pid"
 stop_pid "$root/capture/capture.pid"
+stop_pid "$root/capture-drivers/capture.pid"
 if [ "${VORPIN_CUPS_KEEP:-0}" != 1 ]; then rm -rf "$root"; fi
 rm -f "$env_file"

@@ -3,7 +3,8 @@
 CUPS scheduler: a label printed as ZPL at 203 dpi and as TSPL at 300 dpi
 with the quarter turn reaches the capture listener dot for dot as the
 dialog rendered it; the label-driver queue gets one PDF of the label's
-size per copy; a refusing queue's text shows in the error box; a double
+size per copy; on the queues of the DYMO LabelWriter 450 and 4XL and Brother
+QL-570 drivers the label prints where it is on the label; a refusing queue's text shows in the error box; a double
 click prints once; the choices survive a restart.
 
 usage: print_test.py PATH-TO-vorpin CUPS-ENV-FILE
@@ -20,6 +21,7 @@ sys.path.insert(0, os.path.join(here, "..", "canvas"))
 
 from dialog_page import PrintDialogPage  # noqa: E402
 from harness import WebDriver, check, main, wait_for  # noqa: E402
+from driver_streams import decode_labelwriter, decode_ql  # noqa: E402
 from label_jobs import decode_tspl, decode_zpl  # noqa: E402
 from page import CanvasPage  # noqa: E402
 from png_rows import decode_png_rows  # noqa: E402
@@ -154,6 +156,34 @@ def driver_road(ui, env):
               f"the PDF page is {width} x {height} pt")
 
 
+def label_driver_queues(ui, env):
+    """One label on each real label driver's queue: one page, its ink where the picture's is."""
+    for key, decode in (("LW450", decode_labelwriter), ("LW4XL", decode_labelwriter), ("QL570", decode_ql)):
+        ui.open()
+        ui.choose("Printer", env[f"VORPIN_CUPS_{key}_QUEUE"])
+        wait_for(lambda: ui.field_disabled("DPI") and ui.field_text("DPI") == "300", 20, f"{key}: the detected 300 dpi")
+        ui.choose("Print Protocol", "System Printing (CUPS)")
+        ui.type_into("Copies", "1")
+        picture = ui.preview((590, 354))
+        [path] = print_and_wait(ui, env[f"VORPIN_CUPS_{key}_CAPTURE"])
+        pages = decode(open(path, "rb").read())
+        check(len(pages) == 1, f"{key}: {len(pages)} pages for one label")
+        # A driver dithers grey: every dot that is not white may print.
+        _, _, dots = dark_dots(picture, 250)
+        inked = [y for y, row in enumerate(dots) if any(row)]
+        cols = [x for row in dots for x, dot in enumerate(row) if dot]
+        want = (min(cols), inked[0], max(cols) + 1, inked[-1] + 1)
+        got = pages[0].extent()
+        check(got is not None, f"{key}: nothing printed")
+        # 1 mm is 12 dots. The LabelWriter prints the label from its top-left
+        # dot; where the QL's tape lies across its head is the driver's, so
+        # there the extent's size and its distance from the top are compared.
+        if key == "QL570":
+            got, want = (got[2] - got[0], got[1], got[3] - got[1]), (want[2] - want[0], want[1], want[3] - want[1])
+        check(all(abs(g - w) <= 12 for g, w in zip(got, want)), f"{key}: the ink spans {got}, the label's {want}")
+        print(f"{key}: ink {got}, label {want}", flush=True)
+
+
 def refusing_queue(ui, env, driver):
     ui.open()
     queue = env["VORPIN_CUPS_REJECTING_QUEUE"]
@@ -242,6 +272,8 @@ def test(sandbox, binary, env_file):
             print(f"{step.__name__}: ok", flush=True)
         driver_road(ui, env)
         print("driver_road: ok", flush=True)
+        label_driver_queues(ui, env)
+        print("label_driver_queues: ok", flush=True)
         refusing_queue(ui, env, driver)
         print("refusing_queue: ok", flush=True)
         double_click_prints_once(ui, env)

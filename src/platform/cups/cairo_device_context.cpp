@@ -2,7 +2,7 @@
 //
 // The device is a raster at the queue's resolution: a stretched picture is
 // resampled (nearest pixel, as a raster device does) to its device size,
-// clipped to the printable area, and placed on the PDF page at one device
+// clipped to the paper, and placed on the PDF page at one device
 // pixel per 1/dpi inch. The PDF is written through cairo's stream surface
 // straight into the job's document.
 #include "platform/cups/cairo_device_context.h"
@@ -40,10 +40,33 @@ int32_t to_dots(int64_t hundredths, int32_t dpi) {
   return static_cast<int32_t>(std::lround(static_cast<double>(hundredths) / 2540.0 * dpi));
 }
 
+// The paper as drawn, hundredths of a mm, and the margins the queue keeps on it.
+struct Paper {
+  int64_t width = 0, height = 0;
+  cups::Margins margins;
+};
+
+// The paper of the configuration, else the queue's default media; turned
+// for landscape.
+Paper paper_of(const LabelConfig& config, const cups::QueueFacts& facts) {
+  Paper paper;
+  if ((config.fields & LabelConfig::kPaperWidth) && (config.fields & LabelConfig::kPaperLength)) {
+    paper.width = int64_t{config.paper_width} * 10;
+    paper.height = int64_t{config.paper_length} * 10;
+  } else if (auto size = cups::media_size(facts.media_default)) {
+    paper.width = size->first;
+    paper.height = size->second;
+  }
+  if ((config.fields & LabelConfig::kOrientation) && config.orientation == LabelConfig::kLandscape) {
+    std::swap(paper.width, paper.height);
+  }
+  return paper;
+}
+
 class CairoDeviceContext final : public DeviceContext {
  public:
   CairoDeviceContext(cups::HttpPtr http, cups::DestPtr dest, const cups::QueueFacts& facts, const LabelConfig& config,
-                     std::chrono::milliseconds timeout)
+                     const Paper& paper, std::chrono::milliseconds timeout)
       : http_(std::move(http)), dest_(std::move(dest)), timeout_(timeout) {
     // Resolution: the configuration's, else the queue's default.
     dpi_x_ = (config.fields & LabelConfig::kPrintQuality) && config.print_quality > 0 ? config.print_quality
@@ -51,21 +74,12 @@ class CairoDeviceContext final : public DeviceContext {
     dpi_y_ = (config.fields & LabelConfig::kYResolution) && config.y_resolution > 0 ? config.y_resolution
              : (config.fields & LabelConfig::kPrintQuality) && config.print_quality > 0 ? config.print_quality
                                                                                         : facts.resolution_y;
-    // Paper: the configuration's, else the queue's default media.
-    if ((config.fields & LabelConfig::kPaperWidth) && (config.fields & LabelConfig::kPaperLength)) {
-      paper_w_ = int64_t{config.paper_width} * 10;
-      paper_h_ = int64_t{config.paper_length} * 10;
-    } else if (auto size = cups::media_size(facts.media_default)) {
-      paper_w_ = size->first;
-      paper_h_ = size->second;
-    }
-    if ((config.fields & LabelConfig::kOrientation) && config.orientation == LabelConfig::kLandscape) {
-      std::swap(paper_w_, paper_h_);
-    }
-    margin_left_ = facts.margin_left;
-    margin_top_ = facts.margin_top;
-    printable_w_ = std::max<int64_t>(0, paper_w_ - facts.margin_left - facts.margin_right);
-    printable_h_ = std::max<int64_t>(0, paper_h_ - facts.margin_top - facts.margin_bottom);
+    paper_w_ = paper.width;
+    paper_h_ = paper.height;
+    margin_left_ = paper.margins.left;
+    margin_top_ = paper.margins.top;
+    printable_w_ = std::max<int64_t>(0, paper_w_ - paper.margins.left - paper.margins.right);
+    printable_h_ = std::max<int64_t>(0, paper_h_ - paper.margins.top - paper.margins.bottom);
     // The page is drawn in its own shape; the scheduler fits it to the media.
     for (const auto& option : config.cups_options) {
       if (option.first != "orientation-requested") job_options_.push_back(option);
@@ -82,15 +96,18 @@ class CairoDeviceContext final : public DeviceContext {
   }
 
   int32_t device_caps(DeviceCap cap) override {
+    // Lengths in hundredths of a mm as device pixels across and down.
+    auto across = [this](int64_t hmm) { return dpi_x_ > 0 ? to_dots(hmm, dpi_x_) : 0; };
+    auto down = [this](int64_t hmm) { return dpi_y_ > 0 ? to_dots(hmm, dpi_y_) : 0; };
     switch (cap) {
-      case DeviceCap::kLogPixelsX:
-        return dpi_x_;
-      case DeviceCap::kLogPixelsY:
-        return dpi_y_;
-      case DeviceCap::kHorzRes:
-        return dpi_x_ > 0 ? to_dots(printable_w_, dpi_x_) : 0;
-      case DeviceCap::kVertRes:
-        return dpi_y_ > 0 ? to_dots(printable_h_, dpi_y_) : 0;
+      case DeviceCap::kLogPixelsX: return dpi_x_;
+      case DeviceCap::kLogPixelsY: return dpi_y_;
+      case DeviceCap::kHorzRes: return across(printable_w_);
+      case DeviceCap::kVertRes: return down(printable_h_);
+      case DeviceCap::kPhysicalWidth: return across(paper_w_);
+      case DeviceCap::kPhysicalHeight: return down(paper_h_);
+      case DeviceCap::kPhysicalOffsetX: return across(margin_left_);
+      case DeviceCap::kPhysicalOffsetY: return down(margin_top_);
     }
     return 0;
   }
@@ -121,13 +138,16 @@ class CairoDeviceContext final : public DeviceContext {
     if (!picture.pixels || picture.width <= 0 || picture.height <= 0 || dest.width <= 0 || dest.height <= 0) {
       return fail(spooler_error::kInvalidParameter);
     }
-    // The part of the destination inside the printable area, device pixels.
-    const int64_t page_w = device_caps(DeviceCap::kHorzRes);
-    const int64_t page_h = device_caps(DeviceCap::kVertRes);
-    const int64_t x0 = std::max<int64_t>(dest.x, 0);
-    const int64_t y0 = std::max<int64_t>(dest.y, 0);
-    const int64_t x1 = std::min<int64_t>(int64_t{dest.x} + dest.width, page_w);
-    const int64_t y1 = std::min<int64_t>(int64_t{dest.y} + dest.height, page_h);
+    // The part of the destination on the paper, device pixels from the
+    // printable area's corner. What lies in the margins is drawn too: the
+    // driver, not this layer, knows what its printer loses there (it may
+    // print the page on a listed size near it, with other margins).
+    const int64_t left = -int64_t{device_caps(DeviceCap::kPhysicalOffsetX)};
+    const int64_t top = -int64_t{device_caps(DeviceCap::kPhysicalOffsetY)};
+    const int64_t x0 = std::max<int64_t>(dest.x, left);
+    const int64_t y0 = std::max<int64_t>(dest.y, top);
+    const int64_t x1 = std::min<int64_t>(int64_t{dest.x} + dest.width, left + device_caps(DeviceCap::kPhysicalWidth));
+    const int64_t y1 = std::min<int64_t>(int64_t{dest.y} + dest.height, top + device_caps(DeviceCap::kPhysicalHeight));
     if (x1 <= x0 || y1 <= y0) return picture.height;  // nothing of it lands on the page
     const int64_t w = x1 - x0, h = y1 - y0;
     if (w * h > kMaxDevicePixels) return fail(spooler_error::kNotEnoughMemory);
@@ -251,7 +271,13 @@ std::unique_ptr<DeviceContext> CairoDeviceContextFactory::create_dc(std::string_
   if (!dest) return nullptr;
   std::optional<cups::QueueFacts> facts = cups::query_queue(http.get(), *dest);
   if (!facts) return nullptr;
-  return std::make_unique<CairoDeviceContext>(std::move(http), std::move(dest), *facts, config, timeout_);
+  // The margins of the size this page is printed on, not of the queue's others.
+  Paper paper = paper_of(config, *facts);
+  if (paper.width > 0 && paper.height > 0) {
+    paper.margins = cups::size_margins(http.get(), *dest, *facts, static_cast<int32_t>(paper.width),
+                                       static_cast<int32_t>(paper.height));
+  }
+  return std::make_unique<CairoDeviceContext>(std::move(http), std::move(dest), *facts, config, paper, timeout_);
 }
 
 }  // namespace vorpin

@@ -6,6 +6,9 @@
 #include <climits>
 #include <cmath>
 
+#include <cups/ppd.h>
+#include <unistd.h>
+
 #include "platform/cups/cups_connect.h"
 #include "platform/spooler.h"
 
@@ -15,18 +18,15 @@ namespace {
 
 // The attributes query_queue asks for.
 const char* const kQueueAttributes[] = {
-    "media-size-supported",          "media-default",
-    "media-left-margin-supported",   "media-right-margin-supported",
-    "media-top-margin-supported",    "media-bottom-margin-supported",
-    "printer-resolution-default",    "orientation-requested-default",
+    "media-size-supported",       "media-default",
+    "media-col-database",         "printer-resolution-default",
+    "orientation-requested-default",
 };
 
-// The largest value of an integer attribute: the margin every size keeps.
-int32_t largest_integer(ipp_t* response, const char* name) {
-  ipp_attribute_t* attr = ippFindAttribute(response, name, IPP_TAG_INTEGER);
-  int32_t largest = 0;
-  for (int i = 0; attr && i < ippGetCount(attr); ++i) largest = std::max(largest, ippGetInteger(attr, i));
-  return largest;
+// An integer member of a collection, 0 when absent.
+int32_t member_integer(ipp_t* collection, const char* name) {
+  ipp_attribute_t* attr = ippFindAttribute(collection, name, IPP_TAG_INTEGER);
+  return attr ? ippGetInteger(attr, 0) : 0;
 }
 
 // One dimension of a media-size collection: its bounds.
@@ -162,10 +162,23 @@ std::optional<QueueFacts> query_queue(http_t* http, const cups_dest_t& dest) {
       }
     }
   }
-  facts.margin_left = largest_integer(response.get(), "media-left-margin-supported");
-  facts.margin_right = largest_integer(response.get(), "media-right-margin-supported");
-  facts.margin_top = largest_integer(response.get(), "media-top-margin-supported");
-  facts.margin_bottom = largest_integer(response.get(), "media-bottom-margin-supported");
+  if (ipp_attribute_t* db = ippFindAttribute(response.get(), "media-col-database", IPP_TAG_BEGIN_COLLECTION)) {
+    for (int i = 0; i < ippGetCount(db); ++i) {
+      ipp_t* col = ippGetCollection(db, i);
+      ipp_attribute_t* size_attr = ippFindAttribute(col, "media-size", IPP_TAG_BEGIN_COLLECTION);
+      if (!size_attr) continue;
+      ipp_t* size = ippGetCollection(size_attr, 0);
+      ListedMargins listed;
+      bool x_range = false, y_range = false;
+      if (!dimension(size, "x-dimension", listed.size.min_x, listed.size.max_x, x_range) ||
+          !dimension(size, "y-dimension", listed.size.min_y, listed.size.max_y, y_range)) {
+        continue;
+      }
+      listed.margins = {member_integer(col, "media-left-margin"), member_integer(col, "media-top-margin"),
+                        member_integer(col, "media-right-margin"), member_integer(col, "media-bottom-margin")};
+      facts.listed_margins.push_back(listed);
+    }
+  }
   if (ipp_attribute_t* res = ippFindAttribute(response.get(), "printer-resolution-default", IPP_TAG_RESOLUTION)) {
     int y = 0;
     ipp_res_t units = IPP_RES_PER_INCH;
@@ -180,6 +193,59 @@ std::optional<QueueFacts> query_queue(http_t* http, const cups_dest_t& dest) {
     facts.orientation_default = ippGetInteger(o, 0);
   }
   return facts;
+}
+
+namespace {
+
+// The margins of the PPD's custom size of those dimensions; nullopt when the
+// queue has no PPD or the PPD no custom sizes.
+std::optional<Margins> ppd_custom_margins(http_t* http, const cups_dest_t& dest, int32_t width_hmm,
+                                          int32_t length_hmm) {
+  // The PPD interface is the only one that tells a driver's custom-size
+  // margins: the scheduler lists no custom range in media-col-database for
+  // a PPD queue, and cupsGetDestMediaBy* answer the nearest listed size.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+  char path[1024] = "";
+  time_t modified = 0;
+  if (cupsGetPPD3(http, dest.name, &modified, path, sizeof path) != HTTP_STATUS_OK) return std::nullopt;
+  ppd_file_t* ppd = ppdOpenFile(path);
+  ::unlink(path);
+  if (!ppd) return std::nullopt;
+  std::optional<Margins> margins;
+  if (ppd->variable_sizes) {
+    // The name the job asks for (locale-independent, unlike printf).
+    const std::string name = custom_media_name((width_hmm + 5) / 10, (length_hmm + 5) / 10);
+    if (ppd_size_t* size = ppdPageSize(ppd, name.c_str())) {
+      // Points of the imageable area, from the bottom-left corner.
+      auto hmm = [](double points) { return static_cast<int32_t>(std::lround(points * 2540.0 / 72.0)); };
+      margins = Margins{hmm(size->left), hmm(size->length - size->top), hmm(size->width - size->right),
+                        hmm(size->bottom)};
+    }
+  }
+  ppdClose(ppd);
+#pragma GCC diagnostic pop
+  return margins;
+}
+
+}  // namespace
+
+Margins size_margins(http_t* http, const cups_dest_t& dest, const QueueFacts& facts, int32_t width_hmm,
+                     int32_t length_hmm) {
+  if (auto margins = ppd_custom_margins(http, dest, width_hmm, length_hmm)) return *margins;
+  // A listed size matches within the rounding of a tenth of a mm; a range
+  // holds the size when it lies inside.
+  const ListedMargins* in_range = nullptr;
+  for (const ListedMargins& listed : facts.listed_margins) {
+    const SizeRange& r = listed.size;
+    const bool fixed = r.min_x == r.max_x && r.min_y == r.max_y;
+    if (fixed && std::abs(r.min_x - width_hmm) <= 10 && std::abs(r.min_y - length_hmm) <= 10) return listed.margins;
+    if (!fixed && !in_range && width_hmm >= r.min_x && width_hmm <= r.max_x && length_hmm >= r.min_y &&
+        length_hmm <= r.max_y) {
+      in_range = &listed;
+    }
+  }
+  return in_range ? in_range->margins : Margins{};
 }
 
 bool queue_takes_size(const QueueFacts& facts, int32_t width_hmm, int32_t length_hmm) {

@@ -82,12 +82,23 @@ struct SizeRange {
   int32_t min_x = 0, max_x = 0, min_y = 0, max_y = 0;
 };
 
+// The unprintable edges of a paper, hundredths of a mm.
+struct Margins {
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// A size of media-col-database (a range for custom sizes) and its margins.
+struct ListedMargins {
+  SizeRange size;
+  Margins margins;
+};
+
 // What a queue reports of itself that printing relies on.
 struct QueueFacts {
   bool reports_sizes = false;                     // media-size-supported given
   std::vector<SizeRange> custom_ranges;           // its ranges
   std::vector<std::pair<int32_t, int32_t>> sizes; // its fixed sizes
-  int32_t margin_left = 0, margin_top = 0, margin_right = 0, margin_bottom = 0;  // hundredths of a mm
+  std::vector<ListedMargins> listed_margins;      // media-col-database
   int32_t resolution_x = 0, resolution_y = 0;     // printer-resolution-default, dpi; 0 if none
   std::string media_default;                      // media-default
   int orientation_default = 0;                    // orientation-requested-default
@@ -95,6 +106,14 @@ struct QueueFacts {
 
 // Asks the scheduler for the queue's facts; nullopt with the code set.
 std::optional<QueueFacts> query_queue(http_t* http, const cups_dest_t& dest);
+
+// The margins the queue keeps on a paper of that size (hundredths of a mm),
+// printed as the custom size "Custom.WxHmm": those of its driver's custom
+// size when it has a PPD, else of the media-col-database entry of that size
+// or of its custom range; none when the queue says nothing of them. The
+// margins of the queue's other sizes play no part.
+Margins size_margins(http_t* http, const cups_dest_t& dest, const QueueFacts& facts, int32_t width_hmm,
+                     int32_t length_hmm);
 
 // Whether the queue takes a paper of that size (hundredths of a mm): inside
 // one of its custom ranges or equal to one of its sizes. A queue that

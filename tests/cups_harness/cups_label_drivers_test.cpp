@@ -1,0 +1,286 @@
+// The driver road on Debian's own label printer drivers: print_label_protocol
+// (windows_printing) through vorpin-invoke to queues of the DYMO LabelWriter
+// 450 and 4XL and the Brother QL-570, whose device bytes a capture listener
+// keeps. Each stream is read back into dots (driver_stream_decoder.h) and
+// set against what the same driver prints with `lp` of the label as it
+// should land: a PDF of the paper's size with the picture at its place,
+// drawn here with cairo. The label must land within 1 mm of that, and
+// nothing of it may be lost but what the driver loses from `lp` too.
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+
+#include "cups_test_support.h"
+#include "driver_stream_decoder.h"
+#include "printing/picture.h"
+
+namespace vorpin {
+namespace {
+
+using testing::CupsHarnessTest;
+using testing::DecodedStream;
+using testing::PrintedPage;
+using testing::run_program;
+
+constexpr int kDpi = 300;        // the picture's and the three printers' resolution
+constexpr int kNear = 12;        // 1 mm at 300 dpi
+constexpr double kOffsetMm = 2;  // both offsets
+
+int dots(double mm) { return static_cast<int>(std::lround(mm / 25.4 * kDpi)); }
+
+// The label picture as the page renders it at 300 dpi: white, a 3 mm frame
+// at its edges (wider than any driver's margin, so a margin shows as a
+// narrower frame, not as none) and a 6 mm square 6 mm from the top-left
+// corner that shows which way up it lands.
+Picture label_picture(double w_mm, double h_mm) {
+  Picture p;
+  p.width = static_cast<uint32_t>(dots(w_mm));
+  p.height = static_cast<uint32_t>(dots(h_mm));
+  p.layout = PixelLayout::grey;
+  const int frame = dots(3), m0 = dots(6), m1 = dots(12);
+  for (int y = 0; y < static_cast<int>(p.height); ++y) {
+    for (int x = 0; x < static_cast<int>(p.width); ++x) {
+      const bool edge = x < frame || y < frame || x >= static_cast<int>(p.width) - frame ||
+                        y >= static_cast<int>(p.height) - frame;
+      const bool marker = x >= m0 && x < m1 && y >= m0 && y < m1;
+      p.samples.push_back(edge || marker ? 0 : 255);
+    }
+  }
+  return p;
+}
+
+// A PDF of the paper (the label turned a quarter clockwise when asked) with
+// the picture moved by the offsets, as the label should land on it.
+void write_reference_pdf(const std::filesystem::path& path, const Picture& picture, double w_mm, double h_mm,
+                         bool turned) {
+  const double pt = 72.0 / 25.4;
+  const double paper_w = turned ? h_mm : w_mm, paper_h = turned ? w_mm : h_mm;
+  cairo_surface_t* pdf = cairo_pdf_surface_create(path.c_str(), paper_w * pt, paper_h * pt);
+  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(picture.width),
+                                                      static_cast<int>(picture.height));
+  cairo_surface_flush(image);
+  unsigned char* data = cairo_image_surface_get_data(image);
+  const int stride = cairo_image_surface_get_stride(image);
+  for (uint32_t y = 0; y < picture.height; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
+    for (uint32_t x = 0; x < picture.width; ++x) {
+      const uint32_t g = picture.samples[y * picture.width + x];
+      row[x] = (g << 16) | (g << 8) | g;
+    }
+  }
+  cairo_surface_mark_dirty(image);
+  cairo_t* cr = cairo_create(pdf);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  cairo_translate(cr, kOffsetMm * pt, kOffsetMm * pt);
+  cairo_scale(cr, 72.0 / kDpi, 72.0 / kDpi);
+  if (turned) {
+    cairo_translate(cr, picture.height, 0);
+    cairo_rotate(cr, M_PI / 2);
+  }
+  cairo_set_source_surface(cr, image, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_destroy(image);
+  cairo_surface_finish(pdf);
+  cairo_surface_destroy(pdf);
+}
+
+// Inked dots within a square window, from a summed-area table.
+class InkCounts {
+ public:
+  explicit InkCounts(const PrintedPage& p) : w_(p.width), h_(p.height), sums_((w_ + 1) * (h_ + 1), 0) {
+    for (int y = 0; y < h_; ++y)
+      for (int x = 0; x < w_; ++x) at(x + 1, y + 1) = p.dot(x, y) + at(x, y + 1) + at(x + 1, y) - at(x, y);
+  }
+  // Inked dots within `r` of (x, y).
+  long near(int x, int y, int r) const {
+    const int x0 = std::clamp(x - r, 0, w_), x1 = std::clamp(x + r + 1, 0, w_);
+    const int y0 = std::clamp(y - r, 0, h_), y1 = std::clamp(y + r + 1, 0, h_);
+    return sums_[idx(x1, y1)] - sums_[idx(x0, y1)] - sums_[idx(x1, y0)] + sums_[idx(x0, y0)];
+  }
+  long total() const { return near(0, 0, std::max(w_, h_)); }
+
+ private:
+  size_t idx(int x, int y) const { return static_cast<size_t>(y) * static_cast<size_t>(w_ + 1) + static_cast<size_t>(x); }
+  long& at(int x, int y) { return sums_[idx(x, y)]; }
+  int w_, h_;
+  std::vector<long> sums_;
+};
+
+// The dots of `a` with no inked dot of `b` within 1 mm (b's rows shifted
+// by the difference of the two pages' feeds).
+long strays(const PrintedPage& a, const PrintedPage& b) {
+  const InkCounts near_b(b);
+  long n = 0;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x)
+      if (a.dot(x, y) && x < b.width && near_b.near(x, y + a.top - b.top, kNear) == 0) ++n;
+  return n;
+}
+
+// The inked extent, mm from the page's top-left (its feed included).
+struct Extent {
+  double left = 0, top = 0, right = 0, bottom = 0;
+};
+Extent ink_extent(const PrintedPage& p) {
+  int x0 = p.width, y0 = p.height, x1 = -1, y1 = -1;
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x)
+      if (p.dot(x, y)) {
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+      }
+  auto mm = [](int d) { return d * 25.4 / kDpi; };
+  return {mm(x0), mm(y0 + p.top), mm(x1 + 1), mm(y1 + 1 + p.top)};
+}
+
+enum class Family { labelwriter, ql };
+
+struct Queue {
+  const char* key;  // VORPIN_CUPS_<key>_QUEUE / _CAPTURE
+  Family family;
+};
+
+struct LabelCase {
+  double w, h;
+  bool turned;
+  const char* refusal;  // nullptr: prints
+};
+
+struct QueueCases {
+  Queue queue;
+  std::vector<LabelCase> cases;
+};
+
+// Where each head is wide enough: the 450 takes 56 mm, the 4XL 104 mm, the
+// QL-570 the 62 mm tape. A paper wider than a driver's custom sizes is
+// refused before any job.
+const QueueCases kTable[] = {
+    {{"LW450", Family::labelwriter},
+     {{50, 30, false, nullptr},
+      {50, 30, true, nullptr},
+      {25, 25, false, nullptr},
+      {25, 25, true, nullptr},
+      {100, 150, false, "Driver rejected custom form in DEVMODE"}}},
+    {{"LW4XL", Family::labelwriter},
+     {{50, 30, true, nullptr},
+      {25, 25, false, nullptr},
+      {100, 150, false, nullptr},
+      {100, 150, true, "Driver rejected custom form in DEVMODE"}}},
+    {{"QL570", Family::ql},
+     {{50, 30, false, nullptr}, {50, 30, true, nullptr}, {25, 25, false, nullptr}, {25, 25, true, nullptr}}},
+};
+
+class CupsLabelDriversTest : public CupsHarnessTest {
+ protected:
+  DecodedStream decode(Family f, const std::string& bytes) {
+    const std::vector<uint8_t> v(bytes.begin(), bytes.end());
+    return f == Family::labelwriter ? testing::decode_labelwriter(v) : testing::decode_ql(v);
+  }
+
+  // One queue's cases, one after another; the queues run side by side.
+  void run_queue(const QueueCases& qc, std::vector<std::string>& report) {
+    const std::string key = qc.queue.key;
+    const std::string queue = env_["VORPIN_CUPS_" + key + "_QUEUE"];
+    const std::filesystem::path capture = env_["VORPIN_CUPS_" + key + "_CAPTURE"];
+    ASSERT_FALSE(queue.empty()) << "no " << key << " queue in the harness";
+    // A client side of the queue's own: the prints of the three queues
+    // write their users' printer defaults at the same time.
+    const testing::TempDir home;
+    const testing::EnvChanges client{{"HOME", home.path().string()}, {"CUPS_SERVERROOT", home.path().string()}};
+
+    for (const LabelCase& c : qc.cases) {
+      const std::string name = key + " " + std::to_string(static_cast<int>(c.w)) + "x" +
+                               std::to_string(static_cast<int>(c.h)) + (c.turned ? " turned" : "");
+      SCOPED_TRACE(name);
+      const Picture picture = label_picture(c.w, c.h);
+      const auto png = encode_png(picture);
+      ASSERT_TRUE(png.ok());
+      const json payload{{"printerName", queue},        {"imageData", png_data_url(png.value())},
+                         {"width", c.w},                {"height", c.h},
+                         {"offsetX", kOffsetMm},        {"offsetY", kOffsetMm},
+                         {"copies", 2},                 {"dpi", kDpi},
+                         {"protocol", "windows_printing"}, {"rotate90", c.turned},
+                         {"printDepth", nullptr}};
+      const auto before = testing::capture_files(capture);
+      const int last = last_job_id(queue);
+
+      if (c.refusal) {
+        const auto r = run_program({VORPIN_INVOKE, "print_label_protocol", json{{"payload", payload}}.dump()}, client);
+        EXPECT_EQ(r.exit_code, 1);
+        EXPECT_EQ(r.out, std::string(c.refusal) + "\n");
+        EXPECT_EQ(last_job_id(queue), last);
+        report.push_back(name + ": refused, " + c.refusal);
+        continue;
+      }
+
+      // The driver's own print of the label as it should land, then the program's.
+      const std::filesystem::path pdf = home.path() / "reference.pdf";
+      write_reference_pdf(pdf, picture, c.w, c.h, c.turned);
+      char media[64];
+      std::snprintf(media, sizeof media, "media=Custom.%gx%gmm", c.turned ? c.h : c.w, c.turned ? c.w : c.h);
+      const auto lp = run_program({"lp", "-d", queue, "-o", media, pdf.string()}, client);
+      ASSERT_EQ(lp.exit_code, 0) << lp.err;
+      const auto r = run_program({VORPIN_INVOKE, "print_label_protocol", json{{"payload", payload}}.dump()}, client);
+      ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+      EXPECT_EQ(r.out, "null\n");
+
+      std::vector<std::string> streams;
+      for (size_t n = 1; n <= 3 && streams.size() < n; ++n) streams = wait_captures(capture, before, n);
+      ASSERT_EQ(streams.size(), 3u) << "the reference and two copies";
+      // The device's connection ends a little before the scheduler marks its job done.
+      EXPECT_TRUE(wait_jobs_done(queue));
+      const auto jobs = jobs_after(queue, last);
+      EXPECT_EQ(jobs.size(), 3u);
+      for (const auto& j : jobs) EXPECT_EQ(j.state, IPP_JSTATE_COMPLETED) << "job " << j.id;
+
+      const DecodedStream reference = decode(qc.queue.family, streams[0]);
+      ASSERT_EQ(reference.error, "");
+      ASSERT_EQ(reference.pages.size(), 1u);
+      const PrintedPage& want = reference.pages[0];
+      ASSERT_GT(InkCounts(want).total(), 1000);
+      for (size_t copy = 1; copy <= 2; ++copy) {
+        const DecodedStream printed = decode(qc.queue.family, streams[copy]);
+        ASSERT_EQ(printed.error, "") << "copy " << copy;
+        ASSERT_EQ(printed.pages.size(), 1u) << "copy " << copy;
+        const PrintedPage& got = printed.pages[0];
+        EXPECT_EQ(got.width, want.width);
+        EXPECT_NEAR(got.height + got.top, want.height + want.top, kNear);
+        // Every printed dot lies within 1 mm of the driver's own print of
+        // the label, and every dot of that within 1 mm of a printed one.
+        EXPECT_EQ(strays(got, want), 0) << "copy " << copy << ": dots where the label is not";
+        EXPECT_EQ(strays(want, got), 0) << "copy " << copy << ": dots of the label not printed";
+        if (copy == 1) {
+          const Extent g = ink_extent(got), w = ink_extent(want);
+          char line[256];
+          std::snprintf(line, sizeof line,
+                        "%s: page %.1f x %.1f mm; ink %.1f..%.1f x %.1f..%.1f mm (lp: %.1f..%.1f x %.1f..%.1f); "
+                        "%zu jobs of 1 page",
+                        name.c_str(), got.width * 25.4 / kDpi, (got.height + got.top) * 25.4 / kDpi, g.left, g.right,
+                        g.top, g.bottom, w.left, w.right, w.top, w.bottom, jobs.size() - 1);
+          report.push_back(line);
+        }
+      }
+    }
+  }
+};
+
+TEST_F(CupsLabelDriversTest, LabelsLandWhereTheDriverPrintsThem) {
+  std::vector<std::vector<std::string>> reports(std::size(kTable));
+  std::vector<std::thread> threads;
+  for (size_t i = 0; i < std::size(kTable); ++i) {
+    threads.emplace_back([this, i, &reports] { run_queue(kTable[i], reports[i]); });
+  }
+  for (auto& t : threads) t.join();
+  for (const auto& lines : reports)
+    for (const auto& line : lines) std::printf("%s\n", line.c_str());
+}
+
+}  // namespace
+}  // namespace vorpin
