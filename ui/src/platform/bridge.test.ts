@@ -213,17 +213,17 @@ describe("the application, the save dialog and files", () => {
     ]);
   });
 
-  it("writes bytes and text as base64 and reads them back", async () => {
+  it("posts the bytes and text it writes as they are and reads them back", async () => {
     const bridge = await load((call) => (call.cmd === "plugin:fs|read_file" ? ok('"AAH+/w=="') : ok()));
     await bridge.writeFile("/a.png", new Uint8Array([0, 1, 254, 255]));
     await bridge.writeFile("/b.png", new Uint8Array([104, 105]).buffer);
     await bridge.writeTextFile("/c.json", "{\"é\":1}");
     await expect(bridge.readFile("/a.png")).resolves.toEqual(new Uint8Array([0, 1, 254, 255]));
-    expect(shell!.calls.map((c) => c.args)).toEqual([
-      { path: "/a.png", data: "AAH+/w==" },
-      { path: "/b.png", data: "aGk=" },
-      { path: "/c.json", data: "eyLDqSI6MX0=" },
-      { path: "/a.png" },
+    expect(shell!.calls.map((c) => [c.cmd, c.args, c.posted && [...c.posted]])).toEqual([
+      ["plugin:fs|write_file", { path: "/a.png" }, [0, 1, 254, 255]],
+      ["plugin:fs|write_file", { path: "/b.png" }, [104, 105]],
+      ["plugin:fs|write_file", { path: "/c.json" }, [...new TextEncoder().encode("{\"é\":1}")]],
+      ["plugin:fs|read_file", { path: "/a.png" }, undefined],
     ]);
   });
 
@@ -234,15 +234,21 @@ describe("the application, the save dialog and files", () => {
 
   it("writes in pieces through a handle that lands on close", async () => {
     const bridge = await load((call) =>
-      call.cmd === "plugin:fs|open" ? ok("7") : call.cmd === "plugin:fs|write" ? ok("2") : ok(),
+      call.cmd === "plugin:fs|open" ? ok("7") : call.cmd === "plugin:fs|write" ? "later" : ok(),
     );
     const file = await bridge.openFile("/d.pdf");
-    await expect(file.write(new Uint8Array([1, 2]))).resolves.toBe(2);
-    await file.close();
-    expect(shell!.calls.map((c) => [c.cmd, c.args])).toEqual([
-      ["plugin:fs|open", { path: "/d.pdf", options: { write: true, create: true, truncate: true } }],
-      ["plugin:fs|write", { rid: 7, data: "AQI=" }],
-      ["plugin:resources|close", { rid: 7 }],
+    // The close, made without waiting, leaves only after the posted write's answer.
+    const written = file.write(new Uint8Array([1, 2]));
+    const closed = file.close();
+    await vi.waitFor(() => expect(shell!.commands()).toContain("plugin:fs|write"));
+    expect(shell!.commands()).not.toContain("plugin:resources|close");
+    shell!.release(-1, ok("2"));
+    await closed;
+    await expect(written).resolves.toBe(2);
+    expect(shell!.calls.map((c) => [c.cmd, c.args, c.posted && [...c.posted]])).toEqual([
+      ["plugin:fs|open", { path: "/d.pdf", options: { write: true, create: true, truncate: true } }, undefined],
+      ["plugin:fs|write", { rid: 7 }, [1, 2]],
+      ["plugin:resources|close", { rid: 7 }, undefined],
     ]);
   });
 });

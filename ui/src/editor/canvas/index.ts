@@ -5,6 +5,7 @@ export { computeSnap } from "./snapping";
 export { EDITING_AID_NAME } from "./editingAid";
 export {
   isRenderingLabelPicture,
+  labelPictureCanvas,
   labelPictureDataUrl,
   renderLabelPicture,
   type LabelPictureRequest,
