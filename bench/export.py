@@ -12,12 +12,12 @@ button at 300 and 600 dpi. Per case, the median of REPEATS exports of:
   answer to the file write's answer (the bytes handed over and written);
   the native dialog itself is not counted;
 - size: the file written;
-- web peak: the web process's peak resident memory during the export (its
-  high-water mark reset before each one), and that peak over the picture's
-  RGBA size;
+- web peak: how far the web process's peak resident memory rose above its
+  resident size before the export (its high-water mark reset before each
+  one), and that rise over the picture's RGBA size;
 and the ratios PDF / PNG of time and size. Last, the time to hand 10 MB of
-bytes to the back end and write them: posted as they are, and as base64
-inside the bridge's JSON for comparison.
+bytes to the back end, alone and with the file written: posted as they are,
+and as base64 inside the bridge's JSON for comparison.
 Software rendering under Xvfb: figures are for comparison between versions."""
 
 import os
@@ -69,14 +69,17 @@ HOOK = """
 """
 
 HAND_OVER = """
-    // Hands `size` bytes to the back end for the picked path, posted or as base64; ms.
-    const [path, size, posted, done] = arguments;
+    // Hands `size` bytes to the back end, posted or as base64: to write_file
+    // for the picked path, or to a command that only answers (the hand-over
+    // alone, without the disk); ms.
+    const [path, size, posted, write, done] = arguments;
+    const cmd = write ? 'plugin:fs|write_file' : 'get_platform_info';
     const bytes = new Uint8Array(size);
     for (let i = 0; i < size; i += 4096) bytes[i] = i & 255;
     const start = performance.now();
     const finish = (ok, text) => done({ms: performance.now() - start, ok, text});
     if (posted) {
-      const query = 'cmd=' + encodeURIComponent('plugin:fs|write_file') + '&args=' + encodeURIComponent(JSON.stringify({path}));
+      const query = 'cmd=' + encodeURIComponent(cmd) + '&args=' + encodeURIComponent(JSON.stringify(write ? {path} : {}));
       (window.__pageFetch || fetch)('/.vorpin/call?' + query, {method: 'POST', body: bytes})
         .then(async (r) => finish(r.ok, await r.text()), (e) => finish(false, String(e)));
       return;
@@ -92,7 +95,7 @@ HAND_OVER = """
     };
     window.addEventListener('vorpin:reply', onReply);
     window.dispatchEvent(new CustomEvent('vorpin:call',
-      {detail: JSON.stringify({id, cmd: 'plugin:fs|write_file', args: {path, data: btoa(binary)}})}));
+      {detail: JSON.stringify({id, cmd, args: write ? {path, data: btoa(binary)} : {data: btoa(binary)}})}));
 """
 
 
@@ -140,11 +143,12 @@ def reset_peaks(pids):
             f.write("5")
 
 
-def peak_mib(pids):
+def status_mib(pids, field):
+    """The largest value of a /proc status field (kB) over the processes, in MiB."""
     best = 0
     for pid in pids:
         for line in open(f"/proc/{pid}/status"):
-            if line.startswith("VmHWM:"):
+            if line.startswith(field + ":"):
                 best = max(best, int(line.split()[1]))
     return best / 1024
 
@@ -163,6 +167,7 @@ def timed_export(driver, ui, card, dpi, path, pids):
     button = ui.button(EXPORT, "Export")
     driver.script(HOOK, {"element-6066-11e4-a52e-4f735466cecf": button})
     reset_peaks(pids)
+    resident = status_mib(pids, "VmRSS")
     ui.click(button)
     answer_native_dialog(path)
     t = wait_for(lambda: driver.script("return window.__exportTimes.written ? window.__exportTimes : null"), 300,
@@ -170,7 +175,8 @@ def timed_export(driver, ui, card, dpi, path, pids):
     if not t["ok"]:
         raise SystemExit(f"the export failed: {t['text']}")
     ui.dialog_gone(EXPORT)
-    return (t["dialog"] - t["click"]) + (t["written"] - t["picked"]), peak_mib(pids), os.path.getsize(path)
+    return ((t["dialog"] - t["click"]) + (t["written"] - t["picked"]), status_mib(pids, "VmHWM") - resident,
+            os.path.getsize(path))
 
 
 def main():
@@ -191,7 +197,8 @@ def main():
             for dpi in DPIS:
                 figures = {}
                 for card, ext in (("PNG Image", "png"), ("PDF Document", "pdf")):
-                    runs = [timed_export(driver, ui, card, dpi, os.path.join(out, f"label-{i}.{ext}"), pids)
+                    runs = [timed_export(driver, ui, card, dpi,
+                                         os.path.join(out, f"label-{width_mm}x{height_mm}-{dpi}-{i}.{ext}"), pids)
                             for i in range(repeats)]
                     figures[ext] = tuple(statistics.median(r[k] for r in runs) for k in range(3))
                 pixels = round(width_mm * PX_PER_MM * dpi / 96) * round(height_mm * PX_PER_MM * dpi / 96)
@@ -205,20 +212,22 @@ def main():
         answer_native_dialog(path)
         ui.dialog_gone(EXPORT)
         for posted in (True, False):
-            runs = []
-            for _ in range(repeats):
-                r = driver.request("POST", "/execute/async",
-                                   {"script": HAND_OVER, "args": [path, 10 * 1000 * 1000, posted]}, timeout=300)
-                if not r["ok"]:
-                    raise SystemExit(f"the hand-over failed: {r['text']}")
-                runs.append(r["ms"])
-            hand_over[posted] = statistics.median(runs)
+            for write in (False, True):
+                runs = []
+                for _ in range(repeats):
+                    r = driver.request("POST", "/execute/async",
+                                       {"script": HAND_OVER, "args": [path, 10 * 1000 * 1000, posted, write]},
+                                       timeout=300)
+                    if not r["ok"]:
+                        raise SystemExit(f"the hand-over failed: {r['text']}")
+                    runs.append(r["ms"])
+                hand_over[posted, write] = statistics.median(runs)
         driver.end()
     finally:
         driver.stop()
         sandbox.remove()
     print(f"export through the Export button, median of {repeats}; time without the native dialog (ms), "
-          "file size (KiB), web process peak (MiB, and over the RGBA picture's size)")
+          "file size (KiB), web process peak rise (MiB, and over the RGBA picture's size)")
     print(f"{'label':>14} {'dpi':>4} {'picture MiB':>11} | {'PNG ms':>8} {'KiB':>7} {'peak':>6} | "
           f"{'PDF ms':>8} {'KiB':>7} {'peak':>6} {'x pic':>5} | {'PDF/PNG time':>12} {'size':>5}")
     for label, dpi, pixels, f in rows:
@@ -227,9 +236,10 @@ def main():
         print(f"{label:>14} {dpi:>4} {picture:>11.1f} | {png[0]:>8.0f} {png[2] / 1024:>7.0f} {png[1]:>6.0f} | "
               f"{pdf[0]:>8.0f} {pdf[2] / 1024:>7.0f} {pdf[1]:>6.0f} {pdf[1] / picture:>5.1f} | "
               f"{pdf[0] / png[0]:>12.2f} {pdf[2] / png[2]:>5.2f}")
-    if hand_over:
-        print(f"10 MB handed to the back end and written: posted {hand_over[True]:.0f} ms, "
-              f"base64 in the bridge's JSON {hand_over[False]:.0f} ms (ratio {hand_over[False] / hand_over[True]:.1f})")
+    print("10 MB handed to the back end (ms): posted as bytes / as base64 in the bridge's JSON (ratio)")
+    for write, what in ((False, "handed over alone"), (True, "handed over and written")):
+        posted, bridged = hand_over[True, write], hand_over[False, write]
+        print(f"{what:>24}: {posted:>7.0f} / {bridged:>7.0f} ({bridged / posted:.1f})")
 
 
 if __name__ == "__main__":
