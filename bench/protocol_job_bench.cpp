@@ -1,10 +1,13 @@
 // From a PNG data URL of a 100 x 150 mm label to job bytes, at 203, 300 and
-// 600 dpi, per language, with the share spent decoding the picture; and a
-// plain libpng decode-and-threshold loop as the reference for the decode's
-// own cost; first, the time and peak memory of two small pictures that
-// declare gigabytes. Prints figures; not a test.
+// 600 dpi, per language, with the share spent decoding the picture; a plain
+// libpng decode-and-threshold loop as the reference for the decode's own
+// cost, and the floor of any decode, libdeflate inflating the picture's
+// IDAT data alone, with the ratio of the ZPL road to it; first, the time
+// and peak memory of two small pictures that declare gigabytes. Prints
+// figures; not a test.
 //
 //   protocol_job_bench [repeats]   (default 9)
+#include <libdeflate.h>
 #include <png.h>
 
 #include <algorithm>
@@ -99,6 +102,25 @@ size_t plain_decode_and_threshold(const std::vector<uint8_t>& png_bytes) {
     }
   }
   return bits.size();
+}
+
+// The floor: the PNG's IDAT data joined and inflated by libdeflate into the
+// filtered rows, nothing else. Returns the bytes inflated.
+size_t libdeflate_floor(const std::vector<uint8_t>& png, size_t filtered_size) {
+  std::vector<uint8_t> stream;
+  for (size_t pos = 8; pos + 12 <= png.size();) {
+    const size_t length = (size_t{png[pos]} << 24) | (size_t{png[pos + 1]} << 16) | (size_t{png[pos + 2]} << 8) | png[pos + 3];
+    if (std::equal(png.begin() + pos + 4, png.begin() + pos + 8, "IDAT")) {
+      stream.insert(stream.end(), png.begin() + pos + 8, png.begin() + pos + 8 + length);
+    }
+    pos += 12 + length;
+  }
+  std::vector<uint8_t> rows(filtered_size);
+  libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
+  size_t produced = 0;
+  libdeflate_zlib_decompress(inflater, stream.data(), stream.size(), rows.data(), rows.size(), &produced);
+  libdeflate_free_decompressor(inflater);
+  return produced;
 }
 
 using Builder = Result<JobBytes> (*)(const LabelJobRequest&);
@@ -227,8 +249,13 @@ int main(int argc, char** argv) {
     const double base64_ms = median_ms(repeats, [&] { (void)decode_base64(url.substr(url.find(',') + 1)).ok(); });
     const double png_ms = median_ms(repeats, [&] { (void)decode_picture(png).ok(); });
     const double reference_ms = median_ms(repeats, [&] { (void)plain_decode_and_threshold(png); });
+    const double floor_ms = median_ms(repeats, [&] { (void)libdeflate_floor(png, (size_t{w} * 4 + 1) * h); });
+    const double zpl_ms = median_ms(repeats, [&] {
+      auto picture = decode_image_data(url);
+      (void)build_zpl(label_job(picture.value(), dpi)).ok();
+    });
     std::printf("%-5d %-11s   of the decode: base64 %.2f ms, PNG %.2f ms; reference libpng decode + threshold "
-                "%.2f ms (EPL road / reference: %.2f)\n\n",
+                "%.2f ms (EPL road / reference: %.2f)\n",
                 dpi, pixels, base64_ms, png_ms, reference_ms,
                 median_ms(repeats,
                         [&] {
@@ -236,6 +263,9 @@ int main(int argc, char** argv) {
                           (void)build_epl(label_job(picture.value(), dpi)).ok();
                         }) /
                     reference_ms);
+    std::printf("%-5d %-11s   floor: libdeflate inflate alone %.2f ms; data URL -> ZPL bytes %.2f ms; "
+                "ratio %.2f\n\n",
+                dpi, pixels, floor_ms, zpl_ms, zpl_ms / floor_ms);
   }
   return 0;
 }

@@ -216,6 +216,34 @@ TEST_F(FsCommands, RefusalsWriteNothing) {
   EXPECT_TRUE(fs::is_empty(root_));
 }
 
+// Bytes posted beside the arguments stand for the data key, through the
+// same scope check; a data key given all the same is what is written.
+TEST_F(FsCommands, AttachedBytes) {
+  const std::vector<uint8_t> bytes = {0, 'P', 'N', 'G', 0xFF, '\r', '\n'};
+  const auto attached = [&](std::string_view command, json args) {
+    auto outcome = run_fs_command(module_, command, CallBody::with_attachment(std::move(args), bytes));
+    return outcome ? *outcome : Result<std::string>(Error{"(no such command)"});
+  };
+  ASSERT_EQ(attached("write_file", {{"path", picked_.string()}}).value(), "null");
+  EXPECT_EQ(contents(picked_), std::string(bytes.begin(), bytes.end()));
+  ASSERT_EQ(attached("write_file", {{"path", picked_.string()}, {"data", "aGVsbG8="}}).value(), "null");
+  EXPECT_EQ(contents(picked_), "hello");
+
+  auto rid = run("open", {{"path", picked_.string()}, {"options", {{"write", true}, {"truncate", true}}}});
+  ASSERT_TRUE(rid.ok()) << rid.error();
+  EXPECT_EQ(attached("write", {{"rid", std::stoi(rid.value())}}).value(), std::to_string(bytes.size()));
+  auto closed = run_resources_command(module_, "close", CallBody::from_json({{"rid", std::stoi(rid.value())}}));
+  ASSERT_TRUE(closed && closed->ok());
+  EXPECT_EQ(contents(picked_), std::string(bytes.begin(), bytes.end()));
+
+  const std::string other = (root_ / "other.png").string();
+  EXPECT_EQ(attached("write_file", {{"path", other}}).error(), "forbidden path: " + other);
+  EXPECT_FALSE(fs::exists(other));
+  // Without attached bytes the data key is required as before.
+  EXPECT_EQ(run("write_file", {{"path", picked_.string()}}).error(),
+            "invalid args `data` for command `write_file`: command write_file missing required key data");
+}
+
 TEST_F(FsCommands, FolderListingOfAPickedFolder) {
   fs::create_directory(root_ / "set");
   std::ofstream(root_ / "set" / "one.json") << "{}";

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "printing/picture.h"
+#include "printing/plain_png.h"
 #include "test_png.h"
 
 namespace vorpin {
@@ -218,6 +219,65 @@ TEST(PngDecode, ReadsEveryLayout) {
     EXPECT_EQ(p.bit_depth, c.bit_depth) << c.name;
     EXPECT_EQ(p.samples, c.samples) << c.name;
   }
+}
+
+// The page's plain pictures take the one-inflate road, for every row
+// filter, width and channel count, also with the data split over many IDAT
+// chunks; the picture is the samples written.
+TEST(PngDecode, PlainPicturesTakeTheFastRoadForEveryFilter) {
+  std::mt19937 rng(7);
+  const int filters[] = {PNG_FILTER_NONE, PNG_FILTER_SUB, PNG_FILTER_UP, PNG_FILTER_AVG, PNG_FILTER_PAETH,
+                         PNG_ALL_FILTERS};
+  const struct {
+    int color_type;
+    PixelLayout layout;
+    unsigned channels;
+  } kinds[] = {{PNG_COLOR_TYPE_GRAY, PixelLayout::grey, 1},
+               {PNG_COLOR_TYPE_GRAY_ALPHA, PixelLayout::grey_alpha, 2},
+               {PNG_COLOR_TYPE_RGB, PixelLayout::rgb, 3},
+               {PNG_COLOR_TYPE_RGB_ALPHA, PixelLayout::rgba, 4}};
+  for (const auto& kind : kinds) {
+    for (const int filter : filters) {
+      for (const auto& [w, h] : {std::pair<uint32_t, uint32_t>{1, 1}, {7, 5}, {61, 23}}) {
+        std::vector<uint8_t> samples(size_t{w} * h * kind.channels);
+        // Runs of a few levels with noise, as anti-aliased edges give.
+        for (auto& v : samples) v = rng() % 3 == 0 ? static_cast<uint8_t>(rng()) : static_cast<uint8_t>(rng() % 2 * 255);
+        PngRecipe s = png_recipe(w, h, kind.color_type, 8, samples);
+        s.filters = filter;
+        s.idat_size = w == 61 ? 64 : 0;
+        const auto png = make_png(s);
+        const auto picture = decode_plain_png(png);
+        ASSERT_TRUE(picture.has_value()) << kind.channels << " channels, filter " << filter << ", " << w << " x " << h;
+        EXPECT_EQ(picture->layout, kind.layout);
+        EXPECT_EQ(std::make_tuple(picture->width, picture->height, picture->bit_depth), std::make_tuple(w, h, uint8_t{8}));
+        EXPECT_EQ(picture->samples, samples) << kind.channels << " channels, filter " << filter << ", " << w << " x " << h;
+      }
+    }
+  }
+}
+
+// Every other file is left to libpng, which reads it or refuses it.
+TEST(PngDecode, OtherFilesAreLeftToLibpng) {
+  const auto plain = make_png(png_recipe(3, 2, PNG_COLOR_TYPE_RGB, 8, std::vector<uint8_t>(18, 40)));
+  ASSERT_TRUE(decode_plain_png(plain).has_value());
+  std::vector<uint8_t> bad_idat_crc = plain;
+  bad_idat_crc[bad_idat_crc.size() - 13] ^= 1;  // the last byte of the IDAT chunk's CRC
+  const std::vector<uint8_t> no_iend(plain.begin(), plain.end() - 12);
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> cases = {
+      {"grey16", make_png(png_recipe(2, 1, PNG_COLOR_TYPE_GRAY, 16, {1, 2, 3, 4}))},
+      {"grey1", make_png(png_recipe(3, 1, PNG_COLOR_TYPE_GRAY, 1, {0b10100000}))},
+      {"bad IDAT CRC", bad_idat_crc},
+      {"no IEND", no_iend},
+  };
+  for (const auto& decode : decode_cases()) {
+    if (decode.recipe.interlaced || !decode.recipe.palette.empty() || decode.recipe.transparent_colour) {
+      cases.emplace_back(decode.name, make_png(decode.recipe));
+    }
+  }
+  for (const auto& [name, png] : cases) EXPECT_FALSE(decode_plain_png(png).has_value()) << name;
+  // libpng still reads a file without IEND and refuses the bad CRC.
+  EXPECT_TRUE(decode_picture(no_iend).ok());
+  EXPECT_EQ(decode_picture(bad_idat_crc).error().rfind("Format error decoding PNG: ", 0), 0u);
 }
 
 TEST(PngDecode, DataUrlsDecodeAndBadOnesAreRefused) {

@@ -25,6 +25,8 @@ struct PngRecipe {
   bool transparent_colour = false;       // tRNS of a grey or RGB picture
   png_color_16 trans_colour{};
   bool interlaced = false;
+  int filters = -1;      // PNG_FILTER_* flags for png_set_filter; -1 keeps libpng's choice
+  size_t idat_size = 0;  // most bytes of one IDAT chunk; 0 keeps libpng's
 };
 
 // A recipe of the given size, kind and samples.
@@ -71,6 +73,8 @@ inline std::vector<uint8_t> make_png(const PngRecipe& s) {
   }
   png_set_write_fn(png, &out, detail::on_write, detail::on_flush);
   png_set_user_limits(png, 0x7fffffffU, 0x7fffffffU);
+  if (s.filters >= 0) png_set_filter(png, PNG_FILTER_TYPE_BASE, s.filters);
+  if (s.idat_size > 0) png_set_compression_buffer_size(png, s.idat_size);
   png_set_IHDR(png, info, s.width, s.height, s.bit_depth, s.color_type,
                s.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);

@@ -24,14 +24,20 @@ namespace vorpin {
 using json = nlohmann::json;                 // objects keep members sorted by name
 using ordered_json = nlohmann::ordered_json;  // replies keep declared order
 
-// The arguments of a call as the shell delivers them.
+// The arguments of a call as the shell delivers them: a JSON value, raw
+// bytes, or a JSON value with bytes handed beside it (a file's content
+// posted to the application's origin rather than written out as base64).
 struct CallBody {
   bool is_bytes = false;
   json value;                  // meaningful when !is_bytes
-  std::vector<uint8_t> bytes;  // meaningful when is_bytes
+  std::vector<uint8_t> bytes;  // is_bytes: the body; else the attached bytes
+  bool has_attachment = false;
 
-  static CallBody from_json(json v) { return CallBody{false, std::move(v), {}}; }
-  static CallBody from_bytes(std::vector<uint8_t> b) { return CallBody{true, nullptr, std::move(b)}; }
+  static CallBody from_json(json v) { return CallBody{false, std::move(v), {}, false}; }
+  static CallBody from_bytes(std::vector<uint8_t> b) { return CallBody{true, nullptr, std::move(b), false}; }
+  static CallBody with_attachment(json v, std::vector<uint8_t> b) {
+    return CallBody{false, std::move(v), std::move(b), true};
+  }
 };
 
 // Description of a JSON value as the reader names it in error texts:

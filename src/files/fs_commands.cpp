@@ -11,13 +11,20 @@ namespace {
 
 constexpr const char* kNull = "null";
 
-// The bytes of a base64 argument.
-Result<std::vector<uint8_t>> arg_bytes(const CallBody& body, std::string_view command, std::string_view key) {
+// The bytes of a data argument: the bytes attached to the call when its
+// arguments leave the key out, else the key's base64 text, decoded into
+// `decoded`.
+Result<std::span<const uint8_t>> arg_bytes(const CallBody& body, std::string_view command, std::string_view key,
+                                           std::vector<uint8_t>& decoded) {
+  if (body.has_attachment && body.value.is_object() && !body.value.contains(key)) {
+    return std::span<const uint8_t>(body.bytes);
+  }
   auto text = arg_string(body, command, key);
   if (!text) return Error{text.error()};
   auto bytes = decode_base64(text.value());
   if (!bytes) return Error{arg_error(command, key, bytes.error())};
-  return bytes;
+  decoded = std::move(bytes).value();
+  return std::span<const uint8_t>(decoded);
 }
 
 // The path argument, resolved inside the scope.
@@ -63,7 +70,8 @@ Result<OpenMode> arg_open_mode(const CallBody& body) {
 Result<std::string> write_file(FsModule& module, const CallBody& body) {
   auto requested = arg_string(body, "write_file", "path");
   if (!requested) return Error{requested.error()};
-  auto data = arg_bytes(body, "write_file", "data");
+  std::vector<uint8_t> decoded;
+  auto data = arg_bytes(body, "write_file", "data", decoded);
   if (!data) return Error{data.error()};
   auto path = module.scope.check(requested.value());
   if (!path) return Error{path.error()};
@@ -114,7 +122,8 @@ Result<std::string> open(FsModule& module, const CallBody& body) {
 Result<std::string> write(FsModule& module, const CallBody& body) {
   auto rid = arg_rid(body, "write");
   if (!rid) return Error{rid.error()};
-  auto data = arg_bytes(body, "write", "data");
+  std::vector<uint8_t> decoded;
+  auto data = arg_bytes(body, "write", "data", decoded);
   if (!data) return Error{data.error()};
   auto count = module.files.write(rid.value(), data.value());
   if (!count) return Error{count.error()};

@@ -1,7 +1,8 @@
 // The page's file commands of the shell's file-system module, on the paths
 // of the file-system scope only: write_file, read_file, read_dir, open and
 // write, and the closing of an opened file through the resources module.
-// Bytes travel as standard base64 text inside the JSON arguments.
+// Bytes travel as bytes attached to the call (posted to the application's
+// origin) or as standard base64 text inside the JSON arguments.
 #pragma once
 
 #include <optional>

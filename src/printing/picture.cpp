@@ -1,8 +1,11 @@
 // Label pictures as the page sends them: picture text, strict base64, PNG
-// decoding and encoding with libpng, quarter turn and RGBA conversion.
+// decoding (plain pictures with libdeflate, the others with libpng) and
+// encoding with libpng, quarter turn and RGBA conversion.
 #include "printing/picture.h"
 
 #include <png.h>
+
+#include "printing/plain_png.h"
 
 #include <algorithm>
 #include <array>
@@ -358,6 +361,9 @@ Result<Picture> decode_picture(std::span<const uint8_t> bytes) {
       !std::equal(kPngSignature.begin(), kPngSignature.end(), bytes.begin())) {
     return Error{"The image format could not be determined"};
   }
+  // The page's own pictures take the fast road; libpng reads the rest and
+  // gives every refusal.
+  if (auto plain = decode_plain_png(bytes)) return std::move(*plain);
   PngRead read;
   read.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &read, on_png_read_error, on_png_warning);
   if (!read.png) return Error{"Failed to set up the PNG decoder"};

@@ -115,7 +115,32 @@ def png_exports(ui, out, today):
     check(alpha_at(rows, channels, round(20 * scale), round(90 * scale)) == 0, "the hidden shape is in the PNG")
 
 
+def stream_bytes(size):
+    """pdfimages' size column ("812B", "3.5K", "1.2M") in bytes."""
+    unit = {"B": 1, "K": 1024, "M": 1024 * 1024}[size[-1]]
+    return float(size[:-1]) * unit
+
+
+def pdf_images(path):
+    """pdfimages' rows of the file: type, width, height, compression ratio (percent) and stream bytes."""
+    listing = subprocess.run(["pdfimages", "-list", path], capture_output=True, text=True).stdout.splitlines()[2:]
+    return [(row[2], int(row[3]), int(row[4]), float(row[-1].rstrip("%")), stream_bytes(row[-2]))
+            for row in map(str.split, listing)]
+
+
 def pdf_export(ui, out):
+    # Without the background the picture keeps its transparency in a soft mask;
+    # both are compressed, together to about the size of the PNG of the same picture
+    # (the document around them adds its fixed few kilobytes).
+    path = os.path.join(out, "clear.pdf")
+    export(ui, ["PDF Document", "300 DPI"], path)
+    ui.wait_toast("Design successfully exported as PDF (300 DPI)!")
+    images = pdf_images(path)
+    check([row[:3] for row in images] == [("image", 590, 354), ("smask", 590, 354)] and
+          all(row[3] < 10 for row in images), f"pdfimages lists {images}")
+    png = os.path.getsize(os.path.join(out, "label-300.png"))
+    check(sum(row[4] for row in images) <= png * 1.25, f"the PDF's pictures take {images}, the PNG {png} bytes")
+
     path = os.path.join(out, "label.pdf")
     export(ui, ["PDF Document", "203 DPI", "background"], path)
     ui.wait_toast("Design successfully exported as PDF (203 DPI)!")
@@ -125,9 +150,9 @@ def pdf_export(ui, out):
     check(size and pages and pages.group(1) == "1", f"pdfinfo says\n{info}")
     check(abs(float(size.group(1)) - 50 / 25.4 * 72) < 0.01 and abs(float(size.group(2)) - 30 / 25.4 * 72) < 0.01,
           f"the PDF page is {size.group(1)} x {size.group(2)} pt")
-    listing = subprocess.run(["pdfimages", "-list", path], capture_output=True, text=True).stdout.splitlines()[2:]
-    images = [line.split() for line in listing if line.split()[2] == "image"]
-    check(len(images) == 1 and images[0][3:5] == ["399", "239"], f"pdfimages lists\n" + "\n".join(listing))
+    # One compressed picture of the label's pixels, opaque on its white label.
+    images = pdf_images(path)
+    check(len(images) == 1 and images[0][:3] == ("image", 399, 239) and images[0][3] < 10, f"pdfimages lists {images}")
     check(ui.d.script("return localStorage.getItem('exportSettings')") ==
           '{"format":"pdf","dpi":203,"includeBackground":true}', "the PDF export's settings were not kept")
 

@@ -138,6 +138,22 @@ def answer_dialog(driver, key, keys):
                       f"{run('xdotool', 'getwindowfocus').strip()}\n{driver.log()}")
 
 
+# Posts a call with its bytes to the page's own origin, as bridge.ts does
+# for file writes; answers {status, text}.
+POST_BYTES = """
+    const [cmd, args, bytes, done] = arguments;
+    const query = "cmd=" + encodeURIComponent(cmd) + "&args=" + encodeURIComponent(JSON.stringify(args));
+    fetch("/.vorpin/call?" + query, { method: "POST", body: new Uint8Array(bytes) })
+      .then(async (r) => done({ status: r.status, text: await r.text() }), (e) => done({ status: 0, text: String(e) }));
+"""
+
+
+def expect_posted(driver, command, args, data, status, text):
+    """A call posted with `data` as its body answers `status` with `text`."""
+    answer = driver.request("POST", "/execute/async", {"script": POST_BYTES, "args": [command, args, list(data)]})
+    check(answer == {"status": status, "text": text}, f"{command} {args} posted answered {answer}, not {status} {text}")
+
+
 def b64(data):
     import base64
     return base64.b64encode(data).decode()
@@ -204,6 +220,7 @@ def test_session(sandbox, binary):
         check(cancelled["ok"] and cancelled["text"] == "null", f"a cancelled dialog: {cancelled}")
         expect(driver, "plugin:fs|write_file", {"path": target, "data": b64(b"x")}, False,
                "forbidden path: " + target)
+        expect_posted(driver, "plugin:fs|write_file", {"path": target}, b"x", 400, "forbidden path: " + target)
         driver.script(CALL_LATER, "picked", "plugin:dialog|save", {"options": options})
         picked = answer_dialog(driver, "picked", ["Return"])
         check(picked["ok"] and json.loads(picked["text"]) == target, f"the picked path: {picked}")
@@ -238,6 +255,25 @@ def test_session(sandbox, binary):
               f"replies in the order {order}")
         with open(target, "rb") as f:
             check(f.read() == b"last", "the file after two writes in a row")
+
+        # The same writes with the bytes posted as they are, and their refusals.
+        expect_posted(driver, "plugin:fs|write_file", {"path": target}, png, 200, "null")
+        with open(target, "rb") as f:
+            check(f.read() == png, "the file written from posted bytes")
+        rid = driver.invoke("plugin:fs|open", {"path": target, "options": {"write": True, "truncate": True}})
+        expect_posted(driver, "plugin:fs|write", {"rid": int(rid["text"])}, b"posted", 200, "6")
+        expect(driver, "plugin:resources|close", {"rid": int(rid["text"])}, True, "null")
+        with open(target, "rb") as f:
+            check(f.read() == b"posted", "the file after a posted write through a handle")
+        expect_posted(driver, "plugin:fs|write_file", {"path": os.path.join(out, "other.png")}, b"x", 400,
+                      "forbidden path: " + os.path.join(out, "other.png"))
+        expect_posted(driver, "plugin:fs|read_text_file", {"path": target}, b"", 400,
+                      "Command plugin:fs|read_text_file not allowed by ACL")
+        fetched = driver.request("POST", "/execute/async", {"script": """
+            const [done] = arguments;
+            fetch("/.vorpin/call?cmd=get_platform_info").then(async (r) => done([r.status, await r.text()]));
+        """, "args": []})
+        check(fetched == [400, "a byte call is posted, not sent as GET"], f"a byte call fetched with GET: {fetched}")
 
         other = os.path.join(out, "other.png")
         for path in [other, os.path.join(out, "..", "label.png"), out]:

@@ -114,7 +114,7 @@ Status GtkShell::create_windows() {
                                                     WindowIcon::kSize, WindowIcon::kSize * 4, nullptr, nullptr));
     gtk_window_set_default_icon(pixbuf.get());
   }
-  web_context_ = create_web_context(*this, context_, automation_);
+  web_context_ = create_web_context(*this, automation_);
   // The shown windows come first: their pages start loading (and the page
   // process starting) while the hidden windows are made.
   bool shown = false;

@@ -87,12 +87,6 @@ void settle(PendingReply pending, bool ok, const std::string& text) {
   g_object_unref(pending.js);
 }
 
-// The text of an error reply, which the dispatcher writes as a JSON string.
-std::string error_text(const std::string& reply_json) {
-  const json parsed = json::parse(reply_json, nullptr, false);
-  return parsed.is_string() ? parsed.get<std::string>() : reply_json;
-}
-
 // Reads the call out of a bridge message: its id, command and body.
 struct BridgeCall {
   std::string cmd;
@@ -148,6 +142,11 @@ void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationR
 
 }  // namespace
 
+std::string error_text(const std::string& reply_json) {
+  const json parsed = json::parse(reply_json, nullptr, false);
+  return parsed.is_string() ? parsed.get<std::string>() : reply_json;
+}
+
 GRef<WebKitUserContentManager> create_bridge(GtkShell&, ShellWindow& window) {
   GRef<WebKitUserContentManager> content(webkit_user_content_manager_new());
   g_signal_connect(content.get(), "script-message-with-reply-received::vorpin", G_CALLBACK(on_script_message),
@@ -199,11 +198,14 @@ void GtkShell::on_bridge_message(ShellWindow& window, JSCValue* message, WebKitS
     reply_fn(false, error_reply_text(call.error()));
     return;
   }
-  const std::string cmd = call.value().cmd;
+  dispatch_call(window, std::move(call.value().cmd), std::move(call.value().body), std::move(reply_fn));
+}
+
+void GtkShell::dispatch_call(ShellWindow& window, std::string cmd, CallBody body, ReplyFn reply_fn) {
   trace("call", cmd);
   const std::string not_found = "Command " + cmd + " not found";
 
-  CommandCall command{cmd, std::move(call.value().body), window.label, reply_fn};
+  CommandCall command{cmd, std::move(body), window.label, reply_fn};
   if (cmd.starts_with("plugin:")) {
     // Shell-module calls pass the permission check for the calling window
     // first; while no check is installed, none passes.

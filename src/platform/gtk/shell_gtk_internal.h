@@ -88,6 +88,9 @@ struct ShellWindow {
   } press;
 };
 
+// The text of an error reply, which the dispatcher writes as a JSON string.
+std::string error_text(const std::string& reply_json);
+
 // Whether `uri` is a page of the application's own origin.
 bool is_app_uri(std::string_view uri);
 
@@ -152,6 +155,12 @@ class GtkShell final : public AppHandle {
   void on_window_resized(ShellWindow& window, int width, int height);
   // A page's call through the bridge (main thread).
   void on_bridge_message(ShellWindow& window, JSCValue* message, WebKitScriptMessageReply* reply);
+  // A call posted with its bytes to the application's origin (main thread).
+  void on_byte_call(WebKitURISchemeRequest* request);
+  // Runs a page's call of the window: a shell module's behind the permission
+  // check, else the application's command (main thread).
+  void dispatch_call(ShellWindow& window, std::string cmd, CallBody body, ReplyFn reply_fn);
+  const AppContext& app_context() const { return context_; }
   // The page of a window went away or was replaced: its listeners go too.
   void on_page_reset(ShellWindow& window);
   // A mouse button went down or up in the window's page.
@@ -223,7 +232,7 @@ class GtkShell final : public AppHandle {
 // Builds the web context: the vorpin:// scheme served from the asset table,
 // the persistent website data under the user's data folder, and automation
 // when it was asked for.
-GRef<WebKitWebContext> create_web_context(GtkShell& shell, const AppContext& context, bool automation);
+GRef<WebKitWebContext> create_web_context(GtkShell& shell, bool automation);
 
 // Lets WebKit's WebDriver drive the application's views.
 void enable_automation(WebKitWebContext* web, GtkShell& shell);

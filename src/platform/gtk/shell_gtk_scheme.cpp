@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "commands/byte_call.h"
 #include "config/assets.h"
 #include "platform/gtk/shell_gtk_internal.h"
 #include "platform/user_dirs.h"
@@ -14,10 +15,16 @@ namespace {
 
 constexpr const char* kScheme = "vorpin";
 
-// Answers one request of the application's origin from the asset table.
+// Answers one request of the application's origin: a posted call, else a
+// file of the asset table.
 void on_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
-  const auto* context = static_cast<const AppContext*>(data);
+  auto* shell = static_cast<GtkShell*>(data);
+  const AppContext* context = &shell->app_context();
   const std::string uri = webkit_uri_scheme_request_get_uri(request);
+  if (is_byte_call_uri(uri)) {
+    shell->on_byte_call(request);
+    return;
+  }
   if (!is_app_uri(uri) || context->assets == nullptr) {
     GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not a page of this application");
     webkit_uri_scheme_request_finish_error(request, error);
@@ -40,7 +47,7 @@ void on_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
 
 }  // namespace
 
-GRef<WebKitWebContext> create_web_context(GtkShell& shell, const AppContext& context, bool automation) {
+GRef<WebKitWebContext> create_web_context(GtkShell& shell, bool automation) {
   // Without a data folder nothing of the pages is kept, as no label is.
   const auto data_folder = website_data_folder();
   GRef<WebKitWebsiteDataManager> data(
@@ -49,8 +56,7 @@ GRef<WebKitWebContext> create_web_context(GtkShell& shell, const AppContext& con
                   : webkit_website_data_manager_new_ephemeral());
   GRef<WebKitWebContext> web(webkit_web_context_new_with_website_data_manager(data.get()));
 
-  webkit_web_context_register_uri_scheme(web.get(), kScheme, on_scheme_request, const_cast<AppContext*>(&context),
-                                         nullptr);
+  webkit_web_context_register_uri_scheme(web.get(), kScheme, on_scheme_request, &shell, nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(web.get());
   webkit_security_manager_register_uri_scheme_as_secure(security, kScheme);
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kScheme);

@@ -152,13 +152,13 @@ describe("the save dialog and files", () => {
     ]);
   });
 
-  it("writes bytes as base64", async () => {
+  it("posts the bytes it writes as they are", async () => {
     const bridge = await load(() => ok());
     await bridge.writeFile("/a.png", new Uint8Array([0, 1, 254, 255]));
     await bridge.writeFile("/b.png", new Uint8Array([104, 105]).buffer);
-    expect(shell!.calls.map((c) => [c.cmd, c.args])).toEqual([
-      ["plugin:fs|write_file", { path: "/a.png", data: "AAH+/w==" }],
-      ["plugin:fs|write_file", { path: "/b.png", data: "aGk=" }],
+    expect(shell!.calls.map((c) => [c.cmd, c.args, c.posted && [...c.posted]])).toEqual([
+      ["plugin:fs|write_file", { path: "/a.png" }, [0, 1, 254, 255]],
+      ["plugin:fs|write_file", { path: "/b.png" }, [104, 105]],
     ]);
   });
 

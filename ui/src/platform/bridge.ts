@@ -6,6 +6,11 @@
 //   "vorpin:reply" {"id":N,"ok":true|false,"text":"<reply JSON text | error text>"}
 //   "vorpin:event" {"event":"name","id":N,"payload":<JSON>}
 //   "vorpin:ping", answered at once by "vorpin:pong" {"label":"<window label>"}
+// A file's bytes do not take that road, where they would travel as base64
+// inside JSON text: the page posts them as they are to its own origin,
+//   POST /.vorpin/call?cmd=<command>&args=<JSON arguments>, the bytes as the body,
+// answered 200 with the reply's JSON text or 400 with the error text; the
+// shell runs such a call as one of this window's bridge calls.
 // Replies travel as text and are parsed here, so the back end's key order
 // reaches the caller; an error rejects with the back end's exact text.
 
@@ -19,6 +24,12 @@ export interface ShellEvent<T> {
 
 export type InvokeArgs = Record<string, unknown> | Uint8Array | ArrayBuffer;
 
+export type FileData = Uint8Array | ArrayBuffer;
+
+function bytesOf(data: FileData): Uint8Array {
+  return data instanceof ArrayBuffer ? new Uint8Array(data) : data;
+}
+
 interface Pending {
   resolve: (value: unknown) => void;
   reject: (reason: unknown) => void;
@@ -29,6 +40,7 @@ interface ShellInfo {
 }
 
 const CLOSE_REQUESTED_EVENT = "vorpin://close-requested";
+const BYTE_CALL_PATH = "/.vorpin/call";
 const RESIZED_EVENT = "vorpin://resize";
 
 const pending = new Map<number, Pending>();
@@ -131,6 +143,32 @@ export function invoke<T = unknown>(command: string, args: InvokeArgs = {}): Pro
     pending.set(id, { resolve: resolve as (value: unknown) => void, reject });
     window.dispatchEvent(new CustomEvent("vorpin:call", { detail: message }));
   });
+}
+
+// Calls a command with bytes beside its arguments, posted to the page's own
+// origin; resolves and rejects as invoke does.
+async function postBytes<T>(command: string, args: Record<string, unknown>, data: FileData): Promise<T> {
+  if (shell() === null) throw "not running inside the desktop shell";
+  const query = `cmd=${encodeURIComponent(command)}&args=${encodeURIComponent(JSON.stringify(args))}`;
+  const response = await fetch(`${BYTE_CALL_PATH}?${query}`, {
+    method: "POST",
+    headers: { "Content-Type": "application/octet-stream" },
+    body: bytesOf(data) as BodyInit,
+  });
+  const text = await response.text();
+  if (!response.ok) throw text;
+  return JSON.parse(text) as T;
+}
+
+let fileCalls: Promise<unknown> = Promise.resolve();
+
+// The file module's calls leave one after another in the order they were
+// made: a posted write and a bridged close of the same handle take
+// different roads and could otherwise overtake each other.
+function inOrder<T>(call: () => Promise<T>): Promise<T> {
+  const result = fileCalls.then(call, call);
+  fileCalls = result.catch(() => undefined);
+  return result;
 }
 
 // Listens to an event of the back end or of another page; resolves to the
@@ -249,14 +287,8 @@ export function showSaveDialog(options: SaveDialogOptions = {}): Promise<string 
   return invoke<string | null>("plugin:dialog|save", { options });
 }
 
-export type FileData = Uint8Array | ArrayBuffer;
-
-function bytesOf(data: FileData): Uint8Array {
-  return data instanceof ArrayBuffer ? new Uint8Array(data) : data;
-}
-
 // Writes a whole file that the user picked in a dialog; the file is replaced
 // at once or left as it was. Other paths fail with "forbidden path: ...".
 export async function writeFile(path: string, data: FileData): Promise<void> {
-  await invoke("plugin:fs|write_file", { path, data: toBase64(bytesOf(data)) });
+  await inOrder(() => postBytes("plugin:fs|write_file", { path }, data));
 }

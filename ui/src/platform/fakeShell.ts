@@ -1,13 +1,17 @@
 // For the page's unit tests: a stand-in for the shell's bridge script. It
-// answers pings and calls over the same DOM events the real one uses,
-// replying with the texts `answer` gives (every call succeeds with null by
-// default), and sends events to the page.
+// answers pings and calls over the same DOM events the real one uses, and
+// the calls posted with their bytes to the page's origin, replying with the
+// texts `answer` gives (every call succeeds with null by default), and sends
+// events to the page.
 export interface ShellCall {
   id: number;
   cmd: string;
   args?: Record<string, unknown>;
   bytes?: string;
+  posted?: Uint8Array; // the body of a posted call
 }
+
+const BYTE_CALL_PATH = "/.vorpin/call";
 
 export type ShellAnswer = { ok: boolean; text: string } | "later";
 
@@ -31,6 +35,25 @@ export class FakeShell {
       const a = this.answer(call);
       if (a === "later") this.held.set(call.id, reply);
       else reply(a);
+    });
+    const pageFetch = globalThis.fetch;
+    let posted = 0;
+    globalThis.fetch = async (input: RequestInfo | URL, init?: RequestInit) => {
+      const url = new URL(String(input), "vorpin://localhost/");
+      if (url.pathname !== BYTE_CALL_PATH || init?.method !== "POST") return pageFetch(input, init);
+      const call: ShellCall = {
+        id: -++posted,
+        cmd: url.searchParams.get("cmd") ?? "",
+        args: JSON.parse(url.searchParams.get("args") ?? "{}") as Record<string, unknown>,
+        posted: new Uint8Array(init.body as Uint8Array),
+      };
+      this.calls.push(call);
+      const a = this.answer(call);
+      const settled = a === "later" ? await new Promise<{ ok: boolean; text: string }>((r) => this.held.set(call.id, r)) : a;
+      return new Response(settled.text, { status: settled.ok ? 200 : 400 });
+    };
+    this.cleanups.push(() => {
+      globalThis.fetch = pageFetch;
     });
   }
 

@@ -1,6 +1,6 @@
 // The page's one export dialog state, over the canvas stage's label picture,
 // the shell's save dialog and file write, and the page's message boxes.
-import { labelPictureDataUrl } from "../../editor/canvas";
+import { labelPictureCanvas } from "../../editor/canvas";
 import { getLabelSize } from "../../editor/model/labelMetrics";
 import { labelGlobals } from "../../editor/model/labelGlobals";
 import { designStore } from "../../editor/store/designStore";
@@ -8,15 +8,17 @@ import { showError, showSuccessToast } from "../../panels/primitives";
 import { pageStorage } from "../pageStorage";
 import { showSaveDialog, writeFile } from "../../platform/bridge";
 import { createExportDialogStore } from "./exportDialogStore";
-import { labelPdf } from "./labelPdf";
+import { afterPaint, canvasPdf, canvasPng } from "./pictureFiles";
 
 export const exportDialogStore = createExportDialogStore({
   // The canvas has 96 px to the inch.
-  renderPicture: (dpi, includeBackground) => labelPictureDataUrl(dpi / 96, includeBackground ? "label" : "none"),
+  renderPicture: (dpi, includeBackground) => labelPictureCanvas(dpi / 96, includeBackground ? "label" : "none"),
+  encodePng: canvasPng,
   buildPdf: (picture) => {
     const size = getLabelSize("in") ?? { width: 0, height: 0 };
-    return labelPdf(picture, size.width, size.height);
+    return canvasPdf(picture, size.width, size.height);
   },
+  afterPaint,
   document: () => designStore.getState(),
   labelName: () => labelGlobals().labelName,
   showSaveDialog: (options) => showSaveDialog(options),

@@ -11,9 +11,12 @@ function setup(picked: string | null = "/out/file", stored: string | null = null
   const design = createDesignStore();
   design.getState().setCanvasSizePixels({ width: 100, height: 50 });
   const written: [string, Uint8Array][] = [];
-  const deps: ExportDeps = {
-    renderPicture: vi.fn((dpi: number, background: boolean) => `data:image/png;base64,${btoa(`png@${dpi}/${background}`)}`),
+  // A picture stands in as a text naming how it was drawn.
+  const deps: ExportDeps<string> = {
+    renderPicture: vi.fn((dpi: number, background: boolean) => `png@${dpi}/${background}`),
+    encodePng: vi.fn(async (picture: string) => new TextEncoder().encode(picture)),
     buildPdf: vi.fn(async (picture: string) => new TextEncoder().encode(`pdf of ${picture}`).buffer as ArrayBuffer),
+    afterPaint: vi.fn(async () => undefined),
     document: () => design.getState(),
     labelName: () => "Shelf",
     showSaveDialog: vi.fn(async () => picked),
@@ -37,9 +40,9 @@ beforeEach(() => {
 describe("exporting", () => {
   it.each([
     ["png", "Shelf-300dpi-2025-03-04.png", "PNG Image", "png@300/true", "Design successfully exported as PNG (300 DPI)!"],
-    ["pdf", "Shelf-300dpi-2025-03-04.pdf", "PDF Document", "pdf of data:image/png;base64,", "Design successfully exported as PDF (300 DPI)!"],
+    ["pdf", "Shelf-300dpi-2025-03-04.pdf", "PDF Document", "pdf of png@300/true", "Design successfully exported as PDF (300 DPI)!"],
     ["json", "Shelf-300dpi-2025-03-04.json", "JSON File", '{\n  "className": "Stage"', "Design successfully exported as JSON!"],
-    ["svg", "Shelf-300dpi-2025-03-04.pdf", "PDF Document", "pdf of data:image/png;base64,", "Design successfully exported as PDF (300 DPI)!"],
+    ["svg", "Shelf-300dpi-2025-03-04.pdf", "PDF Document", "pdf of png@300/true", "Design successfully exported as PDF (300 DPI)!"],
   ])("%s: the file, its filter, the settings kept and the toast", async (format, path, filter, start, toast) => {
     const { store, deps, kept, text } = setup();
     store.setState({ format, dpi: 300, includeBackground: true });
@@ -83,6 +86,18 @@ describe("exporting", () => {
     await store.getState().exportDesign(onClose);
     expect(deps.showError).toHaveBeenCalledWith("Export Failed", text);
     expect([kept.size, onClose.mock.calls.length, store.getState().exporting]).toEqual([0, 0, false]);
+  });
+
+  it("shows Exporting... and lets the page paint before drawing the picture", async () => {
+    const { store, deps } = setup();
+    let painted = () => undefined as void;
+    deps.afterPaint = () => new Promise((resolve) => (painted = resolve));
+    store.setState({ format: "pdf" });
+    const done = store.getState().exportDesign(() => undefined);
+    expect([store.getState().exporting, vi.mocked(deps.renderPicture).mock.calls.length]).toEqual([true, 0]);
+    painted();
+    await done;
+    expect([store.getState().exporting, vi.mocked(deps.buildPdf).mock.calls.length]).toEqual([false, 1]);
   });
 
   it("a second press while an export runs starts nothing", async () => {

@@ -1,7 +1,7 @@
 // The export dialog's state for the page's whole life: the chosen format,
-// resolution and background, and the export itself. The picture, the PDF
-// writer, the shell's save dialog and file write, the document and the
-// message boxes come in as dependencies.
+// resolution and background, and the export itself. The picture, its PNG
+// and PDF writers, the shell's save dialog and file write, the document and
+// the message boxes come in as dependencies.
 import { create } from "zustand";
 import type { Shape } from "../../editor/model/shape";
 import type { StageSize } from "../../editor/model/stageJson";
@@ -13,13 +13,15 @@ import { exportBaseName } from "./exportFileName";
 import { EXPORT_SETTINGS_KEY, INITIAL_EXPORT_SETTINGS, exportSettingsText, parseExportSettings } from "./exportSettings";
 import { withPngResolution } from "./pngResolution";
 
-const PNG_PREFIX = "data:image/png;base64,";
-
-export interface ExportDeps {
-  /** The label at dpi dots per inch as a PNG data URL; throws when the stage cannot be drawn. */
-  renderPicture: (dpi: number, includeBackground: boolean) => string;
+export interface ExportDeps<Picture = unknown> {
+  /** The label drawn at dpi dots per inch; throws when the stage cannot be drawn. */
+  renderPicture: (dpi: number, includeBackground: boolean) => Picture;
+  /** The picture's PNG file. */
+  encodePng: (picture: Picture) => Promise<Uint8Array>;
   /** A PDF page of the label's size in inches holding the picture. */
-  buildPdf: (pngDataUrl: string) => Promise<ArrayBuffer>;
+  buildPdf: (picture: Picture) => Promise<ArrayBuffer>;
+  /** Settles once the page has painted, so that "Exporting..." is seen before the heavy work. */
+  afterPaint: () => Promise<void>;
   document: () => { shapes: Shape[]; canvasSizePixels: StageSize };
   labelName: () => unknown;
   /** The picked path, or null when the user cancelled. */
@@ -44,34 +46,32 @@ export interface ExportDialogState {
   exportDesign: (onClose: () => void) => Promise<void>;
 }
 
-function decodeBase64(text: string): Uint8Array {
-  const binary = atob(text);
-  const bytes = new Uint8Array(binary.length);
-  for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
-  return bytes;
-}
-
 /** Makes an export dialog store over the given dependencies. */
-export function createExportDialogStore(deps: ExportDeps) {
+export function createExportDialogStore<Picture>(deps: ExportDeps<Picture>) {
   return create<ExportDialogState>()((set, get) => {
     // Writes the chosen file; false when the user cancelled the save dialog.
-    const writeChosen = async (format: string, dpi: number, picture: string, base: string): Promise<boolean> => {
+    const writeChosen = async (format: string, dpi: number, includeBackground: boolean, base: string): Promise<boolean> => {
       let extension: string;
       let filter: string;
       let bytes: () => Uint8Array | ArrayBuffer;
-      if (format === "png") {
-        [extension, filter] = ["png", "PNG Image"];
-        // The file says its resolution, so that it prints at the label's size.
-        bytes = () => withPngResolution(decodeBase64(picture.startsWith(PNG_PREFIX) ? picture.slice(PNG_PREFIX.length) : picture), dpi);
-      } else if (format === "json") {
+      if (format === "json") {
         const { shapes, canvasSizePixels } = deps.document();
         const text = designFileText(buildDesignFile(shapes, canvasSizePixels, deps.now()));
         [extension, filter] = ["json", "JSON File"];
         bytes = () => new TextEncoder().encode(text);
       } else {
-        const pdf = await deps.buildPdf(picture);
-        [extension, filter] = ["pdf", "PDF Document"];
-        bytes = () => pdf;
+        // The stage is drawn in one go; the encoding after it may wait.
+        const picture = deps.renderPicture(dpi, includeBackground);
+        if (format === "png") {
+          // The file says its resolution, so that it prints at the label's size.
+          const png = withPngResolution(await deps.encodePng(picture), dpi);
+          [extension, filter] = ["png", "PNG Image"];
+          bytes = () => png;
+        } else {
+          const pdf = await deps.buildPdf(picture);
+          [extension, filter] = ["pdf", "PDF Document"];
+          bytes = () => pdf;
+        }
       }
       const path = await deps.showSaveDialog({
         defaultPath: `${base}.${extension}`,
@@ -105,9 +105,9 @@ export function createExportDialogStore(deps: ExportDeps) {
         set({ exporting: true });
         const { format, dpi, includeBackground } = get();
         try {
-          const picture = format === "json" ? "" : deps.renderPicture(dpi, includeBackground);
+          await deps.afterPaint();
           const base = exportBaseName(deps.labelName(), dpi, deps.now());
-          if (!(await writeChosen(format, dpi, picture, base))) return;
+          if (!(await writeChosen(format, dpi, includeBackground, base))) return;
           deps.storage?.setItem(EXPORT_SETTINGS_KEY, exportSettingsText({ format, dpi, includeBackground }));
           deps.showSuccessToast(
             format === "json"

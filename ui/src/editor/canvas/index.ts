@@ -6,6 +6,7 @@ export { EDITING_AID_NAME } from "../shapes/editingAid";
 export {
   isRenderingLabelPicture,
   labelCanvasProblem,
+  labelPictureCanvas,
   labelPictureDataUrl,
   renderLabelPicture,
   type LabelPictureRequest,

@@ -114,15 +114,19 @@ export function renderLabelPicture(request: LabelPictureRequest): HTMLCanvasElem
   }
 }
 
-/** The open document's label as a PNG data URL at a pixel ratio. */
-export function labelPictureDataUrl(pixelRatio: number, ground: PictureGround): string {
+/** The open document's label drawn on a canvas of its own at a pixel ratio. */
+export function labelPictureCanvas(pixelRatio: number, ground: PictureGround): HTMLCanvasElement {
   const { shapes, canvasSizePixels } = designStore.getState();
-  const picture = renderLabelPicture({
+  return renderLabelPicture({
     width: canvasSizePixels.width,
     height: canvasSizePixels.height,
     pixelRatio,
     shapeIds: new Set(shapes.map((shape) => shape.id)),
     ground,
   });
-  return picture.toDataURL("image/png");
+}
+
+/** The open document's label as a PNG data URL at a pixel ratio. */
+export function labelPictureDataUrl(pixelRatio: number, ground: PictureGround): string {
+  return labelPictureCanvas(pixelRatio, ground).toDataURL("image/png");
 }

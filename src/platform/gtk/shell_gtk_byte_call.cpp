@@ -1,0 +1,113 @@
+// Calls the page posts with their bytes to its own origin (the wire form is
+// in commands/byte_call.h): read on the main thread, run as a call of the
+// posting view's window, exactly as one through the bridge (the permission
+// check for that window, the file scope), and answered on the main thread.
+#include <libsoup/soup.h>
+
+#include <utility>
+
+#include "commands/byte_call.h"
+#include "platform/gtk/shell_gtk_internal.h"
+
+namespace vorpin::shell {
+
+namespace {
+
+constexpr guint kStatusOk = 200;
+constexpr guint kStatusRefused = 400;
+constexpr gsize kReadChunk = gsize{4} << 20;
+
+// Answers the request with a status and a text.
+void finish_text(WebKitURISchemeRequest* request, guint status, const char* content_type, const std::string& text) {
+  GBytes* bytes = g_bytes_new(text.data(), text.size());
+  GRef<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes));
+  g_bytes_unref(bytes);
+  GRef<WebKitURISchemeResponse> response(webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(text.size())));
+  webkit_uri_scheme_response_set_status(response.get(), status, nullptr);
+  webkit_uri_scheme_response_set_content_type(response.get(), content_type);
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(headers, "Cache-Control", "no-store");
+  webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes the headers
+  webkit_uri_scheme_request_finish_with_response(request, response.get());
+}
+
+// The whole body of the request (none is an empty one). WebKit hands it
+// over from memory, so reading it does not wait.
+Result<std::vector<uint8_t>> read_body(WebKitURISchemeRequest* request, SoupMessageHeaders* headers) {
+  std::vector<uint8_t> body;
+  GRef<GInputStream> stream(webkit_uri_scheme_request_get_http_body(request));
+  if (!stream) return body;
+  const goffset declared = headers != nullptr ? soup_message_headers_get_content_length(headers) : 0;
+  if (declared > 0) body.reserve(static_cast<size_t>(declared));
+  for (;;) {
+    const size_t used = body.size();
+    body.resize(used + kReadChunk);
+    gsize got = 0;
+    GError* error = nullptr;
+    if (!g_input_stream_read_all(stream.get(), body.data() + used, kReadChunk, &got, nullptr, &error)) {
+      std::string text = std::string("failed to read the posted bytes: ") + (error ? error->message : "unknown error");
+      g_clear_error(&error);
+      return Error{std::move(text)};
+    }
+    body.resize(used + got);
+    if (got < kReadChunk) return body;
+  }
+}
+
+// A request's pending answer: the reference is taken and released on the
+// main thread.
+struct PendingRequest {
+  WebKitURISchemeRequest* request;
+};
+
+}  // namespace
+
+void GtkShell::on_byte_call(WebKitURISchemeRequest* request) {
+  SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
+  const auto header = [headers](const char* name) -> std::optional<std::string_view> {
+    const char* value = headers != nullptr ? soup_message_headers_get_one(headers, name) : nullptr;
+    return value != nullptr ? std::optional<std::string_view>(value) : std::nullopt;
+  };
+  const char* method = webkit_uri_scheme_request_get_http_method(request);
+  const ByteCallRequest posted{method != nullptr ? method : "", webkit_uri_scheme_request_get_uri(request),
+                               header("Origin"), header("Referer")};
+  auto call = read_byte_call(posted);
+  // The posting view must hold a page of the application in one of its windows.
+  WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request);
+  ShellWindow* window = nullptr;
+  for (auto& [label, w] : windows_) {
+    if (w->view == view) window = w.get();
+  }
+  const char* page = view != nullptr ? webkit_web_view_get_uri(view) : nullptr;
+  if (call && (window == nullptr || page == nullptr || !is_app_uri(page))) {
+    call = Error{"calls are accepted only from pages of " + std::string(kAppOrigin)};
+  }
+  if (!call) {
+    finish_text(request, kStatusRefused, "text/plain; charset=utf-8", call.error());
+    return;
+  }
+  auto body = read_body(request, headers);
+  if (!body) {
+    finish_text(request, kStatusRefused, "text/plain; charset=utf-8", body.error());
+    return;
+  }
+
+  const PendingRequest pending{WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request))};
+  ReplyFn reply_fn = reply_once(
+      [this, pending](bool ok, std::string text) {
+        post_to_main([pending, ok, text = std::move(text)] {
+          if (ok) {
+            finish_text(pending.request, kStatusOk, "application/json", text);
+          } else {
+            finish_text(pending.request, kStatusRefused, "text/plain; charset=utf-8", error_text(text));
+          }
+          g_object_unref(pending.request);
+        });
+      },
+      "the command ended without a reply");
+  dispatch_call(*window, std::move(call.value().command),
+                CallBody::with_attachment(std::move(call.value().args), std::move(body).value()),
+                std::move(reply_fn));
+}
+
+}  // namespace vorpin::shell
