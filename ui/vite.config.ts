@@ -52,6 +52,8 @@ export default defineConfig({
   test: {
     include: ["src/**/*.test.ts", "src/**/*.test.tsx", "tests/**/*.test.ts"],
     environment: "node",
+    // The page runs Konva's browser build; its node build wants a native canvas package.
+    alias: [{ find: /^konva$/, replacement: "konva/lib/index.js" }],
     // The suite runs beside the window and printing tests on a busy machine:
     // a test that is only slow must not fail for it.
     testTimeout: 60_000,

@@ -2,7 +2,9 @@
 """The canvas on the real program through WebKit's WebDriver: the fitted zoom
 of small and large labels, wheel zoom about the pointer, a drag that snaps to the label's centre line and
 is one undo step, a Shift-press and drag on a selected shape that leaves the
-shape and its record in place, a resize through a handle, every kind drawn
+shape and its record in place, a resize through a handle, handles dragged
+past the opposite side that stop at the smallest box without flipping it,
+a grid that stays on the label in the dark theme, every kind drawn
 in the light and the dark theme (screenshots kept in the output folder), and
 a region of the label rendered at 203 dots per inch.
 
@@ -146,6 +148,69 @@ def handle_resize(page):
     check(page.state()["undoSteps"] == 1, f"the resize made {page.state()['undoSteps']} undo steps")
 
 
+def handle_anchor(page, anchor):
+    """Viewport px of a handle of the selection."""
+    v = page.view()
+    x, y = page.js("""
+        const p = Konva.stages[0].findOne('Transformer').findOne('.' + arguments[0]).getAbsolutePosition();
+        return [p.x, p.y];""", anchor)
+    return v["left"] + x, v["top"] + y
+
+
+def handles_never_flip(page):
+    """A handle dragged past the opposite side stops the box at its smallest (2.01 px) on that side; the
+    opposite edge or corner stays where it was, also for a corner that keeps the ratio (4 : 3 here)."""
+    page.open_label(60, 30)
+    # Each case: the handle and how far it is dragged (screen px), well past the opposite side.
+    for anchor, (dx, dy) in [("middle-right", (-180, 0)), ("bottom-right", (-150, -120)), ("top-left", (150, 120)),
+                             ("top-center", (0, 140))]:
+        page.load([rect(anchor, 100, 50, 40, 30, fill="#88ccff", strokeWidth=0)])
+        page.js("window.vorpinEditor.designStore.getState().selectShape(arguments[0]); return null", anchor)
+        wait_for(lambda: page.js("const t = Konva.stages[0].findOne('Transformer').nodes();"
+                                 "return t.length === 1 && t[0].id() === arguments[0]", anchor), 5, "the handles")
+        start = handle_anchor(page, anchor)
+        page.actions(drag_ticks(start, (start[0] + dx, start[1] + dy), hold=False))
+        page.release()
+        wait_for(lambda: not page.js("return Konva.stages[0].findOne('Transformer').isTransforming()"), 5,
+                 "the end of the drag")
+        r = page.record(anchor)
+        left, top = r["x"] - r["width"] / 2, r["y"] - r["height"] / 2
+        right, bottom = left + r["width"], top + r["height"]
+        what = f"{anchor} dragged by {(dx, dy)}: box {left:.3f}, {top:.3f} to {right:.3f}, {bottom:.3f}"
+        check(abs((right - 120) if "left" in anchor else (left - 80)) < 1e-3, f"{what}: the fixed side moved")
+        check(abs((bottom - 65) if "top" in anchor else (top - 35)) < 1e-3, f"{what}: the fixed side moved")
+        if "center" in anchor or "middle" in anchor:
+            sides = sorted((r["width"], r["height"]))
+            expected = sorted([2.01, 40 if "center" in anchor else 30])
+            check(all(abs(a - b) < 1e-6 for a, b in zip(sides, expected)), f"{what}: sides {sides}")
+        else:
+            check(abs(min(r["width"], r["height"]) - 2.01) < 1e-3 and abs(r["width"] / r["height"] - 4 / 3) < 1e-3,
+                  f"{what}: sides {r['width']} x {r['height']}")
+        check(page.state()["undoSteps"] == 1, f"{what}: {page.state()['undoSteps']} undo steps")
+
+
+def grid_stays_on_label(page, out_dir):
+    """A 25 x 15 mm label has grid lines every 10 mm; none shows on the dark work area beyond it (at 30 mm
+    across, 20 mm down), while those on the label do."""
+    page.open_label(25, 15, theme="dark")
+    page.settle()
+    picture = page.screenshot(os.path.join(out_dir, "grid-dark.png"))
+    ratio = picture.width / page.view()["inner"][0]
+
+    def at(x_mm, y_mm, dx=0, dy=0):
+        sx, sy = page.screen(x_mm * PX_PER_MM, y_mm * PX_PER_MM)
+        return picture.pixel(sx * ratio + dx, sy * ratio + dy)
+
+    # Each case: where a line beyond the label would stand, and the work area on either side of it.
+    for line, sides in [((30, 7.5), [(28, 7.5), (32, 7.5)]), ((12.5, 20), [(12.5, 18), (12.5, 22)])]:
+        grounds = [at(*side) for side in sides]
+        seen = [at(*line, d, e) for d in range(-2, 3) for e in range(-2, 3)]
+        check(near(grounds[0], grounds[1], 6) and all(near(px, grounds[0], 6) for px in seen),
+              f"beyond the label at {line} mm: {seen}, the work area {grounds}")
+    on_label = [at(10, 5, d) for d in range(-2, 3)]
+    check(any(sum(px) < 3 * 250 for px in on_label), f"no grid line at 10 mm on the label: {on_label}")
+
+
 # A disc of 40 x 40 source pixels, dark grey on transparent: tinted, it turns the stroke colour.
 DISC = ("data:image/svg+xml;base64,PHN2ZyB4bWxucz0iaHR0cDovL3d3dy53My5vcmcvMjAwMC9zdmciIHdpZHRoPSI0MCIgaGVpZ2h0PSI0"
         "MCI+PGNpcmNsZSBjeD0iMjAiIGN5PSIyMCIgcj0iMTgiIGZpbGw9IiMyMjIiLz48L3N2Zz4=")
@@ -261,8 +326,8 @@ def region_at_203_dpi(page):
 
 
 def test(sandbox, binary, out_dir):
-    steps = [fit_zoom, wheel_zoom, snapping_drag, shift_press_drag, handle_resize, region_at_203_dpi]
-    run_steps(sandbox, binary, out_dir, [without_folder(step) for step in steps] + [every_kind])
+    steps = [fit_zoom, wheel_zoom, snapping_drag, shift_press_drag, handle_resize, handles_never_flip, region_at_203_dpi]
+    run_steps(sandbox, binary, out_dir, [without_folder(step) for step in steps] + [every_kind, grid_stays_on_label])
     print(f"screenshots in {out_dir}")
 
 

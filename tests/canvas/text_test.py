@@ -2,7 +2,9 @@
 """Texts, path texts and tables on the real program through WebKit's WebDriver:
 typing a second line into a text in place (the box grows at once, one undo
 step, Escape keeps the text), a wheel notch that ends an edit and zooms, a
-path text's one-line editor, the automatic fits of text boxes, circle and
+path text's one-line editor, the automatic fits of text boxes, every line
+of a text drawn (three lines typed at the default size of a 100 x 150 mm
+label, and a table of sizes, line heights and zooms), circle and
 wave path text in the light and the dark theme (screenshots kept in the
 output folder; the guide never reaches a rendered picture), and a table's
 cells edited in place and its borders dragged.
@@ -11,7 +13,7 @@ Usage: text_test.py PATH-TO-vorpin OUTPUT-FOLDER"""
 
 import os
 
-from page import END, ENTER, ESCAPE, decode_png, drag_ticks, move, near, run_steps, without_folder
+from page import CONTROL, END, ENTER, ESCAPE, decode_png, drag_ticks, move, near, run_steps, without_folder
 
 from harness import check, main, wait_for
 
@@ -177,6 +179,48 @@ def auto_fit(page):
           f"the shrunk text's box is {box(shrunk)}, its text {hello}")
 
 
+DRAWN_LINES = "return Konva.stages[0].findOne('#' + arguments[0]).textArr.map((line) => line.text)"
+
+
+def every_line_drawn(page, out_dir):
+    page.open_label(100, 150)
+    page.click("//nav[@data-testid='sidebar']//button[@aria-label='Add Text']")
+    wait_for(lambda: len(page.state()["shapes"]) == 1, 5, "the added text")
+    page.settle()
+    added = page.state()["shapes"][0]
+    check(added["fontSize"] == 38, f"the text on a 100 x 150 mm label has the size {added['fontSize']}")
+    left, top = added["x"] - added["width"] / 2, added["y"] - added["height"] / 2
+    page.double_click(*page.screen(left + 10, top + 10))
+    wait_for(page.editor_open, 5, "the text editor")
+    page.d.request("POST", "/actions", {"actions": [{"type": "key", "id": "keyboard", "actions": [
+        {"type": "keyDown", "value": CONTROL}, {"type": "keyDown", "value": "a"}, {"type": "keyUp", "value": "a"},
+        {"type": "keyUp", "value": CONTROL}]}]})
+    page.type_keys("One" + ENTER + "Two" + ENTER + "Three" + ESCAPE)
+    wait_for(lambda: not page.editor_open(), 5, "the editor to close")
+    page.settle()
+    shape = page.record(added["id"])
+    check(shape["text"] == "One\nTwo\nThree", f"the typed text is {shape['text']!r}")
+    drawn = page.js(DRAWN_LINES, shape["id"])
+    check(drawn == ["One", "Two", "Three"], f"the canvas draws {drawn} of three lines in a box {shape['height']} high")
+    # The third line's band of the box holds ink on the screen.
+    picture = page.screenshot(os.path.join(out_dir, "three-lines.png"))
+    ratio = picture.width / page.view()["inner"][0]
+    line_px = 38 * 1.2
+    (l, t), (r, b) = (page.screen(left, top + 2 * line_px), page.screen(left + shape["width"], top + 3 * line_px))
+    ink = count(picture, (0, 0, 0), l * ratio, t * ratio, r * ratio, b * ratio, 80)
+    check(ink > 100, f"the third line shows {ink} dark pixels")
+
+    # Sizes, line heights and zooms whose line heights do not add up to the product of size, lines and factor.
+    for size, line_height, lines, zoom in [(6, 0.8, 5, 4), (13, 1.15, 7, 2.25), (77, 2.35, 5, 0.5), (200, 3, 2, 1)]:
+        text_lines = [f"line {n}" for n in range(1, lines + 1)]
+        page.load([text("t", 60, 60, 10, 10, text="\n".join(text_lines), fontSize=size, lineHeight=line_height)])
+        page.js("window.vorpinEditor.designStore.getState().setCanvasScale(arguments[0]); return null", zoom)
+        page.settle()
+        drawn = page.js(DRAWN_LINES, "t")
+        check(drawn == text_lines, f"size {size}, line height {line_height}, zoom {zoom}: {len(drawn)} of {lines} lines"
+                                   f" drawn in a box {page.record('t')['height']} high")
+
+
 GUIDE = (0xbb, 0xbb, 0xbb)
 INK = (0xcc, 0x00, 0x00)
 
@@ -296,7 +340,7 @@ def table_editing(page):
 
 def test(sandbox, binary, out_dir):
     steps = [edit_second_line, wheel_and_path_text_edits, auto_fit, table_editing]
-    run_steps(sandbox, binary, out_dir, [without_folder(step) for step in steps] + [path_text])
+    run_steps(sandbox, binary, out_dir, [without_folder(step) for step in steps] + [path_text, every_line_drawn])
     print(f"screenshots in {out_dir}")
 
 

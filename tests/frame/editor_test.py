@@ -5,7 +5,8 @@ none while typing in a field, nor while a list, menu or dialog is open,
 where Escape closes only the topmost one), the zoom buttons, presets and limits, the
 label set-up dialog's checks (an emptied field among them), an error box
 showing markup as text, the sidebar's new shapes on two label sizes, light
-and dark screenshots of the whole window, a move of the window by its header
+and dark screenshots of the whole window, the Grid and Ruler switches blue
+while on and grey while off in both themes, a move of the window by its header
 (xwininfo before and after) and the minimise, maximise and close buttons.
 
 Usage: editor_test.py PATH-TO-vorpin OUTPUT-FOLDER"""
@@ -337,6 +338,41 @@ def screenshots(page, out_dir):
     page.press("Switch to light theme")
 
 
+SWITCH_TRACK = """
+    const label = [...document.querySelectorAll('label')].find((l) => l.textContent.trim() === arguments[0]);
+    const track = label.querySelector('input + span');
+    const r = track.getBoundingClientRect();
+    return {on: label.querySelector('input').checked, settled: track.getAnimations().length === 0,
+            colour: getComputedStyle(track).backgroundColor, box: [r.left, r.top, r.width, r.height]};
+"""
+
+
+def switches_in_both_themes(page, out_dir):
+    """Each switch, clicked off and on again: blue while on, grey while off, the same blue in both themes."""
+    page.open_label(60, 30)
+    colours = {}
+    for theme in ("light", "dark"):
+        if theme == "dark":
+            page.press("Switch to dark theme")
+            wait_for(lambda: page.js("return document.documentElement.dataset.theme") == "dark", 5, "the dark theme")
+        for name in ("Grid", "Ruler"):
+            for on in (False, True):
+                page.press(name)
+                track = wait_for(lambda: (lambda t: t if t["on"] == on and t["settled"] else None)(
+                    page.js(SWITCH_TRACK, name)), 5, f"the {name} switch {'on' if on else 'off'}")
+                shot = page.screenshot(os.path.join(out_dir, f"switch-{theme}-{name}-{'on' if on else 'off'}.png"))
+                ratio = shot.width / page.view()["inner"][0]
+                left, top, width, height = track["box"]
+                # The end of the track the knob has left.
+                r, g, b = shot.pixel((left + (6 if on else width - 6)) * ratio, (top + height / 2) * ratio)
+                blue = b > r + 100 and b > g + 60
+                check(blue == on, f"{theme}: the {name} switch {'on' if on else 'off'} shows {(r, g, b)}")
+                colours[(theme, name, on)] = track["colour"]
+    check(colours[("dark", "Grid", True)] == colours[("light", "Grid", True)],
+          f"the switch's blue differs between the themes: {colours}")
+    page.press("Switch to light theme")
+
+
 def window_buttons(page):
     wid = wait_for(lambda: windows_by_label().get("main"), 10, "the main window")
     x0, y0, w0, h0 = position(wid)
@@ -385,6 +421,8 @@ def test(sandbox, binary, out_dir):
             print(f"{step.__name__}: ok", flush=True)
         screenshots(page, out_dir)
         print(f"screenshots: ok ({out_dir})", flush=True)
+        switches_in_both_themes(page, out_dir)
+        print("switches_in_both_themes: ok", flush=True)
         window_buttons(page)
         print("window_buttons: ok", flush=True)
         driver.session = None

@@ -3,7 +3,8 @@
 sections follow shapes clicked on the canvas; dragging a slider with three
 shapes selected is one undo step that Ctrl+Z takes back whole; an emptied
 or lettered size field never writes NaN; a barcode switched to EAN13 by
-its format chooser shows the notice of an invalid value; a system family
+its format chooser shows the notice of an invalid value; its format list opens inside the window; an image's crop editor shows the
+picture under its four handles, whose round thumbs all show; a system family
 that the back end lists (from the test's fontconfig file) is chosen for a
 table's text and drawn in it; and a table grows from 2 x 2 to 4 x 3 and
 back by its Rows and Columns fields, keeping its texts, also while a field
@@ -11,13 +12,14 @@ is emptied to be retyped.
 
 Usage: properties_test.py PATH-TO-vorpin OUTPUT-FOLDER"""
 
+import base64
 import math
 import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "canvas"))
 
-from page import BACKSPACE, CONTROL, ENTER, move, run_steps, without_folder  # noqa: E402
+from page import BACKSPACE, CONTROL, move, near, run_steps, without_folder  # noqa: E402
 
 from harness import FONT_FAMILIES, check, main, wait_for  # noqa: E402
 
@@ -147,11 +149,12 @@ def invalid_ean13_notice(page):
     chooser = PANEL + "//label[text()='Barcode Format']/following-sibling::*//button"
     for fmt in ("EAN13", "CODE128"):
         page.click(chooser)
-        if fmt == "EAN13":
-            page.click(f"//li[@role='option'][.//*[text()='{fmt}']]")
-        else:
-            # The notice pushed the chooser down, so its list reaches below the window: chosen by keys.
-            page.type_keys("code1" + ENTER)
+        # Also once the notice has pushed the chooser down to the window's foot, its list opens inside the window.
+        place = page.js("const r = document.querySelector('[role=listbox]').getBoundingClientRect();"
+                        "return [r.top, r.bottom, innerHeight, document.querySelector('[role=listbox]').scrollHeight]")
+        check(place[0] >= 0 and place[1] <= place[2] and place[1] - place[0] >= 80,
+              f"the format list lies at y {place[0]} to {place[1]} of a window {place[2]} high")
+        page.click(f"//li[@role='option'][.//*[text()='{fmt}']]")
         wait_for(lambda: page.record(code)["format"] == fmt, 5, f"the format {fmt}")
         notice = page.js("const n = document.querySelector(\"[data-testid='properties-panel'] [role='alert']\");"
                          "return n && n.innerText")
@@ -161,6 +164,51 @@ def invalid_ean13_notice(page):
                 check(notice and line in notice, f"the notice lacks {line!r}: {notice!r}")
         else:
             check(notice is None, f"CODE128 still shows a notice: {notice!r}")
+
+
+# A picture of 200 x 100 source pixels, red all over.
+RED_PICTURE = "data:image/svg+xml;base64," + base64.b64encode(
+    b'<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100">'
+    b'<rect width="200" height="100" fill="#cc2020"/></svg>').decode()
+RED = (0xcc, 0x20, 0x20)
+HANDLE_BLUE = (0x0a, 0x84, 0xff)
+
+
+def crop_handles_show(page, out_dir):
+    page.open_label(80, 40)
+    [image] = seed(page, [("image", {"x": 150, "y": 75, "width": 100, "height": 50, "src": RED_PICTURE,
+                                     "originalWidth": 200, "originalHeight": 100, "hasCrop": True, "cropLeft": 0,
+                                     "cropTop": 0, "cropRight": 200, "cropBottom": 100})])
+    wait_for(lambda: page.node(image) is not None, 10, "the image's node")
+    click_shape(page, image)
+    wait_for(lambda: "Image Style" in section_titles(page), 10, f"the Image Style section ({section_titles(page)})")
+    picture = PANEL + "//input[@aria-label='Crop Left']/preceding-sibling::img"
+    wait_for(lambda: page.js("const i = document.evaluate(arguments[0], document, null, 9, null).singleNodeValue;"
+                             "return i.complete && i.naturalWidth > 0", picture), 10, "the picture in the crop editor")
+    # The panel scrolled to the editor, as the user does.
+    page.js("document.evaluate(arguments[0], document, null, 9, null).singleNodeValue.scrollIntoView({block: 'center'});"
+            "return null", picture)
+    page.settle()
+    grounds = page.js("""return ['Left', 'Top', 'Right', 'Bottom'].map((side) =>
+        getComputedStyle(document.querySelector(`input[aria-label='Crop ${side}']`)).backgroundColor)""")
+    check(grounds == ["rgba(0, 0, 0, 0)"] * 4, f"the crop handles' grounds are {grounds}")
+    shot = page.screenshot(os.path.join(out_dir, "crop-editor.png"))
+    ratio = shot.width / page.view()["inner"][0]
+    # The picture ignores the pointer, so the driver will not measure it: the page does.
+    box = page.js("const r = document.evaluate(arguments[0], document, null, 9, null).singleNodeValue"
+                  ".getBoundingClientRect(); return [r.left, r.top, r.width, r.height]", picture)
+    left, top, width, height = (c * ratio for c in box)
+    # Along the handles' tracks, away from their thumbs, the picture shows.
+    for fx, fy in [(0.3, 0.5), (0.7, 0.5), (0.5, 0.3), (0.5, 0.7)]:
+        seen = shot.pixel(left + fx * width, top + fy * height)
+        check(near(seen, RED, 12), f"the crop editor shows {seen} at {fx}, {fy} of the picture")
+    # Each thumb sits on the middle of its edge, half inside the editor.
+    for side, (cx, cy) in [("left", (0, 0.5)), ("right", (1, 0.5)), ("top", (0.5, 0)), ("bottom", (0.5, 1))]:
+        x0, y0 = left + cx * width, top + cy * height
+        blue = sum(1 for dx in range(-9, 10) for dy in range(-9, 10)
+                   if left <= x0 + dx < left + width and top <= y0 + dy < top + height
+                   and near(shot.pixel(x0 + dx, y0 + dy), HANDLE_BLUE, 40))
+        check(blue >= 8, f"the {side} handle's thumb shows {blue} blue pixels")
 
 
 def text_width(page, family):
@@ -229,7 +277,7 @@ def table_grows_and_shrinks(page):
 def main_test(sandbox, binary, out_dir):
     steps = [sections_follow_the_selection, slider_drag_is_one_undo_step, size_fields_never_write_nan,
              invalid_ean13_notice, system_font_chosen_and_drawn, table_grows_and_shrinks]
-    run_steps(sandbox, binary, out_dir, [without_folder(step) for step in steps])
+    run_steps(sandbox, binary, out_dir, [without_folder(step) for step in steps] + [crop_handles_show])
 
 
 if __name__ == "__main__":

@@ -6,7 +6,8 @@ dragged onto another changes the stacking order in one undo step, and a
 typed layer name keeps its blanks; every tile of the shape picker adds its
 shape inside the label; the context menu opens at the pointer (also from the
 context button) and each entry works; the toolbar aligns a turned shape to
-the margin.
+the margin, takes the workspace's width for a barcode's controls, and keeps
+its Font Size field empty while a new size is typed.
 
 Usage: tools_test.py PATH-TO-vorpin OUTPUT-FOLDER"""
 
@@ -19,7 +20,7 @@ import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "canvas"))
 
-from page import CONTROL, PX_PER_MM, decode_png, move, run_steps  # noqa: E402
+from page import BACKSPACE, CONTROL, PX_PER_MM, decode_png, move, run_steps  # noqa: E402
 
 from harness import check, main, position, wait_for, windows_by_label, xdotool  # noqa: E402
 
@@ -27,6 +28,7 @@ SIDEBAR = "//nav[@data-testid='sidebar']"
 IMPORT = "//div[@data-testid='image-import']"
 PICKER = "//div[@data-testid='shape-picker']"
 MENU = "//div[@data-testid='context-menu']"
+TOOLBAR = "//div[@data-testid='floating-toolbar']"
 
 
 def png_bytes(width, height, pixel):
@@ -343,9 +345,71 @@ def toolbar_aligns_to_margin(page, out_dir):
     page.screenshot(os.path.join(out_dir, "toolbar.png"))
 
 
+def click_on_canvas(page, x, y):
+    page.actions([move(*page.screen(x, y)), {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}])
+    page.release()
+
+
+def toolbar_takes_the_workspace(page, out_dir):
+    """A barcode's toolbar (chip, colours, value, alignment) is wider than half the workspace: it stays on one
+    line, centred over the workspace."""
+    page.open_label(60, 30)
+    [code] = seed(page, [("barcode", {"x": 100, "y": 60})])
+    wait_for(lambda: page.node(code) is not None, 10, "the barcode's node")
+    page.settle()
+    click_on_canvas(page, 100, 60)
+    page.find(TOOLBAR + "//input[@aria-label='Value']")
+    bar = page.rect(TOOLBAR)
+    area = page.js("const r = document.querySelector('.workspace-area').getBoundingClientRect();"
+                   "return {x: r.left, width: r.width}")
+    lines = page.js("""
+        const boxes = [...document.querySelector("[data-testid='floating-toolbar']").children]
+          .map((child) => child.getBoundingClientRect()).sort((a, b) => a.top - b.top);
+        let lines = 0, bottom = -Infinity;
+        for (const box of boxes) {
+          if (box.top >= bottom) lines += 1;
+          bottom = Math.max(bottom, box.bottom);
+        }
+        return lines;""")
+    page.screenshot(os.path.join(out_dir, "toolbar-barcode.png"))
+    check(lines == 1, f"the barcode's toolbar takes {lines} lines at {bar['width']} px of the {area['width']} px workspace")
+    check(bar["width"] > area["width"] / 2, f"the toolbar is {bar['width']} px wide")
+    middle = bar["x"] + bar["width"] / 2
+    check(abs(middle - (area["x"] + area["width"] / 2)) <= 1, f"the toolbar's middle {middle} is off the workspace's")
+
+
+def toolbar_font_size_retyped(page, out_dir):
+    """On a size of 24: select all, Backspace, type 13 gives 13; the field stays empty in between and the text
+    keeps its size until a number is typed."""
+    page.open_label(60, 30)
+    [text] = seed(page, [("text", {"x": 100, "y": 60, "fontSize": 24, "text": "Size"})])
+    wait_for(lambda: page.node(text) is not None, 10, "the text's node")
+    page.settle()
+    click_on_canvas(page, 100, 60)
+    field = TOOLBAR + "//input[@aria-label='Font Size']"
+
+    def shown():
+        return page.js("return document.evaluate(arguments[0], document, null, 9, null).singleNodeValue.value", field)
+
+    check(shown() == "24", f"the field shows {shown()!r}")
+    page.click(field)
+    press_keys(page, CONTROL, "a")
+    press_keys(page, BACKSPACE)
+    check(shown() == "" and page.record(text)["fontSize"] == 24,
+          f"after Backspace the field shows {shown()!r}, the size is {page.record(text)['fontSize']}")
+    for key in "13":
+        press_keys(page, key)
+    wait_for(lambda: page.record(text)["fontSize"] == 13, 5, f"the size 13 (field {shown()!r}, size"
+                                                                f" {page.record(text)['fontSize']})")
+    check(shown() == "13", f"the field shows {shown()!r}")
+    # Leaving the field shows the store's size again.
+    page.click(TOOLBAR + "//span[contains(@class, 'rounded-full')]")
+    check(shown() == "13", f"the field shows {shown()!r} after leaving it")
+
+
 def main_test(sandbox, binary, out_dir):
     steps = [image_cropped_thresholded_added, layer_dragged_reorders, picker_tiles_add_inside, context_menu_entries,
-             toolbar_aligns_to_margin]
+             toolbar_aligns_to_margin, toolbar_takes_the_workspace, toolbar_font_size_retyped]
     run_steps(sandbox, binary, out_dir, steps)
 
 

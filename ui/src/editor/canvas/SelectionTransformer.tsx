@@ -10,10 +10,13 @@ import { uiStore } from "../store/uiStore";
 import { coalesceFrameUpdates } from "./frameUpdates";
 import { isRenderingLabelPicture } from "./labelPicture";
 import { shapeNodesById } from "./shapeNodes";
-import { acceptFrame, contextButtonPlace, handleSettings, selectionFacts, transformChanges, type Frame } from "./transformFrame";
+import { MIN_BOX_SIZE } from "../model/fieldRule";
+import { acceptFrame, contextButtonPlace, handleSettings, heldHandle, selectionFacts, transformChanges, type Frame, type Point } from "./transformFrame";
 
 const ROTATION_SNAPS = [0, 45, 90, 135, 180, 225, 270, 315];
 const HANDLE_BLUE = "#0096ff";
+// A hair over the smallest frame, so the frame's rounding never lands just below it.
+const MIN_FRAME_MARGIN = 1 + 1e-9;
 
 // Shows the context button beside the handles, or hides it when nothing is attached.
 function placeContextButton(transformer: Konva.Transformer) {
@@ -104,6 +107,22 @@ export function SelectionTransformer() {
     [],
   );
 
+  // Konva swaps the dragged handle for the opposite one as soon as a side
+  // turns negative, before the frame is checked: the handle itself must
+  // stop short of the opposite side.
+  const anchorDragBoundFunc = useCallback((_old: Point, next: Point, event: MouseEvent) => {
+    const transformer = ref.current;
+    const anchor = transformer?.getActiveAnchor();
+    if (!transformer || !anchor || frameRule.current.allLines) return next;
+    const toFrame = transformer.getTransform().copy();
+    const held = heldHandle(anchor, toFrame.copy().invert().point(next), transformer.size(), {
+      minSide: MIN_BOX_SIZE * frameRule.current.zoom * MIN_FRAME_MARGIN,
+      keepRatio: !event?.shiftKey,
+      centred: event?.altKey === true,
+    });
+    return toFrame.point(held);
+  }, []);
+
   return (
     <Transformer
       ref={ref}
@@ -121,6 +140,7 @@ export function SelectionTransformer() {
       shiftBehavior="inverted"
       centeredScaling={false}
       boundBoxFunc={boundBoxFunc}
+      anchorDragBoundFunc={anchorDragBoundFunc}
     />
   );
 }

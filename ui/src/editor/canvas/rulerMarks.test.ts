@@ -75,17 +75,22 @@ describe("rulerMarks", () => {
 });
 
 describe("gridLines", () => {
-  it("draws a 25 mm wide label's verticals at 0, 10, 20 and 30 mm, the last outside the label", () => {
-    const lines = gridLines(1, "mm", mmFrame(25, 20));
+  it.each([
+    ["a 25 mm wide label stops at 20 mm, inside it", 25, [0, 10, 20]],
+    ["a 60 mm wide label has its last line on the far edge", 60, [0, 10, 20, 30, 40, 50, 60]],
+    ["an 8 mm wide label has the line at 0 only", 8, [0]],
+  ])("%s", (_, width, verticalsMm) => {
+    const lines = gridLines(1, "mm", mmFrame(width, 20));
     const verticals = lines.filter((l) => l.points[0] === l.points[2] && l.points[1] === 0 && l.points[3] !== 0);
-    expect(verticals.map((l) => Math.round(l.points[0] / PX_PER_MM))).toEqual([0, 10, 20, 30]);
+    expect(verticals.map((l) => Math.round(l.points[0] / PX_PER_MM))).toEqual(verticalsMm);
+    expect(Math.max(...lines.flatMap((l) => [l.points[0], l.points[2]]))).toBeLessThanOrEqual(width * PX_PER_MM + 1e-9);
     expect(new Set(lines.map((l) => l.stroke))).toEqual(new Set(["#e0e0e0"]));
   });
 
   it("spaces the grid at half an inch in inches, with a stroke of 0.5 screen px", () => {
     const lines = gridLines(2, "in", inchFrame(60, 30));
-    // Heights 1.18 in: horizontals at 0, 0.5, 1, 1.5; widths 2.36 in: verticals at 0 ... 2.5.
-    expect(lines).toHaveLength(4 + 6);
+    // Heights 1.18 in: horizontals at 0, 0.5, 1; widths 2.36 in: verticals at 0 ... 2.
+    expect(lines).toHaveLength(3 + 5);
     expect(lines[1].points[1]).toBeCloseTo(48, 4);
     expect(lines[0].strokeWidth).toBe(0.25);
   });

@@ -129,13 +129,20 @@ export function rulerMarks(zoom: number, unit: string, theme: string, frame: Rul
   return { lines, texts };
 }
 
-/** The grid lines: every 10 mm or 0.5 in, horizontals first; the last line of an axis may lie past the label's edge. */
+/** The number of grid steps that fit on a side, a rounding hair over a whole step counting as one. */
+const stepsWithin = (side: number, spacing: number) => Math.floor(side / spacing + 1e-9);
+
+/**
+ * The grid lines: every 10 mm or 0.5 in, horizontals first, all on the
+ * label; a line past the label's far edge would stand on the work area as a
+ * stray light line.
+ */
 export function gridLines(zoom: number, unit: string, frame: RulerFrame): RulerLine[] {
   const spacing = unit === "in" ? 0.5 : 10;
   const k = frame.pxPerUnit;
   const line = (points: number[]): RulerLine => ({ id: "canvas-grid", points, stroke: GRID_COLOR, strokeWidth: 0.5 / zoom });
   const lines: RulerLine[] = [];
-  for (let d = 0; d <= Math.ceil(frame.height / spacing); d++) lines.push(line([0, d * spacing * k, frame.width * k, d * spacing * k]));
-  for (let d = 0; d <= Math.ceil(frame.width / spacing); d++) lines.push(line([d * spacing * k, 0, d * spacing * k, frame.height * k]));
+  for (let d = 0; d <= stepsWithin(frame.height, spacing); d++) lines.push(line([0, d * spacing * k, frame.width * k, d * spacing * k]));
+  for (let d = 0; d <= stepsWithin(frame.width, spacing); d++) lines.push(line([d * spacing * k, 0, d * spacing * k, frame.height * k]));
   return lines;
 }

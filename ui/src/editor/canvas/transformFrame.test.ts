@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { Shape } from "../model/shape";
-import { acceptFrame, contextButtonPlace, handleSettings, normalisedRotation, selectionFacts, transformChanges } from "./transformFrame";
+import { acceptFrame, contextButtonPlace, handleSettings, heldHandle, normalisedRotation, selectionFacts, transformChanges } from "./transformFrame";
 
 const shape = (id: string, type: string, extra: Partial<Shape> = {}): Shape =>
   ({ id, type, x: 0, y: 0, width: 50, height: 50, ...extra }) as Shape;
@@ -38,6 +38,30 @@ describe("acceptFrame", () => {
     ["lines may shrink and flip", { ...old, width: -10, height: 1 }, 1, true, true],
   ])("%s", (_, frame, zoom, allLines, accepted) => {
     expect(acceptFrame(old, frame, zoom, allLines)).toBe(accepted ? frame : old);
+  });
+});
+
+describe("heldHandle", () => {
+  // A frame of 100 x 50 screen px whose sides may not go below 4.
+  const frame = { width: 100, height: 50 };
+  const free = { minSide: 4, keepRatio: false, centred: false };
+  const ratio = { ...free, keepRatio: true };
+  it.each([
+    ["a side handle inside the frame moves freely", "middle-right", { x: 60, y: 25 }, free, { x: 60, y: 25 }],
+    ["a right handle dragged past the left edge stops 4 right of it", "middle-right", { x: -80, y: 25 }, free, { x: 4, y: 25 }],
+    ["a left handle dragged past the right edge stops 4 left of it", "middle-left", { x: 180, y: 30 }, free, { x: 96, y: 30 }],
+    ["a top handle stops above the bottom edge", "top-center", { x: 50, y: 70 }, free, { x: 50, y: 46 }],
+    ["a bottom handle stops below the top edge", "bottom-center", { x: 50, y: -30 }, free, { x: 50, y: 4 }],
+    ["a free corner stops on both axes", "top-left", { x: 150, y: 90 }, free, { x: 96, y: 46 }],
+    ["a kept-ratio corner past the fixed corner stops at the smallest frame of its ratio", "bottom-right", { x: -50, y: -20 }, ratio, { x: 8, y: 4 }],
+    ["a kept-ratio corner near the fixed corner moves out to that frame", "top-left", { x: 98, y: 49 }, ratio, { x: 92, y: 46 }],
+    ["a kept-ratio corner past one axis only stays on its own side", "bottom-right", { x: 120, y: -20 }, ratio, { x: 120, y: 0 }],
+    ["about the centre each side keeps half the smallest frame", "middle-right", { x: 30, y: 25 }, { ...free, centred: true }, { x: 52, y: 25 }],
+    ["the rotation handle is never held", "rotater", { x: -500, y: 900 }, ratio, { x: -500, y: 900 }],
+  ])("%s", (_, anchor, point, rule, expected) => {
+    const held = heldHandle(anchor, point, frame, rule);
+    expect(held.x).toBeCloseTo(expected.x, 9);
+    expect(held.y).toBeCloseTo(expected.y, 9);
   });
 });
 

@@ -65,6 +65,49 @@ export function acceptFrame(oldFrame: Frame, newFrame: Frame, zoom: number, allL
   return Math.min(newFrame.width, newFrame.height) / zoom < MIN_BOX_SIZE ? oldFrame : newFrame;
 }
 
+export interface Point {
+  x: number;
+  y: number;
+}
+
+/** How a resize handle moves: the smallest frame side (screen px), a kept ratio, scaling about the centre. */
+export interface HandleRule {
+  minSide: number;
+  keepRatio: boolean;
+  centred: boolean;
+}
+
+/**
+ * Where a dragged resize handle may go, in the frame's own coordinates (top
+ * left 0, 0): never nearer to the fixed edge or corner (the centre when
+ * scaling about it) than the smallest frame allows, so the frame stops there
+ * instead of passing the opposite side, which would make Konva flip the
+ * shape. With the ratio kept a corner also stays on its own side of the fixed
+ * corner, at least as far from it as the smallest frame of that ratio needs.
+ */
+export function heldHandle(anchor: string, point: Point, frame: { width: number; height: number }, rule: HandleRule): Point {
+  const dirX = anchor.includes("left") ? -1 : anchor.includes("right") ? 1 : 0;
+  const dirY = anchor.includes("top") ? -1 : anchor.includes("bottom") ? 1 : 0;
+  const fixedX = rule.centred ? frame.width / 2 : dirX < 0 ? frame.width : 0;
+  const fixedY = rule.centred ? frame.height / 2 : dirY < 0 ? frame.height : 0;
+  const need = rule.centred ? rule.minSide / 2 : rule.minSide;
+  if (dirX !== 0 && dirY !== 0 && rule.keepRatio) {
+    // Konva scales the frame by the handle's distance from the fixed corner.
+    let dx = dirX * Math.max(dirX * (point.x - fixedX), 0);
+    let dy = dirY * Math.max(dirY * (point.y - fixedY), 0);
+    const diagonal = Math.hypot(frame.width, frame.height);
+    const nearest = (need * diagonal) / Math.min(frame.width, frame.height);
+    if (Math.hypot(dx, dy) < nearest) {
+      dx = (dirX * frame.width * nearest) / diagonal;
+      dy = (dirY * frame.height * nearest) / diagonal;
+    }
+    return { x: fixedX + dx, y: fixedY + dy };
+  }
+  const held = (value: number, dir: number, fixed: number) =>
+    dir > 0 ? Math.max(value, fixed + need) : dir < 0 ? Math.min(value, fixed - need) : value;
+  return { x: held(point.x, dirX, fixedX), y: held(point.y, dirY, fixedY) };
+}
+
 /** A node's state after the handles changed it. */
 export interface TransformedNode {
   id: string;

@@ -5,6 +5,7 @@ import { Check, ChevronDown } from "lucide-react";
 import { useEffect, useLayoutEffect, useRef, useState, type CSSProperties } from "react";
 import { createPortal } from "react-dom";
 import { useKeyLayer } from "./keyLayers";
+import { listPlace, type ListPlace } from "./listPlace";
 import { splitSizeClasses } from "./numberStep";
 import { movedHighlight, typeAhead } from "./typeAhead";
 
@@ -26,21 +27,14 @@ export interface SelectBoxProps<T = unknown> {
   placement?: "bottom" | "top";
 }
 
-interface ListPlace {
-  left: number;
-  width: number;
-  top?: number;
-  bottom?: number;
-}
-
 const TYPE_AHEAD_RESET_MS = 500;
 
-/** Where the list goes beside the field: 4 px below it, or 4 px above it. */
-function listPlace(container: HTMLElement, placement: "bottom" | "top"): ListPlace {
-  const box = container.getBoundingClientRect();
-  return placement === "top"
-    ? { left: box.left, width: box.width, bottom: window.innerHeight - box.top + 4 }
-    : { left: box.left, width: box.width, top: box.bottom + 4 };
+const samePlace = (a: ListPlace | null, b: ListPlace) =>
+  a !== null && a.left === b.left && a.width === b.width && a.top === b.top && a.bottom === b.bottom && a.maxHeight === b.maxHeight;
+
+/** The height a shown list's content takes with its border, unbounded; none before it is shown. */
+function contentHeight(list: HTMLElement | null): number | undefined {
+  return list ? list.scrollHeight + list.offsetHeight - list.clientHeight : undefined;
 }
 
 export function SelectBox<T>({
@@ -84,17 +78,29 @@ export function SelectBox<T>({
     return () => document.removeEventListener("mousedown", onDown);
   }, []);
 
+  // Places the list beside the field where it fits, measured once it is shown.
+  const follow = useRef(() => {});
+  follow.current = () => {
+    const container = containerRef.current;
+    if (!container) return;
+    const next = listPlace(container.getBoundingClientRect(), placement, window.innerHeight, contentHeight(listRef.current));
+    setPlace((current) => (samePlace(current, next) ? current : next));
+  };
   useLayoutEffect(() => {
     if (!open) return;
-    const follow = () => containerRef.current && setPlace(listPlace(containerRef.current, placement));
-    follow();
-    window.addEventListener("scroll", follow, true);
-    window.addEventListener("resize", follow);
+    const onMove = () => follow.current();
+    onMove();
+    window.addEventListener("scroll", onMove, true);
+    window.addEventListener("resize", onMove);
     return () => {
-      window.removeEventListener("scroll", follow, true);
-      window.removeEventListener("resize", follow);
+      window.removeEventListener("scroll", onMove, true);
+      window.removeEventListener("resize", onMove);
     };
   }, [open, placement]);
+  const listShown = open && place !== null;
+  useLayoutEffect(() => {
+    if (listShown) follow.current();
+  }, [listShown]);
 
   // The open list holds the keyboard: Escape closes the list alone, and no key reaches the editor.
   useKeyLayer(open, {
@@ -160,7 +166,7 @@ export function SelectBox<T>({
           <ul
             ref={listRef}
             role="listbox"
-            className="fixed z-[9999] max-h-60 overflow-auto rounded-lg border border-gray-200 bg-white py-1 shadow-lg"
+            className="fixed z-[9999] overflow-auto rounded-lg border border-gray-200 bg-white py-1 shadow-lg"
             style={place}
           >
             {options.map((option, index) => {

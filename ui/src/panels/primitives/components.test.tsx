@@ -191,8 +191,12 @@ describe("SelectBox", () => {
   });
 
   it("opens its list in the body, above the field with placement top", () => {
+    // jsdom lays nothing out: the field stands in the window's lower half, with room above it.
+    const field = { left: 10, top: 500, bottom: 540, width: 200, height: 40, right: 210, x: 10, y: 500 };
+    const place = vi.spyOn(HTMLElement.prototype, "getBoundingClientRect").mockReturnValue({ ...field, toJSON: () => field });
     render(<Picker placement="top" />);
     press(document.querySelector("button")!);
+    place.mockRestore();
     const list = document.querySelector<HTMLElement>('[role="listbox"]')!;
     expect(list.parentElement).toBe(document.body);
     expect([list.style.bottom !== "", list.style.top]).toEqual([true, ""]);

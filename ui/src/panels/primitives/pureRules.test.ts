@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { clampDialogPosition } from "./dialogDrag";
+import { listPlace } from "./listPlace";
 import { splitSizeClasses, steppedValue, type StepLimits } from "./numberStep";
 import { movedHighlight, typeAhead } from "./typeAhead";
 
@@ -37,6 +38,22 @@ describe("dialog resting place", () => {
     ["taller than the window lands at 0", { x: 10, y: 300 }, { width: 300, height: 900 }, { x: 10, y: 0 }],
   ])("%s", (_name, position, box, expected) => {
     expect(clampDialogPosition(position, box, view)).toEqual(expected);
+  });
+});
+
+describe("list place", () => {
+  // A field 200 px wide at x 30, 40 px high, in a window 800 px high.
+  const field = (top: number) => ({ left: 30, top, bottom: top + 40, width: 200 });
+  it.each([
+    ["below the field when it fits", field(100), "bottom", 240, { top: 144, maxHeight: 240 }],
+    ["a short list stays below near the window's foot", field(600), "bottom", 120, { top: 644, maxHeight: 148 }],
+    ["above the field when there is no room below", field(709), "bottom", 240, { bottom: 95, maxHeight: 240 }],
+    ["above as placed when it fits", field(400), "top", 240, { bottom: 404, maxHeight: 240 }],
+    ["below when there is no room above", field(60), "top", 240, { top: 104, maxHeight: 240 }],
+    ["on the roomier side, limited to the room there", field(300), "bottom", 600, { top: 344, maxHeight: 240 }],
+    ["limited in height where neither side has the room", { left: 30, top: 150, bottom: 650, width: 200 }, "bottom", 240, { top: 654, maxHeight: 138 }],
+  ] as const)("%s", (_name, box, placement, content, expected) => {
+    expect(listPlace(box, placement, 800, content)).toEqual({ left: 30, width: 200, ...expected });
   });
 });
 

@@ -25,9 +25,11 @@ function CropEditor({ shape, onMove }: { shape: Shape; onMove: (handle: CropHand
   const range = "crop-handle pointer-events-none absolute appearance-none bg-transparent";
   const handle = (side: CropHandle, max: number, value: number) => {
     const across = side === "left" || side === "right";
+    // Each handle's middle line starts 8 px before the picture, so its thumb spans the whole picture; a turned
+    // handle turns about the start of that line.
     const style = across
       ? { width: preview.width + 16, left: -8, top: middleY, transform: "translateY(-50%)" }
-      : { width: preview.height + 16, left: middleX, top: -8, transform: "rotate(90deg)", transformOrigin: "left center" };
+      : { width: preview.height + 16, left: middleX, top: -8, transform: "translateY(-50%) rotate(90deg)", transformOrigin: "left center" };
     return (
       <input
         key={side}

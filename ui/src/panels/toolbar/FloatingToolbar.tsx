@@ -74,7 +74,7 @@ export function FloatingToolbar({ canvasSizePixels }: { canvasSizePixels: Canvas
     <div
       data-testid="floating-toolbar"
       role="toolbar"
-      className="absolute top-4 left-1/2 z-20 flex max-w-full -translate-x-1/2 flex-wrap items-center gap-x-4 gap-y-1 rounded-lg bg-white px-3 py-2 shadow-lg"
+      className="absolute inset-x-0 top-4 z-20 mx-auto flex w-fit max-w-full flex-wrap items-center gap-x-4 gap-y-1 rounded-lg bg-white px-3 py-2 shadow-lg"
     >
       <span className="rounded-full bg-blue-100 px-2 py-1 text-xs text-blue-800">{kindName}</span>
       {view.hasFill && (

@@ -5,7 +5,7 @@ import type { MouseEvent, ReactNode } from "react";
 import { useUiStore } from "../../editor/store/uiStore";
 import { useI18n } from "../../i18n";
 import { fontSizePresets, loadSystemFonts } from "../fonts/systemFonts";
-import { Input } from "../primitives";
+import { Input, useTypedEntry } from "../primitives";
 
 export type OpenList = "font-family" | "font-size" | null;
 
@@ -49,6 +49,8 @@ function Row({ text, style, onPick }: { text: string; style?: React.CSSPropertie
 
 export function FontFields({ fontFamily, fontSize, openList, setOpenList, write }: FontFieldsProps) {
   const { t } = useI18n();
+  // An emptied size writes nothing: the field keeps the empty text while it is retyped.
+  const sizeEntry = useTypedEntry(fontSize === undefined ? "" : String(fontSize));
   const families = useUiStore((state) => state.fontFamilies);
   const pick = (props: Record<string, unknown>) => {
     write(props);
@@ -78,9 +80,11 @@ export function FontFields({ fontFamily, fontSize, openList, setOpenList, write 
           className="h-8 w-20 text-sm"
           title={t("toolbar.font_size")}
           aria-label={t("toolbar.font_size")}
-          value={fontSize ?? ""}
+          value={sizeEntry.value}
+          onBlur={sizeEntry.onBlur}
           onChange={(event) => {
-            if (event.target.value !== "") write({ fontSize: Number(event.target.value) });
+            const entry = sizeEntry.take(event);
+            if (entry !== "") write({ fontSize: Number(entry) });
           }}
         />
         <Toggle open={openList === "font-size"} title={t("toolbar.font_size")} onClick={() => setOpenList(openList === "font-size" ? null : "font-size")} />

@@ -29,12 +29,27 @@ export function textLayoutAttrs(shape: DrawnShape, text: unknown = shape.text) {
   };
 }
 
+/**
+ * The height Konva needs to keep every one of the lines: its layout adds the
+ * line height once per line and drops a line that ends past the box, so the
+ * box must hold that running sum, which can exceed lines × size × factor by
+ * a rounding step (3 × 38 × 1.2 is 136.79999999999998, the sum 136.8).
+ */
+export function linesHeight(lineCount: number, fontSize: number, lineHeight: number): number {
+  const lineHeightPx = lineHeight * fontSize;
+  let height = 0;
+  for (let line = 0; line < lineCount; line++) height += lineHeightPx;
+  return height;
+}
+
 /** The size the text takes when laid out as the shape lays it out, each side at least 2.01. */
 export function measureTextBox(shape: DrawnShape, text: unknown = shape.text ?? ""): Size {
   const probe = new Konva.Text(textLayoutAttrs(shape, text));
   try {
     const rect = probe.getClientRect({ skipTransform: true, skipShadow: true, skipStroke: true });
-    return { width: Math.max(MIN_SIDE, rect.width), height: Math.max(MIN_SIDE, rect.height) };
+    const lineCount = (probe as unknown as { textArr: unknown[] }).textArr.length;
+    const height = Math.max(rect.height, linesHeight(lineCount, probe.fontSize(), probe.lineHeight()));
+    return { width: Math.max(MIN_SIDE, rect.width), height: Math.max(MIN_SIDE, height) };
   } finally {
     probe.destroy();
   }

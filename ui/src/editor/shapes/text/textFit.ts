@@ -15,9 +15,11 @@ export interface FittedBox extends Size {
 
 /**
  * The box a text shape should have for a measured text size, keeping its
- * top-left corner, or null when it is within half a pixel of the current one.
- * "content" hugs an unwrapped text; "bounds" only lets it grow. A wrapped
- * text keeps its width and takes the height of its lines.
+ * top-left corner, or null when it is within half a pixel of the current one
+ * and still holds the text (Konva drops a line, or the end of an unwrapped
+ * line, that passes the box by any fraction). "content" hugs an unwrapped
+ * text; "bounds" only lets it grow. A wrapped text keeps its width and takes
+ * the height of its lines.
  */
 export function fittedBox(shape: Pick<Shape, "x" | "y" | "width" | "height" | "wrap">, measured: Size, mode: FitMode): FittedBox | null {
   let width: number;
@@ -29,7 +31,8 @@ export function fittedBox(shape: Pick<Shape, "x" | "y" | "width" | "height" | "w
     width = shape.width;
     height = measured.height;
   }
-  if (Math.abs(width - shape.width) <= 0.5 && Math.abs(height - shape.height) <= 0.5) return null;
+  const holdsText = shape.width >= width && shape.height >= height;
+  if (holdsText && Math.abs(width - shape.width) <= 0.5 && Math.abs(height - shape.height) <= 0.5) return null;
   const left = shape.x - shape.width / 2;
   const top = shape.y - shape.height / 2;
   return { width, height, x: left + width / 2, y: top + height / 2 };

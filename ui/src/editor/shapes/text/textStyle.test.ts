@@ -41,8 +41,12 @@ describe("fittedBox", () => {
     // wrapped: the width stays, the height follows the lines, in both modes
     ["word", "content", { width: 50, height: 43.2 }, { width: 80, height: 43.2, x: 100, y: 61.6 }],
     ["char", "bounds", { width: 50, height: 14.4 }, { width: 80, height: 14.4, x: 100, y: 47.2 }],
-    // within half a pixel: nothing to do
-    ["none", "content", { width: 80.4, height: 19.6 }, null],
+    // within half a pixel and holding the text: nothing to do
+    ["none", "content", { width: 79.6, height: 19.6 }, null],
+    // a box short of its text by any fraction grows: Konva would drop what passes it
+    ["none", "content", { width: 80.4, height: 19.6 }, { width: 80.4, height: 19.6, x: 100.2, y: 49.8 }],
+    ["none", "bounds", { width: 50, height: 20.0000001 }, { width: 80, height: 20.0000001, x: 100, y: 50.00000005 }],
+    ["word", "bounds", { width: 50, height: 20.3 }, { width: 80, height: 20.3, x: 100, y: 50.15 }],
   ])("wrap %s, mode %s, text %j", (wrap, mode, measured, expected) => {
     const result = fittedBox({ ...box, wrap: wrap as "none" }, measured, mode as "content");
     if (expected === null) expect(result).toBeNull();
