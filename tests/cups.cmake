@@ -10,7 +10,7 @@ set(VORPIN_CUPS_ENV_FILE ${CMAKE_BINARY_DIR}/cups_harness.env)
 
 add_test(NAME cups_harness_start
   COMMAND bash ${CMAKE_SOURCE_DIR}/tests/cups_harness/start.sh ${VORPIN_CUPS_ENV_FILE})
-set_tests_properties(cups_harness_start PROPERTIES FIXTURES_SETUP vorpin_cups TIMEOUT 60)
+set_tests_properties(cups_harness_start PROPERTIES FIXTURES_SETUP vorpin_cups TIMEOUT 180)
 add_test(NAME cups_harness_stop
   COMMAND bash ${CMAKE_SOURCE_DIR}/tests/cups_harness/stop.sh ${VORPIN_CUPS_ENV_FILE})
 set_tests_properties(cups_harness_stop PROPERTIES FIXTURES_CLEANUP vorpin_cups TIMEOUT 60)

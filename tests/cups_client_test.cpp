@@ -1,9 +1,10 @@
 // The CUPS helpers that need no scheduler: media names and sizes,
-// resolutions, the custom size check, error codes.
+// resolutions, the custom size check, error codes, a language's format.
 #include <gtest/gtest.h>
 
 #include "base/ascii.h"
 #include "platform/cups/cups_client.h"
+#include "platform/cups/printer_job.h"
 #include "platform/spooler.h"
 
 namespace vorpin::cups {
@@ -68,6 +69,29 @@ TEST(CupsQueue, CustomSizeCheck) {
   fixed.reports_sizes = true;
   fixed.sizes.emplace_back(21000, 29700);
   EXPECT_FALSE(queue_takes_size(fixed, 5000, 3000));
+}
+
+// A printer's format for a language: the language is a word of the subtype.
+TEST(CupsFormats, FormatOfALanguage) {
+  const std::vector<std::string> lprint = {"application/octet-stream", "image/pwg-raster", "application/vnd.zebra-zpl",
+                                           "application/vnd.eltron-epl", "image/png"};
+  struct Case {
+    std::vector<std::string> formats;
+    const char* language;
+    const char* format;
+  };
+  const Case cases[] = {
+      {lprint, "zpl", "application/vnd.zebra-zpl"},
+      {lprint, "ZPL", "application/vnd.zebra-zpl"},
+      {lprint, "epl", "application/vnd.eltron-epl"},
+      {lprint, "tspl", ""},
+      {lprint, "cpcl", ""},
+      {lprint, "", ""},
+      {{"application/vnd.tsc-tspl"}, "tspl", "application/vnd.tsc-tspl"},
+      {{"application/vnd.zebra-zplx", "application/zpl;charset=utf-8"}, "zpl", "application/zpl;charset=utf-8"},
+      {{"application/vnd.zebra-zpl"}, "pl", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(format_for_language(c.formats, c.language), c.format) << c.language;
 }
 
 TEST(CupsErrors, CodesOfRefusedRequests) {

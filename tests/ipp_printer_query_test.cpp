@@ -87,7 +87,9 @@ TEST(IppPrinterQuery, OnlyTheCimv2NamespaceIsServed) {
   for (const char* path : {"ROOT\\CIMV2", "root\\cimv2", "root/cimv2"}) {
     auto c = printer_query.connect(path);
     ASSERT_FALSE(c);
-    EXPECT_EQ(c.error(), "HRESULT Call failed with: 0x800706BA") << path;
+    EXPECT_EQ(c.error(), "cannot reach the print scheduler: " + (dir.path() / "nobody.sock").string() +
+                             ": No such file or directory")
+        << path;
   }
 }
 
@@ -99,7 +101,8 @@ TEST(IppPrinterQuery, SchedulerNotRunning) {
   IppPrinterQuery printer_query;
   auto c = printer_query.connect("ROOT\\CIMV2");
   ASSERT_FALSE(c);
-  EXPECT_EQ(c.error(), "HRESULT Call failed with: 0x800706BA");
+  EXPECT_EQ(c.error(),
+            "cannot reach the print scheduler: " + (dir.path() / "nobody.sock").string() + ": No such file or directory");
 
   CupsPrinterEnumerator spooler;
   uint32_t needed = 0, code = 0;
@@ -149,7 +152,9 @@ TEST(IppPrinterQuery, SchedulerThatNeverAnswers) {
   ASSERT_TRUE(c) << c.error();  // the connect itself is accepted
   auto q = c.value()->query({"Win32_Printer", {}});
   ASSERT_FALSE(q);
-  EXPECT_EQ(q.error(), "HRESULT Call failed with: 0x800706BA");
+  EXPECT_TRUE(q.error().starts_with("cannot reach the print scheduler: 127.0.0.1:" + std::to_string(server.port()) +
+                                    ": "))
+      << q.error();
 
   CupsPrinterEnumerator spooler(bound);
   uint32_t needed = 0, code = 0;

@@ -208,4 +208,103 @@ inline DecodedJob decode_job(Language language, const std::vector<uint8_t>& job)
   return d;
 }
 
+
+// --- A printer application's ZPL (lprint): a downloaded graphic ---------------
+//
+//   ~DGR:NAME.GRF,total,rowbytes,<data>          the page as a stored graphic
+//   ^XA ... ^FOx,y^XGR:NAME.GRF,1,1^FS ... ^XZ   a format that prints it
+//
+// The data is hex with ZPL's compression: G..Y repeat the next digit 1..19
+// times, g..z 20..400 times (counts add up), "," fills the rest of the row
+// with 0, "!" with F, ":" repeats the previous row. Bit 1 prints a dot.
+namespace graphic_detail {
+
+// Expands the compressed data into `rows` rows of 2 * row_bytes hex digits.
+inline bool expand(std::string_view data, size_t row_bytes, std::vector<uint8_t>& bytes, std::string& error) {
+  const size_t width = 2 * row_bytes;
+  std::string row, previous;
+  size_t count = 0;
+  auto end_row = [&] {
+    std::vector<uint8_t> packed;
+    if (!job_detail::unhex(row, packed)) return false;
+    bytes.insert(bytes.end(), packed.begin(), packed.end());
+    previous = row;
+    row.clear();
+    return true;
+  };
+  for (char c : data) {
+    if (c == '\r' || c == '\n') continue;
+    if (c >= 'G' && c <= 'Y') {
+      count += static_cast<size_t>(c - 'F');
+    } else if (c >= 'g' && c <= 'z') {
+      count += static_cast<size_t>(c - 'f') * 20;
+    } else if (job_detail::hex_value(c) >= 0) {
+      row.append(count == 0 ? 1 : count, c);
+      count = 0;
+      if (row.size() > width) return error = "graphic row overflows", false;
+      if (row.size() == width && !end_row()) return error = "bad graphic hex", false;
+    } else if (c == ',' || c == '!') {
+      row.append(width - row.size(), c == ',' ? '0' : 'F');
+      count = 0;
+      if (!end_row()) return error = "bad graphic hex", false;
+    } else if (c == ':') {
+      if (!row.empty() || previous.empty()) return error = "':' without a row to repeat", false;
+      row = previous;
+      if (!end_row()) return error = "bad graphic hex", false;
+    } else {
+      return error = std::string("unexpected graphic byte '") + c + "'", false;
+    }
+  }
+  if (!row.empty()) return error = "graphic ends mid-row", false;
+  return true;
+}
+
+}  // namespace graphic_detail
+
+// Reads lprint's ZPL: the graphic's dots and where the format puts them;
+// `lines` holds the commands after the graphic ("^PW406", "^POI", ...).
+inline DecodedJob decode_downloaded_graphic(const std::vector<uint8_t>& job) {
+  DecodedJob d;
+  const std::string text(job.begin(), job.end());
+  const size_t dg = text.find("~DG");
+  if (dg == std::string::npos) return d.error = "no ~DG graphic", d;
+  const size_t name_end = text.find(',', dg);
+  if (name_end == std::string::npos) return d.error = "bad ~DG header", d;
+  const std::string name = text.substr(dg + 3, name_end - dg - 3);  // "R:LPRINT.GRF"
+  std::vector<uint8_t> header(text.begin() + static_cast<long>(name_end) + 1, text.end());
+  job_detail::Cursor c{header};
+  long long total = 0, row_bytes = 0;
+  if (!job_detail::read_number(c, ',', total) || !job_detail::read_number(c, ',', row_bytes) || row_bytes <= 0)
+    return d.error = "bad ~DGR numbers", d;
+  const size_t data_start = name_end + 1 + c.pos;
+  const size_t data_end = text.find_first_of("^~", data_start);
+  std::vector<uint8_t> bytes;
+  if (!graphic_detail::expand(std::string_view(text).substr(data_start, data_end - data_start),
+                              static_cast<size_t>(row_bytes), bytes, d.error))
+    return d;
+  if (bytes.size() != static_cast<size_t>(total)) return d.error = "~DGR byte count", d;
+  d.row_bytes = static_cast<size_t>(row_bytes);
+  d.rows = bytes.size() / d.row_bytes;
+  job_detail::spread(d, bytes, true);
+
+  // The format: its commands, one per "^" or "~", and the graphic's place.
+  const std::string recall = "^XG" + name;
+  for (size_t at = data_end; at != std::string::npos && at < text.size();) {
+    const size_t next = text.find_first_of("^~", at + 1);
+    std::string command = text.substr(at, next == std::string::npos ? std::string::npos : next - at);
+    while (!command.empty() && (command.back() == '\n' || command.back() == '\r')) command.pop_back();
+    if (command.rfind("^FO", 0) == 0 && next != std::string::npos && text.compare(next, recall.size(), recall) == 0) {
+      std::vector<uint8_t> place(command.begin() + 3, command.end());
+      place.push_back('\n');
+      job_detail::Cursor pc{place};
+      if (!job_detail::read_number(pc, ',', d.x) || !job_detail::read_number(pc, '\n', d.y))
+        return d.error = "bad ^FO of the graphic", d;
+    }
+    d.lines.push_back(command);
+    at = next;
+  }
+  if (d.x < 0) d.error = "no ^FO...^XG for the graphic";
+  return d;
+}
+
 }  // namespace vorpin::testing

@@ -20,9 +20,11 @@ class PrintersWithoutScheduler : public ::testing::Test {
                         {"CUPS_SERVERROOT", dir_.path().string()}});
   }
   testing::TempDir dir_;
+  // What the query layer says of the missing scheduler.
+  const std::string kWmiLine =
+      "cannot reach the print scheduler: " + (dir_.path() / "cups.sock").string() + ": No such file or directory";
 };
 
-const std::string kWmiLine = "HRESULT Call failed with: 0x800706BA";
 const std::string kSpoolerLine = "EnumPrinters first call failed, code: 1722";
 
 TEST_F(PrintersWithoutScheduler, NamesAnswerTheWmiText) {

@@ -22,7 +22,9 @@
 //        "Failed to end print job (Error code: 0x{code})"
 //      A started document is always ended, never aborted; every handle is
 //      released on every way out.
-// {code} is the layer's last error code in upper-case hexadecimal.
+// {code} is the layer's last error code in upper-case hexadecimal; where the
+// layer names the cause, the text reads "{context}: {cause}" instead
+// ("Failed to open printer 'X': no such print queue").
 #pragma once
 
 #include <cstdint>
@@ -50,6 +52,7 @@ struct RawJob {
   std::string document_name = kRawJobDocumentName;
   std::span<const uint8_t> data;
   LabelForm form;
+  std::string language = "";  // "zpl", "epl", "cpcl" or "tspl"; empty when not known
 };
 
 // The spooler side of a RAW label job.

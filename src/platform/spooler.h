@@ -4,12 +4,15 @@
 // last error code.
 //
 // Every call reports failure through its result and leaves a code for
-// last_error(), to be read right after the failing call. Codes the layers set:
+// last_error(), to be read right after the failing call, and where the layer
+// knows it, the cause in its own words (last_error_cause()), which the texts
+// for the user give in place of the code. Codes the layers set:
 //   5     access denied by the scheduler
 //   6     a call on a handle in the wrong state (no document started, ...)
 //   8     not enough memory
 //   80    a paper form of that name is already registered
 //   87    a value the call cannot take (a size outside the queue's range, ...)
+//   63    the printer or the scheduler canceled or aborted the job
 //   1722  the scheduler cannot be reached
 //   1801  no printer of that name
 //   0x400 and up: the status code of a refused IPP request, e.g. 0x506
@@ -25,19 +28,52 @@
 #include <utility>
 #include <vector>
 
+#include "base/ascii.h"
+
 namespace vorpin {
 
 // --- Last error -------------------------------------------------------------
 
 namespace spooler_detail {
 inline thread_local uint32_t last_error_code = 0;
-}
+inline thread_local std::string last_error_cause;
+}  // namespace spooler_detail
 
 // The code the last failing layer call on this thread left.
 inline uint32_t last_error() { return spooler_detail::last_error_code; }
 
+// What the layer said of the last failure ("no such print queue"); empty
+// when it left only a code.
+inline const std::string& last_error_cause() { return spooler_detail::last_error_cause; }
+
 // Records the code of a failing call (for layer implementations and fakes).
-inline void set_last_error(uint32_t code) { spooler_detail::last_error_code = code; }
+inline void set_last_error(uint32_t code) {
+  spooler_detail::last_error_code = code;
+  spooler_detail::last_error_cause.clear();
+}
+
+// Records the code of a failing call and its cause.
+inline void set_last_error(uint32_t code, std::string cause) {
+  spooler_detail::last_error_code = code;
+  spooler_detail::last_error_cause = std::move(cause);
+}
+
+// A failure as the layer left it, kept past the clean-up calls that follow.
+struct LayerError {
+  uint32_t code = 0;
+  std::string cause;
+};
+
+inline LayerError take_last_error() { return {last_error(), last_error_cause()}; }
+
+inline void restore_last_error(const LayerError& e) { set_last_error(e.code, e.cause); }
+
+// "TEXT: CAUSE" when the layer gave a cause, else "TEXT (LABEL: 0xCODE)" with
+// the code in upper-case hexadecimal.
+inline std::string failure_text(const std::string& text, std::string_view code_label, const LayerError& e) {
+  if (!e.cause.empty()) return text + ": " + e.cause;
+  return text + " (" + std::string(code_label) + ": 0x" + hex_upper(e.code) + ")";
+}
 
 
 namespace spooler_error {
@@ -45,6 +81,7 @@ inline constexpr uint32_t kAccessDenied = 5;
 inline constexpr uint32_t kInvalidHandle = 6;
 inline constexpr uint32_t kNotEnoughMemory = 8;
 inline constexpr uint32_t kFileExists = 80;
+inline constexpr uint32_t kPrintCancelled = 63;
 inline constexpr uint32_t kInvalidParameter = 87;
 inline constexpr uint32_t kServerUnavailable = 1722;
 inline constexpr uint32_t kInvalidPrinterName = 1801;
@@ -106,6 +143,9 @@ struct LabelConfig {
 struct RawDocInfo {
   std::string doc_name;
   std::string datatype;  // "RAW"
+  // The job's language ("zpl", "epl", "cpcl", "tspl"), for a printer that
+  // takes each language as a format of its own; empty when not known.
+  std::string language = "";
 };
 
 // An open printer. Destroying it closes the printer.

@@ -26,10 +26,9 @@ double at_least_1mm(double mm) { return mm >= 1.0 ? mm : 1.0; }
 // A length in tenths of a mm for the configuration's paper fields: 1..32767.
 int16_t paper_tenths(double mm) { return static_cast<int16_t>(std::clamp(round_saturating(mm * 10), 1, 32767)); }
 
-// "Failed ... (Error: 0x{code})" with the thread's last error.
-Error with_code(const std::string& text, uint32_t code) {
-  return Error{text + " (Error: 0x" + hex_upper(code) + ")"};
-}
+// "Failed ...: CAUSE", or "Failed ... (Error: 0x{code})" when the layer gave
+// no cause.
+Error with_code(const std::string& text, const LayerError& e) { return Error{failure_text(text, "Error", e)}; }
 
 // The whole paper in device pixels and the printable area's corner on it.
 struct PaperPlace {
@@ -84,13 +83,13 @@ Status print_image_gdi(Spooler& spooler, DeviceContextFactory& device_contexts, 
                        const Picture& picture, double width_mm, double height_mm, double offset_x_mm,
                        double offset_y_mm, std::optional<int32_t> source_dpi) {
   std::unique_ptr<PrinterHandle> printer = spooler.open_printer(printer_name);
-  if (!printer) return with_code("Failed to open printer", last_error());
+  if (!printer) return with_code("Failed to open printer", take_last_error());
   auto config = ensure_label_form(*printer, width_mm, height_mm, false);
   if (!config) return Error{config.error()};
 
   // From here on only the context is used: the printer closes either way.
   std::unique_ptr<DeviceContext> dc = device_contexts.create_dc(printer_name, config.value());
-  const uint32_t dc_code = dc ? 0 : last_error();
+  const LayerError dc_code = dc ? LayerError{} : take_last_error();
   printer.reset();
   if (!dc) return with_code("Failed to create printer device context", dc_code);
 
@@ -102,9 +101,9 @@ Status print_image_gdi(Spooler& spooler, DeviceContextFactory& device_contexts, 
   if (page_w <= 0 || page_h <= 0) return Error{"Failed to get printer printable area"};
   const PaperPlace paper = paper_place(*dc, page_w, page_h);
 
-  if (dc->start_doc(kDriverJobDocumentName) <= 0) return with_code("Failed to start print job", last_error());
+  if (dc->start_doc(kDriverJobDocumentName) <= 0) return with_code("Failed to start print job", take_last_error());
   if (dc->start_page() <= 0) {
-    const uint32_t code = last_error();
+    const LayerError code = take_last_error();
     (void)dc->end_doc();
     return with_code("Failed to start print page", code);
   }

@@ -5,7 +5,12 @@ port to DIR/NAME.port and the bytes of every connection to DIR/NAME/NNNNNN.bin.
 A file appears under its final name only when its connection has ended, so a
 reader never sees half a job. The listener's process id goes to DIR/capture.pid.
 
-usage: capture.py DIR NAME [NAME...]
+With --zpl-status the listener stands in for ZPL printers behind a printer
+application, which asks its device for the printer's status (~HQES) between
+jobs: such a query is answered as a ready printer does and kept as no job,
+and neither is a connection that sent nothing.
+
+usage: capture.py [--zpl-status] DIR NAME [NAME...]
 """
 import os
 import socket
@@ -13,7 +18,14 @@ import sys
 import threading
 
 
-def serve(directory, name):
+STATUS_QUERY = b"~HQES"
+# A ZPL printer's status answer: no errors, no warnings.
+READY_STATUS = (b"\x02  PRINTER STATUS                            \x03\r\n"
+                b"\x02   ERRORS:         0 00000000 00000000 \x03\r\n"
+                b"\x02   WARNINGS:       0 00000000 00000000 \x03\r\n")
+
+
+def serve(directory, name, zpl_status):
     out_dir = os.path.join(directory, name)
     os.makedirs(out_dir, exist_ok=True)
     server = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
@@ -33,13 +45,24 @@ def serve(directory, name):
             counter[0] += 1
             seq = counter[0]
         part = os.path.join(out_dir, "%06d.part" % seq)
+        received = 0
+        status_query = False
         with conn, open(part, "wb") as f:
             while True:
                 chunk = conn.recv(65536)
                 if not chunk:
                     break
+                if zpl_status and received == 0 and chunk.startswith(STATUS_QUERY):
+                    status_query = True
+                    # The answer ends where the connection's sending side does.
+                    conn.sendall(READY_STATUS)
+                    conn.shutdown(socket.SHUT_WR)
+                received += len(chunk)
                 f.write(chunk)
-        os.rename(part, os.path.join(out_dir, "%06d.bin" % seq))
+        if zpl_status and (status_query or received == 0):
+            os.remove(part)
+        else:
+            os.rename(part, os.path.join(out_dir, "%06d.bin" % seq))
 
     while True:
         conn, _ = server.accept()
@@ -47,14 +70,18 @@ def serve(directory, name):
 
 
 def main():
-    if len(sys.argv) < 3:
+    args = sys.argv[1:]
+    zpl_status = bool(args) and args[0] == "--zpl-status"
+    if zpl_status:
+        args = args[1:]
+    if len(args) < 2:
         sys.stderr.write(__doc__)
         return 2
-    directory = sys.argv[1]
+    directory = args[0]
     with open(os.path.join(directory, "capture.pid"), "w") as f:
         f.write("%d\n" % os.getpid())
-    for name in sys.argv[2:]:
-        threading.Thread(target=serve, args=(directory, name), daemon=True).start()
+    for name in args[1:]:
+        threading.Thread(target=serve, args=(directory, name, zpl_status), daemon=True).start()
     threading.Event().wait()
     return 0
 

@@ -146,11 +146,11 @@ TEST_F(CupsDriverTest, RefusalsLeaveNoJob) {
   };
   const Case cases[] = {
       {label_queue(), picture, 250, 30, "Driver rejected custom form in DEVMODE"},
-      {"NoSuchPrinter", picture, 50, 30, "Failed to open printer (Error: 0x709)"},
+      {"NoSuchPrinter", picture, 50, 30, "Failed to open printer: no such print queue"},
       {" \t ", picture, 50, 30, "Printer name is empty"},
       {label_queue(), "data:image/png;base64,!!!!", 50, 30, "Base64 Decode Error: Invalid byte 33, offset 0."},
       {label_queue(), "no comma here", 50, 30, "Invalid base64 image data"},
-      {rejecting_queue(), picture, 50, 30, "Failed to start print job (Error: 0x506)"},
+      {rejecting_queue(), picture, 50, 30, "Failed to start print job: the print scheduler answers: Destination \"vorpin-rejecting\" is not accepting jobs."},
       // A raw queue has no driver to report a resolution.
       {raw_queue(), picture, 50, 30, "Failed to get printer DPI"},
   };

@@ -103,9 +103,9 @@ TEST_F(CupsProtocolTest, UnknownAndBlankQueues) {
     std::string printer, protocol, text;
   };
   const Case cases[] = {
-      {"NoSuchPrinter", "zpl", "Failed to open printer 'NoSuchPrinter' (Error code: 0x709)"},
-      {"", "EPL", "Failed to open printer '' (Error code: 0x709)"},
-      {"NoSuchPrinter", "windows_printing", "Failed to open printer (Error: 0x709)"},
+      {"NoSuchPrinter", "zpl", "Failed to open printer 'NoSuchPrinter': no such print queue"},
+      {"", "EPL", "Failed to open printer '': no such print queue"},
+      {"NoSuchPrinter", "windows_printing", "Failed to open printer: no such print queue"},
       {"  ", "windows_printing", "Printer name is empty"},
   };
   for (const Case& c : cases) {

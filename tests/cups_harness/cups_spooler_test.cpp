@@ -56,7 +56,7 @@ TEST_F(CupsSpoolerTest, UnknownOrBlankQueueIsCode1801) {
   const std::vector<uint8_t> data{'x'};
   const Status st = send(RawJob{"NoSuchPrinter", kRawJobDocumentName, data, {50, 30, false}});
   ASSERT_FALSE(st.ok());
-  EXPECT_EQ(st.error(), "Failed to open printer 'NoSuchPrinter' (Error code: 0x709)");
+  EXPECT_EQ(st.error(), "Failed to open printer 'NoSuchPrinter': no such print queue");
 }
 
 TEST_F(CupsSpoolerTest, RawJobArrivesWholeAndSetsTheUsersPaper) {
@@ -110,7 +110,7 @@ TEST_F(CupsSpoolerTest, QueueRefusingJobsLeavesNoJob) {
   const std::vector<uint8_t> data{'x'};
   const Status st = send(RawJob{rejecting_queue(), kRawJobDocumentName, data, {50, 30, false}});
   ASSERT_FALSE(st.ok());
-  EXPECT_EQ(st.error(), "Failed to start print job (Error code: 0x506)");
+  EXPECT_EQ(st.error(), "Failed to start print job: the print scheduler answers: Destination \"vorpin-rejecting\" is not accepting jobs.");
   EXPECT_TRUE(jobs_of(rejecting_queue()).empty());
   EXPECT_EQ(user_options(rejecting_queue()).at("job-priority"), "30");
 }

@@ -132,6 +132,10 @@ lpadmin -d vorpin-raw >/dev/null 2>&1 || fail "lpadmin -d failed"
 # The queues of the real label printer drivers (driver_queues.sh).
 driver_env="$(bash "$here/driver_queues.sh" "$root")" || fail "driver queues failed"
 
+# The driverless label printers (an lprint server of the harness's own).
+: >"$env_file.lprint"
+bash "$here/lprint_start.sh" "$root" "$env_file.lprint" || fail "the driverless printers did not start"
+
 cat >"$env_file.tmp" <<ENV
 VORPIN_CUPS_ROOT=$root
 CUPS_SERVER=$socket_path
@@ -145,5 +149,6 @@ VORPIN_CUPS_LABEL_CAPTURE=$root/capture/label
 VORPIN_CUPS_REJECTING_QUEUE=vorpin-rejecting
 $driver_env
 ENV
+cat "$env_file.lprint" >>"$env_file.tmp" && rm -f "$env_file.lprint"
 mv "$env_file.tmp" "$env_file"
 echo "cups harness: scheduler at $socket_path (127.0.0.1:$ipp_port), settings in $env_file"

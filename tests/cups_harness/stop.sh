@@ -24,6 +24,8 @@ stop_pid() {
   kill -9 "$pid" 2>/dev/null || true
 }
 
+stop_pid "$root/lprint/lprint.pid"
+stop_pid "$root/capture-lprint/capture.pid"
 stop_pid "$root/run/cupsd.pid"
 stop_pid "$root/capture/capture.pid"
 stop_pid "$root/capture-drivers/capture.pid"

@@ -55,7 +55,9 @@ class PrintDialogPage:
     # --- the dialog -------------------------------------------------------
 
     def open(self):
-        """Opens the dialog with the header's Print button (the printer icon)."""
+        """Opens the dialog with the header's Print button (the printer icon), once no toast of
+        an earlier print lies over the header."""
+        wait_for(lambda: self.shown("//div[contains(@class,'swal2-toast')]") is None, 20, "the last toast to go")
         self.click(self.wait_shown("//header//button[@aria-label='Print']", "the header's Print button"))
         self.wait_shown(DIALOG, "the print dialog")
 

@@ -4,14 +4,18 @@ CUPS scheduler: a label printed as ZPL at 203 dpi and as TSPL at 300 dpi
 with the quarter turn reaches the capture listener dot for dot as the
 dialog rendered it; the label-driver queue gets one PDF of the label's
 size per copy; on the queues of the DYMO LabelWriter 450 and 4XL and Brother
-QL-570 drivers the label prints where it is on the label; a refusing queue's text shows in the error box; a double
-click prints once; the choices survive a restart.
+QL-570 drivers the label prints where it is on the label; a refusing queue's
+text shows in the error box; a driverless queue's printer gets the ZPL job,
+while a job the printer aborts, a queue gone before the print and a stopped
+scheduler show why in the error box; a double click prints once; the choices
+survive a restart.
 
 usage: print_test.py PATH-TO-vorpin CUPS-ENV-FILE
 """
 
 import os
 import re
+import signal
 import subprocess
 import sys
 
@@ -49,7 +53,8 @@ def read_env(path):
 
 
 def files(folder, prefix=""):
-    return sorted(name for name in os.listdir(folder) if name.startswith(prefix))
+    """The whole files of a folder: a capture listener's connection still open is a .part file."""
+    return sorted(name for name in os.listdir(folder) if name.startswith(prefix) and not name.endswith(".part"))
 
 
 def wait_new_files(folder, before, count, prefix="", what="jobs"):
@@ -205,6 +210,75 @@ def refusing_queue(ui, env, driver):
     ui.cancel()
 
 
+def cups_command(env, client, *args):
+    run_env = dict(os.environ, CUPS_SERVER=env["CUPS_SERVER"], CUPS_SERVERROOT=client, HOME=client)
+    return subprocess.run(list(args), env=run_env, capture_output=True, text=True)
+
+
+def driverless_queues(ui, env, client):
+    """Raw ZPL reaches the driverless queue's printer; the printer's abort and a vanished queue are errors."""
+    ui.open()
+    ui.choose("Printer", env["VORPIN_CUPS_ZPL203_QUEUE"])
+    wait_for(lambda: ui.field_disabled("DPI") and ui.field_text("DPI") == "203", 20, "the driverless queue's 203 dpi")
+    ui.choose("Print Protocol", "ZPL Protocol")
+    picture = ui.preview((399, 239))
+    [path] = print_and_wait(ui, env["VORPIN_CUPS_ZPL203_CAPTURE"])
+    job = decode_zpl(open(path, "rb").read(), 399)
+    _, _, expected = dark_dots(picture, ZPL_THRESHOLD)
+    same_dots(job.dots, expected, "ZPL on the driverless queue")
+
+    ui.open()
+    ui.choose("Printer", env["VORPIN_CUPS_IPP_RAW_QUEUE"])
+    ui.preview((399, 239))
+    ui.click(ui.print_button())
+    title, message = ui.error_box()
+    check(title == "Print Failed" and message.startswith("Failed to end print job: the job was canceled: ")
+          and len(message) > 60, f"the printer's abort shows as {title!r}: {message!r}")
+    ui.cancel()
+
+    check(cups_command(env, client, "lpadmin", "-p", "vorpin-gone", "-E", "-v", "socket://127.0.0.1:9").returncode == 0,
+          "lpadmin vorpin-gone")
+    ui.open()
+    ui.choose("Printer", "vorpin-gone")
+    check(cups_command(env, client, "lpadmin", "-x", "vorpin-gone").returncode == 0, "lpadmin -x vorpin-gone")
+    ui.click(ui.print_button())
+    shown = ui.error_box()
+    check(shown == ("Print Failed", "Failed to open printer 'vorpin-gone': no such print queue"),
+          f"the vanished queue shows as {shown}")
+    ui.cancel()
+
+
+def stopped_scheduler(ui, env, client):
+    """With the scheduler stopped, the list and the print say they cannot reach it; it is started again after."""
+    root = env["VORPIN_CUPS_ROOT"]
+    pid_file = os.path.join(root, "run", "cupsd.pid")
+    pid = int(open(pid_file).read())
+    os.kill(pid, signal.SIGTERM)
+    wait_for(lambda: not os.path.exists(f"/proc/{pid}"), 30, "the scheduler to stop")
+    try:
+        cause = f"cannot reach the print scheduler: {env['CUPS_SERVER']}: "
+        ui.open()
+        title, message = ui.error_box()
+        check(title == "Failed to Load Printers" and message.startswith("WMI Error: " + cause),
+              f"the printer list shows {title!r}: {message!r}")
+        ui.click(ui.print_button())
+        title, message = ui.error_box()
+        printer = ui.field_text("Printer")
+        check(title == "Print Failed" and message.startswith(f"Failed to open printer '{printer}': " + cause),
+              f"the print shows {title!r}: {message!r}")
+        ui.cancel()
+    finally:
+        conf = os.path.join(root, "conf")
+        with open(os.path.join(root, "log", "cupsd.out"), "a") as out:
+            cupsd = subprocess.Popen(["setsid", "cupsd", "-f", "-c", os.path.join(conf, "cupsd.conf"), "-s",
+                                      os.path.join(conf, "cups-files.conf")], stdin=subprocess.DEVNULL, stdout=out,
+                                     stderr=subprocess.STDOUT)
+        with open(pid_file, "w") as f:
+            f.write(f"{cupsd.pid}\n")
+        wait_for(lambda: "is running" in cups_command(env, client, "lpstat", "-r").stdout, 60,
+                 "the scheduler to run again")
+
+
 def double_click_prints_once(ui, env):
     raw = env["VORPIN_CUPS_RAW_CAPTURE"]
     ui.open()
@@ -276,10 +350,14 @@ def test(sandbox, binary, env_file):
         print("label_driver_queues: ok", flush=True)
         refusing_queue(ui, env, driver)
         print("refusing_queue: ok", flush=True)
+        driverless_queues(ui, env, client)
+        print("driverless_queues: ok", flush=True)
         double_click_prints_once(ui, env)
         print("double_click_prints_once: ok", flush=True)
         settings_survive_restart(ui, driver, canvas)
         print("settings_survive_restart: ok", flush=True)
+        stopped_scheduler(ui, env, client)
+        print("stopped_scheduler: ok", flush=True)
         driver.end()
     finally:
         driver.stop()

@@ -79,11 +79,24 @@ uint32_t error_code_for(ipp_status_t status) {
   }
 }
 
-void set_error_from_last_request() { set_last_error(error_code_for(cupsLastError())); }
+std::string request_cause(ipp_status_t status) {
+  const char* said = cupsLastErrorString();
+  const std::string message = said && *said ? said : ippErrorString(status);
+  const uint32_t code = error_code_for(status);
+  if (code == spooler_error::kServerUnavailable) return unreachable_cause(message);
+  if (code == spooler_error::kInvalidPrinterName) return kNoSuchQueue;
+  return "the print scheduler answers: " + message;
+}
+
+void set_error_from_last_request() {
+  const ipp_status_t status = cupsLastError();
+  set_last_error(error_code_for(status), request_cause(status));
+}
 
 HttpPtr connect_scheduler(std::chrono::milliseconds timeout) {
-  HttpPtr http = connect_bounded(timeout);
-  if (!http) set_last_error(spooler_error::kServerUnavailable);
+  std::string why;
+  HttpPtr http = connect_bounded(timeout, &why);
+  if (!http) set_last_error(spooler_error::kServerUnavailable, why);
   return http;
 }
 
@@ -96,7 +109,7 @@ DestPtr resolve_destination(http_t* http, std::string_view name) {
   const std::string wanted(name.substr(0, name.find('\0')));
   // An empty name would ask libcups for the default printer.
   if (wanted.empty()) {
-    set_last_error(spooler_error::kInvalidPrinterName);
+    set_last_error(spooler_error::kInvalidPrinterName, kNoSuchQueue);
     return nullptr;
   }
   // The scheduler's list with the user's lpoptions merged in: unlike
@@ -118,7 +131,11 @@ DestPtr resolve_destination(http_t* http, std::string_view name) {
   if (!dest) {
     // No such queue, unless the scheduler could not be asked at all.
     const bool asked = count > 0 || status < IPP_STATUS_REDIRECTION_OTHER_SITE || status == IPP_STATUS_ERROR_NOT_FOUND;
-    set_last_error(asked ? spooler_error::kInvalidPrinterName : error_code_for(status));
+    if (asked) {
+      set_last_error(spooler_error::kInvalidPrinterName, kNoSuchQueue);
+    } else {
+      set_last_error(error_code_for(status), request_cause(status));
+    }
     return nullptr;
   }
   return dest;
@@ -311,9 +328,9 @@ std::unique_ptr<Job> Job::start(http_t* http, const cups_dest_t& dest, const std
   }
   if (cupsStartDocument(http, dest.name, job_id, title.c_str(), format, 1) != HTTP_STATUS_CONTINUE) {
     set_error_from_last_request();
-    const uint32_t code = last_error();
+    const LayerError error = take_last_error();
     cupsCancelJob2(http, dest.name, job_id, 0);
-    set_last_error(code);
+    restore_last_error(error);
     return nullptr;
   }
   return std::unique_ptr<Job>(new Job(http, dest.name, job_id, timeout));
@@ -322,9 +339,9 @@ std::unique_ptr<Job> Job::start(http_t* http, const cups_dest_t& dest, const std
 void Job::cancel() {
   if (!open_) return;
   open_ = false;
-  const uint32_t code = last_error();
+  const LayerError error = take_last_error();
   if (HttpPtr other = connect_scheduler(timeout_)) cupsCancelJob2(other.get(), dest_name_.c_str(), job_id_, 0);
-  set_last_error(code);
+  restore_last_error(error);
 }
 
 bool Job::write(const void* data, size_t size) {
@@ -348,7 +365,7 @@ bool Job::finish() {
   open_ = false;
   const ipp_status_t status = cupsFinishDocument(http_, dest_name_.c_str());
   if (status >= IPP_STATUS_REDIRECTION_OTHER_SITE) {
-    set_last_error(error_code_for(status));
+    set_last_error(error_code_for(status), request_cause(status));
     return false;
   }
   return true;

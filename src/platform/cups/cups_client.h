@@ -52,7 +52,14 @@ class CupsOptions {
 // The layer's error code for a failed CUPS request (see platform/spooler.h).
 uint32_t error_code_for(ipp_status_t status);
 
-// Records the code of the thread's last failed CUPS request.
+// The cause a failure names when the scheduler knows no queue of that name.
+inline constexpr const char* kNoSuchQueue = "no such print queue";
+
+// The cause of a failed request in words: the scheduler unreachable, no such
+// queue, or what the scheduler answered.
+std::string request_cause(ipp_status_t status);
+
+// Records the code and the cause of the thread's last failed CUPS request.
 void set_error_from_last_request();
 
 // The bound of a print road's connect and of each wait on its connection:

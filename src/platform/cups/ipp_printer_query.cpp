@@ -256,7 +256,7 @@ class IppQueryConnection final : public PrinterQueryConnection {
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                   static_cast<int>(attrs.size()), nullptr, attrs.data());
     cups::IppPtr response(cupsDoRequest(http_.get(), request, "/"));  // frees the request
-    if (!response) return failure(query_code::kServerUnavailable);
+    if (!response) return Error{cups::unreachable_cause(cupsLastErrorString())};
     const ipp_status_t status = ippGetStatusCode(response.get());
     // A scheduler without queues answers "not found".
     if (status == IPP_STATUS_ERROR_NOT_FOUND) return std::unique_ptr<QueryResults>(new ListResultSet({}));
@@ -306,8 +306,9 @@ Status IppPrinterQuery::prepare_thread() { return ok_status(); }
 // Only ROOT\CIMV2 is served; connecting reaches the scheduler.
 Result<std::unique_ptr<PrinterQueryConnection>> IppPrinterQuery::connect(std::string_view namespace_path) {
   if (!is_cimv2(namespace_path)) return failure(query_code::kInvalidNamespace);
-  cups::HttpPtr http = cups::connect_bounded(timeout_);
-  if (!http) return failure(query_code::kServerUnavailable);
+  std::string why;
+  cups::HttpPtr http = cups::connect_bounded(timeout_, &why);
+  if (!http) return Error{why};
   return std::unique_ptr<PrinterQueryConnection>(new IppQueryConnection(std::move(http)));
 }
 

@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "platform/cups/cups_client.h"
+#include "platform/cups/printer_job.h"
 
 namespace vorpin {
 
@@ -57,8 +58,8 @@ std::optional<std::string> resolution_option(const LabelConfig& config) {
 class CupsPrinterHandle final : public PrinterHandle {
  public:
   CupsPrinterHandle(cups::HttpPtr http, cups::DestPtr dest, const FormRegistry& forms,
-                    std::chrono::milliseconds timeout)
-      : http_(std::move(http)), dest_(std::move(dest)), forms_(forms), timeout_(timeout) {}
+                    std::chrono::milliseconds timeout, std::chrono::milliseconds job_watch)
+      : http_(std::move(http)), dest_(std::move(dest)), forms_(forms), timeout_(timeout), job_watch_(job_watch) {}
   // A document left open is withdrawn, not printed.
   ~CupsPrinterHandle() override {
     if (job_) job_->cancel();
@@ -173,24 +174,33 @@ class CupsPrinterHandle final : public PrinterHandle {
     return true;
   }
 
+  // Through the scheduler as raw bytes, or, on a driverless queue, to the
+  // printer itself in the format it lists for the job's language.
   bool start_doc(const RawDocInfo& doc) override {
-    if (job_) return fail(spooler_error::kInvalidHandle);
+    if (job_ || printer_job_) return fail(spooler_error::kInvalidHandle);
     if (doc.datatype != "RAW") return fail(spooler_error::kInvalidParameter);
+    const std::optional<cups::RawRoad> road = cups::raw_road(http_.get(), *dest_, doc.language, timeout_);
+    if (!road) return false;
+    if (!road->printer_uri.empty()) {
+      printer_job_ = cups::PrinterJob::start(road->printer_uri, road->format, doc.doc_name, timeout_);
+      return printer_job_ != nullptr;
+    }
     job_ = cups::Job::start(http_.get(), *dest_, doc.doc_name, CUPS_FORMAT_RAW, job_options_, timeout_);
     return job_ != nullptr;
   }
 
   bool start_page() override {
-    if (!job_ || page_open_) return fail(spooler_error::kInvalidHandle);
+    if ((!job_ && !printer_job_) || page_open_) return fail(spooler_error::kInvalidHandle);
     page_open_ = true;
     return true;
   }
 
   bool write(std::span<const uint8_t> bytes, uint32_t& written) override {
     written = 0;
-    if (!job_) return fail(spooler_error::kInvalidHandle);
+    if (!job_ && !printer_job_) return fail(spooler_error::kInvalidHandle);
     if (bytes.size() > UINT32_MAX) return fail(spooler_error::kInvalidParameter);
-    if (!job_->write(bytes.data(), bytes.size())) return false;
+    const bool sent = job_ ? job_->write(bytes.data(), bytes.size()) : printer_job_->write(bytes.data(), bytes.size());
+    if (!sent) return false;
     written = static_cast<uint32_t>(bytes.size());
     return true;
   }
@@ -201,12 +211,19 @@ class CupsPrinterHandle final : public PrinterHandle {
     return true;
   }
 
+  // Ends the document, then watches the job to its end: a job the printer
+  // or the scheduler cancels or aborts is a failure with its reason.
   bool end_doc() override {
-    if (!job_) return fail(spooler_error::kInvalidHandle);
     page_open_ = false;
+    if (printer_job_) {
+      const std::unique_ptr<cups::PrinterJob> job = std::move(printer_job_);
+      return job->finish() && cups::watch_job(job->http(), job->printer_uri(), job->job_id(), job_watch_);
+    }
+    if (!job_) return fail(spooler_error::kInvalidHandle);
+    const int job_id = job_->job_id();
     const bool finished = job_->finish();
     job_.reset();
-    return finished;
+    return finished && cups::watch_job(http_.get(), cups::printer_uri(*dest_), job_id, job_watch_);
   }
 
  private:
@@ -226,9 +243,11 @@ class CupsPrinterHandle final : public PrinterHandle {
   cups::DestPtr dest_;
   const FormRegistry& forms_;
   std::chrono::milliseconds timeout_;
+  std::chrono::milliseconds job_watch_;
   std::optional<cups::QueueFacts> facts_;
   cups::OptionList job_options_;
   std::unique_ptr<cups::Job> job_;
+  std::unique_ptr<cups::PrinterJob> printer_job_;  // abandoned, so not printed, when not finished
   bool page_open_ = false;
 };
 
@@ -239,7 +258,7 @@ std::unique_ptr<PrinterHandle> CupsSpooler::open_printer(std::string_view name) 
   if (!http) return nullptr;
   cups::DestPtr dest = cups::resolve_destination(http.get(), name);
   if (!dest) return nullptr;
-  return std::make_unique<CupsPrinterHandle>(std::move(http), std::move(dest), forms_, timeout_);
+  return std::make_unique<CupsPrinterHandle>(std::move(http), std::move(dest), forms_, timeout_, job_watch_);
 }
 
 }  // namespace vorpin

@@ -103,6 +103,7 @@ Status print_language(PlatformServices& platform, const LanguageRoad& road, cons
   RawJob raw;
   raw.printer_name = p.printerName;
   raw.document_name = kRawJobDocumentName;
+  raw.language = std::string(road.protocol);
   raw.data = job.value();
   raw.form = LabelForm{g.width_mm, g.height_mm, g.width_mm > g.height_mm};
   return platform.raw_jobs->send_raw_job(raw);

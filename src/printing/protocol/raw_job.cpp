@@ -15,28 +15,26 @@ namespace vorpin {
 
 namespace {
 
-// "TEXT (Error code: 0xCODE)"
-Error with_code(const std::string& text, uint32_t code) {
-  return Error{text + " (Error code: 0x" + hex_upper(code) + ")"};
-}
+// "TEXT: CAUSE", or "TEXT (Error code: 0xCODE)" when the layer gave no cause.
+Error with_code(const std::string& text, const LayerError& e) { return Error{failure_text(text, "Error code", e)}; }
 
 }  // namespace
 
 Status send_raw_job(Spooler& spooler, const RawJob& job) {
   // Closed on every way out once opened.
   std::unique_ptr<PrinterHandle> printer = spooler.open_printer(job.printer_name);
-  if (!printer) return with_code("Failed to open printer '" + job.printer_name + "'", last_error());
+  if (!printer) return with_code("Failed to open printer '" + job.printer_name + "'", take_last_error());
 
   auto config = ensure_label_form(*printer, job.form.width_mm, job.form.height_mm, job.form.landscape);
   if (!config) return Error{config.error()};
   // The label configuration becomes the default of this handle's job.
   (void)printer->reset(config.value());
 
-  if (!printer->start_doc(RawDocInfo{job.document_name, "RAW"})) {
-    return with_code("Failed to start print job", last_error());
+  if (!printer->start_doc(RawDocInfo{job.document_name, "RAW", job.language})) {
+    return with_code("Failed to start print job", take_last_error());
   }
   if (!printer->start_page()) {
-    const uint32_t code = last_error();
+    const LayerError code = take_last_error();
     (void)printer->end_doc();
     return with_code("Failed to start print page", code);
   }
@@ -44,13 +42,13 @@ Status send_raw_job(Spooler& spooler, const RawJob& job) {
   // One write of all the bytes; a short count is reported, not retried.
   uint32_t written = 0;
   if (!printer->write(job.data, written)) {
-    const uint32_t code = last_error();
+    const LayerError code = take_last_error();
     (void)printer->end_page();
     (void)printer->end_doc();
     return with_code("Failed to write to printer", code);
   }
   const bool page_ended = printer->end_page();
-  const uint32_t page_code = last_error();
+  const LayerError page_code = take_last_error();
   if (written != job.data.size()) {
     (void)printer->end_doc();
     return Error{"Incomplete data write: Expected " + std::to_string(job.data.size()) + " bytes, actually wrote " +
@@ -60,7 +58,7 @@ Status send_raw_job(Spooler& spooler, const RawJob& job) {
     (void)printer->end_doc();
     return with_code("Failed to end print page", page_code);
   }
-  if (!printer->end_doc()) return with_code("Failed to end print job", last_error());
+  if (!printer->end_doc()) return with_code("Failed to end print job", take_last_error());
   return ok_status();
 }
 

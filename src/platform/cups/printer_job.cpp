@@ -1,0 +1,277 @@
+// A raw job on a driverless queue, and watching a job to its end.
+#include "platform/cups/printer_job.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <thread>
+
+#include "base/ascii.h"
+#include "platform/spooler.h"
+
+namespace vorpin::cups {
+
+namespace {
+
+// What the scheduler calls a queue without a driver.
+constexpr std::string_view kRawQueueModel = "Local Raw Printer";
+
+// How often a watched job is asked for its state.
+constexpr std::chrono::milliseconds kWatchInterval{200};
+
+int to_msec(std::chrono::milliseconds timeout) {
+  return static_cast<int>(std::clamp<long long>(timeout.count(), 1, INT_MAX));
+}
+
+// Called when a reply takes longer than the bound: stop waiting.
+int give_up(http_t*, void*) { return 0; }
+
+std::string text_of(ipp_t* response, const char* name) {
+  ipp_attribute_t* attr = ippFindAttribute(response, name, IPP_TAG_ZERO);
+  const char* text = attr ? ippGetString(attr, 0, nullptr) : nullptr;
+  return text ? text : "";
+}
+
+std::vector<std::string> texts_of(ipp_t* response, const char* name) {
+  std::vector<std::string> texts;
+  ipp_attribute_t* attr = ippFindAttribute(response, name, IPP_TAG_ZERO);
+  for (int i = 0; attr && i < ippGetCount(attr); ++i) {
+    if (const char* text = ippGetString(attr, i, nullptr)) texts.emplace_back(text);
+  }
+  return texts;
+}
+
+// The parts of an IPP URI; false when it is none.
+struct UriParts {
+  std::string scheme, host, resource;
+  int port = 0;
+};
+
+bool split_ipp_uri(const std::string& uri, UriParts& parts) {
+  char scheme[32], user[256], host[256], resource[1024];
+  int port = 0;
+  if (httpSeparateURI(HTTP_URI_CODING_ALL, uri.c_str(), scheme, sizeof scheme, user, sizeof user, host, sizeof host,
+                      &port, resource, sizeof resource) < HTTP_URI_STATUS_OK) {
+    return false;
+  }
+  parts.scheme = scheme;
+  if (parts.scheme != "ipp" && parts.scheme != "ipps") return false;
+  parts.host = host;
+  parts.port = port;
+  parts.resource = resource;
+  return true;
+}
+
+// A bounded connection to a printer's own service; null with the code and
+// cause set.
+HttpPtr connect_printer(const std::string& uri, const UriParts& parts, std::chrono::milliseconds timeout) {
+  const int msec = to_msec(timeout);
+  const http_encryption_t encryption = parts.scheme == "ipps" ? HTTP_ENCRYPTION_ALWAYS : HTTP_ENCRYPTION_IF_REQUESTED;
+  errno = 0;
+  HttpPtr http(httpConnect2(parts.host.c_str(), parts.port, nullptr, AF_UNSPEC, encryption, 1, msec, nullptr));
+  if (!http) {
+    const int error = errno;
+    set_last_error(spooler_error::kServerUnavailable,
+                   "cannot reach the printer at " + uri + ": " +
+                       (error != 0 ? std::strerror(error) : "no answer within the time allowed"));
+    return nullptr;
+  }
+  httpSetTimeout(http.get(), msec / 1000.0, give_up, nullptr);
+  return http;
+}
+
+// A failed request to the printer: its code, and its words as the cause.
+void set_printer_error(const std::string& uri) {
+  const ipp_status_t status = cupsLastError();
+  const char* said = cupsLastErrorString();
+  set_last_error(error_code_for(status),
+                 "the printer at " + uri + " answers: " + (said && *said ? said : ippErrorString(status)));
+}
+
+// The queue's device and whether it has a driver, from the scheduler.
+struct QueueDevice {
+  std::string device_uri;
+  bool raw = false;
+};
+
+std::optional<QueueDevice> queue_device(http_t* scheduler, const cups_dest_t& dest) {
+  static const char* const kAttributes[] = {"device-uri", "printer-make-and-model"};
+  ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+  const std::string uri = printer_uri(dest);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                static_cast<int>(std::size(kAttributes)), nullptr, kAttributes);
+  IppPtr response(cupsDoRequest(scheduler, request, "/"));  // frees the request
+  if (!response || cupsLastError() >= IPP_STATUS_REDIRECTION_OTHER_SITE) {
+    set_error_from_last_request();
+    return std::nullopt;
+  }
+  return QueueDevice{text_of(response.get(), "device-uri"),
+                     text_of(response.get(), "printer-make-and-model") == kRawQueueModel};
+}
+
+// The document formats the printer at `uri` lists; nullopt with the code
+// and cause set.
+std::optional<std::vector<std::string>> printer_formats(const std::string& uri, const UriParts& parts,
+                                                        std::chrono::milliseconds timeout) {
+  HttpPtr http = connect_printer(uri, parts, timeout);
+  if (!http) return std::nullopt;
+  static const char* const kAttributes[] = {"document-format-supported"};
+  ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                static_cast<int>(std::size(kAttributes)), nullptr, kAttributes);
+  IppPtr response(cupsDoRequest(http.get(), request, parts.resource.c_str()));  // frees the request
+  if (!response || cupsLastError() >= IPP_STATUS_REDIRECTION_OTHER_SITE) {
+    set_printer_error(uri);
+    return std::nullopt;
+  }
+  return texts_of(response.get(), "document-format-supported");
+}
+
+std::string joined(const std::vector<std::string>& texts) {
+  std::string all;
+  for (const std::string& t : texts) all += (all.empty() ? "" : ", ") + t;
+  return all;
+}
+
+// The cause of a job that did not print: the printer's message, else the
+// scheduler's, else the reasons.
+std::string ended_cause(ipp_jstate_t state, ipp_t* job) {
+  std::string why = text_of(job, "job-printer-state-message");
+  if (why.empty()) why = text_of(job, "job-state-message");
+  if (why.empty()) {
+    std::vector<std::string> reasons = texts_of(job, "job-state-reasons");
+    std::erase(reasons, "none");
+    why = joined(reasons);
+  }
+  std::string cause = state == IPP_JSTATE_CANCELED ? "the job was canceled" : "the job was aborted";
+  if (!why.empty()) cause += ": " + why;
+  return cause;
+}
+
+}  // namespace
+
+std::string format_for_language(const std::vector<std::string>& formats, std::string_view language) {
+  if (language.empty()) return "";
+  for (const std::string& format : formats) {
+    const size_t slash = format.find('/');
+    if (slash == std::string::npos) continue;
+    // The subtype's words: "vnd.zebra-zpl" is vnd, zebra, zpl.
+    std::string_view rest = std::string_view(format).substr(slash + 1);
+    rest = rest.substr(0, rest.find(';'));
+    while (!rest.empty()) {
+      const size_t end = std::min(rest.find_first_of(".-+"), rest.size());
+      if (equals_ascii_nocase(rest.substr(0, end), language)) return format;
+      rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+  }
+  return "";
+}
+
+std::optional<RawRoad> raw_road(http_t* scheduler, const cups_dest_t& dest, std::string_view language,
+                                std::chrono::milliseconds timeout) {
+  const std::optional<QueueDevice> device = queue_device(scheduler, dest);
+  if (!device) return std::nullopt;
+  UriParts parts;
+  if (device->raw || language.empty() || !split_ipp_uri(device->device_uri, parts)) return RawRoad{};
+
+  const auto formats = printer_formats(device->device_uri, parts, timeout);
+  if (!formats) return std::nullopt;
+  std::string format = format_for_language(*formats, language);
+  if (format.empty()) {
+    std::string upper(language);
+    for (char& c : upper) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    set_last_error(spooler_error::kInvalidParameter,
+                   "the printer of queue '" + std::string(dest.name) + "' lists no format for " + upper +
+                       " jobs (it takes " + joined(*formats) + ")");
+    return std::nullopt;
+  }
+  return RawRoad{device->device_uri, std::move(format)};
+}
+
+std::unique_ptr<PrinterJob> PrinterJob::start(const std::string& printer_uri, const std::string& format,
+                                              const std::string& title, std::chrono::milliseconds timeout) {
+  UriParts parts;
+  if (!split_ipp_uri(printer_uri, parts)) {
+    set_last_error(spooler_error::kInvalidParameter, "the printer's address is no IPP address: " + printer_uri);
+    return nullptr;
+  }
+  HttpPtr http = connect_printer(printer_uri, parts, timeout);
+  if (!http) return nullptr;
+  IppPtr request(ippNewRequest(IPP_OP_PRINT_JOB));
+  ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printer_uri.c_str());
+  ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+  ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.c_str());
+  ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, format.c_str());
+  return std::unique_ptr<PrinterJob>(
+      new PrinterJob(std::move(http), printer_uri, std::move(parts.resource), std::move(request)));
+}
+
+// The document is kept until it is whole: a printer's service may not
+// answer a request's "100 Continue", and one of known length needs none.
+bool PrinterJob::write(const void* data, size_t size) {
+  if (!open_) {
+    set_last_error(spooler_error::kInvalidHandle);
+    return false;
+  }
+  const auto* bytes = static_cast<const char*>(data);
+  document_.insert(document_.end(), bytes, bytes + size);
+  return true;
+}
+
+bool PrinterJob::finish() {
+  if (!open_) {
+    set_last_error(spooler_error::kInvalidHandle);
+    return false;
+  }
+  open_ = false;
+  // The length libcups announces covers the request's attributes too.
+  const size_t length = ippLength(request_.get()) + document_.size();
+  http_status_t status = cupsSendRequest(http_.get(), request_.get(), resource_.c_str(), length);
+  if (status == HTTP_STATUS_CONTINUE && !document_.empty()) {
+    status = cupsWriteRequestData(http_.get(), document_.data(), document_.size());
+  }
+  IppPtr response(status == HTTP_STATUS_CONTINUE ? cupsGetResponse(http_.get(), resource_.c_str()) : nullptr);
+  if (!response || cupsLastError() >= IPP_STATUS_REDIRECTION_OTHER_SITE) {
+    set_printer_error(printer_uri_);
+    return false;
+  }
+  if (ipp_attribute_t* id = ippFindAttribute(response.get(), "job-id", IPP_TAG_INTEGER)) job_id_ = ippGetInteger(id, 0);
+  return true;
+}
+
+bool watch_job(http_t* http, const std::string& printer_uri, int job_id, std::chrono::milliseconds bound) {
+  if (job_id <= 0) return true;
+  static const char* const kAttributes[] = {"job-state", "job-state-reasons", "job-state-message",
+                                            "job-printer-state-message"};
+  UriParts parts;
+  const std::string resource = split_ipp_uri(printer_uri, parts) ? parts.resource : "/";
+  const auto give_up_at = std::chrono::steady_clock::now() + bound;
+  while (true) {
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printer_uri.c_str());
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job_id);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                  static_cast<int>(std::size(kAttributes)), nullptr, kAttributes);
+    IppPtr response(cupsDoRequest(http, request, resource.c_str()));  // frees the request
+    // A job that can no longer be asked was taken: the spooler has it.
+    if (!response || cupsLastError() >= IPP_STATUS_REDIRECTION_OTHER_SITE) return true;
+    ipp_attribute_t* state_attr = ippFindAttribute(response.get(), "job-state", IPP_TAG_ENUM);
+    const auto state =
+        static_cast<ipp_jstate_t>(state_attr ? ippGetInteger(state_attr, 0) : static_cast<int>(IPP_JSTATE_COMPLETED));
+    if (state == IPP_JSTATE_CANCELED || state == IPP_JSTATE_ABORTED) {
+      set_last_error(spooler_error::kPrintCancelled, ended_cause(state, response.get()));
+      return false;
+    }
+    if (state == IPP_JSTATE_COMPLETED || state == IPP_JSTATE_HELD) return true;
+    if (std::chrono::steady_clock::now() + kWatchInterval > give_up_at) return true;
+    std::this_thread::sleep_for(kWatchInterval);
+  }
+}
+
+}  // namespace vorpin::cups
