@@ -47,12 +47,21 @@ function onKeyDown(event: KeyboardEvent) {
 export function MainLayout() {
   const { t } = useI18n();
   const { width, height } = useWindowSize();
-  const ui = useUiStore();
+  // Each member by its own selector: the whole store changes with every move of the context button during a drag.
+  const rulerUnit = useUiStore((state) => state.rulerUnit);
+  const isShortcutsHelpOpen = useUiStore((state) => state.isShortcutsHelpOpen);
+  const isOpenDialogOpen = useUiStore((state) => state.isOpenDialogOpen);
+  const isPrintDialogOpen = useUiStore((state) => state.isPrintDialogOpen);
+  const isExportDialogOpen = useUiStore((state) => state.isExportDialogOpen);
+  const isAboutDialogOpen = useUiStore((state) => state.isAboutDialogOpen);
+  const isImageImportOpen = useUiStore((state) => state.isImageImportOpen);
+  const imageImportFile = useUiStore((state) => state.imageImportFile);
+  const ui = uiStore.getState();
   // The title follows the label's name and size, which live in the globals.
   useDesignStore((state) => state.canvasSizePixels);
   useDesignStore((state) => state.hasUnsavedChanges);
   useSavedNameVersion();
-  const title = headerTitle(labelGlobals().labelName, t("save.placeholder"), ui.rulerUnit);
+  const title = headerTitle(labelGlobals().labelName, t("save.placeholder"), rulerUnit);
 
   useEffect(() => {
     loadInterfaceFonts();
@@ -78,12 +87,12 @@ export function MainLayout() {
             <ContextMenu offsetX={-(SIDEBAR_WIDTH + PROPERTIES_WIDTH)} offsetY={-HEADER_HEIGHT} onAction={(action) => runContextAction(action, designStore.getState())} />
           </div>
         </div>
-        <ShortcutsHelpDialog isOpen={ui.isShortcutsHelpOpen} onClose={ui.closeShortcutsHelp} />
-        <OpenDialog isOpen={ui.isOpenDialogOpen} onClose={ui.closeOpenDialog} />
-        <PrintDialog isOpen={ui.isPrintDialogOpen} onClose={ui.closePrintDialog} />
-        <ExportDialog isOpen={ui.isExportDialogOpen} onClose={ui.closeExportDialog} />
-        <AboutDialog isOpen={ui.isAboutDialogOpen} onClose={ui.closeAboutDialog} />
-        <ImageImportDialog isOpen={ui.isImageImportOpen} onClose={ui.closeImageImport} imageFile={ui.imageImportFile} />
+        <ShortcutsHelpDialog isOpen={isShortcutsHelpOpen} onClose={ui.closeShortcutsHelp} />
+        <OpenDialog isOpen={isOpenDialogOpen} onClose={ui.closeOpenDialog} />
+        <PrintDialog isOpen={isPrintDialogOpen} onClose={ui.closePrintDialog} />
+        <ExportDialog isOpen={isExportDialogOpen} onClose={ui.closeExportDialog} />
+        <AboutDialog isOpen={isAboutDialogOpen} onClose={ui.closeAboutDialog} />
+        <ImageImportDialog isOpen={isImageImportOpen} onClose={ui.closeImageImport} imageFile={imageImportFile} />
       </div>
     </div>
   );

@@ -7,7 +7,7 @@ import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { Transformer } from "react-konva";
 import { designStore, useDesignStore } from "../store/designStore";
 import { uiStore } from "../store/uiStore";
-import { coalesceFrameUpdates } from "./frameUpdates";
+import { coalesceFrameUpdates, keepOtherNodesOutOfDrags } from "./frameUpdates";
 import { isRenderingLabelPicture } from "./labelPicture";
 import { shapeNodesById } from "./shapeNodes";
 import { MIN_BOX_SIZE } from "../model/fieldRule";
@@ -69,6 +69,7 @@ export function SelectionTransformer() {
       else missing.push(id);
     }
     transformer.nodes(nodes);
+    keepOtherNodesOutOfDrags(transformer, nodes);
     if (nodes.length > 0) transformer.forceUpdate();
     placeContextButton(transformer);
 

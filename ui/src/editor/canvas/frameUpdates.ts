@@ -33,3 +33,15 @@ export function coalesceFrameUpdates(transformer: Konva.Transformer): () => void
     transformer.forceUpdate = forceUpdate;
   };
 }
+
+/**
+ * Konva's Transformer drags every other attached node along with the
+ * pressed one, and each of them then reports its own moves: with thousands
+ * selected, every pointer move is reported thousands of times, and each
+ * report walks all the nodes. The canvas places the other nodes itself at
+ * every move, so only the frame's own following is kept.
+ */
+export function keepOtherNodesOutOfDrags(transformer: Konva.Transformer, nodes: readonly Konva.Node[]): void {
+  const namespace = transformer._getEventNamespace();
+  for (const node of nodes) node.off(`dragmove.${namespace}`);
+}

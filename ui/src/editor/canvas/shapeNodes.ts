@@ -13,16 +13,17 @@ export function shapeNodesById(layer: Konva.Layer): Map<string, Konva.Node> {
   return byId;
 }
 
-/** The shape nodes of a layer by id, for the moves of one drag. */
+/** The shape nodes of a layer by id, for the moves of one drag; gathered at the first look-up. */
 export function layerDragNodes(layer: Konva.Layer): DragNodes {
-  const byId = shapeNodesById(layer);
+  let byId: Map<string, Konva.Node> | null = null;
+  const nodeOf = (id: string) => (byId ??= shapeNodesById(layer)).get(id);
   return {
     position: (id) => {
-      const node = byId.get(id);
+      const node = nodeOf(id);
       return node ? { x: node.x(), y: node.y() } : undefined;
     },
     place: (id, position) => {
-      byId.get(id)?.position(position);
+      nodeOf(id)?.position(position);
     },
   };
 }
