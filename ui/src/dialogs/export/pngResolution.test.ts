@@ -3,7 +3,7 @@ import { withPngResolution } from "./pngResolution";
 
 const SIGNATURE = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
 
-// CRC-32 bit by bit, as the PNG specification's sample code has it.
+// CRC-32 bit by bit, as the PNG standard's sample code has it.
 function crc(bytes: number[]): number {
   let c = 0xffffffff;
   for (const byte of bytes) {
