@@ -139,15 +139,22 @@ def web_processes(root_pid):
 
 def reset_peaks(pids):
     for pid in pids:
-        with open(f"/proc/{pid}/clear_refs", "w") as f:
-            f.write("5")
+        try:
+            with open(f"/proc/{pid}/clear_refs", "w") as f:
+                f.write("5")
+        except FileNotFoundError:  # a spare web process WebKit has ended
+            pass
 
 
 def status_mib(pids, field):
     """The largest value of a /proc status field (kB) over the processes, in MiB."""
     best = 0
     for pid in pids:
-        for line in open(f"/proc/{pid}/status"):
+        try:
+            lines = open(f"/proc/{pid}/status").readlines()
+        except FileNotFoundError:  # a spare web process WebKit has ended
+            continue
+        for line in lines:
             if line.startswith(field + ":"):
                 best = max(best, int(line.split()[1]))
     return best / 1024
@@ -160,7 +167,9 @@ def choose(ui, choices):
         wait_for(lambda: ui.prop(button, "ariaPressed") == "true", 10, f"{choice} chosen")
 
 
-def timed_export(driver, ui, card, dpi, path, pids):
+def timed_export(driver, ui, card, dpi, path):
+    # Looked up per export: WebKit may end a web process and start another.
+    pids = [pid for app in driver.app_pids for pid in web_processes(app)]
     ui.click(ui.header_button("Export"))
     ui.wait_dialog(EXPORT)
     choose(ui, [card, f"{dpi} DPI"])
@@ -190,7 +199,6 @@ def main():
         canvas = CanvasPage(driver)
         canvas.wait_ready()
         ui = FilesPage(driver)
-        pids = [pid for app in driver.app_pids for pid in web_processes(app)]
         for width_mm, height_mm in CASES:
             canvas.open_label(width_mm, height_mm)
             canvas.load(design(width_mm, height_mm))
@@ -198,7 +206,7 @@ def main():
                 figures = {}
                 for card, ext in (("PNG Image", "png"), ("PDF Document", "pdf")):
                     runs = [timed_export(driver, ui, card, dpi,
-                                         os.path.join(out, f"label-{width_mm}x{height_mm}-{dpi}-{i}.{ext}"), pids)
+                                         os.path.join(out, f"label-{width_mm}x{height_mm}-{dpi}-{i}.{ext}"))
                             for i in range(repeats)]
                     figures[ext] = tuple(statistics.median(r[k] for r in runs) for k in range(3))
                 pixels = round(width_mm * PX_PER_MM * dpi / 96) * round(height_mm * PX_PER_MM * dpi / 96)

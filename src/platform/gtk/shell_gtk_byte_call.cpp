@@ -4,6 +4,9 @@
 // check for that window, the file scope), and answered on the main thread.
 #include <libsoup/soup.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "commands/byte_call.h"
@@ -31,8 +34,22 @@ void finish_text(WebKitURISchemeRequest* request, guint status, const char* cont
   webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
+// With VORPIN_TRACE_BYTE_CALLS set, each step of a byte call is timed on
+// stderr (microseconds since the request reached the shell).
+bool tracing() {
+  static const bool on = std::getenv("VORPIN_TRACE_BYTE_CALLS") != nullptr;
+  return on;
+}
+
+void trace(gint64 start, const char* step, size_t bytes) {
+  if (tracing()) std::fprintf(stderr, "byte call: %-10s %8lld us %zu bytes\n", step,
+                              static_cast<long long>(g_get_monotonic_time() - start), bytes);
+}
+
 // The whole body of the request (none is an empty one). WebKit hands it
-// over from memory, so reading it does not wait.
+// over from memory, so reading it does not wait. WebKit passes no
+// Content-Length and no seekable stream here, so the buffer grows by
+// doubling reads: few large reads and few copies for a file of any size.
 Result<std::vector<uint8_t>> read_body(WebKitURISchemeRequest* request, SoupMessageHeaders* headers) {
   std::vector<uint8_t> body;
   GRef<GInputStream> stream(webkit_uri_scheme_request_get_http_body(request));
@@ -41,16 +58,17 @@ Result<std::vector<uint8_t>> read_body(WebKitURISchemeRequest* request, SoupMess
   if (declared > 0) body.reserve(static_cast<size_t>(declared));
   for (;;) {
     const size_t used = body.size();
-    body.resize(used + kReadChunk);
+    const size_t want = std::max(kReadChunk, used);
+    body.resize(used + want);
     gsize got = 0;
     GError* error = nullptr;
-    if (!g_input_stream_read_all(stream.get(), body.data() + used, kReadChunk, &got, nullptr, &error)) {
+    if (!g_input_stream_read_all(stream.get(), body.data() + used, want, &got, nullptr, &error)) {
       std::string text = std::string("failed to read the posted bytes: ") + (error ? error->message : "unknown error");
       g_clear_error(&error);
       return Error{std::move(text)};
     }
     body.resize(used + got);
-    if (got < kReadChunk) return body;
+    if (got < want) return body;
   }
 }
 
@@ -63,6 +81,7 @@ struct PendingRequest {
 }  // namespace
 
 void GtkShell::on_byte_call(WebKitURISchemeRequest* request) {
+  const gint64 start = g_get_monotonic_time();
   SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
   const auto header = [headers](const char* name) -> std::optional<std::string_view> {
     const char* value = headers != nullptr ? soup_message_headers_get_one(headers, name) : nullptr;
@@ -91,16 +110,19 @@ void GtkShell::on_byte_call(WebKitURISchemeRequest* request) {
     finish_text(request, kStatusRefused, "text/plain; charset=utf-8", body.error());
     return;
   }
+  trace(start, "read", body.value().size());
 
   const PendingRequest pending{WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request))};
   ReplyFn reply_fn = reply_once(
-      [this, pending](bool ok, std::string text) {
-        post_to_main([pending, ok, text = std::move(text)] {
+      [this, pending, start](bool ok, std::string text) {
+        trace(start, "ran", text.size());
+        post_to_main([pending, ok, start, text = std::move(text)] {
           if (ok) {
             finish_text(pending.request, kStatusOk, "application/json", text);
           } else {
             finish_text(pending.request, kStatusRefused, "text/plain; charset=utf-8", error_text(text));
           }
+          trace(start, "answered", text.size());
           g_object_unref(pending.request);
         });
       },

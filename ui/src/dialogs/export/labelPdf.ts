@@ -29,50 +29,57 @@ const SUB_FILTER = 1;
 const UP_FILTER = 2;
 const IMAGE_FORMAT = "LABELFLATE";
 
-// The cost of a filtered row as PNG encoders judge it: the sum of its bytes
-// taken as signed.
-function rowCost(row: Uint8Array): number {
-  let sum = 0;
-  for (let i = 0; i < row.length; i++) sum += row[i] < 128 ? row[i] : 256 - row[i];
-  return sum;
+// The cost of a filtered byte as PNG encoders judge it: its value taken as signed.
+function cost(filtered: number): number {
+  return filtered < 128 ? filtered : 256 - filtered;
 }
 
-// Writes the row at `at` of a plane (its filter byte first) with whichever
-// of the "Sub" and "Up" filters costs less; `bpp` bytes a pixel.
-function putFiltered(plane: Uint8Array, at: number, row: Uint8Array, above: Uint8Array | null, bpp: number, sub: Uint8Array, up: Uint8Array) {
-  for (let i = 0; i < row.length; i++) {
-    sub[i] = row[i] - (i >= bpp ? row[i - bpp] : 0);
-    up[i] = row[i] - (above === null ? 0 : above[i]);
+// Writes row `y` of one plane (its filter byte first) from the RGBA samples:
+// the `channels` samples of a pixel from `first` on, with whichever of the
+// "Sub" and "Up" filters costs less. Read straight from the samples, in one
+// pass to choose and one to write, with no row copied out.
+function putFilteredRow(plane: Uint8Array, data: RgbaPicture["data"], width: number, y: number, first: number, channels: number) {
+  const stride = width * 4;
+  const start = y * stride + first;
+  const end = start + stride;
+  let subCost = 0;
+  let upCost = 0;
+  for (let c = 0; c < channels; c++) subCost += cost(data[start + c]);
+  for (let i = start + 4; i < end; i += 4) {
+    for (let c = i; c < i + channels; c++) subCost += cost((data[c] - data[c - 4]) & 255);
   }
-  const useUp = above !== null && rowCost(up) < rowCost(sub);
-  plane[at] = useUp ? UP_FILTER : SUB_FILTER;
-  plane.set(useUp ? up : sub, at + 1);
+  if (y > 0) {
+    for (let i = start; i < end; i += 4) {
+      for (let c = i; c < i + channels; c++) upCost += cost((data[c] - data[c - stride]) & 255);
+    }
+  }
+  const useUp = y > 0 && upCost < subCost;
+  let at = y * (width * channels + 1);
+  plane[at++] = useUp ? UP_FILTER : SUB_FILTER;
+  if (useUp) {
+    for (let i = start; i < end; i += 4) {
+      for (let c = i; c < i + channels; c++) plane[at++] = data[c] - data[c - stride];
+    }
+    return;
+  }
+  for (let c = start; c < start + channels; c++) plane[at++] = data[c];
+  for (let i = start + 4; i < end; i += 4) {
+    for (let c = i; c < i + channels; c++) plane[at++] = data[c] - data[c - 4];
+  }
 }
 
 /** Splits RGBA rows into colour and alpha rows, each row "Sub" or "Up" filtered, whichever is smaller. */
 export function predictedPlanes(picture: RgbaPicture): PredictedPlanes {
   const { width, height, data } = picture;
   const colour = new Uint8Array((width * 3 + 1) * height);
-  const alpha = new Uint8Array((width + 1) * height);
-  const rows = [new Uint8Array(width * 3), new Uint8Array(width * 3)];
-  const alphaRows = [new Uint8Array(width), new Uint8Array(width)];
-  const [sub, up, alphaSub, alphaUp] = [width * 3, width * 3, width, width].map((n) => new Uint8Array(n));
   let opaque = true;
-  for (let y = 0, i = 0; y < height; y++) {
-    const row = rows[y % 2];
-    const alphaRow = alphaRows[y % 2];
-    for (let x = 0, c = 0; x < width; x++, i += 4, c += 3) {
-      row[c] = data[i];
-      row[c + 1] = data[i + 1];
-      row[c + 2] = data[i + 2];
-      alphaRow[x] = data[i + 3];
-      if (data[i + 3] !== 255) opaque = false;
-    }
-    const above = y === 0 ? null : rows[(y + 1) % 2];
-    putFiltered(colour, y * (width * 3 + 1), row, above, 3, sub, up);
-    putFiltered(alpha, y * (width + 1), alphaRow, y === 0 ? null : alphaRows[(y + 1) % 2], 1, alphaSub, alphaUp);
+  for (let i = 3; i < data.length && opaque; i += 4) opaque = data[i] === 255;
+  const alpha = opaque ? null : new Uint8Array((width + 1) * height);
+  for (let y = 0; y < height; y++) {
+    putFilteredRow(colour, data, width, y, 0, 3);
+    if (alpha !== null) putFilteredRow(alpha, data, width, y, 3, 1);
   }
-  return { colour, alpha: opaque ? null : alpha };
+  return { colour, alpha };
 }
 
 /** The bytes deflated into a zlib stream, as PDF's FlateDecode reads it. */
