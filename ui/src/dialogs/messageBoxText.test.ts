@@ -2,7 +2,7 @@
 // Names from a label store, a file or an error text reach the message boxes
 // through their callers; each box shows them as characters, never as markup.
 import Swal from "sweetalert2";
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeEach, describe, expect, it, vi, type MockInstance } from "vitest";
 import { labelGlobals } from "../editor/model/labelGlobals";
 import { createDesignStore } from "../editor/store/designStore";
 import { confirmQuestion, showError, showSuccessToast } from "../panels/primitives";
@@ -69,7 +69,10 @@ const cases: [string, () => Promise<unknown>, string, string | null][] = [
   ["a question", async () => void confirmQuestion(HOSTILE, HOSTILE), HOSTILE, HOSTILE],
 ];
 
+let focus: MockInstance<HTMLElement["focus"]>;
+
 beforeEach(() => {
+  focus = vi.spyOn(HTMLElement.prototype, "focus");
   // jsdom has neither media queries nor scrolling; the boxes use both.
   window.matchMedia ??= ((query: string) => ({ matches: false, media: query, addEventListener() {}, removeEventListener() {} })) as never;
   window.scrollTo = () => {};
@@ -79,8 +82,13 @@ beforeEach(() => {
   Object.assign(labelGlobals(), { labelName: "rectangle_60x30", labelWidth: 60, labelHeight: 30, labelType: "rectangle", labelMargin: 0, designId: 0, designKey: "", isNewDesign: true });
 });
 afterEach(async () => {
+  const modal = document.querySelector(".swal2-popup:not(.swal2-toast)") !== null;
+  focus.mockClear();
   Swal.close();
   await vi.waitFor(() => expect(document.querySelector(".swal2-container")).toBeNull());
+  // A closed modal box gives the focus back on a timer of its own: each test
+  // waits for it, or it runs after this file's document is gone.
+  if (modal) await vi.waitFor(() => expect(focus).toHaveBeenCalled());
   for (const name of GLOBALS) delete (labelGlobals() as Record<string, unknown>)[name];
   vi.restoreAllMocks();
 });
