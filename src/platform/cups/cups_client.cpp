@@ -148,13 +148,17 @@ std::string printer_uri(const cups_dest_t& dest) {
   return uri;
 }
 
-std::optional<QueueFacts> query_queue(http_t* http, const cups_dest_t& dest) {
+ipp_t* printer_attributes_request(const std::string& uri, std::span<const char* const> attributes) {
   ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-  const std::string uri = printer_uri(dest);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
   ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                static_cast<int>(std::size(kQueueAttributes)), nullptr, kQueueAttributes);
+                static_cast<int>(attributes.size()), nullptr, attributes.data());
+  return request;
+}
+
+std::optional<QueueFacts> query_queue(http_t* http, const cups_dest_t& dest) {
+  ipp_t* request = printer_attributes_request(printer_uri(dest), kQueueAttributes);
   IppPtr response(cupsDoRequest(http, request, "/"));  // frees the request
   if (!response || cupsLastError() >= IPP_STATUS_REDIRECTION_OTHER_SITE) {
     set_error_from_last_request();

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -83,6 +84,10 @@ DestPtr resolve_destination(http_t* http, std::string_view name);
 
 // The IPP URI of a resolved destination.
 std::string printer_uri(const cups_dest_t& dest);
+
+// A Get-Printer-Attributes request for the printer at `uri` asking for
+// `attributes`, as the current user; cupsDoRequest frees it.
+ipp_t* printer_attributes_request(const std::string& uri, std::span<const char* const> attributes);
 
 // A range of sizes, hundredths of a mm.
 struct SizeRange {

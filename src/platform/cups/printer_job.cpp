@@ -97,12 +97,7 @@ struct QueueDevice {
 
 std::optional<QueueDevice> queue_device(http_t* scheduler, const cups_dest_t& dest) {
   static const char* const kAttributes[] = {"device-uri", "printer-make-and-model"};
-  ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-  const std::string uri = printer_uri(dest);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                static_cast<int>(std::size(kAttributes)), nullptr, kAttributes);
+  ipp_t* request = printer_attributes_request(printer_uri(dest), kAttributes);
   IppPtr response(cupsDoRequest(scheduler, request, "/"));  // frees the request
   if (!response || cupsLastError() >= IPP_STATUS_REDIRECTION_OTHER_SITE) {
     set_error_from_last_request();
@@ -119,11 +114,7 @@ std::optional<std::vector<std::string>> printer_formats(const std::string& uri, 
   HttpPtr http = connect_printer(uri, parts, timeout);
   if (!http) return std::nullopt;
   static const char* const kAttributes[] = {"document-format-supported"};
-  ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                static_cast<int>(std::size(kAttributes)), nullptr, kAttributes);
+  ipp_t* request = printer_attributes_request(uri, kAttributes);
   IppPtr response(cupsDoRequest(http.get(), request, parts.resource.c_str()));  // frees the request
   if (!response || cupsLastError() >= IPP_STATUS_REDIRECTION_OTHER_SITE) {
     set_printer_error(uri);
