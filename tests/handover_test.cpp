@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/handover.h"
+#include "commands/handover.h"
 #include "base/poison_lock.h"
-#include "app/runtime.h"
+#include "base/runtime.h"
 #include "test_support.h"
 
 namespace vorpin {

@@ -11,11 +11,11 @@
 #include <optional>
 #include <string>
 
-#include "app/app_handle.h"
+#include "commands/app_handle.h"
 #include "commands/dispatch.h"
 #include "platform/services.h"
-#include "app/runtime.h"
-#include "app/setup_state.h"
+#include "base/runtime.h"
+#include "commands/setup_state.h"
 
 namespace vorpin::testing {
 

@@ -6,11 +6,11 @@
 #include <optional>
 #include <string>
 
-#include "app/app_handle.h"
+#include "commands/app_handle.h"
 #include "commands/dispatch.h"
 #include "platform/linux_platform.h"
-#include "app/runtime.h"
-#include "app/setup_state.h"
+#include "base/runtime.h"
+#include "commands/setup_state.h"
 
 namespace {
 

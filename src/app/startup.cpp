@@ -12,10 +12,10 @@
 #include "config/config.h"
 #include "commands/dispatch.h"
 #include "fonts/fonts.h"
-#include "app/handover.h"
+#include "commands/handover.h"
 #include "platform/font_catalog.h"
 #include "platform/gtk/shell_gtk.h"
-#include "app/setup_state.h"
+#include "commands/setup_state.h"
 
 namespace vorpin {
 

@@ -6,13 +6,13 @@
 #include <optional>
 #include <string>
 
-#include "app/app_handle.h"
+#include "commands/app_handle.h"
 #include "commands/json_args.h"
 #include "label_store/records.h"
 #include "platform/services.h"
 #include "base/result.h"
-#include "app/runtime.h"
-#include "app/setup_state.h"
+#include "base/runtime.h"
+#include "commands/setup_state.h"
 
 namespace vorpin {
 

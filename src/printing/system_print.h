@@ -10,7 +10,7 @@
 #include "platform/device_context.h"
 #include "platform/spooler.h"
 #include "base/result.h"
-#include "app/runtime.h"
+#include "base/runtime.h"
 
 namespace vorpin {
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "app/app_handle.h"
+#include "commands/app_handle.h"
 #include "commands/commands.h"
 #include "config/config.h"
 #include "commands/dispatch.h"
 #include "base/result.h"
-#include "app/setup_state.h"
+#include "commands/setup_state.h"
 
 namespace vorpin {
 

@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/app_handle.h"
+#include "commands/app_handle.h"
 #include "config/assets.h"
 #include "commands/commands.h"
 #include "config/config.h"
@@ -30,7 +30,7 @@
 #include "platform/gio/gobject_ref.h"
 #include "platform/gtk/shell_gtk.h"
 #include "platform/gtk/single_instance.h"
-#include "app/runtime.h"
+#include "base/runtime.h"
 
 namespace vorpin::shell {
 

@@ -9,9 +9,9 @@
 #include <functional>
 #include <string_view>
 
-#include "app/app_handle.h"
+#include "commands/app_handle.h"
 #include "base/result.h"
-#include "app/setup_state.h"
+#include "commands/setup_state.h"
 
 namespace vorpin {
 

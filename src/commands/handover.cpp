@@ -1,5 +1,5 @@
 // The start-up hand-over from the splash window to the main window.
-#include "app/handover.h"
+#include "commands/handover.h"
 
 #include <memory>
 #include <string>
@@ -9,7 +9,7 @@
 
 #include "commands/commands.h"
 #include "base/poison_lock.h"
-#include "app/runtime.h"
+#include "base/runtime.h"
 
 namespace vorpin {
 
