@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "commands/app_handle.h"
-#include "commands/commands.h"
+#include "commands/command_env.h"
 #include "base/result.h"
 
 namespace vorpin {

@@ -7,6 +7,15 @@
 #include <memory>
 #include <mutex>
 
+#include "commands/handover.h"
+#include "commands/opener_commands.h"
+#include "commands/window_commands.h"
+#include "fonts/font_commands.h"
+#include "label_store/label_commands.h"
+#include "printers/printer_commands.h"
+#include "printing/protocol/protocol_print_command.h"
+#include "printing/raw_image_commands.h"
+
 namespace vorpin {
 
 namespace {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "commands/commands.h"
+#include "commands/command_env.h"
 #include "commands/json_args.h"
 
 namespace vorpin {

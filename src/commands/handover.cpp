@@ -7,7 +7,6 @@
 #include <asio/post.hpp>
 #include <asio/steady_timer.hpp>
 
-#include "commands/commands.h"
 #include "base/poison_lock.h"
 #include "base/runtime.h"
 

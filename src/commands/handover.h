@@ -7,10 +7,12 @@
 
 #include <chrono>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "commands/app_handle.h"
 #include "base/result.h"
+#include "commands/command_env.h"
 #include "commands/setup_state.h"
 
 namespace vorpin {
@@ -69,5 +71,8 @@ void show_main_window(const Handover& handover);
 // Closes the splash window after the close delay, if it still exists. The
 // delay is counted on the event loop, after the hide requested before it.
 void close_splash_window(const Handover& handover);
+
+// The `set_complete` command: the hand-over rules on the run time's clock.
+Status set_complete(CommandEnv& env, const std::string& task);
 
 }  // namespace vorpin

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "commands/commands.h"
+#include "fonts/font_commands.h"
 #include "base/poison_lock.h"
 #include "base/ascii.h"
 #include "base/unicode_text.h"

@@ -2,7 +2,7 @@
 // unchanged and writes the operation's result in the form the page reads.
 #include <type_traits>
 
-#include "commands/commands.h"
+#include "label_store/label_commands.h"
 #include "label_store/label_json.h"
 #include "label_store/label_operations.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <type_traits>
 
-#include "commands/commands.h"
+#include "printers/printer_commands.h"
 #include "platform/device_context.h"
 #include "platform/printer_enum.h"
 #include "printers/printer_kinds.h"

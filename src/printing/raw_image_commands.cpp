@@ -1,6 +1,6 @@
 // The raw-image print commands: thin layers over the driver printer, which
 // judges every value itself.
-#include "commands/commands.h"
+#include "printing/raw_image_commands.h"
 #include "platform/driver_printer.h"
 
 namespace vorpin {

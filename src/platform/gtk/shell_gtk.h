@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "commands/app_handle.h"
-#include "commands/commands.h"
+#include "commands/command_env.h"
 #include "config/config.h"
 #include "commands/dispatch.h"
 #include "base/result.h"

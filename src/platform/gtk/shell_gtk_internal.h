@@ -23,7 +23,7 @@
 
 #include "commands/app_handle.h"
 #include "config/assets.h"
-#include "commands/commands.h"
+#include "commands/command_env.h"
 #include "config/config.h"
 #include "files/fs_commands.h"
 #include "commands/json_args.h"

@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "base/ascii.h"
-#include "commands/commands.h"
+#include "printing/protocol/protocol_print_command.h"
 #include "printing/picture.h"
 #include "platform/driver_printer.h"
 #include "platform/raw_job_sender.h"
