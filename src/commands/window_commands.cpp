@@ -6,7 +6,7 @@
 #include "commands/web_address.h"
 #include "files/fs_scope.h"
 #include "platform/url_opener.h"
-#include "printers/printers.h"
+#include "printers/class_listing.h"
 
 namespace vorpin {
 
@@ -63,7 +63,7 @@ Status show_about_window(CommandEnv& env) { return emit_to_pages(env, "show-abou
 Status show_preferences(CommandEnv& env) { return emit_to_pages(env, "show-preferences"); }
 
 // Lists the printing classes of the query layer on the standard output.
-Status debug_wmi(CommandEnv& env) { return debug_list_wmi_classes(env.platform.printer_query, std::cout); }
+Status debug_wmi(CommandEnv& env) { return debug_list_record_classes(env.platform.queues, std::cout); }
 
 // Opens a web or mail address with the program the desktop associates with it.
 Status open_website_url(CommandEnv& env, const std::string& url) {
