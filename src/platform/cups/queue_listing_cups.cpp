@@ -98,24 +98,16 @@ std::optional<FoundValue> value_of(ipp_attribute_t* attr) {
   return std::nullopt;
 }
 
-// Reads one fact of type T from an attribute: none when absent, the
-// refusal when of another fact type.
+// One fact of type T from its attribute: none when absent; none and the
+// refusal, unless one stands already, when of another fact's type.
 template <class T>
-class FactReader {
- public:
-  explicit FactReader(std::optional<QueueFailure>& refusal) : refusal_(refusal) {}
-
-  std::optional<T> read(QueueFact fact, ipp_attribute_t* attr) {
-    std::optional<FoundValue> v = value_of(attr);
-    if (!v) return std::nullopt;
-    if (auto* wanted = std::get_if<T>(&*v)) return std::move(*wanted);
-    if (!refusal_) refusal_ = QueueFailure::wrong_type(fact, std::move(*v));
-    return std::nullopt;
-  }
-
- private:
-  std::optional<QueueFailure>& refusal_;
-};
+std::optional<T> read_fact(QueueFact fact, ipp_attribute_t* attr, std::optional<QueueFailure>& refusal) {
+  std::optional<FoundValue> v = value_of(attr);
+  if (!v) return std::nullopt;
+  if (auto* wanted = std::get_if<T>(&*v)) return std::move(*wanted);
+  if (!refusal) refusal = QueueFailure::wrong_type(fact, std::move(*v));
+  return std::nullopt;
+}
 
 // Network: a remote queue or a network device URI; none when the
 // scheduler gave neither the type nor the URI.
@@ -141,17 +133,16 @@ std::vector<std::string> reasons_of(const QueueAttributes& q) {
 // stands.
 QueueFacts facts_of(const QueueAttributes& q, const std::optional<std::string>& default_name,
                     std::optional<QueueFailure>& refusal) {
-  FactReader<std::string> text(refusal);
   QueueFacts f;
-  f.name = text.read(QueueFact::kName, q.name);
-  f.driver_name = text.read(QueueFact::kDriverName, q.make_and_model);
-  f.port = text.read(QueueFact::kPort, q.device_uri);
+  f.name = read_fact<std::string>(QueueFact::kName, q.name, refusal);
+  f.driver_name = read_fact<std::string>(QueueFact::kDriverName, q.make_and_model, refusal);
+  f.port = read_fact<std::string>(QueueFact::kPort, q.device_uri, refusal);
   if (f.port) f.port = device_uri_without_credentials(*f.port);
   f.is_default = f.name.has_value() && default_name.has_value() && *f.name == *default_name;
-  if (auto state = FactReader<int64_t>(refusal).read(QueueFact::kStatus, q.state)) {
+  if (auto state = read_fact<int64_t>(QueueFact::kStatus, q.state, refusal)) {
     f.status = queue_status(static_cast<int>(*state), reasons_of(q));
   }
-  f.shared = FactReader<bool>(refusal).read(QueueFact::kShared, q.is_shared);
+  f.shared = read_fact<bool>(QueueFact::kShared, q.is_shared, refusal);
   f.network = network_of(q);
   return f;
 }
