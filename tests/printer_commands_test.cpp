@@ -2,30 +2,29 @@
 // the record's JSON text, the resolution and the class listing.
 #include <gtest/gtest.h>
 
+#include "fake_discovery_layers.h"
 #include "fake_printer_layers.h"
-#include "printers/printers.h"
 #include "test_support.h"
 
 namespace vorpin {
 namespace {
 
 using testing::FakeDeviceContexts;
-using testing::FakePrinterEnumerator;
-using testing::FakePrinterQuery;
+using testing::FakeQueueListing;
+using testing::FakeQueueNameListing;
 using testing::Harness;
-using testing::printer_object;
 
 CallBody no_args() { return CallBody::from_json(json::object()); }
 
 struct Layers {
-  FakePrinterQuery printer_query;
-  FakePrinterEnumerator spooler;
+  FakeQueueListing queues;
+  FakeQueueNameListing names;
   FakeDeviceContexts dcs;
 
   PlatformServices services() {
     PlatformServices s;
-    s.printer_query = &printer_query;
-    s.printer_list = &spooler;
+    s.queues = &queues;
+    s.queue_names = &names;
     s.device_contexts = &dcs;
     return s;
   }
@@ -33,17 +32,17 @@ struct Layers {
 
 TEST(PrinterCommands, ListPrintersAnswersTheNamesAsDiscovered) {
   Layers l;
-  l.printer_query.printer_names({"B printer", "A printer", "B printer", " spaced "});
+  l.queues.queue_names({"B printer", "A printer", "B printer", " spaced "});
   Harness h(l.services());
   auto out = h.call("list_printers", no_args());
   ASSERT_TRUE(out.ok) << out.text;
   EXPECT_EQ(out.text, R"(["B printer","A printer","B printer"," spaced "])");
 }
 
-TEST(PrinterCommands, ListPrintersFromTheSpoolerWhenWmiFails) {
+TEST(PrinterCommands, ListPrintersFromTheNameListingWhenTheQueuesFail) {
   Layers l;
-  l.printer_query.connect_failure = "HRESULT Call failed with: 0x800706BA";
-  l.spooler.names({"Two", "One"});
+  l.queues.connect_failure = QueueFailure::unreachable();
+  l.names.names = {"Two", "One"};
   Harness h(l.services());
   ::testing::internal::CaptureStderr();
   auto out = h.call("list_printers", no_args());
@@ -56,11 +55,14 @@ TEST(PrinterCommands, ListPrintersFromTheSpoolerWhenWmiFails) {
 // The record's nine members in order, every one present, compact.
 TEST(PrinterCommands, DetailsAreWrittenMemberByMember) {
   Layers l;
-  l.printer_query.printers({
-      printer_object({.name = "Shop \"POS\"\\80\t\u00E9", .driver = "EPSON TM-T20", .port = "USB001",
-                      .is_default = true, .status = int64_t{4}, .shared = true, .local = true, .network = false}),
-      printer_object({.name = "Bare"}),
-  });
+  QueueFacts shop = testing::named_queue("Shop \"POS\"\\80\t\u00E9");
+  shop.driver_name = "EPSON TM-T20";
+  shop.port = "USB001";
+  shop.is_default = true;
+  shop.status = QueueStatus::kPrinting;
+  shop.shared = true;
+  shop.network = false;
+  l.queues.queues({shop, testing::named_queue("Bare")});
   Harness h(l.services());
   auto out = h.call("get_printer_details_command", no_args());
   ASSERT_TRUE(out.ok) << out.text;
@@ -75,7 +77,7 @@ TEST(PrinterCommands, DetailsAreWrittenMemberByMember) {
 TEST(PrinterCommands, DetailsOfNoPrintersAndOfTheFallback) {
   {
     Layers l;
-    l.printer_query.printers({});
+    l.queues.queues({});
     Harness h(l.services());
     auto out = h.call("get_printer_details_command", no_args());
     ASSERT_TRUE(out.ok);
@@ -83,8 +85,8 @@ TEST(PrinterCommands, DetailsOfNoPrintersAndOfTheFallback) {
   }
   {
     Layers l;
-    l.printer_query.connect_failure = "HRESULT Call failed with: 0x800706BA";
-    l.spooler.names({"Label"});
+    l.queues.connect_failure = QueueFailure::unreachable();
+    l.names.names = {"Label"};
     Harness h(l.services());
     ::testing::internal::CaptureStderr();
     auto out = h.call("get_printer_details_command", no_args());
@@ -97,12 +99,12 @@ TEST(PrinterCommands, DetailsOfNoPrintersAndOfTheFallback) {
   }
 }
 
-// Both sources failing: the names answer the WMI text, the details the
-// spooler's; the other goes only to the standard error.
+// Both sources failing: the names answer the queue listing's text, the
+// details the name listing's; the other goes only to the standard error.
 TEST(PrinterCommands, BothSourcesFailing) {
   Layers l;
-  l.printer_query.connect_failure = "HRESULT Call failed with: 0x800706BA";
-  l.spooler.first_failure = 1722;
+  l.queues.connect_failure = QueueFailure::unreachable();
+  l.names.failure = NameListingFailure{NameListingFailureKind::kUnreachable, 0};
   Harness h(l.services());
   ::testing::internal::CaptureStderr();
   auto names = h.call("list_printers", no_args());
@@ -166,9 +168,9 @@ struct ListingRun {
 };
 
 // debug_wmi with its standard output.
-ListingRun run_debug_wmi(FakePrinterQuery& printer_query) {
+ListingRun run_debug_wmi(QueueListing* queues) {
   PlatformServices s;
-  s.printer_query = &printer_query;
+  s.queues = queues;
   Harness h(s);
   ::testing::internal::CaptureStdout();
   ListingRun run;
@@ -177,79 +179,32 @@ ListingRun run_debug_wmi(FakePrinterQuery& printer_query) {
   return run;
 }
 
-// debug_wmi with no query layer at all answers an error, not a crash.
-std::string run_debug_wmi_without_layer() {
-  Harness h;
-  ::testing::internal::CaptureStdout();
-  auto outcome = h.call("debug_wmi", no_args());
-  const std::string out = ::testing::internal::GetCapturedStdout();
-  EXPECT_FALSE(outcome.ok);
-  return out;
-}
+const std::string kFirstLine = "Debug: listing available WMI classes...\n";
 
-TEST(DebugWmi, ListsThePrintingClasses) {
-  FakePrinterQuery printer_query;
-  printer_query.answers[FakePrinterQuery::kClasses].items = {
-      testing::query_object({{"Name", std::string("Win32_Printer")}}),
-      testing::query_object({{"Name", std::string("Win32_Process")}}),
-      testing::query_object({{"Name", std::string("win32_printjob")}}),  // "print" in lower case only
-      testing::query_object({{"__CLASS", std::string("Win32_PrinterDriver")}}),  // no Name
-      testing::query_object({{"Name", std::monostate{}}}),
-      testing::query_object({{"Name", std::string("CIM_PrinterPrintQueue")}}),
-  };
-  const ListingRun run = run_debug_wmi(printer_query);
+// A scheduler reached: the printer class, and the connection closed.
+TEST(DebugWmi, ListsThePrinterClass) {
+  FakeQueueListing queues;
+  const ListingRun run = run_debug_wmi(&queues);
   ASSERT_TRUE(run.outcome.ok) << run.outcome.text;
   EXPECT_EQ(run.outcome.text, "null");
-  EXPECT_EQ(run.out,
-            "Debug: listing available WMI classes...\n"
-            "Found printing-related WMI class: Win32_Printer\n"
-            "Found printing-related WMI class: CIM_PrinterPrintQueue\n");
-  const auto calls = printer_query.calls();
-  EXPECT_EQ(calls.front(), "initialize");
-  EXPECT_EQ(calls.back(), "release connection");
+  EXPECT_EQ(run.out, kFirstLine + "Found printing-related WMI class: Win32_Printer\n");
+  EXPECT_EQ(queues.calls(), (std::vector<std::string>{"connect", "close connection"}));
 }
 
-// Each failure answers the layer's text unchanged; only the lines before it
-// were written, and whatever was obtained is released.
-TEST(DebugWmi, FailuresAnswerTheLayersText) {
-  const std::string first_line = "Debug: listing available WMI classes...\n";
+// A failure answers its text with no prefix; the first line stays written.
+TEST(DebugWmi, FailuresAnswerTheirText) {
   {
-    FakePrinterQuery printer_query;
-    printer_query.initialize_failure = "HRESULT Call failed with: 0x80010106";
-    const ListingRun run = run_debug_wmi(printer_query);
+    FakeQueueListing queues;
+    queues.connect_failure = QueueFailure::unreachable();
+    const ListingRun run = run_debug_wmi(&queues);
     EXPECT_FALSE(run.outcome.ok);
-    EXPECT_EQ(run.outcome.text, "HRESULT Call failed with: 0x80010106");
-    EXPECT_EQ(run.out, first_line);
-    EXPECT_EQ(printer_query.calls(), std::vector<std::string>{"initialize"});  // no second initialisation
-  }
-  {
-    FakePrinterQuery printer_query;
-    printer_query.connect_failure = "HRESULT Call failed with: 0x800706BA";
-    const ListingRun run = run_debug_wmi(printer_query);
     EXPECT_EQ(run.outcome.text, "HRESULT Call failed with: 0x800706BA");
-    EXPECT_EQ(run.out, first_line);
+    EXPECT_EQ(run.out, kFirstLine);
   }
-  {
-    FakePrinterQuery printer_query;
-    printer_query.answers[FakePrinterQuery::kClasses].failure = "HRESULT Call failed with: 0x80041017";
-    const ListingRun run = run_debug_wmi(printer_query);
-    EXPECT_EQ(run.outcome.text, "HRESULT Call failed with: 0x80041017");
-    EXPECT_EQ(run.out, first_line);
-    EXPECT_EQ(printer_query.calls().back(), "release connection");
-  }
-  // Rows read before a failing one are not listed.
-  for (const Result<QueryObject>& bad : {Result<QueryObject>(Error{"HRESULT Call failed with: 0x80041001"}),
-                                       Result<QueryObject>(testing::query_object({{"Name", int64_t{1}}}))}) {
-    FakePrinterQuery printer_query;
-    printer_query.answers[FakePrinterQuery::kClasses].items = {testing::query_object({{"Name", std::string("Win32_Printer")}}), bad};
-    const ListingRun run = run_debug_wmi(printer_query);
-    EXPECT_FALSE(run.outcome.ok);
-    EXPECT_EQ(run.out, first_line);
-    const auto calls = printer_query.calls();
-    EXPECT_EQ(calls[calls.size() - 2], "release result set");
-    EXPECT_EQ(calls.back(), "release connection");
-  }
-  EXPECT_EQ(run_debug_wmi_without_layer(), first_line);
+  // No listing at all answers an error, not a crash.
+  const ListingRun run = run_debug_wmi(nullptr);
+  EXPECT_FALSE(run.outcome.ok);
+  EXPECT_EQ(run.out, kFirstLine);
 }
 
 }  // namespace

@@ -1,32 +1,32 @@
-// Printer discovery through the fake layers: the query layer's rows, its
-// narrow and wide queries, the spooler fallback and the diagnostic lines.
+// Printer discovery through the fake listings: the queues' facts, the
+// second try for every attribute, the fallback to the plain name listing,
+// the diagnostic lines and the texts made from the listings' failures.
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "fake_printer_layers.h"
-#include "printers/printers.h"
+#include "fake_discovery_layers.h"
+#include "printers/discovery.h"
 
 namespace vorpin {
 namespace {
 
-using testing::FakePrinterEnumerator;
-using testing::FakePrinterQuery;
-using testing::PrinterRowValues;
-using testing::printer_object;
+using testing::FakeQueueListing;
+using testing::FakeQueueNameListing;
+using testing::named_queue;
 
-const std::string kConnectFailure = "HRESULT Call failed with: 0x800706BA";
+const std::string kUnreachableText = "HRESULT Call failed with: 0x800706BA";
 
 // Discovery over the two fakes, with its log.
 struct Discovery {
-  FakePrinterQuery printer_query;
-  FakePrinterEnumerator spooler;
+  FakeQueueListing queues;
+  FakeQueueNameListing names_listing;
   std::ostringstream log;
 
   PlatformServices services() {
     PlatformServices s;
-    s.printer_query = &printer_query;
-    s.printer_list = &spooler;
+    s.queues = &queues;
+    s.queue_names = &names_listing;
     return s;
   }
   std::variant<std::vector<std::string>, PrinterError> names() { return collect_printer_names(services(), log); }
@@ -41,39 +41,39 @@ std::vector<std::string> names_of(const std::variant<std::vector<std::string>, P
   return std::get<std::vector<std::string>>(r);
 }
 
-// Every connection and result set the query layer handed out was released.
-void expect_released(const std::vector<std::string>& calls) {
-  auto count = [&](const std::string& what) { return std::count(calls.begin(), calls.end(), what); };
-  auto starting = [&](const char* prefix) {
-    return std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.starts_with(prefix); });
-  };
-  const auto connects = starting("connect");
-  const auto queries = starting("query");
-  EXPECT_EQ(count("release connection"), connects);
-  EXPECT_LE(count("release result set"), queries);
+// Every connection the listing handed out was closed.
+void expect_closed(const std::vector<std::string>& calls) {
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "close connection"),
+            std::count(calls.begin(), calls.end(), "connect"));
 }
 
-TEST(PrinterDiscovery, ReadsTheRowsInOrder) {
+TEST(PrinterDiscovery, ReadsTheQueuesInOrder) {
   Discovery d;
-  d.printer_query.printers({
-      printer_object({.name = "Shop POS-80", .driver = "Generic / Text Only", .port = "USB001", .is_default = true,
-                      .status = int64_t{3}, .shared = false, .local = true, .network = false}),
-      printer_object({.name = std::string(" padded name "), .status = int64_t{7}}),
-  });
+  QueueFacts shop = named_queue("Shop POS-80");
+  shop.driver_name = "Generic / Text Only";
+  shop.port = "usb://Generic/Text";
+  shop.is_default = true;
+  shop.status = QueueStatus::kIdle;
+  shop.shared = false;
+  shop.network = false;
+  QueueFacts padded = named_queue(" padded name ");
+  padded.status = QueueStatus::kOffline;
+  d.queues.queues({shop, padded});
+
   auto details = d.details();
   ASSERT_TRUE(details) << details.error();
   ASSERT_EQ(details.value().size(), 2u);
   const PrinterDetails& a = details.value()[0];
   EXPECT_EQ(a.name, "Shop POS-80");
   EXPECT_EQ(a.driver_name, "Generic / Text Only");
-  EXPECT_EQ(a.port_name, "USB001");
+  EXPECT_EQ(a.port_name, "usb://Generic/Text");
   EXPECT_EQ(a.printer_type, "receipt");
   EXPECT_TRUE(a.is_default);
   EXPECT_EQ(a.status, "Idle");
   EXPECT_EQ(a.shared, false);
   EXPECT_EQ(a.local, true);
   EXPECT_EQ(a.network, false);
-  // Absent values: the record's defaults; the name keeps its blanks.
+  // Absent facts: the record's defaults; the name keeps its blanks.
   const PrinterDetails& b = details.value()[1];
   EXPECT_EQ(b.name, " padded name ");
   EXPECT_EQ(b.driver_name, "Unknown");
@@ -86,24 +86,16 @@ TEST(PrinterDiscovery, ReadsTheRowsInOrder) {
 
   EXPECT_EQ(names_of(d.names()), (std::vector<std::string>{"Shop POS-80", " padded name "}));
   EXPECT_EQ(d.log.str(), "");
-  EXPECT_EQ(d.spooler.calls(), std::vector<std::string>{});
-  const auto calls = d.printer_query.calls();
-  EXPECT_EQ(calls[0], "initialize");
-  EXPECT_EQ(calls[1], "connect ROOT\\CIMV2");
-  EXPECT_EQ(calls[2], std::string("query ") + FakePrinterQuery::kNarrow);
-  expect_released(calls);
+  EXPECT_EQ(d.names_listing.calls(), std::vector<std::string>{});
+  EXPECT_EQ(d.queues.calls(), (std::vector<std::string>{"connect", "list_queues facts", "close connection",
+                                                        "connect", "list_queues facts", "close connection"}));
 }
 
-TEST(PrinterDiscovery, DropsRowsWithoutAUsableName) {
+TEST(PrinterDiscovery, DropsQueuesWithoutAUsableName) {
   Discovery d;
-  d.printer_query.printers({
-      printer_object({.driver = "no name"}),
-      printer_object({.name = std::monostate{}}),
-      printer_object({.name = std::string("")}),
-      printer_object({.name = std::string(" \t\u3000")}),
-      testing::query_object({{"DriverName", std::string("Name absent altogether")}}),
-      printer_object({.name = std::string("Kept")}),
-  });
+  QueueFacts nameless;
+  nameless.driver_name = "no name";
+  d.queues.queues({nameless, named_queue(""), named_queue(" \t\u3000"), named_queue("Kept")});
   EXPECT_EQ(names_of(d.names()), std::vector<std::string>{"Kept"});
   auto details = d.details();
   ASSERT_TRUE(details);
@@ -111,136 +103,99 @@ TEST(PrinterDiscovery, DropsRowsWithoutAUsableName) {
   EXPECT_EQ(details.value()[0].name, "Kept");
 }
 
-TEST(PrinterDiscovery, NoRowsIsAnEmptyListWithoutTheSpooler) {
+TEST(PrinterDiscovery, NoQueuesIsAnEmptyListWithoutTheNameListing) {
   Discovery d;
-  d.printer_query.printers({});
-  d.spooler.names({"never asked"});
+  d.queues.queues({});
+  d.names_listing.names = {"never asked"};
   EXPECT_EQ(names_of(d.names()), std::vector<std::string>{});
   auto details = d.details();
   ASSERT_TRUE(details);
   EXPECT_TRUE(details.value().empty());
   EXPECT_EQ(d.log.str(), "");
-  EXPECT_TRUE(d.spooler.calls().empty());
+  EXPECT_TRUE(d.names_listing.calls().empty());
 }
 
 TEST(PrinterDiscovery, StatusTexts) {
-  const std::vector<std::pair<std::optional<uint32_t>, std::optional<std::string>>> cases = {
-      {std::nullopt, std::nullopt}, {0, std::nullopt},     {1, "Other"},   {2, "Unknown"},
-      {3, "Idle"},                  {4, "Printing"},       {5, "Warmup"},  {6, "Stopped Printing"},
-      {7, "Offline"},               {8, std::nullopt},     {0xFFFFFFFF, std::nullopt},
+  const std::vector<std::pair<std::optional<QueueStatus>, std::optional<std::string>>> cases = {
+      {std::nullopt, std::nullopt},          {QueueStatus::kIdle, "Idle"},       {QueueStatus::kPrinting, "Printing"},
+      {QueueStatus::kStopped, "Stopped Printing"}, {QueueStatus::kOffline, "Offline"}, {QueueStatus::kUnknown, "Unknown"},
   };
-  for (const auto& [code, text] : cases) EXPECT_EQ(printer_status_text(code), text) << code.value_or(999);
+  for (const auto& [status, text] : cases) EXPECT_EQ(printer_status_text(status), text) << text.value_or("none");
 }
 
-// What a row's values may be; one unreadable row fails the whole query.
-TEST(PrinterDiscovery, ReadingRulesOfTheRow) {
-  struct Case {
-    QueryObject object;
-    bool readable;
-  };
-  const std::vector<Case> cases = {
-      {printer_object({.name = "a", .status = int64_t{0}}), true},
-      {printer_object({.name = "a", .status = int64_t{4294967295}}), true},
-      {printer_object({.name = "a", .status = int64_t{-1}}), false},
-      {printer_object({.name = "a", .status = int64_t{4294967296}}), false},
-      {printer_object({.name = "a", .status = 3.0}), false},
-      {printer_object({.name = "a", .status = std::string("3")}), false},
-      {printer_object({.name = int64_t{5}}), false},
-      {printer_object({.name = true}), false},
-      {printer_object({.name = "a", .driver = false}), false},
-      {printer_object({.name = "a", .is_default = int64_t{1}}), false},
-      {printer_object({.name = "a", .shared = std::string("true")}), false},
-      {printer_object({.name = "a", .network = int64_t{0}}), false},
-  };
-  for (size_t i = 0; i < cases.size(); ++i) {
-    auto row = read_printer_row(cases[i].object);
-    EXPECT_EQ(row.ok(), cases[i].readable) << "case " << i;
-  }
-  // A refused value is named as a refused argument is.
-  const std::vector<std::pair<QueryObject, std::string>> texts = {
-      {printer_object({.name = "a", .status = 3.0}),
-       "property `PrinterStatus`: invalid type: floating point `3.0`, expected an unsigned 32-bit integer"},
-      {printer_object({.name = "a", .status = int64_t{-1}}),
-       "property `PrinterStatus`: invalid value: integer `-1`, expected an unsigned 32-bit integer"},
-      {printer_object({.name = int64_t{5}}), "property `Name`: invalid type: integer `5`, expected a string"},
-      {printer_object({.name = "a", .shared = std::string("true")}),
+// The listing's failure records as the texts the user reads.
+TEST(PrinterDiscovery, FailureTexts) {
+  const std::vector<std::pair<QueueFailure, std::string>> queue_cases = {
+      {QueueFailure::unreachable(), "HRESULT Call failed with: 0x800706BA"},
+      {QueueFailure::unreachable("cannot reach the print scheduler: /run/cups.sock: No such file or directory"),
+       "cannot reach the print scheduler: /run/cups.sock: No such file or directory"},
+      {QueueFailure::refused(), "HRESULT Call failed with: 0x80041001"},
+      {QueueFailure::wrong_type(QueueFact::kName, int64_t{5}),
+       "property `Name`: invalid type: integer `5`, expected a string"},
+      {QueueFailure::wrong_type(QueueFact::kDriverName, true),
+       "property `DriverName`: invalid type: boolean `true`, expected a string"},
+      {QueueFailure::wrong_type(QueueFact::kPort, int64_t{-1}),
+       "property `PortName`: invalid type: integer `-1`, expected a string"},
+      {QueueFailure::wrong_type(QueueFact::kStatus, std::string("idle")),
+       "property `PrinterStatus`: invalid type: string \"idle\", expected an unsigned 32-bit integer"},
+      {QueueFailure::wrong_type(QueueFact::kShared, std::string("true")),
        "property `Shared`: invalid type: string \"true\", expected a boolean"},
   };
-  for (const auto& [object, text] : texts) EXPECT_EQ(read_printer_row(object).error(), text);
-  // Names are matched without regard to ASCII case, as the layer's are.
-  auto row = read_printer_row(testing::query_object({{"name", std::string("x")}, {"PRINTERSTATUS", int64_t{3}}}));
-  ASSERT_TRUE(row);
-  EXPECT_EQ(row.value().name, "x");
-  EXPECT_EQ(row.value().printer_status, 3u);
-  auto refused = read_printer_row(printer_object({.name = "a", .status = int64_t{-1}}));
-  EXPECT_EQ(refused.error(),
-            "property `PrinterStatus`: invalid value: integer `-1`, expected an unsigned 32-bit integer");
+  for (const auto& [failure, text] : queue_cases) EXPECT_EQ(queue_failure_text(failure), text);
+
+  const std::vector<std::pair<NameListingFailure, std::string>> name_cases = {
+      {{NameListingFailureKind::kUnreachable, 0}, "EnumPrinters first call failed, code: 1722"},
+      {{NameListingFailureKind::kDenied, 0}, "EnumPrinters first call failed, code: 5"},
+      {{NameListingFailureKind::kRefused, 0x500}, "EnumPrinters first call failed, code: 1280"},
+  };
+  for (const auto& [failure, text] : name_cases) EXPECT_EQ(name_listing_failure_text(failure), text);
+
+  EXPECT_EQ(printer_error_text({PrinterErrorKind::kQueues, "x"}), "WMI Error: x");
+  EXPECT_EQ(printer_error_text({PrinterErrorKind::kQueueNames, "x"}), "WinAPI Error: x");
 }
 
-// The narrow query or one of its rows failing makes the wide query run on
-// the same connection, silently.
-TEST(PrinterDiscovery, WideQueryWhenTheNarrowOneFails) {
-  for (int variant = 0; variant < 3; ++variant) {
+// The listing of the facts failing makes the listing of every attribute
+// run on the same connection, silently.
+TEST(PrinterDiscovery, EveryAttributeWhenTheFactsFail) {
+  for (const QueueFailure& first : {QueueFailure::unreachable("connection lost"), QueueFailure::refused(),
+                                    QueueFailure::wrong_type(QueueFact::kStatus, std::string("idle"))}) {
     Discovery d;
-    FakePrinterQuery::Answer narrow;
-    if (variant == 0) narrow.failure = "HRESULT Call failed with: 0x80041017";
-    if (variant == 1) narrow.items = {testing::named_printer("A"), Error{"HRESULT Call failed with: 0x80041001"}};
-    if (variant == 2) narrow.items = {printer_object({.name = "A", .status = std::string("idle")})};
-    d.printer_query.answers[FakePrinterQuery::kNarrow] = narrow;
-    d.printer_query.answers[FakePrinterQuery::kWide].items = {testing::named_printer("A"), testing::named_printer("B")};
-    EXPECT_EQ(names_of(d.names()), (std::vector<std::string>{"A", "B"})) << variant;
-    EXPECT_EQ(d.log.str(), "") << variant;
-    const auto calls = d.printer_query.calls();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "connect ROOT\\CIMV2"), 1);
-    EXPECT_EQ(calls.back(), "release connection");
-    EXPECT_NE(std::find(calls.begin(), calls.end(), std::string("query ") + FakePrinterQuery::kWide), calls.end());
-    expect_released(calls);
+    d.queues.answers[QueueRequest::kFacts].failure = first;
+    d.queues.answers[QueueRequest::kAllAttributes].queues = {named_queue("A"), named_queue("B")};
+    EXPECT_EQ(names_of(d.names()), (std::vector<std::string>{"A", "B"})) << queue_failure_text(first);
+    EXPECT_EQ(d.log.str(), "");
+    EXPECT_EQ(d.queues.calls(), (std::vector<std::string>{"connect", "list_queues facts", "list_queues all attributes",
+                                                          "close connection"}));
   }
 }
 
-// A negative status is read from both queries: discovery falls back.
-TEST(PrinterDiscovery, BadRowInBothQueriesFallsBackToTheSpooler) {
+// A fact of the wrong type in both listings: discovery falls back.
+TEST(PrinterDiscovery, WrongTypeInBothListingsFallsBackToTheNames) {
   Discovery d;
-  const QueryObject bad = printer_object({.name = "A", .status = int64_t{-1}});
-  d.printer_query.answers[FakePrinterQuery::kNarrow].items = {bad};
-  d.printer_query.answers[FakePrinterQuery::kWide].items = {bad};
-  d.spooler.names({"A"});
+  const QueueFailure wrong = QueueFailure::wrong_type(QueueFact::kName, int64_t{5});
+  d.queues.answers[QueueRequest::kFacts].failure = wrong;
+  d.queues.answers[QueueRequest::kAllAttributes].failure = wrong;
+  d.names_listing.names = {"A"};
   EXPECT_EQ(names_of(d.names()), std::vector<std::string>{"A"});
-  EXPECT_EQ(d.log.str(), "Failed to get printers via WMI: property `PrinterStatus`: invalid value: integer `-1`, "
-                         "expected an unsigned 32-bit integer\n");
-  expect_released(d.printer_query.calls());
+  EXPECT_EQ(d.log.str(),
+            "Failed to get printers via WMI: property `Name`: invalid type: integer `5`, expected a string\n");
+  expect_closed(d.queues.calls());
 }
 
-// A failing initialiser is replaced by joining the apartment alone, and the
-// query goes on whatever that gives.
-TEST(PrinterDiscovery, InitialiserFailureDoesNotStopTheQuery) {
+// The queue listing fails, the name listing lists two printers: names in
+// its order after one line; records with nothing but the name.
+TEST(PrinterDiscovery, NameListingFallback) {
   Discovery d;
-  d.printer_query.initialize_failure = "HRESULT Call failed with: 0x80010106";
-  d.printer_query.join_failure = "HRESULT Call failed with: 0x80010106";
-  d.printer_query.printer_names({"A"});
-  EXPECT_EQ(names_of(d.names()), std::vector<std::string>{"A"});
-  const auto calls = d.printer_query.calls();
-  ASSERT_GE(calls.size(), 3u);
-  EXPECT_EQ(calls[0], "initialize");
-  EXPECT_EQ(calls[1], "prepare_thread");
-  EXPECT_EQ(calls[2], "connect ROOT\\CIMV2");
-  EXPECT_EQ(d.log.str(), "");
-}
-
-// WMI fails, the spooler lists two printers: names in its order after one
-// line; records with nothing but the name.
-TEST(PrinterDiscovery, SpoolerFallback) {
-  Discovery d;
-  d.printer_query.connect_failure = kConnectFailure;
-  d.spooler.names({"Zebra ZD420", "Office Laser"});
+  d.queues.connect_failure = QueueFailure::unreachable();
+  d.names_listing.names = {"Zebra ZD420", "Office Laser"};
 
   EXPECT_EQ(names_of(d.names()), (std::vector<std::string>{"Zebra ZD420", "Office Laser"}));
-  EXPECT_EQ(d.log.str(), "Failed to get printers via WMI: " + kConnectFailure + "\n");
+  EXPECT_EQ(d.log.str(), "Failed to get printers via WMI: " + kUnreachableText + "\n");
 
   d.log.str("");
   auto details = d.details();
   ASSERT_TRUE(details) << details.error();
-  EXPECT_EQ(d.log.str(), "Failed to get printers: " + kConnectFailure + "\n");
+  EXPECT_EQ(d.log.str(), "Failed to get printers: " + kUnreachableText + "\n");
   ASSERT_EQ(details.value().size(), 2u);
   for (const PrinterDetails& p : details.value()) {
     EXPECT_EQ(p.driver_name, "Unknown");
@@ -253,97 +208,66 @@ TEST(PrinterDiscovery, SpoolerFallback) {
     EXPECT_EQ(p.network, std::nullopt);
   }
   EXPECT_EQ(details.value()[0].name, "Zebra ZD420");
-  // The second call gets exactly the room the first asked for.
-  const auto calls = d.spooler.calls();
-  EXPECT_EQ(calls[0], "size_listing");
-  EXPECT_EQ(calls[1], "fill_listing 25");
+  // No connection, no listing: the connect alone was tried.
+  EXPECT_EQ(d.queues.calls(), (std::vector<std::string>{"connect", "connect"}));
 }
 
-// Both fail: the names answer the WMI text, the details the spooler's;
-// each writes both lines.
+// Both fail: the names answer the queue listing's text, the details the
+// name listing's; each writes both lines.
 TEST(PrinterDiscovery, BothFailWithTheirOwnTexts) {
-  struct Case {
-    std::optional<uint32_t> first, second;
-    std::string spooler_text;
+  const std::vector<std::pair<NameListingFailure, std::string>> cases = {
+      {{NameListingFailureKind::kUnreachable, 0}, "EnumPrinters first call failed, code: 1722"},
+      {{NameListingFailureKind::kDenied, 0}, "EnumPrinters first call failed, code: 5"},
   };
-  const std::vector<Case> cases = {
-      {1722, std::nullopt, "EnumPrinters first call failed, code: 1722"},
-      {5, std::nullopt, "EnumPrinters first call failed, code: 5"},
-      {std::nullopt, 1722, "EnumPrinters second call failed, code: 1722"},
-      {std::nullopt, 122, "EnumPrinters second call failed, code: 122"},
-      {0xFFFFFFFF, std::nullopt, "EnumPrinters first call failed, code: 4294967295"},
-  };
-  for (const Case& c : cases) {
+  for (const auto& [failure, text] : cases) {
     Discovery d;
-    d.printer_query.connect_failure = kConnectFailure;
-    d.spooler.names({"A"});
-    d.spooler.first_failure = c.first;
-    d.spooler.second_failure = c.second;
+    d.queues.connect_failure = QueueFailure::unreachable();
+    d.names_listing.names = {"A"};
+    d.names_listing.failure = failure;
 
     auto names = d.names();
     ASSERT_TRUE(std::holds_alternative<PrinterError>(names));
-    EXPECT_EQ(std::get<PrinterError>(names).kind, PrinterErrorKind::kWmi);
-    EXPECT_EQ(printer_error_text(std::get<PrinterError>(names)), "WMI Error: " + kConnectFailure);
-    EXPECT_EQ(d.log.str(), "Failed to get printers via WMI: " + kConnectFailure + "\n" +
-                               "Failed to get printers via WinAPI: " + c.spooler_text + "\n");
+    EXPECT_EQ(std::get<PrinterError>(names).kind, PrinterErrorKind::kQueues);
+    EXPECT_EQ(printer_error_text(std::get<PrinterError>(names)), "WMI Error: " + kUnreachableText);
+    EXPECT_EQ(d.log.str(), "Failed to get printers via WMI: " + kUnreachableText + "\n" +
+                               "Failed to get printers via WinAPI: " + text + "\n");
 
     d.log.str("");
     auto details = d.details();
     ASSERT_FALSE(details);
-    EXPECT_EQ(details.error(), "WinAPI Error: " + c.spooler_text);
-    EXPECT_EQ(d.log.str(), "Failed to get printers: " + kConnectFailure + "\n" +
-                               "Failed to get printers via WinAPI: " + c.spooler_text + "\n");
+    EXPECT_EQ(details.error(), "WinAPI Error: " + text);
+    EXPECT_EQ(d.log.str(), "Failed to get printers: " + kUnreachableText + "\n" +
+                               "Failed to get printers via WinAPI: " + text + "\n");
   }
 }
 
-// The failure of the wide query is the one reported.
-TEST(PrinterDiscovery, SecondQueryFailureIsTheWmiText) {
+// The failure of the second listing is the one reported.
+TEST(PrinterDiscovery, SecondListingFailureIsTheText) {
   Discovery d;
-  d.printer_query.answers[FakePrinterQuery::kNarrow].failure = "narrow refused";
-  d.printer_query.answers[FakePrinterQuery::kWide].failure = "HRESULT Call failed with: 0x80041001";
-  d.spooler.first_failure = 1722;
+  d.queues.answers[QueueRequest::kFacts].failure = QueueFailure::unreachable("first listing lost");
+  d.queues.answers[QueueRequest::kAllAttributes].failure = QueueFailure::refused();
+  d.names_listing.failure = NameListingFailure{NameListingFailureKind::kUnreachable, 0};
   auto names = d.names();
   ASSERT_TRUE(std::holds_alternative<PrinterError>(names));
   EXPECT_EQ(std::get<PrinterError>(names).text, "HRESULT Call failed with: 0x80041001");
-  expect_released(d.printer_query.calls());
+  expect_closed(d.queues.calls());
 }
 
-TEST(PrinterDiscovery, SpoolerListingEdges) {
-  // Nothing to list: the first call succeeds.
+// Nothing to list is an empty list; empty names stay, bytes that are not
+// UTF-8 are repaired.
+TEST(PrinterDiscovery, NameListingEdges) {
   {
     Discovery d;
-    d.printer_query.connect_failure = kConnectFailure;
+    d.queues.connect_failure = QueueFailure::unreachable();
     EXPECT_EQ(names_of(d.names()), std::vector<std::string>{});
-    EXPECT_EQ(d.spooler.calls(), std::vector<std::string>{"size_listing"});
+    EXPECT_EQ(d.names_listing.calls(), std::vector<std::string>{"list_queue_names"});
   }
-  // Room asked for, but none needed.
   {
     Discovery d;
-    d.printer_query.connect_failure = kConnectFailure;
-    d.spooler.needed_room = 0;
-    EXPECT_EQ(names_of(d.names()), std::vector<std::string>{});
-    EXPECT_EQ(d.spooler.calls(), std::vector<std::string>{"size_listing"});
-  }
-  // Records without a name are skipped, empty names kept, bytes that are
-  // not UTF-8 repaired.
-  {
-    Discovery d;
-    d.printer_query.connect_failure = kConnectFailure;
-    d.spooler.records = {{"A"}, {std::nullopt}, {""}, {std::string("B\xFF" "C")}, {"D"}};
+    d.queues.connect_failure = QueueFailure::unreachable();
+    d.names_listing.names = {"A", "", std::string("B\xFF" "C"), "D"};
     EXPECT_EQ(names_of(d.names()), (std::vector<std::string>{"A", "", "B\uFFFD" "C", "D"}));
   }
-}
-
-TEST(PrinterDiscovery, ErrorDisplayTexts) {
-  EXPECT_EQ(printer_error_text({PrinterErrorKind::kUnsupportedOs, "x"}), "Unsupported OS: x");
-  EXPECT_EQ(printer_error_text({PrinterErrorKind::kWmi, "x"}), "WMI Error: x");
-  EXPECT_EQ(printer_error_text({PrinterErrorKind::kWinApi, "x"}), "WinAPI Error: x");
-}
-
-TEST(PrinterDiscovery, FailureTextOfTheLayer) {
-  EXPECT_EQ(query_failure_text(0x800706BA), "HRESULT Call failed with: 0x800706BA");
-  EXPECT_EQ(query_failure_text(0x1), "HRESULT Call failed with: 0x1");
-  EXPECT_EQ(query_failure_text(0), "HRESULT Call failed with: 0x0");
 }
 
 }  // namespace

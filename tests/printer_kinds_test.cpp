@@ -1,29 +1,29 @@
-// Printer kinds and the name filter, through the fake query layer (queue
+// Printer kinds and the name filter, through the fake queue listing (queue
 // names of a real scheduler cannot hold spaces), and the Unicode rules the
 // names are compared by.
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "fake_printer_layers.h"
-#include "printers/printers.h"
+#include "fake_discovery_layers.h"
+#include "printers/discovery.h"
 #include "test_support.h"
 #include "base/unicode_text.h"
 
 namespace vorpin {
 namespace {
 
-using testing::FakePrinterEnumerator;
-using testing::FakePrinterQuery;
+using testing::FakeQueueListing;
+using testing::FakeQueueNameListing;
 using testing::Harness;
 
 struct KindCase {
   std::string name;
-  std::optional<std::string> driver;  // none: the row has no DriverName
+  std::optional<std::string> driver;  // none: the queue has no driver name
   std::optional<std::string> kind;
 };
 
-// The kinds as discovery assigns them to rows of the query layer.
+// The kinds as discovery assigns them to the listed queues.
 TEST(PrinterKinds, ClassifiesByNameAndDriverName) {
   const std::vector<KindCase> cases = {
       {"EPSON TM-T88V Receipt", std::nullopt, "receipt"},
@@ -50,15 +50,15 @@ TEST(PrinterKinds, ClassifiesByNameAndDriverName) {
       {"OFFICE LASER", std::nullopt, "office"},
       {"\uFF2C\uFF21\uFF22\uFF25\uFF2C", std::nullopt, std::nullopt},  // fullwidth LABEL stays fullwidth
   };
-  std::vector<QueryObject> rows;
+  std::vector<QueueFacts> queues;
   for (const auto& c : cases) {
-    testing::PrinterRowValues row{.name = c.name};
-    if (c.driver) row.driver = *c.driver;
-    rows.push_back(testing::printer_object(row));
+    QueueFacts queue = testing::named_queue(c.name);
+    queue.driver_name = c.driver;
+    queues.push_back(queue);
   }
-  FakePrinterQuery printer_query;
-  printer_query.printers(rows);
-  auto printers = wmi_query_printers(&printer_query);
+  FakeQueueListing listing;
+  listing.queues(queues);
+  auto printers = read_queue_records(&listing);
   ASSERT_TRUE(printers) << printers.error();
   ASSERT_EQ(printers.value().size(), cases.size());
   for (size_t i = 0; i < cases.size(); ++i) {
@@ -73,8 +73,8 @@ struct FilterCase {
   std::vector<std::string> kept;
 };
 
-// filter_printers end to end: the command, discovery through the fake layer,
-// the filter's own lists.
+// filter_printers end to end: the command, discovery through the fake
+// listing, the filter's own lists.
 TEST(PrinterFilter, KeepsTheNamesOfTheNamedList) {
   const std::vector<std::string> three = {"Office Laser 1", "Shop POS-80", "USB Label Maker"};
   const std::vector<FilterCase> cases = {
@@ -97,10 +97,10 @@ TEST(PrinterFilter, KeepsTheNamesOfTheNamedList) {
       {{}, "usb", {}},
   };
   for (const auto& c : cases) {
-    FakePrinterQuery printer_query;
-    printer_query.printer_names(c.names);
+    FakeQueueListing listing;
+    listing.queue_names(c.names);
     PlatformServices services;
-    services.printer_query = &printer_query;
+    services.queues = &listing;
     Harness h(services);
     auto out = h.call("filter_printers", CallBody::from_json(json{{"printerType", c.printer_type}}));
     ASSERT_TRUE(out.ok) << out.text;
@@ -110,13 +110,13 @@ TEST(PrinterFilter, KeepsTheNamesOfTheNamedList) {
 
 // Discovery's failure wins over any filter value, with the listing's text.
 TEST(PrinterFilter, FailsAsTheListDoes) {
-  FakePrinterQuery printer_query;
-  printer_query.connect_failure = "HRESULT Call failed with: 0x800706BA";
-  FakePrinterEnumerator spooler;
-  spooler.first_failure = 1722;
+  FakeQueueListing listing;
+  listing.connect_failure = QueueFailure::unreachable();
+  FakeQueueNameListing names;
+  names.failure = NameListingFailure{NameListingFailureKind::kUnreachable, 0};
   PlatformServices services;
-  services.printer_query = &printer_query;
-  services.printer_list = &spooler;
+  services.queues = &listing;
+  services.queue_names = &names;
   Harness h(services);
   const auto list = h.call("list_printers", CallBody::from_json(json::object()));
   ASSERT_FALSE(list.ok);

@@ -3,7 +3,7 @@
 
 #include <iostream>
 
-#include "printers/printers.h"
+#include "printers/class_listing.h"
 
 namespace vorpin {
 
@@ -54,6 +54,6 @@ Status show_about_window(CommandEnv& env) { return emit_to_pages(env, "show-abou
 Status show_preferences(CommandEnv& env) { return emit_to_pages(env, "show-preferences"); }
 
 // Lists the printing classes of the query layer on the standard output.
-Status debug_wmi(CommandEnv& env) { return debug_list_wmi_classes(env.platform.printer_query, std::cout); }
+Status debug_wmi(CommandEnv& env) { return debug_list_record_classes(env.platform.queues, std::cout); }
 
 }  // namespace vorpin

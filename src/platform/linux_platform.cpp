@@ -10,8 +10,8 @@ LinuxPlatform::LinuxPlatform() : spooler_(FormRegistry(FormRegistry::default_pat
   services_.device_contexts = &device_contexts_;
   services_.raw_jobs = &raw_jobs_;
   services_.driver_printer = &driver_printer_;
-  services_.printer_query = &printer_query_;
-  services_.printer_list = &printer_list_;
+  services_.queues = &queues_;
+  services_.queue_names = &queue_names_;
 }
 
 LinuxPlatform::~LinuxPlatform() = default;

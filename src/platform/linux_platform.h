@@ -4,10 +4,10 @@
 #include "platform/fontconfig/fontconfig_catalog.h"
 #include "platform/cups/cairo_device_context.h"
 #include "platform/gio/gio_opener.h"
-#include "platform/cups/printer_enum_cups.h"
+#include "platform/cups/queue_names_cups.h"
 #include "platform/services.h"
 #include "platform/cups/spooler_cups.h"
-#include "platform/cups/ipp_printer_query.h"
+#include "platform/cups/queue_listing_cups.h"
 #include "printing/system_print.h"
 #include "printing/protocol/raw_job.h"
 
@@ -29,8 +29,8 @@ class LinuxPlatform {
   CairoDeviceContextFactory device_contexts_;
   SpoolerRawJobSender raw_jobs_{spooler_};
   SpoolerDriverPrinter driver_printer_{spooler_, device_contexts_};
-  IppPrinterQuery printer_query_;
-  CupsPrinterEnumerator printer_list_;
+  CupsQueueListing queues_;
+  CupsQueueNameListing queue_names_;
   PlatformServices services_;
 };
 

@@ -9,20 +9,20 @@ class FontCatalog;
 class UrlOpener;
 class Spooler;
 class DeviceContextFactory;
-class PrinterQuery;
+class QueueListing;
 class RawJobSender;
 class DriverPrinter;
-class PrinterEnumerator;
+class QueueNameListing;
 
 struct PlatformServices {
   FontCatalog* fonts = nullptr;
   UrlOpener* opener = nullptr;
   Spooler* spooler = nullptr;
   DeviceContextFactory* device_contexts = nullptr;
-  PrinterQuery* printer_query = nullptr;
+  QueueListing* queues = nullptr;              // the scheduler's queues with their facts (platform/queue_listing.h)
   RawJobSender* raw_jobs = nullptr;            // RAW label jobs (platform/raw_job_sender.h)
   DriverPrinter* driver_printer = nullptr;      // driver raster prints (platform/driver_printer.h)
-  PrinterEnumerator* printer_list = nullptr;    // the spooler's printer listing (platform/printer_enum.h)
+  QueueNameListing* queue_names = nullptr;      // the scheduler's plain list of queue names (platform/queue_names.h)
 };
 
 }  // namespace vorpin

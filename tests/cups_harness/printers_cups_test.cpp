@@ -4,9 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "cups_test_support.h"
-#include "platform/cups/printer_enum_cups.h"
-#include "platform/cups/ipp_printer_query.h"
-#include "printers/printers.h"
+#include "platform/cups/queue_listing_cups.h"
+#include "platform/cups/queue_names_cups.h"
 #include "process_run.h"
 
 namespace vorpin {
@@ -65,19 +64,11 @@ TEST_F(PrintersOnCups, ListPrintersListsBothQueues) {
   EXPECT_NE(std::find(names.begin(), names.end(), raw_queue()), names.end()) << run.out;
   EXPECT_NE(std::find(names.begin(), names.end(), label_queue()), names.end()) << run.out;
 
-  // The spooler's own listing knows the same queues, in the same order.
-  CupsPrinterEnumerator spooler;
-  uint32_t needed = 0, code = 0;
-  ASSERT_FALSE(spooler.size_listing(needed, code));
-  ASSERT_EQ(code, 122u);
-  std::vector<SpoolerPrinterRecord> records;
-  ASSERT_TRUE(spooler.fill_listing(needed, records, code)) << code;
-  std::vector<std::string> spooled;
-  for (const auto& r : records) spooled.push_back(r.name.value_or("(none)"));
-  EXPECT_EQ(spooled, names);
-  // Less room than the listing takes is refused.
-  EXPECT_FALSE(spooler.fill_listing(needed - 1, records, code));
-  EXPECT_EQ(code, 122u);
+  // The plain name listing knows the same queues, in the same order.
+  CupsQueueNameListing plain;
+  auto listed = plain.list_queue_names();
+  ASSERT_TRUE(listed) << static_cast<int>(listed.failure().kind);
+  EXPECT_EQ(listed.value(), names);
 }
 
 TEST_F(PrintersOnCups, ResolutionOfTheQueues) {
@@ -166,69 +157,29 @@ TEST_F(PrintersOnCups, ClassListing) {
             "null\n");
 }
 
-// Reads every object of a query; the failure text when it fails.
-Result<std::vector<QueryObject>> run_query(PrinterQueryConnection& c, const QueryRequest& request) {
-  auto set = c.query(request);
-  if (!set) return Error{set.error()};
-  std::vector<QueryObject> objects;
-  for (;;) {
-    auto next = set.value()->next();
-    if (!next) return Error{next.error()};
-    if (!next.value()) return objects;
-    objects.push_back(*next.value());
+// The listing of the facts and the listing of every attribute give the
+// same queues, on one connection.
+TEST_F(PrintersOnCups, BothListingsOfTheLayer) {
+  CupsQueueListing queues;
+  auto connection = queues.connect();
+  ASSERT_TRUE(connection) << connection.failure().cause;
+  auto facts = connection.value()->list_queues(QueueRequest::kFacts);
+  auto all = connection.value()->list_queues(QueueRequest::kAllAttributes);
+  ASSERT_TRUE(facts) << static_cast<int>(facts.failure().kind);
+  ASSERT_TRUE(all) << static_cast<int>(all.failure().kind);
+  ASSERT_EQ(facts.value().size(), all.value().size());
+  ASSERT_FALSE(facts.value().empty());
+  for (size_t i = 0; i < facts.value().size(); ++i) {
+    const QueueFacts& a = facts.value()[i];
+    const QueueFacts& b = all.value()[i];
+    EXPECT_EQ(a.name, b.name);
+    EXPECT_EQ(a.driver_name, b.driver_name);
+    EXPECT_EQ(a.port, b.port);
+    EXPECT_EQ(a.is_default, b.is_default);
+    EXPECT_EQ(a.status, b.status);
+    EXPECT_EQ(a.shared, b.shared);
+    EXPECT_EQ(a.network, b.network);
   }
-}
-
-// The narrow and the wide query read the same rows; a query names only
-// what the class has.
-TEST_F(PrintersOnCups, QueriesOfTheLayer) {
-  IppPrinterQuery printer_query;
-  auto connection = printer_query.connect("ROOT\\CIMV2");
-  ASSERT_TRUE(connection) << connection.error();
-  PrinterQueryConnection& c = *connection.value();
-
-  auto narrow = run_query(
-      c, {"Win32_Printer", {"Name", "DriverName", "PortName", "Default", "PrinterStatus", "Shared", "Local", "Network"}});
-  auto wide = run_query(c, {"win32_printer", {}});  // class names ignore ASCII case
-  ASSERT_TRUE(narrow) << narrow.error();
-  ASSERT_TRUE(wide) << wide.error();
-  ASSERT_EQ(narrow.value().size(), wide.value().size());
-  for (size_t i = 0; i < narrow.value().size(); ++i) {
-    auto a = read_printer_row(narrow.value()[i]);
-    auto b = read_printer_row(wide.value()[i]);
-    ASSERT_TRUE(a && b);
-    EXPECT_EQ(a.value().name, b.value().name);
-    EXPECT_EQ(a.value().driver_name, b.value().driver_name);
-    EXPECT_EQ(a.value().port_name, b.value().port_name);
-    EXPECT_EQ(a.value().is_default, b.value().is_default);
-    EXPECT_EQ(a.value().printer_status, b.value().printer_status);
-    EXPECT_EQ(a.value().shared, b.value().shared);
-    EXPECT_EQ(a.value().local, b.value().local);
-    EXPECT_EQ(a.value().network, b.value().network);
-  }
-
-  auto names_only = run_query(c, {"Win32_Printer", {"name"}});
-  ASSERT_TRUE(names_only);
-  ASSERT_FALSE(names_only.value().empty());
-  EXPECT_EQ(names_only.value()[0].properties.size(), 1u);
-
-  const std::vector<std::pair<QueryRequest, std::string>> refused = {
-      {{"Win32_Printer", {"Colour"}}, "HRESULT Call failed with: 0x80041017"},
-      {{"Win32_Printer", {"Name", "Colour"}}, "HRESULT Call failed with: 0x80041017"},
-      {{"Win32_Process", {}}, "HRESULT Call failed with: 0x80041010"},
-  };
-  for (const auto& [request, text] : refused) {
-    auto r = c.query(request);
-    ASSERT_FALSE(r) << request.class_name;
-    EXPECT_EQ(r.error(), text) << request.class_name;
-  }
-
-  auto classes = run_query(c, {"meta_class", {}});
-  ASSERT_TRUE(classes);
-  ASSERT_EQ(classes.value().size(), 1u);
-  auto row = read_class_row(classes.value()[0]);
-  ASSERT_TRUE(row);
-  EXPECT_EQ(row.value().name, "Win32_Printer");
 }
 
 }  // namespace
