@@ -1,9 +1,9 @@
 // Recording, fault-injecting stand-ins for the layers printer discovery
-// reads: the WMI-style query layer, the spooler's printer listing and the
-// device contexts of get_printer_dpi. They reach what the scheduler cannot
-// produce on demand: names with spaces or any Unicode, unreadable rows, a
-// narrow query failing alone, failing enumerations, a second listing call
-// failing, a driver reporting no resolution.
+// reads: the WMI-style query layer and the spooler's printer listing (the
+// queues of get_printer_dpi are in fake_queue_resolutions.h). They reach
+// what the scheduler cannot produce on demand: names with spaces or any
+// Unicode, unreadable rows, a narrow query failing alone, failing
+// enumerations, a second listing call failing.
 //
 // Every call is recorded by the name of the call it stands for, so tests
 // can check that each connection and result set is released on every way
@@ -19,7 +19,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/device_context.h"
 #include "platform/printer_enum.h"
 #include "platform/printer_query.h"
 
@@ -222,42 +221,6 @@ class FakePrinterEnumerator final : public PrinterEnumerator {
     for (const auto& rec : records) r += rec.name ? static_cast<uint32_t>(rec.name->size() + 1) : 0;
     return r;
   }
-  CallLog log_;
-};
-
-// Device contexts of known printers at a resolution each.
-class FakeDeviceContexts final : public DeviceContextFactory {
- public:
-  std::map<std::string, int32_t, std::less<>> dpi_by_printer;
-
-  std::vector<std::string> calls() const { return log_.calls(); }
-
-  std::unique_ptr<DeviceContext> create_dc(std::string_view printer_name, const LabelConfig&) override {
-    log_.add("create_dc " + std::string(printer_name));
-    auto it = dpi_by_printer.find(printer_name);
-    if (it == dpi_by_printer.end()) return nullptr;
-    return std::make_unique<Context>(log_, it->second);
-  }
-
- private:
-  class Context final : public DeviceContext {
-   public:
-    Context(CallLog& log, int32_t dpi) : log_(log), dpi_(dpi) {}
-    ~Context() override { log_.add("delete_dc"); }
-    int32_t device_caps(DeviceCap cap) override {
-      log_.add("device_caps " + std::to_string(static_cast<int32_t>(cap)));
-      return cap == DeviceCap::kLogPixelsX ? dpi_ : 0;
-    }
-    int32_t start_doc(const std::string&) override { return 0; }
-    int32_t start_page() override { return 0; }
-    int32_t stretch_bitmap(const DeviceRect&, const DeviceBitmap&) override { return 0; }
-    int32_t end_page() override { return 0; }
-    int32_t end_doc() override { return 0; }
-
-   private:
-    CallLog& log_;
-    int32_t dpi_;
-  };
   CallLog log_;
 };
 

@@ -8,7 +8,7 @@
 
 #include "app/app_handle.h"
 #include "commands/dispatch.h"
-#include "platform/linux_platform.h"
+#include "app/linux_platform.h"
 #include "app/runtime.h"
 #include "app/setup_state.h"
 

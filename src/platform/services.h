@@ -1,6 +1,6 @@
 // The platform services command bodies reach through the command
 // environment. The program and the invoker fill them with the Linux
-// implementations; tests fill them with fakes.
+// implementations (app/linux_platform.h); tests fill them with fakes.
 #pragma once
 
 namespace vorpin {
@@ -8,20 +8,16 @@ namespace vorpin {
 class FontCatalog;
 class UrlOpener;
 class Spooler;
-class DeviceContextFactory;
+class PagePrinters;
 class PrinterQuery;
-class RawJobSender;
-class DriverPrinter;
 class PrinterEnumerator;
 
 struct PlatformServices {
   FontCatalog* fonts = nullptr;
   UrlOpener* opener = nullptr;
-  Spooler* spooler = nullptr;
-  DeviceContextFactory* device_contexts = nullptr;
+  Spooler* spooler = nullptr;                   // print queues and raw jobs (platform/spooler.h)
+  PagePrinters* page_printers = nullptr;        // pages of pictures, the driver road (platform/page_printer.h)
   PrinterQuery* printer_query = nullptr;
-  RawJobSender* raw_jobs = nullptr;            // RAW label jobs (platform/raw_job_sender.h)
-  DriverPrinter* driver_printer = nullptr;      // driver raster prints (platform/driver_printer.h)
   PrinterEnumerator* printer_list = nullptr;    // the spooler's printer listing (platform/printer_enum.h)
 };
 
