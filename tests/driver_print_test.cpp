@@ -18,7 +18,7 @@ using Calls = std::vector<std::string>;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// --- The paper form and the label configuration ---
+// --- The paper form and the label page setup ---
 
 struct FormCase {
   double width, height;

@@ -1,4 +1,4 @@
-// What the spooler and the device context share of libcups.
+// What the spooler and the page printer share of libcups.
 #include "platform/cups/cups_client.h"
 
 #include <algorithm>

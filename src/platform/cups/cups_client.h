@@ -1,4 +1,4 @@
-// What the spooler and the device context share of libcups: owned handles,
+// What the spooler and the page printer share of libcups: owned handles,
 // the scheduler connection, resolving a printer name to a destination, the
 // facts of a queue, and a job sent as one streamed document.
 #pragma once
