@@ -1,5 +1,5 @@
 // The label's paper form and the driver raster print through a recording
-// spooler and device context.
+// spooler and page printer.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,33 +18,33 @@ using Calls = std::vector<std::string>;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// --- The paper form and the label configuration ---
+// --- The paper form and the label page setup ---
 
 struct FormCase {
   double width, height;
   bool landscape;
   const char* form_name;
   int32_t cx, cy;  // thousandths of a mm
-  int16_t paper_width, paper_length;
-  const char* config_form_name;  // the configuration's copy, at most 31 units
+  int32_t paper_width, paper_length;
+  const char* setup_paper_name;  // the page setup's copy, at most 31 characters
 };
 
 class LabelForm : public ::testing::TestWithParam<FormCase> {};
 
-TEST_P(LabelForm, FormAndConfigurationNumbers) {
+TEST_P(LabelForm, FormAndPageSetupNumbers) {
   const FormCase& c = GetParam();
   FakeSpooler spooler;
-  spooler.defaults.fields = 0x100;  // a bit the driver had set stays set
-  spooler.defaults.print_quality = 203;
-  auto printer = spooler.open_printer("Label");
-  ASSERT_TRUE(printer);
+  spooler.user_setup.dpi_x = 203;  // the rest of the user's setup stays
+  spooler.user_setup.dpi_y = 406;
+  spooler.user_setup.landscape = !c.landscape;
+  auto queue = spooler.open_queue("Label");
+  ASSERT_TRUE(queue);
 
-  auto config = ensure_label_form(*printer, c.width, c.height, c.landscape);
+  auto config = ensure_label_form(*queue.value(), c.width, c.height, c.landscape, PrintRoad::kRaw);
   ASSERT_TRUE(config.ok()) << config.error();
 
   ASSERT_EQ(spooler.forms.size(), 1u);
   const PaperForm& form = spooler.forms[0];
-  EXPECT_EQ(form.flags, 2u);
   EXPECT_EQ(form.name, c.form_name);
   EXPECT_EQ(form.width_um, c.cx);
   EXPECT_EQ(form.height_um, c.cy);
@@ -53,19 +53,18 @@ TEST_P(LabelForm, FormAndConfigurationNumbers) {
   EXPECT_EQ(form.right_um, c.cx);
   EXPECT_EQ(form.bottom_um, c.cy);
 
-  const LabelConfig& cfg = config.value();
-  EXPECT_EQ(cfg.fields, 0x100u | 0x1000Fu);
-  EXPECT_EQ(cfg.orientation, c.landscape ? 2 : 1);
-  EXPECT_EQ(cfg.paper_size, 256);
-  EXPECT_EQ(cfg.paper_width, c.paper_width);
-  EXPECT_EQ(cfg.paper_length, c.paper_length);
-  EXPECT_EQ(cfg.form_name, c.config_form_name);
-  EXPECT_EQ(cfg.print_quality, 203);  // the rest of the default stays
-  // The driver saw the same record, and it became the user's default.
-  ASSERT_EQ(spooler.merged.size(), 1u);
-  EXPECT_EQ(spooler.merged[0].paper_width, c.paper_width);
+  const PageSetup& setup = config.value();
+  EXPECT_EQ(setup.landscape, c.landscape);
+  EXPECT_EQ(setup.paper_width_tenths, c.paper_width);
+  EXPECT_EQ(setup.paper_length_tenths, c.paper_length);
+  EXPECT_EQ(setup.paper_name, c.setup_paper_name);
+  EXPECT_EQ(setup.dpi_x, 203);
+  EXPECT_EQ(setup.dpi_y, 406);
+  // The queue checked the same setup, and it became the user's default.
+  ASSERT_EQ(spooler.checked.size(), 1u);
+  EXPECT_EQ(spooler.checked[0].paper_width_tenths, c.paper_width);
   ASSERT_EQ(spooler.user_defaults.size(), 1u);
-  EXPECT_EQ(spooler.user_defaults[0].form_name, c.config_form_name);
+  EXPECT_EQ(spooler.user_defaults[0].paper_name, c.setup_paper_name);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -83,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{kNaN, kNaN, false, "AddressLabel_1x1mm", 1000, 1000, 10, 10, "AddressLabel_1x1mm"},
         // The paper fields top out at 32767; the form keeps its size.
         FormCase{4000, 30, false, "AddressLabel_4000x30mm", 4000000, 30000, 32767, 300, "AddressLabel_4000x30mm"},
-        // Sizes beyond the 32-bit range saturate; the configuration's name is cut to 31.
+        // Sizes beyond the 32-bit range saturate; the page setup's name is cut to 31.
         FormCase{1e12, 1e12, false, "AddressLabel_2147483647x2147483647mm", 2147483647, 2147483647, 32767, 32767,
                  "AddressLabel_2147483647x2147483"},
         FormCase{1e15, 25, false, "AddressLabel_2147483647x25mm", 2147483647, 25000, 32767, 250,
@@ -96,26 +95,26 @@ TEST(LabelFormFailures, TextsAndWhatRan) {
     Calls calls;
   };
   const Case cases[] = {
-      {"DocumentProperties(0)", "Failed to query DEVMODE size", {"AddForm", "DocumentProperties(0)"}},
-      {"DocumentProperties(2)",
-       "Failed to get default DEVMODE",
-       {"AddForm", "DocumentProperties(0)", "DocumentProperties(2)"}},
-      {"DocumentProperties(10)",
+      {"user_page_setup", "Failed to query DEVMODE size", {"add_paper_form", "user_page_setup"}},
+      {"check_page_setup",
        "Driver rejected custom form in DEVMODE",
-       {"AddForm", "DocumentProperties(0)", "DocumentProperties(2)", "DocumentProperties(10)"}},
+       {"add_paper_form", "user_page_setup", "check_page_setup"}},
   };
   for (const Case& c : cases) {
-    FakeSpooler spooler;
-    spooler.failures[c.failing] = 1;
-    auto printer = spooler.open_printer("Label");
-    ASSERT_TRUE(printer);
-    auto config = ensure_label_form(*printer, 50, 30, false);
-    ASSERT_FALSE(config.ok());
-    EXPECT_EQ(config.error(), c.text);
-    Calls calls = spooler.calls();
-    calls.erase(calls.begin());  // OpenPrinter
-    EXPECT_EQ(calls, c.calls) << c.failing;
-    EXPECT_TRUE(spooler.user_defaults.empty()) << "a refused configuration never becomes the user's default";
+    for (const PrintRoad road : {PrintRoad::kRaw, PrintRoad::kDriver}) {
+      FakeSpooler spooler;
+      // Even a cause the layer names stays out of these texts.
+      spooler.failures[c.failing] = {{PrintFailureKind::kUnsupported, "the queue says no"}};
+      auto queue = spooler.open_queue("Label");
+      ASSERT_TRUE(queue);
+      auto config = ensure_label_form(*queue.value(), 50, 30, false, road);
+      ASSERT_FALSE(config.ok());
+      EXPECT_EQ(config.error(), c.text);
+      Calls calls = spooler.calls();
+      calls.erase(calls.begin());  // open_queue
+      EXPECT_EQ(calls, c.calls) << c.failing;
+      EXPECT_TRUE(spooler.user_defaults.empty()) << "a refused page setup never becomes the user's default";
+    }
   }
 }
 
@@ -138,46 +137,38 @@ Picture pattern_picture(uint32_t width, uint32_t height) {
   return p;
 }
 
-const Calls kDriverForm = {"OpenPrinter", "AddForm", "DocumentProperties(0)", "DocumentProperties(2)",
-                           "DocumentProperties(10)", "SetPrinter(9)"};
+const Calls kDriverForm = {"open_queue", "add_paper_form", "user_page_setup", "check_page_setup",
+                           "save_user_default"};
 
+// The form steps, then the page printer opened and the queue closed, then the rest.
 Calls driver_calls(const Calls& rest) {
   Calls all = kDriverForm;
+  all.insert(all.end(), {"open_page_printer", "close_queue"});
   all.insert(all.end(), rest.begin(), rest.end());
   return all;
 }
 
-const Calls kCaps = {"GetDeviceCaps(88)",  "GetDeviceCaps(90)",  "GetDeviceCaps(8)",   "GetDeviceCaps(10)",
-                     "GetDeviceCaps(110)", "GetDeviceCaps(111)", "GetDeviceCaps(112)", "GetDeviceCaps(113)"};
+using Faults = std::map<std::string, FakeSpooler::Fault, std::less<>>;
 
-Calls with_caps(const Calls& rest) {
-  Calls all = {"CreateDC", "ClosePrinter"};
-  all.insert(all.end(), kCaps.begin(), kCaps.end());
-  all.insert(all.end(), rest.begin(), rest.end());
-  return driver_calls(all);
-}
-
-struct GdiCase {
+struct DriverCase {
   const char* name;
-  std::map<std::string, uint32_t, std::less<>> failures;
-  std::optional<int32_t> stretch_result;
-  int32_t dpi_x = 300, horz_res = 1200;
+  Faults failures;
+  int32_t dpi_x = 300, printable_width = 1200;
   const char* text;  // nullptr: success
   Calls calls;
 };
 
-class DriverPrintFailures : public ::testing::TestWithParam<GdiCase> {};
+class DriverPrintFailures : public ::testing::TestWithParam<DriverCase> {};
 
 TEST_P(DriverPrintFailures, TextAndCleanUp) {
-  const GdiCase& c = GetParam();
+  const DriverCase& c = GetParam();
   FakeSpooler spooler;
   spooler.failures = c.failures;
-  spooler.stretch_result = c.stretch_result;
-  spooler.dpi_x = c.dpi_x;
-  spooler.horz_res = c.horz_res;
+  spooler.page.dpi_x = c.dpi_x;
+  spooler.page.printable_width = c.printable_width;
   const Picture picture = pattern_picture(406, 203);
 
-  const Status st = print_image_gdi(spooler, spooler, "Label", picture, 50, 25, 0, 0, 203);
+  const Status st = print_picture_pages(spooler, spooler, "Label", picture, 50, 25, 0, 0, 203);
   if (c.text) {
     ASSERT_FALSE(st.ok());
     EXPECT_EQ(st.error(), c.text);
@@ -187,48 +178,59 @@ TEST_P(DriverPrintFailures, TextAndCleanUp) {
   EXPECT_EQ(spooler.calls(), c.calls);
 }
 
-const Calls kPrinted = {"StartDoc", "StartPage", "StretchDIBits", "EndPage", "EndDoc", "DeleteDC"};
+const Calls kPrinted = {"start_document", "start_page", "draw_picture", "end_page", "finish_document",
+                        "close_page_printer"};
+const FakeSpooler::Fault kNoSuchQueue = FakeSpooler::fails(PrintFailureKind::kNoSuchQueue);
+const FakeSpooler::Fault kUnreachable = FakeSpooler::fails(PrintFailureKind::kUnreachable);
+const FakeSpooler::Fault kRefused = FakeSpooler::fails(PrintFailureKind::kRefused, 0x506);
+const FakeSpooler::Fault kOutOfMemory = FakeSpooler::fails(PrintFailureKind::kOutOfMemory);
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DriverPrintFailures,
     ::testing::Values(
-        GdiCase{"success", {}, {}, 300, 1200, nullptr, with_caps(kPrinted)},
-        GdiCase{"open", {{"OpenPrinter", 1801}}, {}, 300, 1200, "Failed to open printer (Error: 0x709)",
-                {"OpenPrinter"}},
-        GdiCase{"driver_rejects", {{"DocumentProperties(10)", 87}}, {}, 300, 1200,
-                "Driver rejected custom form in DEVMODE",
-                {"OpenPrinter", "AddForm", "DocumentProperties(0)", "DocumentProperties(2)", "DocumentProperties(10)",
-                 "ClosePrinter"}},
-        GdiCase{"create_dc", {{"CreateDC", 0x6BA}}, {}, 300, 1200,
-                "Failed to create printer device context (Error: 0x6BA)", driver_calls({"CreateDC", "ClosePrinter"})},
-        GdiCase{"dpi", {}, {}, 0, 1200, "Failed to get printer DPI",
-                driver_calls({"CreateDC", "ClosePrinter", "GetDeviceCaps(88)", "GetDeviceCaps(90)", "DeleteDC"})},
-        GdiCase{"printable_area", {}, {}, 300, 0, "Failed to get printer printable area",
-                driver_calls({"CreateDC", "ClosePrinter", "GetDeviceCaps(88)", "GetDeviceCaps(90)", "GetDeviceCaps(8)",
-                              "GetDeviceCaps(10)", "DeleteDC"})},
-        GdiCase{"start_doc", {{"StartDoc", 0x506}}, {}, 300, 1200, "Failed to start print job (Error: 0x506)",
-                with_caps({"StartDoc", "DeleteDC"})},
-        GdiCase{"start_page", {{"StartPage", 8}}, {}, 300, 1200, "Failed to start print page (Error: 0x8)",
-                with_caps({"StartDoc", "StartPage", "EndDoc", "DeleteDC"})},
-        GdiCase{"draw_0", {}, 0, 300, 1200, "Failed to draw image to printer device, return value: 0",
-                with_caps(kPrinted)},
-        GdiCase{"draw_minus_1", {}, -1, 300, 1200, "Failed to draw image to printer device, return value: -1",
-                with_caps(kPrinted)},
-        GdiCase{"end_page", {{"EndPage", 8}}, {}, 300, 1200, "Failed to end print page", with_caps(kPrinted)},
-        GdiCase{"end_page_and_doc", {{"EndPage", 8}, {"EndDoc", 8}}, {}, 300, 1200, "Failed to end print page",
-                with_caps(kPrinted)},
-        GdiCase{"end_doc", {{"EndDoc", 8}}, {}, 300, 1200, "Failed to end print document", with_caps(kPrinted)}),
-    [](const ::testing::TestParamInfo<GdiCase>& info) { return std::string(info.param.name); });
+        DriverCase{"success", {}, 300, 1200, nullptr, driver_calls(kPrinted)},
+        DriverCase{"open", {{"open_queue", kNoSuchQueue}}, 300, 1200, "Failed to open printer (Error: 0x709)",
+                   {"open_queue"}},
+        DriverCase{"open_with_cause",
+                   {{"open_queue", {{PrintFailureKind::kNoSuchQueue, "no such print queue"}}}},
+                   300,
+                   1200,
+                   "Failed to open printer: no such print queue",
+                   {"open_queue"}},
+        DriverCase{"paper_refused", {{"check_page_setup", FakeSpooler::fails(PrintFailureKind::kUnsupported)}}, 300,
+                   1200, "Driver rejected custom form in DEVMODE",
+                   {"open_queue", "add_paper_form", "user_page_setup", "check_page_setup", "close_queue"}},
+        DriverCase{"page_printer", {{"open_page_printer", kUnreachable}}, 300, 1200,
+                   "Failed to create printer device context (Error: 0x6BA)",
+                   {"open_queue", "add_paper_form", "user_page_setup", "check_page_setup", "save_user_default",
+                    "open_page_printer", "close_queue"}},
+        DriverCase{"dpi", {}, 0, 1200, "Failed to get printer DPI", driver_calls({"close_page_printer"})},
+        DriverCase{"printable_area", {}, 300, 0, "Failed to get printer printable area",
+                   driver_calls({"close_page_printer"})},
+        DriverCase{"start_document", {{"start_document", kRefused}}, 300, 1200,
+                   "Failed to start print job (Error: 0x506)", driver_calls({"start_document", "close_page_printer"})},
+        DriverCase{"start_page", {{"start_page", kOutOfMemory}}, 300, 1200, "Failed to start print page (Error: 0x8)",
+                   driver_calls({"start_document", "start_page", "finish_document", "close_page_printer"})},
+        DriverCase{"draw", {{"draw_picture", kOutOfMemory}}, 300, 1200,
+                   "Failed to draw image to printer device, return value: 0", driver_calls(kPrinted)},
+        DriverCase{"end_page", {{"end_page", kOutOfMemory}}, 300, 1200, "Failed to end print page",
+                   driver_calls(kPrinted)},
+        DriverCase{"end_page_and_document", {{"end_page", kOutOfMemory}, {"finish_document", kOutOfMemory}}, 300,
+                   1200, "Failed to end print page", driver_calls(kPrinted)},
+        DriverCase{"finish_document", {{"finish_document", kRefused}}, 300, 1200, "Failed to end print document",
+                   driver_calls(kPrinted)}),
+    [](const ::testing::TestParamInfo<DriverCase>& info) { return std::string(info.param.name); });
 
 TEST(DriverPrint, FormIsPortraitAndDocumentNamed) {
   FakeSpooler spooler;
-  ASSERT_TRUE(print_image_gdi(spooler, spooler, "Label", pattern_picture(8, 4), 100, 50, 0, 0, 203).ok());
-  ASSERT_EQ(spooler.dc_configs.size(), 1u);
-  EXPECT_EQ(spooler.dc_configs[0].orientation, LabelConfig::kPortrait);  // unlike the RAW road
-  EXPECT_EQ(spooler.dc_configs[0].paper_width, 1000);
-  EXPECT_EQ(spooler.dc_configs[0].paper_length, 500);
-  EXPECT_EQ(spooler.dc_printers, std::vector<std::string>{"Label"});
-  EXPECT_EQ(spooler.dc_documents, std::vector<std::string>{"Address Label Print"});
+  spooler.user_setup.landscape = true;
+  ASSERT_TRUE(print_picture_pages(spooler, spooler, "Label", pattern_picture(8, 4), 100, 50, 0, 0, 203).ok());
+  ASSERT_EQ(spooler.page_setups.size(), 1u);
+  EXPECT_FALSE(spooler.page_setups[0].landscape);  // unlike the RAW road
+  EXPECT_EQ(spooler.page_setups[0].paper_width_tenths, 1000);
+  EXPECT_EQ(spooler.page_setups[0].paper_length_tenths, 500);
+  EXPECT_EQ(spooler.page_printer_names, std::vector<std::string>{"Label"});
+  EXPECT_EQ(spooler.documents, std::vector<std::string>{"Address Label Print"});
 }
 
 struct Geometry {
@@ -247,25 +249,25 @@ class DriverPrintGeometry : public ::testing::TestWithParam<Geometry> {};
 TEST_P(DriverPrintGeometry, ScaledCentredAndMoved) {
   const Geometry& g = GetParam();
   FakeSpooler spooler;
-  spooler.dpi_x = g.dpi_x;
-  spooler.dpi_y = g.dpi_y;
-  spooler.horz_res = g.page_w;
-  spooler.vert_res = g.page_h;
-  spooler.physical_w = g.paper_w;
-  spooler.physical_h = g.paper_h;
-  spooler.physical_x = g.margin_x;
-  spooler.physical_y = g.margin_y;
-  ASSERT_TRUE(print_image_gdi(spooler, spooler, "Label", pattern_picture(g.img_w, g.img_h), 50, 25, g.offset_x,
-                              g.offset_y, g.source_dpi)
+  spooler.page = PageGeometry{.dpi_x = g.dpi_x,
+                              .dpi_y = g.dpi_y,
+                              .printable_width = g.page_w,
+                              .printable_height = g.page_h,
+                              .paper_width = g.paper_w,
+                              .paper_height = g.paper_h,
+                              .printable_left = g.margin_x,
+                              .printable_top = g.margin_y};
+  ASSERT_TRUE(print_picture_pages(spooler, spooler, "Label", pattern_picture(g.img_w, g.img_h), 50, 25, g.offset_x,
+                                  g.offset_y, g.source_dpi)
                   .ok());
-  ASSERT_EQ(spooler.stretches.size(), 1u);
-  const DeviceRect& r = spooler.stretches[0].dest;
+  ASSERT_EQ(spooler.draws.size(), 1u);
+  const DeviceRect& r = spooler.draws[0].dest;
   EXPECT_EQ(r.x, g.expected.x);
   EXPECT_EQ(r.y, g.expected.y);
   EXPECT_EQ(r.width, g.expected.width);
   EXPECT_EQ(r.height, g.expected.height);
-  EXPECT_EQ(spooler.stretches[0].width, static_cast<int32_t>(g.img_w));
-  EXPECT_EQ(spooler.stretches[0].height, static_cast<int32_t>(g.img_h));
+  EXPECT_EQ(spooler.draws[0].width, static_cast<int32_t>(g.img_w));
+  EXPECT_EQ(spooler.draws[0].height, static_cast<int32_t>(g.img_h));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -300,9 +302,9 @@ TEST(DriverPrint, DevicePixelsAreBgrWithAlphaUntouched) {
   p.height = 1;
   p.layout = PixelLayout::rgba;
   p.samples = {255, 10, 0, 255, /* a transparent pixel keeps its colour */ 0, 20, 250, 0};
-  ASSERT_TRUE(print_image_gdi(spooler, spooler, "Label", p, 50, 25, 0, 0, 300).ok());
-  ASSERT_EQ(spooler.stretches.size(), 1u);
-  EXPECT_EQ(spooler.stretches[0].pixels, (std::vector<uint8_t>{0, 10, 255, 255, 250, 20, 0, 0}));
+  ASSERT_TRUE(print_picture_pages(spooler, spooler, "Label", p, 50, 25, 0, 0, 300).ok());
+  ASSERT_EQ(spooler.draws.size(), 1u);
+  EXPECT_EQ(spooler.draws[0].pixels, (std::vector<uint8_t>{0, 10, 255, 255, 250, 20, 0, 0}));
 }
 
 }  // namespace

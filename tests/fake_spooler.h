@@ -1,14 +1,14 @@
-// A recording, fault-injecting spooler and device context: the only way to
+// A recording, fault-injecting spooler and page printer: the only way to
 // reach the failures a real scheduler does not produce on demand (a short
-// write, a failing end of page, a driver refusing a configuration, ...).
+// send, a failing end of page, a queue refusing a page setup, ...).
 //
-// Every call is recorded by the name of the spooler or GDI call it stands
-// for. A call named in `failures` fails with that code; every call that
-// succeeds leaves kNoise as the last error, so a code read after a clean-up
-// call rather than right after the failing one shows up in the text.
+// Every call is recorded by its name in the interfaces (platform/spooler.h,
+// page_printer.h); the closing of a queue or a page printer as
+// "close_queue" and "close_page_printer". A call named in `failures` fails
+// with its failure.
 #pragma once
 
-#include <climits>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -19,28 +19,37 @@
 #include <string>
 #include <vector>
 
-#include "platform/device_context.h"
+#include "platform/page_printer.h"
 #include "platform/spooler.h"
 
 namespace vorpin::testing {
 
-class FakeSpooler final : public Spooler, public DeviceContextFactory {
+class FakeSpooler final : public Spooler, public PagePrinters {
  public:
-  static constexpr uint32_t kNoise = 0x4E4F;
-
   // --- Script ---
+  // A scripted failure: every call of that name fails, or only its nth (from 1).
+  struct Fault {
+    PrintFailure failure;
+    int nth = 0;
+  };
   std::set<std::string, std::less<>> printers{"Label"};
-  std::map<std::string, uint32_t, std::less<>> failures;  // call -> code
-  std::optional<uint32_t> short_write;                    // bytes WritePrinter reports taking
-  LabelConfig defaults;                                   // the printer's default configuration
-  int32_t dpi_x = 300, dpi_y = 300, horz_res = 1200, vert_res = 600;
-  // The whole paper and the printable area's corner on it; 0: not told.
-  int32_t physical_w = 0, physical_h = 0, physical_x = 0, physical_y = 0;
-  std::optional<int32_t> stretch_result;                  // else the picture's height
-  std::function<void()> on_create_dc;                     // runs first in CreateDC (may throw)
+  std::map<std::string, Fault, std::less<>> failures;  // call -> failure
+  std::optional<size_t> short_send;                    // bytes a send reports taking
+  PageSetup user_setup;                                // the queue's user default
+  Resolution resolution{300, 300};                     // the queue's default resolution
+  PageGeometry page{.dpi_x = 300, .dpi_y = 300, .printable_width = 1200, .printable_height = 600};
+  std::function<void()> on_open_page_printer;          // runs first in open_page_printer (may throw)
+
+  // A failure of that kind with no cause.
+  static Fault fails(PrintFailureKind kind, int ipp_status = 0) { return Fault{{kind, "", ipp_status}}; }
 
   // --- Record ---
-  struct Stretch {
+  struct RawJobRecord {
+    std::string title, language;
+    PageSetup setup;
+    std::vector<uint8_t> bytes;
+  };
+  struct Draw {
     DeviceRect dest;
     int32_t width = 0, height = 0;
     std::vector<uint8_t> pixels;
@@ -50,121 +59,124 @@ class FakeSpooler final : public Spooler, public DeviceContextFactory {
     std::lock_guard lock(mutex_);
     return calls_;
   }
-  std::vector<std::string> opened;
+  std::vector<std::string> opened;          // queue names as asked for
   std::vector<PaperForm> forms;
-  std::vector<LabelConfig> merged;         // as handed to the driver merge
-  std::vector<LabelConfig> user_defaults;  // SetPrinter level 9
-  std::vector<LabelConfig> job_defaults;   // ResetPrinter
-  std::vector<RawDocInfo> documents;
-  std::vector<uint8_t> written;
-  std::vector<std::string> dc_printers;
-  std::vector<LabelConfig> dc_configs;
-  std::vector<std::string> dc_documents;
-  std::vector<Stretch> stretches;
+  std::vector<PageSetup> checked;           // as handed to check_page_setup
+  std::vector<PageSetup> user_defaults;
+  std::vector<RawJobRecord> raw_jobs;
+  std::vector<std::string> page_printer_names;
+  std::vector<PageSetup> page_setups;       // as handed to open_page_printer
+  std::vector<std::string> documents;
+  std::vector<Draw> draws;
 
-  // Records the call; true when the script lets it succeed.
-  bool call(const std::string& name) {
+  // Records the call; its failure when the script says so.
+  std::optional<PrintFailure> call(const std::string& name) {
     std::lock_guard lock(mutex_);
     calls_.push_back(name);
-    if (auto it = failures.find(name); it != failures.end()) {
-      set_last_error(it->second);
-      return false;
+    const int n = ++counts_[name];
+    if (auto it = failures.find(name); it != failures.end() && (it->second.nth == 0 || it->second.nth == n)) {
+      return it->second.failure;
     }
-    set_last_error(kNoise);
-    return true;
+    return std::nullopt;
+  }
+  // The call as a status.
+  PrintStatus status_of(const std::string& name) {
+    if (auto failure = call(name)) return *failure;
+    return print_ok();
   }
 
-  std::unique_ptr<PrinterHandle> open_printer(std::string_view name) override;
-  std::unique_ptr<DeviceContext> create_dc(std::string_view printer_name, const LabelConfig& config) override;
+  PrintResult<std::unique_ptr<PrintQueue>> open_queue(std::string_view name) override;
+  PrintResult<std::unique_ptr<PagePrinter>> open_page_printer(std::string_view queue, const PageSetup& setup) override;
 
  private:
   mutable std::mutex mutex_;
   std::vector<std::string> calls_;
+  std::map<std::string, int> counts_;
 };
 
 namespace fake_detail {
 
-class Handle final : public PrinterHandle {
+class RawJob final : public RawJobStream {
  public:
-  explicit Handle(FakeSpooler& s) : s_(s) {}
-  ~Handle() override { s_.call("ClosePrinter"); }
+  RawJob(FakeSpooler& s, size_t index) : s_(s), index_(index) {}
+  PrintResult<size_t> send(std::span<const uint8_t> bytes) override {
+    if (auto failure = s_.call("send")) return *failure;
+    const size_t taken = std::min(s_.short_send.value_or(bytes.size()), bytes.size());
+    auto& record = s_.raw_jobs[index_].bytes;
+    record.insert(record.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(taken));
+    return taken;
+  }
+  PrintStatus finish() override { return s_.status_of("finish_raw_job"); }
 
-  bool add_form(const PaperForm& form) override {
+ private:
+  FakeSpooler& s_;
+  size_t index_;
+};
+
+class Queue final : public PrintQueue {
+ public:
+  explicit Queue(FakeSpooler& s) : s_(s) {}
+  ~Queue() override { s_.call("close_queue"); }
+
+  PrintResult<bool> add_paper_form(const PaperForm& form) override {
     s_.forms.push_back(form);
-    return s_.call("AddForm");
-  }
-  int32_t configuration_size() override { return s_.call("DocumentProperties(0)") ? 220 : 0; }
-  int32_t default_configuration(LabelConfig& out) override {
-    if (!s_.call("DocumentProperties(2)")) return -1;
-    out = s_.defaults;
-    return 1;
-  }
-  int32_t merge_configuration(LabelConfig& config) override {
-    s_.merged.push_back(config);
-    return s_.call("DocumentProperties(10)") ? 1 : -1;
-  }
-  bool set_user_default(const LabelConfig& config) override {
-    s_.user_defaults.push_back(config);
-    return s_.call("SetPrinter(9)");
-  }
-  bool reset(const LabelConfig& config) override {
-    s_.job_defaults.push_back(config);
-    return s_.call("ResetPrinter");
-  }
-  bool start_doc(const RawDocInfo& doc) override {
-    s_.documents.push_back(doc);
-    return s_.call("StartDocPrinter");
-  }
-  bool start_page() override { return s_.call("StartPagePrinter"); }
-  bool write(std::span<const uint8_t> bytes, uint32_t& written) override {
-    written = 0;
-    if (!s_.call("WritePrinter")) return false;
-    written = s_.short_write ? *s_.short_write : static_cast<uint32_t>(bytes.size());
-    s_.written.insert(s_.written.end(), bytes.begin(), bytes.begin() + std::min<size_t>(written, bytes.size()));
+    if (auto failure = s_.call("add_paper_form")) return *failure;
     return true;
   }
-  bool end_page() override { return s_.call("EndPagePrinter"); }
-  bool end_doc() override { return s_.call("EndDocPrinter"); }
+  PrintResult<PageSetup> user_page_setup() override {
+    if (auto failure = s_.call("user_page_setup")) return *failure;
+    return s_.user_setup;
+  }
+  PrintStatus check_page_setup(const PageSetup& setup) override {
+    s_.checked.push_back(setup);
+    return s_.status_of("check_page_setup");
+  }
+  PrintStatus save_user_default(const PageSetup& setup) override {
+    s_.user_defaults.push_back(setup);
+    return s_.status_of("save_user_default");
+  }
+  PrintResult<Resolution> resolution() override {
+    if (auto failure = s_.call("resolution")) return *failure;
+    return s_.resolution;
+  }
+  PrintResult<std::unique_ptr<RawJobStream>> start_raw_job(const std::string& title, std::string_view language,
+                                                           const PageSetup& setup) override {
+    if (auto failure = s_.call("start_raw_job")) return *failure;
+    s_.raw_jobs.push_back({title, std::string(language), setup, {}});
+    return std::unique_ptr<RawJobStream>(new RawJob(s_, s_.raw_jobs.size() - 1));
+  }
 
  private:
   FakeSpooler& s_;
 };
 
-class Context final : public DeviceContext {
+class Document final : public PageDocument {
  public:
-  explicit Context(FakeSpooler& s) : s_(s) {}
-  ~Context() override { s_.call("DeleteDC"); }
+  explicit Document(FakeSpooler& s) : s_(s) {}
+  PrintStatus start_page() override { return s_.status_of("start_page"); }
+  PrintStatus draw_picture(const DeviceRect& dest, const DeviceBitmap& picture) override {
+    s_.draws.push_back({dest, picture.width, picture.height,
+                        std::vector<uint8_t>(picture.pixels, picture.pixels + size_t(picture.width) *
+                                                                                  size_t(picture.height) * 4)});
+    return s_.status_of("draw_picture");
+  }
+  PrintStatus end_page() override { return s_.status_of("end_page"); }
+  PrintStatus finish() override { return s_.status_of("finish_document"); }
 
-  int32_t device_caps(DeviceCap cap) override {
-    const int32_t code = static_cast<int32_t>(cap);
-    if (!s_.call("GetDeviceCaps(" + std::to_string(code) + ")")) return 0;
-    switch (cap) {
-      case DeviceCap::kLogPixelsX: return s_.dpi_x;
-      case DeviceCap::kLogPixelsY: return s_.dpi_y;
-      case DeviceCap::kHorzRes: return s_.horz_res;
-      case DeviceCap::kVertRes: return s_.vert_res;
-      case DeviceCap::kPhysicalWidth: return s_.physical_w;
-      case DeviceCap::kPhysicalHeight: return s_.physical_h;
-      case DeviceCap::kPhysicalOffsetX: return s_.physical_x;
-      case DeviceCap::kPhysicalOffsetY: return s_.physical_y;
-    }
-    return 0;
+ private:
+  FakeSpooler& s_;
+};
+
+class Printer final : public PagePrinter {
+ public:
+  explicit Printer(FakeSpooler& s) : s_(s) {}
+  ~Printer() override { s_.call("close_page_printer"); }
+  PageGeometry geometry() const override { return s_.page; }
+  PrintResult<std::unique_ptr<PageDocument>> start_document(const std::string& title) override {
+    s_.documents.push_back(title);
+    if (auto failure = s_.call("start_document")) return *failure;
+    return std::unique_ptr<PageDocument>(new Document(s_));
   }
-  int32_t start_doc(const std::string& doc_name) override {
-    s_.dc_documents.push_back(doc_name);
-    return s_.call("StartDoc") ? 1 : 0;
-  }
-  int32_t start_page() override { return s_.call("StartPage") ? 1 : 0; }
-  int32_t stretch_bitmap(const DeviceRect& dest, const DeviceBitmap& picture) override {
-    FakeSpooler::Stretch st{dest, picture.width, picture.height,
-                            std::vector<uint8_t>(picture.pixels,
-                                                 picture.pixels + size_t(picture.width) * size_t(picture.height) * 4)};
-    s_.stretches.push_back(std::move(st));
-    if (!s_.call("StretchDIBits")) return 0;
-    return s_.stretch_result ? *s_.stretch_result : picture.height;
-  }
-  int32_t end_page() override { return s_.call("EndPage") ? 1 : 0; }
-  int32_t end_doc() override { return s_.call("EndDoc") ? 1 : 0; }
 
  private:
   FakeSpooler& s_;
@@ -172,23 +184,22 @@ class Context final : public DeviceContext {
 
 }  // namespace fake_detail
 
-inline std::unique_ptr<PrinterHandle> FakeSpooler::open_printer(std::string_view name) {
+inline PrintResult<std::unique_ptr<PrintQueue>> FakeSpooler::open_queue(std::string_view name) {
   opened.emplace_back(name);
-  if (!call("OpenPrinter")) return nullptr;
-  const std::string_view wanted = name.substr(0, name.find('\0'));
-  if (!printers.contains(wanted)) {
-    set_last_error(spooler_error::kInvalidPrinterName);
-    return nullptr;
+  if (auto failure = call("open_queue")) return *failure;
+  if (!printers.contains(name.substr(0, name.find('\0')))) {
+    return PrintFailure{PrintFailureKind::kNoSuchQueue};
   }
-  return std::make_unique<fake_detail::Handle>(*this);
+  return std::unique_ptr<PrintQueue>(new fake_detail::Queue(*this));
 }
 
-inline std::unique_ptr<DeviceContext> FakeSpooler::create_dc(std::string_view printer_name, const LabelConfig& config) {
-  if (on_create_dc) on_create_dc();
-  dc_printers.emplace_back(printer_name);
-  dc_configs.push_back(config);
-  if (!call("CreateDC")) return nullptr;
-  return std::make_unique<fake_detail::Context>(*this);
+inline PrintResult<std::unique_ptr<PagePrinter>> FakeSpooler::open_page_printer(std::string_view queue,
+                                                                               const PageSetup& setup) {
+  if (on_open_page_printer) on_open_page_printer();
+  page_printer_names.emplace_back(queue);
+  page_setups.push_back(setup);
+  if (auto failure = call("open_page_printer")) return *failure;
+  return std::unique_ptr<PagePrinter>(new fake_detail::Printer(*this));
 }
 
 }  // namespace vorpin::testing

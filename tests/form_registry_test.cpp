@@ -29,15 +29,20 @@ PaperForm form(const std::string& name, int32_t w, int32_t h) {
 
 using testing::read_file;
 
+// Whether the form was registered (not refused, its name not taken).
+bool registered(const PrintResult<bool>& added) { return added.ok() && added.value(); }
+
 TEST(FormRegistry, FirstRegistrationOfANameWins) {
   TempDir dir;
   const FormRegistry forms(dir.path() / "sub" / "paper-forms");
   EXPECT_FALSE(forms.find("AddressLabel_50x30mm"));
 
-  ASSERT_TRUE(forms.add(form("AddressLabel_50x30mm", 50200, 30000)));
-  EXPECT_FALSE(forms.add(form("AddressLabel_50x30mm", 49800, 30000)));
-  EXPECT_EQ(last_error(), spooler_error::kFileExists);
-  ASSERT_TRUE(forms.add(form("AddressLabel_60x40mm", 60000, 40000)));
+  // True: registered; false: the name had a form already.
+  ASSERT_TRUE(registered(forms.add(form("AddressLabel_50x30mm", 50200, 30000))));
+  auto again = forms.add(form("AddressLabel_50x30mm", 49800, 30000));
+  ASSERT_TRUE(again.ok());
+  EXPECT_FALSE(again.value());
+  ASSERT_TRUE(registered(forms.add(form("AddressLabel_60x40mm", 60000, 40000))));
 
   auto first = forms.find("AddressLabel_50x30mm");
   ASSERT_TRUE(first);
@@ -51,11 +56,12 @@ TEST(FormRegistry, FirstRegistrationOfANameWins) {
 TEST(FormRegistry, RefusesNamesItCannotHoldAndLeavesTheFileAlone) {
   TempDir dir;
   const FormRegistry forms(dir.path() / "paper-forms");
-  ASSERT_TRUE(forms.add(form("A", 1000, 1000)));
+  ASSERT_TRUE(registered(forms.add(form("A", 1000, 1000))));
   const std::string before = read_file(forms.file());
   for (const char* name : {"", "two words", "line\nbreak", "tab\there"}) {
-    EXPECT_FALSE(forms.add(form(name, 2000, 2000))) << name;
-    EXPECT_EQ(last_error(), spooler_error::kInvalidParameter);
+    auto added = forms.add(form(name, 2000, 2000));
+    ASSERT_FALSE(added.ok()) << name;
+    EXPECT_EQ(added.failure().kind, PrintFailureKind::kUnsupported) << name;
   }
   EXPECT_EQ(read_file(forms.file()), before);
 }
@@ -67,8 +73,8 @@ TEST(FormRegistry, ConcurrentRegistrationsKeepOneSize) {
   std::vector<std::thread> threads;
   for (int i = 0; i < 8; ++i) {
     threads.emplace_back([&, i] {
-      if (forms.add(form("AddressLabel_50x30mm", 50000 + i, 30000))) ++accepted;
-      forms.add(form("Other_" + std::to_string(i), 1000 + i, 1000));
+      if (registered(forms.add(form("AddressLabel_50x30mm", 50000 + i, 30000)))) ++accepted;
+      EXPECT_TRUE(registered(forms.add(form("Other_" + std::to_string(i), 1000 + i, 1000))));
     });
   }
   for (auto& t : threads) t.join();

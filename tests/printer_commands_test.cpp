@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "fake_discovery_layers.h"
-#include "fake_printer_layers.h"
+#include "fake_queue_resolutions.h"
 #include "test_support.h"
 
 namespace vorpin {
 namespace {
 
-using testing::FakeDeviceContexts;
 using testing::FakeQueueListing;
 using testing::FakeQueueNameListing;
+using testing::FakeQueueResolutions;
 using testing::Harness;
 
 CallBody no_args() { return CallBody::from_json(json::object()); }
@@ -19,13 +19,13 @@ CallBody no_args() { return CallBody::from_json(json::object()); }
 struct Layers {
   FakeQueueListing queues;
   FakeQueueNameListing names;
-  FakeDeviceContexts dcs;
+  FakeQueueResolutions resolutions;
 
   PlatformServices services() {
     PlatformServices s;
     s.queues = &queues;
     s.queue_names = &names;
-    s.device_contexts = &dcs;
+    s.spooler = &resolutions;
     return s;
   }
 };
@@ -128,22 +128,22 @@ TEST(PrinterCommands, ResolutionOfAPrinter) {
     std::vector<std::string> calls;
   };
   const std::vector<Case> cases = {
-      {"Shop POS-80", "203", {"create_dc Shop POS-80", "device_caps 88", "delete_dc"}},
-      {"  Shop POS-80\u3000\t", "203", {"create_dc Shop POS-80", "device_caps 88", "delete_dc"}},
-      {"Zero", "null", {"create_dc Zero", "device_caps 88", "delete_dc"}},
-      {"Negative", "null", {"create_dc Negative", "device_caps 88", "delete_dc"}},
-      {"Nobody", "null", {"create_dc Nobody"}},
+      {"Shop POS-80", "203", {"open_queue Shop POS-80", "resolution", "close_queue"}},
+      {"  Shop POS-80\u3000\t", "203", {"open_queue Shop POS-80", "resolution", "close_queue"}},
+      {"Zero", "null", {"open_queue Zero", "resolution", "close_queue"}},
+      {"Negative", "null", {"open_queue Negative", "resolution", "close_queue"}},
+      {"Nobody", "null", {"open_queue Nobody"}},
       {"", "null", {}},
-      {" \t\u00A0 ", "null", {}},  // blank: no context is made
+      {" \t\u00A0 ", "null", {}},  // blank: no queue is opened
   };
   for (const Case& c : cases) {
     Layers l;
-    l.dcs.dpi_by_printer = {{"Shop POS-80", 203}, {"Zero", 0}, {"Negative", -300}};
+    l.resolutions.dpi_by_printer = {{"Shop POS-80", 203}, {"Zero", 0}, {"Negative", -300}};
     Harness h(l.services());
     auto out = h.call("get_printer_dpi", CallBody::from_json(json{{"printerName", c.name}}));
     ASSERT_TRUE(out.ok) << out.text;
     EXPECT_EQ(out.text, c.reply) << "[" << c.name << "]";
-    EXPECT_EQ(l.dcs.calls(), c.calls) << "[" << c.name << "]";
+    EXPECT_EQ(l.resolutions.calls(), c.calls) << "[" << c.name << "]";
   }
 }
 

@@ -1,5 +1,5 @@
 // The system print road's entry and the raw-image print commands, over a
-// recording spooler and device context.
+// recording spooler and page printer.
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
@@ -56,7 +56,7 @@ TEST(PrinterName, TrimmedOfNulsThenWhiteSpace) {
 
 class DriverEntry : public ::testing::Test {
  protected:
-  Status print(DriverPrintRequest request) { return print_image_system(runtime_, spooler_, spooler_, request); }
+  Status print(const DriverPrintRequest& request) { return print_image_system(runtime_, spooler_, spooler_, request); }
   static DriverPrintRequest request(std::string name, std::string picture) {
     DriverPrintRequest r;
     r.printer_name = std::move(name);
@@ -97,8 +97,8 @@ TEST_F(DriverEntry, ReadsOnlyTheFieldAfterTheFirstComma) {
   const std::string url = png_url(4, 2);
   const std::string payload = url.substr(url.find(',') + 1);
   ASSERT_TRUE(print(request("  Label  ", "anything at all," + payload + ",and more, text")).ok());
-  ASSERT_EQ(spooler_.stretches.size(), 1u);
-  EXPECT_EQ(spooler_.stretches[0].width, 4);
+  ASSERT_EQ(spooler_.draws.size(), 1u);
+  EXPECT_EQ(spooler_.draws[0].width, 4);
   EXPECT_EQ(spooler_.opened, std::vector<std::string>{"Label"});  // the trimmed name
 }
 
@@ -108,26 +108,26 @@ TEST_F(DriverEntry, QuarterTurnSwapsPictureSizesAndOffsets) {
   r.offset_y_mm = 1;
   r.quarter_turn = true;
   ASSERT_TRUE(print(r).ok());
-  ASSERT_EQ(spooler_.stretches.size(), 1u);
-  const auto& s = spooler_.stretches[0];
+  ASSERT_EQ(spooler_.draws.size(), 1u);
+  const auto& s = spooler_.draws[0];
   EXPECT_EQ(s.width, 203);
   EXPECT_EQ(s.height, 406);
   // Form 25 x 50 mm, portrait.
   ASSERT_EQ(spooler_.forms.size(), 1u);
   EXPECT_EQ(spooler_.forms[0].name, "AddressLabel_25x50mm");
-  EXPECT_EQ(spooler_.dc_configs[0].orientation, LabelConfig::kPortrait);
+  EXPECT_FALSE(spooler_.page_setups[0].landscape);
   // Offsets (1, 2) mm at 300 dpi: 12 and 24 dots from the centred place.
   EXPECT_EQ(s.dest.x, 12 + (1200 - 203) / 2);
   EXPECT_EQ(s.dest.y, 24 + (600 - 406) / 2);
 }
 
 TEST_F(DriverEntry, BlockingWorkThatFailsAbnormallyIsReported) {
-  spooler_.on_create_dc = [] { throw std::runtime_error("boom"); };
+  spooler_.on_open_page_printer = [] { throw std::runtime_error("boom"); };
   Status st = print(request("Label", png_url(2, 2)));
   ASSERT_FALSE(st.ok());
   EXPECT_THAT(st.error(), ::testing::MatchesRegex("task [0-9]+ panicked with message boom"));
 
-  spooler_.on_create_dc = [] { throw 42; };
+  spooler_.on_open_page_printer = [] { throw 42; };
   st = print(request("Label", png_url(2, 2)));
   ASSERT_FALSE(st.ok());
   EXPECT_THAT(st.error(), ::testing::MatchesRegex("task [0-9]+ panicked"));
@@ -137,10 +137,9 @@ TEST_F(DriverEntry, BlockingWorkThatFailsAbnormallyIsReported) {
 
 class RawImageCommands : public ::testing::Test {
  protected:
-  RawImageCommands() : driver_(spooler_, spooler_) {
+  RawImageCommands() {
     services_.spooler = &spooler_;
-    services_.device_contexts = &spooler_;
-    services_.driver_printer = &driver_;
+    services_.page_printers = &spooler_;
     harness_ = std::make_unique<Harness>(services_);
   }
   testing::CallOutcome call(const std::string& command, json args) {
@@ -152,7 +151,6 @@ class RawImageCommands : public ::testing::Test {
   }
 
   FakeSpooler spooler_;
-  SpoolerDriverPrinter driver_;
   PlatformServices services_;
   std::unique_ptr<Harness> harness_;
   std::string picture_ = png_url(406, 203);
@@ -207,14 +205,14 @@ TEST_F(RawImageCommands, TurnOnlyWhereAskedAndAnswerNull) {
       {"print_raw_image_cross_platform", nullptr, true, 406},
   };
   for (const Case& c : cases) {
-    spooler_.stretches.clear();
+    spooler_.draws.clear();
     json a = args();
     if (!c.absent) a["rotate90"] = c.rotate;
     const auto out = call(c.command, a);
     ASSERT_TRUE(out.ok) << c.command << ": " << out.text;
     EXPECT_EQ(out.text, "null");
-    ASSERT_EQ(spooler_.stretches.size(), 1u);
-    EXPECT_EQ(spooler_.stretches[0].width, c.printed_width) << c.command << " rotate90=" << c.rotate;
+    ASSERT_EQ(spooler_.draws.size(), 1u);
+    EXPECT_EQ(spooler_.draws[0].width, c.printed_width) << c.command << " rotate90=" << c.rotate;
   }
 }
 
@@ -229,8 +227,8 @@ TEST_F(RawImageCommands, ValuesArePassedOnForTheDriverToJudge) {
   a["labelWidthMm"] = 50;
   out = call("print_raw_image", a);
   ASSERT_TRUE(out.ok) << out.text;
-  EXPECT_EQ(spooler_.dc_configs.back().paper_width, 500);
-  EXPECT_EQ(spooler_.stretches.back().dest.width, 406);
+  EXPECT_EQ(spooler_.page_setups.back().paper_width_tenths, 500);
+  EXPECT_EQ(spooler_.draws.back().dest.width, 406);
 
   a = args();
   a["printerName"] = "NoSuchPrinter";

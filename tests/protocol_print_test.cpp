@@ -1,14 +1,11 @@
 // The protocol print command through the dispatcher: the payload record,
 // the roads by protocol, the quarter turn, copies and the order of checks,
-// with recording stand-ins for the printer layer.
+// with a recording spooler and page printer.
 #include <gtest/gtest.h>
 
-#include <mutex>
-
+#include "fake_spooler.h"
 #include "label_job_decoder.h"
 #include "printing/picture.h"
-#include "platform/driver_printer.h"
-#include "platform/raw_job_sender.h"
 #include "printing/protocol/protocol_print.h"
 #include "test_png.h"
 #include "test_support.h"
@@ -18,49 +15,9 @@ namespace {
 
 using testing::decode_job;
 using testing::DecodedJob;
+using testing::FakeSpooler;
 using testing::Harness;
 using testing::Language;
-
-// Records every RAW job; answers with `fail_with` when set.
-class RecordingRawJobs : public RawJobSender {
- public:
-  struct Sent {
-    std::string printer_name;
-    std::string document_name;
-    std::vector<uint8_t> data;
-    LabelForm form;
-  };
-
-  Status send_raw_job(const RawJob& job) override {
-    std::lock_guard lock(mutex_);
-    sent.push_back({job.printer_name, job.document_name, {job.data.begin(), job.data.end()}, job.form});
-    if (fail_with) return Error{*fail_with};
-    return ok_status();
-  }
-
-  std::vector<Sent> sent;
-  std::optional<std::string> fail_with;
-
- private:
-  std::mutex mutex_;
-};
-
-// Records every driver print; the call numbered `fail_on` (from 1) fails.
-class RecordingDriver : public DriverPrinter {
- public:
-  Status print_image_system(Runtime&, const DriverPrintRequest& request) override {
-    std::lock_guard lock(mutex_);
-    prints.push_back(request);
-    if (static_cast<int>(prints.size()) == fail_on) return Error{"copy " + std::to_string(fail_on) + " failed"};
-    return ok_status();
-  }
-
-  std::vector<DriverPrintRequest> prints;
-  int fail_on = 0;
-
- private:
-  std::mutex mutex_;
-};
 
 // A picture whose every pixel is told apart: grey level from x and y.
 testing::PngRecipe distinct_png(uint32_t w, uint32_t h) {
@@ -95,15 +52,18 @@ json payload(const json& changes = json::object()) {
 }
 
 struct Printing {
-  RecordingRawJobs raw;
-  RecordingDriver driver;
-  Harness harness{PlatformServices{.raw_jobs = &raw, .driver_printer = &driver}};
+  FakeSpooler spooler;
+  Harness harness{PlatformServices{.spooler = &spooler, .page_printers = &spooler}};
 
   testing::CallOutcome print(const json& p) {
     return harness.call("print_label_protocol", CallBody::from_json(json{{"payload", p}}));
   }
   testing::CallOutcome print_text(const std::string& body) { return harness.call_json("print_label_protocol", body); }
-  size_t calls() const { return raw.sent.size() + driver.prints.size(); }
+  // Documents started: raw jobs and driver prints.
+  size_t calls() const { return spooler.raw_jobs.size() + spooler.documents.size(); }
+  const FakeSpooler::RawJobRecord& raw() const { return spooler.raw_jobs.at(0); }
+
+  Printing() { spooler.printers = {"Label Printer", "  Zebra  ", ""}; }
 };
 
 std::string text_of(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
@@ -155,8 +115,8 @@ TEST(ProtocolPrint, RefusedPayloadsPrintNothing) {
 
 TEST(ProtocolPrint, AcceptedPayloadFormsAndDefaults) {
   const auto tspl_lines = [](const Printing& p) {
-    EXPECT_EQ(p.raw.sent.size(), 1u);
-    return p.raw.sent.empty() ? std::vector<std::string>{} : decode_job(Language::tspl, p.raw.sent[0].data).lines;
+    EXPECT_EQ(p.spooler.raw_jobs.size(), 1u);
+    return p.spooler.raw_jobs.empty() ? std::vector<std::string>{} : decode_job(Language::tspl, p.raw().bytes).lines;
   };
   const auto has = [](const std::vector<std::string>& lines, const std::string& l) {
     return std::find(lines.begin(), lines.end(), l) != lines.end();
@@ -201,20 +161,22 @@ TEST(ProtocolPrint, AcceptedPayloadFormsAndDefaults) {
 
 // --- roads -------------------------------------------------------------------
 
-enum class Road { raw_epl, raw_zpl, raw_cpcl, raw_tspl, driver_direct, driver_fallback };
+enum class Road { raw_epl, raw_zpl, raw_cpcl, raw_tspl, driver };
 
-// The road a print took, from what the printer layer saw.
-Road road_taken(const Printing& p, const std::string& sent_picture_text) {
-  if (!p.raw.sent.empty()) {
-    const std::string job = text_of(p.raw.sent[0].data);
-    if (job.rfind("N\r\n", 0) == 0) return Road::raw_epl;
-    if (job.rfind("^XA", 0) == 0) return Road::raw_zpl;
-    if (job.rfind("! 0 ", 0) == 0) return Road::raw_cpcl;
+// The road a print took, from what the printer layer saw: a raw job of a
+// language, or a driver document.
+Road road_taken(const Printing& p) {
+  if (!p.spooler.raw_jobs.empty()) {
+    const std::string job = text_of(p.raw().bytes);
+    const std::string& language = p.raw().language;
+    if (job.rfind("N\r\n", 0) == 0 && language == "epl") return Road::raw_epl;
+    if (job.rfind("^XA", 0) == 0 && language == "zpl") return Road::raw_zpl;
+    if (job.rfind("! 0 ", 0) == 0 && language == "cpcl") return Road::raw_cpcl;
+    EXPECT_EQ(language, "tspl");
     return Road::raw_tspl;
   }
-  // With rotate90 true the direct road hands on the text and the turn.
-  const DriverPrintRequest& r = p.driver.prints.at(0);
-  return r.picture_text == sent_picture_text && r.quarter_turn == true ? Road::driver_direct : Road::driver_fallback;
+  EXPECT_EQ(p.spooler.documents, std::vector<std::string>{"Address Label Print"});
+  return Road::driver;
 }
 
 TEST(ProtocolPrint, ProtocolChoosesTheRoadIgnoringAsciiCase) {
@@ -231,38 +193,38 @@ TEST(ProtocolPrint, ProtocolChoosesTheRoadIgnoringAsciiCase) {
       {"cpcl", Road::raw_cpcl},
       {"TSPL", Road::raw_tspl},
       {"Tspl", Road::raw_tspl},
-      {"windows_printing", Road::driver_direct},
-      {"WINDOWS_PRINTING", Road::driver_direct},
-      {"macos_printing", Road::driver_direct},
-      {"MacOS_Printing", Road::driver_direct},
-      {"zpl ", Road::driver_fallback},
-      {" zpl", Road::driver_fallback},
-      {"", Road::driver_fallback},
-      {"pdf", Road::driver_fallback},
-      {"windows printing", Road::driver_fallback},
-      {"\xEF\xBD\x9Apl", Road::driver_fallback},  // a full-width z is no ASCII letter
-      {std::string("zpl\0", 4), Road::driver_fallback},
+      {"windows_printing", Road::driver},
+      {"WINDOWS_PRINTING", Road::driver},
+      {"macos_printing", Road::driver},
+      {"MacOS_Printing", Road::driver},
+      {"zpl ", Road::driver},
+      {" zpl", Road::driver},
+      {"", Road::driver},
+      {"pdf", Road::driver},
+      {"windows printing", Road::driver},
+      {"\xEF\xBD\x9Apl", Road::driver},  // a full-width z is no ASCII letter
+      {std::string("zpl\0", 4), Road::driver},
   };
   for (const auto& c : cases) {
     Printing p;
     const auto out = p.print(payload({{"protocol", c.protocol}, {"rotate90", true}}));
     ASSERT_TRUE(out.ok) << "'" << c.protocol << "': " << out.text;
     ASSERT_EQ(p.calls(), 1u) << c.protocol;
-    EXPECT_EQ(road_taken(p, small_picture_text()), c.road) << "'" << c.protocol << "'";
+    EXPECT_EQ(road_taken(p), c.road) << "'" << c.protocol << "'";
   }
 }
 
 TEST(ProtocolPrint, RawRoadHandsOverTheJobAndTheLabelForm) {
   Printing p;
   ASSERT_TRUE(p.print(payload({{"protocol", "ZPL"}, {"printerName", "  Zebra  "}})).ok);
-  ASSERT_EQ(p.raw.sent.size(), 1u);
-  const auto& sent = p.raw.sent[0];
-  EXPECT_EQ(sent.printer_name, "  Zebra  ");  // unchanged
-  EXPECT_EQ(sent.document_name, "Label Designer Print");
-  EXPECT_EQ(sent.form.width_mm, 60.0);
-  EXPECT_EQ(sent.form.height_mm, 40.0);
-  EXPECT_TRUE(sent.form.landscape);  // wider than high
-  EXPECT_EQ(text_of(sent.data).substr(text_of(sent.data).size() - 3), "^XZ");
+  ASSERT_EQ(p.spooler.raw_jobs.size(), 1u);
+  EXPECT_EQ(p.spooler.opened, std::vector<std::string>{"  Zebra  "});  // unchanged
+  const auto& sent = p.raw();
+  EXPECT_EQ(sent.title, "Label Designer Print");
+  EXPECT_EQ(sent.setup.paper_width_tenths, 600);
+  EXPECT_EQ(sent.setup.paper_length_tenths, 400);
+  EXPECT_TRUE(sent.setup.landscape);  // wider than high
+  EXPECT_EQ(text_of(sent.bytes).substr(text_of(sent.bytes).size() - 3), "^XZ");
 
   const struct {
     double w, h;
@@ -272,23 +234,23 @@ TEST(ProtocolPrint, RawRoadHandsOverTheJobAndTheLabelForm) {
   for (const auto& f : forms) {
     Printing q;
     ASSERT_TRUE(q.print(payload({{"width", f.w}, {"height", f.h}, {"rotate90", f.rotate}})).ok);
-    ASSERT_EQ(q.raw.sent.size(), 1u);
-    EXPECT_EQ(q.raw.sent[0].form.landscape, f.landscape) << f.w << "x" << f.h << " " << f.rotate;
+    ASSERT_EQ(q.spooler.raw_jobs.size(), 1u);
+    EXPECT_EQ(q.raw().setup.landscape, f.landscape) << f.w << "x" << f.h << " " << f.rotate;
   }
 }
 
-TEST(ProtocolPrint, RawLayerFailureIsTheReplyUnchanged) {
+TEST(ProtocolPrint, RawLayerFailureIsTheReply) {
   Printing p;
-  p.raw.fail_with = "Failed to open printer 'NoSuchPrinter' (Error code: 0x709)";
   const auto out = p.print(payload({{"printerName", "NoSuchPrinter"}, {"protocol", "epl"}}));
   EXPECT_FALSE(out.ok);
   EXPECT_EQ(out.text, "Failed to open printer 'NoSuchPrinter' (Error code: 0x709)");
+  EXPECT_TRUE(p.spooler.raw_jobs.empty());
 
-  // An empty name is not judged here: it reaches the RAW layer.
+  // An empty name is not judged here: it reaches the spooler.
   Printing q;
   ASSERT_TRUE(q.print(payload({{"printerName", ""}, {"protocol", "cpcl"}})).ok);
-  ASSERT_EQ(q.raw.sent.size(), 1u);
-  EXPECT_EQ(q.raw.sent[0].printer_name, "");
+  ASSERT_EQ(q.spooler.raw_jobs.size(), 1u);
+  EXPECT_EQ(q.spooler.opened, std::vector<std::string>{""});
 }
 
 // --- the quarter turn --------------------------------------------------------------
@@ -299,11 +261,11 @@ TEST(ProtocolPrint, QuarterTurnReachesTheBuilderOnANonSquarePicture) {
   Printing p;
   const auto out = p.print(payload({{"imageData", testing::data_url(testing::make_png(recipe))}, {"rotate90", true}}));
   ASSERT_TRUE(out.ok) << out.text;
-  ASSERT_EQ(p.raw.sent.size(), 1u);
-  EXPECT_EQ(p.raw.sent[0].form.width_mm, 40.0);
-  EXPECT_EQ(p.raw.sent[0].form.height_mm, 60.0);
+  ASSERT_EQ(p.spooler.raw_jobs.size(), 1u);
+  EXPECT_EQ(p.raw().setup.paper_width_tenths, 400);
+  EXPECT_EQ(p.raw().setup.paper_length_tenths, 600);
 
-  const DecodedJob d = decode_job(Language::tspl, p.raw.sent[0].data);
+  const DecodedJob d = decode_job(Language::tspl, p.raw().bytes);
   ASSERT_EQ(d.error, "");
   EXPECT_EQ(d.lines.at(0), "SIZE 40.00 mm,60.00 mm");
   EXPECT_EQ(d.x, 40);  // OX = 5 mm
@@ -321,43 +283,30 @@ TEST(ProtocolPrint, QuarterTurnReachesTheBuilderOnANonSquarePicture) {
 }
 
 TEST(ProtocolPrint, QuarterTurnOnTheDriverRoads) {
+  // Direct (the driver road turns the picture) and fallback (the picture
+  // turned first, sent on as a new PNG, not turned again) print the same
+  // page: 40 x 60 mm, the offsets swapped, the picture turned once.
   const testing::PngRecipe recipe = distinct_png(6, 4);
   const std::string text = testing::data_url(testing::make_png(recipe));
-  {
-    // Direct: everything unswapped, the turn left to the driver layer.
+  for (const char* protocol : {"windows_printing", "other"}) {
     Printing p;
-    ASSERT_TRUE(p.print(payload({{"protocol", "windows_printing"}, {"rotate90", true}, {"imageData", text}})).ok);
-    ASSERT_EQ(p.driver.prints.size(), 1u);
-    const auto& r = p.driver.prints[0];
-    EXPECT_EQ(r.printer_name, "Label Printer");
-    EXPECT_EQ(r.picture_text, text);
-    EXPECT_EQ(r.source_dpi, std::optional<int32_t>(203));
-    EXPECT_EQ(r.label_width_mm, 60.0);
-    EXPECT_EQ(r.label_height_mm, 40.0);
-    EXPECT_EQ(r.offset_x_mm, 2.0);
-    EXPECT_EQ(r.offset_y_mm, 5.0);
-    EXPECT_EQ(r.quarter_turn, std::optional<bool>(true));
-  }
-  {
-    // Fallback: the turned picture as a new PNG data URL, swapped lengths, no second turn.
-    Printing p;
-    ASSERT_TRUE(p.print(payload({{"protocol", "other"}, {"rotate90", true}, {"imageData", text}})).ok);
-    ASSERT_EQ(p.driver.prints.size(), 1u);
-    const auto& r = p.driver.prints[0];
-    EXPECT_EQ(r.picture_text.rfind("data:image/png;base64,", 0), 0u);
-    EXPECT_EQ(r.label_width_mm, 40.0);
-    EXPECT_EQ(r.label_height_mm, 60.0);
-    EXPECT_EQ(r.offset_x_mm, 5.0);
-    EXPECT_EQ(r.offset_y_mm, 2.0);
-    EXPECT_EQ(r.quarter_turn, std::optional<bool>(false));
-    auto turned = decode_image_data(r.picture_text);
-    ASSERT_TRUE(turned) << turned.error();
-    ASSERT_EQ(turned.value().width, 4u);
-    ASSERT_EQ(turned.value().height, 6u);
-    EXPECT_EQ(turned.value().layout, PixelLayout::grey);
+    ASSERT_TRUE(p.print(payload({{"protocol", protocol}, {"rotate90", true}, {"imageData", text}})).ok) << protocol;
+    ASSERT_EQ(p.spooler.draws.size(), 1u) << protocol;
+    EXPECT_EQ(p.spooler.opened, std::vector<std::string>{"Label Printer"});
+    EXPECT_EQ(p.spooler.page_setups.at(0).paper_width_tenths, 400) << protocol;
+    EXPECT_EQ(p.spooler.page_setups.at(0).paper_length_tenths, 600) << protocol;
+    const auto& d = p.spooler.draws[0];
+    ASSERT_EQ(d.width, 4) << protocol;
+    ASSERT_EQ(d.height, 6) << protocol;
+    // At 300 dpi from 203: 6 x 9 dots, centred on 1200 x 600, moved 5 mm
+    // (59 dots) right and 2 mm (24 dots) down.
+    EXPECT_EQ(d.dest.x, 59 + (1200 - 6) / 2) << protocol;
+    EXPECT_EQ(d.dest.y, 24 + (600 - 9) / 2) << protocol;
+    EXPECT_EQ(d.dest.width, 6) << protocol;
+    EXPECT_EQ(d.dest.height, 9) << protocol;
     for (size_t ny = 0; ny < 6; ++ny)
       for (size_t nx = 0; nx < 4; ++nx)
-        EXPECT_EQ(turned.value().samples[ny * 4 + nx], recipe.samples[(3 - nx) * 6 + ny]) << nx << "," << ny;
+        EXPECT_EQ(d.pixels[(ny * 4 + nx) * 4], recipe.samples[(3 - nx) * 6 + ny]) << protocol << nx << "," << ny;
   }
 }
 
@@ -371,12 +320,12 @@ TEST(ProtocolPrint, NoTurnWhenRotateIsNullOrFalse) {
     ASSERT_TRUE(direct.print(to_direct).ok);
     ASSERT_TRUE(fallback.print(to_fallback).ok);
     ASSERT_TRUE(raw.print(payload(change)).ok);
-    EXPECT_EQ(direct.driver.prints.at(0).quarter_turn,
-              rotate.is_null() ? std::nullopt : std::optional<bool>(false));  // as it came
-    EXPECT_EQ(fallback.driver.prints.at(0).picture_text, small_picture_text());  // unchanged text
-    EXPECT_EQ(fallback.driver.prints.at(0).label_width_mm, 60.0);
-    EXPECT_EQ(fallback.driver.prints.at(0).quarter_turn, std::optional<bool>(false));
-    EXPECT_EQ(decode_job(Language::tspl, raw.raw.sent.at(0).data).lines.at(0), "SIZE 60.00 mm,40.00 mm");
+    for (const Printing* p : {&direct, &fallback}) {
+      ASSERT_EQ(p->spooler.draws.size(), 1u);
+      EXPECT_EQ(p->spooler.draws[0].width, 6);
+      EXPECT_EQ(p->spooler.page_setups.at(0).paper_width_tenths, 600);
+    }
+    EXPECT_EQ(decode_job(Language::tspl, raw.raw().bytes).lines.at(0), "SIZE 60.00 mm,40.00 mm");
   }
 }
 
@@ -398,13 +347,13 @@ TEST(ProtocolPrint, CopiesRepeatTheDriverPrintAndGoInsideTheJob) {
     Printing p;
     const auto out = p.print(payload({{"protocol", c.protocol}, {"copies", c.copies}}));
     ASSERT_TRUE(out.ok) << out.text;
-    EXPECT_EQ(p.driver.prints.size(), c.driver_prints) << c.protocol << " " << c.copies;
+    EXPECT_EQ(p.spooler.documents.size(), c.driver_prints) << c.protocol << " " << c.copies;
     if (c.copy_line) {
-      ASSERT_EQ(p.raw.sent.size(), 1u);
+      ASSERT_EQ(p.spooler.raw_jobs.size(), 1u);
       const Language l = std::string(c.protocol) == "ZPL" ? Language::zpl
                          : std::string(c.protocol) == "EPL" ? Language::epl
                                                             : Language::tspl;
-      const auto lines = decode_job(l, p.raw.sent[0].data).lines;
+      const auto lines = decode_job(l, p.raw().bytes).lines;
       EXPECT_NE(std::find(lines.begin(), lines.end(), c.copy_line), lines.end()) << c.protocol << " " << c.copies;
     }
   }
@@ -413,11 +362,12 @@ TEST(ProtocolPrint, CopiesRepeatTheDriverPrintAndGoInsideTheJob) {
 TEST(ProtocolPrint, AFailedCopyEndsTheLoop) {
   for (const char* protocol : {"windows_printing", "fallback"}) {
     Printing p;
-    p.driver.fail_on = 2;
+    p.spooler.failures["start_document"] = {{PrintFailureKind::kRefused, "", 0x506}, 2};
     const auto out = p.print(payload({{"protocol", protocol}, {"copies", 3}}));
     EXPECT_FALSE(out.ok);
-    EXPECT_EQ(out.text, "copy 2 failed");
-    EXPECT_EQ(p.driver.prints.size(), 2u) << protocol;  // the third is not tried
+    EXPECT_EQ(out.text, "Failed to start print job (Error: 0x506)");
+    EXPECT_EQ(p.spooler.documents.size(), 2u) << protocol;  // the third is not tried
+    EXPECT_EQ(p.spooler.draws.size(), 1u) << protocol;
   }
 }
 
@@ -431,27 +381,25 @@ TEST(ProtocolPrint, BadPicturesByRoad) {
   const struct {
     std::string image;
     std::string protocol;
-    std::string error;  // empty: printed
-    size_t calls;
+    std::string error;
   } cases[] = {
-      {no_comma, "ZPL", "Invalid base64 image data", 0},
-      {no_comma, "other", "Invalid base64 image data", 0},
-      {no_comma, "windows_printing", "", 1},  // the direct road leaves the picture to the driver layer
-      {"data:image/png;base64,!!!!", "EPL", "Base64 Decode Error: Invalid byte 33, offset 0.", 0},
-      {"data:image/png;base64,!!!!", "", "Base64 Decode Error: Invalid byte 33, offset 0.", 0},
-      {not_png, "CPCL", "Image Load Error: The image format could not be determined", 0},
-      {not_png, "zpl ", "Image Load Error: The image format could not be determined", 0},
-      {zero_wide, "TSPL", "Image Load Error: Format error decoding PNG: Invalid IHDR data", 0},
-      {huge, "EPL", "Image Load Error: Memory limit exceeded: a 100000 x 100000 picture needs more than 536870912 bytes", 0},
+      {no_comma, "ZPL", "Invalid base64 image data"},
+      {no_comma, "other", "Invalid base64 image data"},
+      {no_comma, "windows_printing", "Invalid base64 image data"},  // judged by the driver road itself
+      {"data:image/png;base64,!!!!", "EPL", "Base64 Decode Error: Invalid byte 33, offset 0."},
+      {"data:image/png;base64,!!!!", "", "Base64 Decode Error: Invalid byte 33, offset 0."},
+      {not_png, "CPCL", "Image Load Error: The image format could not be determined"},
+      {not_png, "zpl ", "Image Load Error: The image format could not be determined"},
+      {not_png, "macos_printing", "Image Load Error: The image format could not be determined"},
+      {zero_wide, "TSPL", "Image Load Error: Format error decoding PNG: Invalid IHDR data"},
+      {huge, "EPL", "Image Load Error: Memory limit exceeded: a 100000 x 100000 picture needs more than 536870912 bytes"},
   };
   for (const auto& c : cases) {
     Printing p;
     const auto out = p.print(payload({{"imageData", c.image}, {"protocol", c.protocol}}));
-    EXPECT_EQ(out.ok, c.error.empty()) << c.protocol << ": " << out.text;
-    if (!c.error.empty()) {
-      EXPECT_EQ(out.text, c.error) << c.protocol;
-    }
-    EXPECT_EQ(p.calls(), c.calls) << c.protocol;
+    EXPECT_FALSE(out.ok) << c.protocol;
+    EXPECT_EQ(out.text, c.error) << c.protocol;
+    EXPECT_TRUE(p.spooler.calls().empty()) << c.protocol;  // nothing reaches the spooler
   }
 }
 
@@ -480,10 +428,10 @@ TEST(ProtocolPrint, WithoutAPrinterLayerTheReplySaysSo) {
 
 TEST(ProtocolPrint, NanAndNegativeValuesAreHandedOnNotRefused) {
   // JSON cannot carry NaN; the command body takes it from other callers.
-  RecordingRawJobs raw;
-  RecordingDriver driver;
+  FakeSpooler spooler;
+  spooler.printers = {"Label Printer"};
   Runtime runtime{1, 1};
-  PlatformServices services{.raw_jobs = &raw, .driver_printer = &driver};
+  PlatformServices services{.spooler = &spooler, .page_printers = &spooler};
   ProtocolPrintPayload p;
   p.printerName = "Label Printer";
   p.imageData = small_picture_text();
@@ -496,17 +444,21 @@ TEST(ProtocolPrint, NanAndNegativeValuesAreHandedOnNotRefused) {
   p.printDepth = -1;
   p.protocol = "epl";
   ASSERT_TRUE(run_protocol_print(p, services, runtime));
-  ASSERT_EQ(raw.sent.size(), 1u);
-  EXPECT_FALSE(raw.sent[0].form.landscape);
-  const auto lines = decode_job(Language::epl, raw.sent[0].data).lines;
+  ASSERT_EQ(spooler.raw_jobs.size(), 1u);
+  EXPECT_FALSE(spooler.raw_jobs[0].setup.landscape);
+  const auto lines = decode_job(Language::epl, spooler.raw_jobs[0].bytes).lines;
   EXPECT_EQ(lines, (std::vector<std::string>{"N", "q1", "Q1,24", "D2", "GW0,0,1,4,", "P1"}));
 
+  // A source resolution of 0 or below is the printer's: the picture is drawn
+  // at its own size; the lengths get the 1 mm floor.
   p.protocol = "windows_printing";
   p.dpi = -300;
   ASSERT_TRUE(run_protocol_print(p, services, runtime));
-  ASSERT_EQ(driver.prints.size(), 1u);
-  EXPECT_EQ(driver.prints[0].source_dpi, std::optional<int32_t>(-300));
-  EXPECT_EQ(driver.prints[0].label_height_mm, -40.0);
+  ASSERT_EQ(spooler.draws.size(), 1u);
+  EXPECT_EQ(spooler.draws[0].dest.width, 6);
+  EXPECT_EQ(spooler.draws[0].dest.height, 4);
+  EXPECT_EQ(spooler.page_setups.at(0).paper_width_tenths, 10);
+  EXPECT_EQ(spooler.page_setups.at(0).paper_length_tenths, 10);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "platform/cups/cairo_device_context.h"
+#include "platform/cups/cairo_page_printer.h"
 #include "platform/cups/queue_listing_cups.h"
 #include "platform/cups/queue_names_cups.h"
 #include "platform/cups/spooler_cups.h"
@@ -255,11 +255,11 @@ TEST(CupsQueueListing, SchedulerThatNeverAnswers) {
   CupsQueueNameListing names(bound);
   EXPECT_FALSE(names.list_queue_names());
 
-  // The print roads: the spooler's printer and the driver's device context.
+  // The print roads: the spooler's queue and the driver road's page printer.
   CupsSpooler printers(FormRegistry("/nonexistent/paper-forms"), bound);
-  EXPECT_EQ(printers.open_printer("Label"), nullptr);
-  CairoDeviceContextFactory contexts(bound);
-  EXPECT_EQ(contexts.create_dc("Label", LabelConfig{}), nullptr);
+  EXPECT_FALSE(printers.open_queue("Label").ok());
+  CairoPagePrinters page_printers(bound);
+  EXPECT_FALSE(page_printers.open_page_printer("Label", PageSetup{}).ok());
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
 

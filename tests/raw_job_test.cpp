@@ -13,9 +13,10 @@ namespace {
 
 using testing::FakeSpooler;
 using Calls = std::vector<std::string>;
+using Faults = std::map<std::string, FakeSpooler::Fault, std::less<>>;
 
-const Calls kFormSteps = {"OpenPrinter", "AddForm", "DocumentProperties(0)", "DocumentProperties(2)",
-                          "DocumentProperties(10)", "SetPrinter(9)"};
+const Calls kFormSteps = {"open_queue", "add_paper_form", "user_page_setup", "check_page_setup",
+                          "save_user_default"};
 
 // The form steps followed by the given calls.
 Calls after_form(const Calls& rest) {
@@ -24,10 +25,16 @@ Calls after_form(const Calls& rest) {
   return all;
 }
 
+const Calls kSent = after_form({"start_raw_job", "send", "finish_raw_job", "close_queue"});
+
+FakeSpooler::Fault fails(PrintFailureKind kind, const std::string& cause = "", int ipp_status = 0) {
+  return FakeSpooler::Fault{{kind, cause, ipp_status}};
+}
+
 struct RawCase {
   const char* name;
-  std::map<std::string, uint32_t, std::less<>> failures;
-  std::optional<uint32_t> short_write;
+  Faults failures;
+  std::optional<size_t> short_send;
   const char* text;  // nullptr: success
   Calls calls;
 };
@@ -38,7 +45,7 @@ TEST_P(RawJobFailures, TextAndCleanUp) {
   const RawCase& c = GetParam();
   FakeSpooler spooler;
   spooler.failures = c.failures;
-  spooler.short_write = c.short_write;
+  spooler.short_send = c.short_send;
   const std::vector<uint8_t> data(1200, 0x5A);
   const RawJob job{"Label", kRawJobDocumentName, data, LabelForm{50, 30, false}};
 
@@ -55,46 +62,36 @@ TEST_P(RawJobFailures, TextAndCleanUp) {
 INSTANTIATE_TEST_SUITE_P(
     Table, RawJobFailures,
     ::testing::Values(
-        RawCase{"success", {}, {}, nullptr,
-                after_form({"ResetPrinter", "StartDocPrinter", "StartPagePrinter", "WritePrinter", "EndPagePrinter",
-                            "EndDocPrinter", "ClosePrinter"})},
-        RawCase{"open", {{"OpenPrinter", 1801}}, {}, "Failed to open printer 'Label' (Error code: 0x709)",
-                {"OpenPrinter"}},
-        RawCase{"size_query", {{"DocumentProperties(0)", 13}}, {}, "Failed to query DEVMODE size",
-                {"OpenPrinter", "AddForm", "DocumentProperties(0)", "ClosePrinter"}},
-        RawCase{"default_config", {{"DocumentProperties(2)", 13}}, {}, "Failed to get default DEVMODE",
-                {"OpenPrinter", "AddForm", "DocumentProperties(0)", "DocumentProperties(2)", "ClosePrinter"}},
-        RawCase{"driver_rejects", {{"DocumentProperties(10)", 87}}, {}, "Driver rejected custom form in DEVMODE",
-                {"OpenPrinter", "AddForm", "DocumentProperties(0)", "DocumentProperties(2)", "DocumentProperties(10)",
-                 "ClosePrinter"}},
-        RawCase{"start_doc", {{"StartDocPrinter", 5}}, {}, "Failed to start print job (Error code: 0x5)",
-                after_form({"ResetPrinter", "StartDocPrinter", "ClosePrinter"})},
-        RawCase{"start_page", {{"StartPagePrinter", 1722}}, {}, "Failed to start print page (Error code: 0x6BA)",
-                after_form({"ResetPrinter", "StartDocPrinter", "StartPagePrinter", "EndDocPrinter", "ClosePrinter"})},
-        RawCase{"write", {{"WritePrinter", 0x506}}, {}, "Failed to write to printer (Error code: 0x506)",
-                after_form({"ResetPrinter", "StartDocPrinter", "StartPagePrinter", "WritePrinter", "EndPagePrinter",
-                            "EndDocPrinter", "ClosePrinter"})},
-        RawCase{"short_write", {}, 1000u, "Incomplete data write: Expected 1200 bytes, actually wrote 1000 bytes",
-                after_form({"ResetPrinter", "StartDocPrinter", "StartPagePrinter", "WritePrinter", "EndPagePrinter",
-                            "EndDocPrinter", "ClosePrinter"})},
-        // A short write is reported even when the page also failed to end.
-        RawCase{"short_write_and_end_page", {{"EndPagePrinter", 31}}, 1000u,
-                "Incomplete data write: Expected 1200 bytes, actually wrote 1000 bytes",
-                after_form({"ResetPrinter", "StartDocPrinter", "StartPagePrinter", "WritePrinter", "EndPagePrinter",
-                            "EndDocPrinter", "ClosePrinter"})},
-        RawCase{"end_page", {{"EndPagePrinter", 31}}, {}, "Failed to end print page (Error code: 0x1F)",
-                after_form({"ResetPrinter", "StartDocPrinter", "StartPagePrinter", "WritePrinter", "EndPagePrinter",
-                            "EndDocPrinter", "ClosePrinter"})},
-        RawCase{"end_doc", {{"EndDocPrinter", 0xABCDEF01}}, {}, "Failed to end print job (Error code: 0xABCDEF01)",
-                after_form({"ResetPrinter", "StartDocPrinter", "StartPagePrinter", "WritePrinter", "EndPagePrinter",
-                            "EndDocPrinter", "ClosePrinter"})},
+        RawCase{"success", {}, {}, nullptr, kSent},
+        RawCase{"open", {{"open_queue", fails(PrintFailureKind::kNoSuchQueue)}}, {},
+                "Failed to open printer 'Label' (Error code: 0x709)", {"open_queue"}},
+        RawCase{"open_with_cause", {{"open_queue", fails(PrintFailureKind::kUnreachable, "cannot reach it")}}, {},
+                "Failed to open printer 'Label': cannot reach it", {"open_queue"}},
+        RawCase{"queue_setup", {{"user_page_setup", fails(PrintFailureKind::kUnreachable)}}, {},
+                "Failed to query DEVMODE size", {"open_queue", "add_paper_form", "user_page_setup", "close_queue"}},
+        RawCase{"paper_refused", {{"check_page_setup", fails(PrintFailureKind::kUnsupported)}}, {},
+                "Driver rejected custom form in DEVMODE",
+                {"open_queue", "add_paper_form", "user_page_setup", "check_page_setup", "close_queue"}},
+        RawCase{"start_job", {{"start_raw_job", fails(PrintFailureKind::kDenied)}}, {},
+                "Failed to start print job (Error code: 0x5)", after_form({"start_raw_job", "close_queue"})},
+        RawCase{"start_job_refused", {{"start_raw_job", fails(PrintFailureKind::kRefused, "", 0x506)}}, {},
+                "Failed to start print job (Error code: 0x506)", after_form({"start_raw_job", "close_queue"})},
+        RawCase{"send", {{"send", fails(PrintFailureKind::kUnreachable)}}, {},
+                "Failed to write to printer (Error code: 0x6BA)", kSent},
+        RawCase{"short_send", {}, 1000u, "Incomplete data write: Expected 1200 bytes, actually wrote 1000 bytes",
+                kSent},
+        // A short send is reported even when the job also failed to finish.
+        RawCase{"short_send_and_finish", {{"finish_raw_job", fails(PrintFailureKind::kJobEnded)}}, 1000u,
+                "Incomplete data write: Expected 1200 bytes, actually wrote 1000 bytes", kSent},
+        RawCase{"finish", {{"finish_raw_job", fails(PrintFailureKind::kJobEnded)}}, {},
+                "Failed to end print job (Error code: 0x3F)", kSent},
+        RawCase{"finish_with_cause",
+                {{"finish_raw_job", fails(PrintFailureKind::kJobEnded, "the job was aborted: out of labels")}}, {},
+                "Failed to end print job: the job was aborted: out of labels", kSent},
         // Refusals that stop nothing.
-        RawCase{"form_refused", {{"AddForm", 5}}, {}, nullptr,
-                after_form({"ResetPrinter", "StartDocPrinter", "StartPagePrinter", "WritePrinter", "EndPagePrinter",
-                            "EndDocPrinter", "ClosePrinter"})},
-        RawCase{"user_default_refused", {{"SetPrinter(9)", 5}, {"ResetPrinter", 5}}, {}, nullptr,
-                after_form({"ResetPrinter", "StartDocPrinter", "StartPagePrinter", "WritePrinter", "EndPagePrinter",
-                            "EndDocPrinter", "ClosePrinter"})}),
+        RawCase{"form_refused", {{"add_paper_form", fails(PrintFailureKind::kDenied)}}, {}, nullptr, kSent},
+        RawCase{"user_default_refused", {{"save_user_default", fails(PrintFailureKind::kDenied)}}, {}, nullptr,
+                kSent}),
     [](const ::testing::TestParamInfo<RawCase>& info) { return std::string(info.param.name); });
 
 TEST(RawJob, UnknownPrinterNamesItExactly) {
@@ -104,26 +101,29 @@ TEST(RawJob, UnknownPrinterNamesItExactly) {
     const Status st = send_raw_job(spooler, RawJob{name, kRawJobDocumentName, data, LabelForm{50, 30, false}});
     ASSERT_FALSE(st.ok());
     EXPECT_EQ(st.error(), "Failed to open printer '" + std::string(name) + "' (Error code: 0x709)");
+    EXPECT_TRUE(spooler.raw_jobs.empty());
   }
 }
 
-TEST(RawJob, SendsTheBytesWholeUnderTheLabelConfiguration) {
+TEST(RawJob, SendsTheBytesWholeUnderTheLabelPageSetup) {
   FakeSpooler spooler;
   std::vector<uint8_t> data;
   for (int i = 0; i < 512; ++i) data.push_back(static_cast<uint8_t>(i));  // binary, NULs included
-  ASSERT_TRUE(send_raw_job(spooler, RawJob{"Label", kRawJobDocumentName, data, LabelForm{100, 50, true}}).ok());
+  RawJob job{"Label", kRawJobDocumentName, data, LabelForm{100, 50, true}};
+  job.language = "zpl";
+  ASSERT_TRUE(send_raw_job(spooler, job).ok());
 
-  EXPECT_EQ(spooler.written, data);
-  ASSERT_EQ(spooler.documents.size(), 1u);
-  EXPECT_EQ(spooler.documents[0].doc_name, "Label Designer Print");
-  EXPECT_EQ(spooler.documents[0].datatype, "RAW");
-  // The job's default and the user's default are both the label configuration.
-  ASSERT_EQ(spooler.job_defaults.size(), 1u);
+  ASSERT_EQ(spooler.raw_jobs.size(), 1u);
+  const auto& sent = spooler.raw_jobs[0];
+  EXPECT_EQ(sent.bytes, data);
+  EXPECT_EQ(sent.title, "Label Designer Print");
+  EXPECT_EQ(sent.language, "zpl");
+  // The job's setup and the user's default are both the label's page setup.
   ASSERT_EQ(spooler.user_defaults.size(), 1u);
-  EXPECT_EQ(spooler.job_defaults[0].orientation, LabelConfig::kLandscape);
-  EXPECT_EQ(spooler.job_defaults[0].paper_width, 1000);
-  EXPECT_EQ(spooler.job_defaults[0].paper_length, 500);
-  EXPECT_EQ(spooler.user_defaults[0].form_name, "AddressLabel_100x50mm");
+  EXPECT_TRUE(sent.setup.landscape);
+  EXPECT_EQ(sent.setup.paper_width_tenths, 1000);
+  EXPECT_EQ(sent.setup.paper_length_tenths, 500);
+  EXPECT_EQ(spooler.user_defaults[0].paper_name, "AddressLabel_100x50mm");
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 #include "commands/app_handle.h"
 #include "commands/dispatch.h"
-#include "platform/linux_platform.h"
+#include "app/linux_platform.h"
 #include "base/runtime.h"
 #include "commands/setup_state.h"
 

@@ -24,7 +24,7 @@ std::string trim_printer_name(std::string_view name) {
   return std::string(trim_white_space(name));
 }
 
-Status print_image_system(Runtime& runtime, Spooler& spooler, DeviceContextFactory& device_contexts,
+Status print_image_system(Runtime& runtime, Spooler& spooler, PagePrinters& page_printers,
                           const DriverPrintRequest& request) {
   std::string printer_name = trim_printer_name(request.printer_name);
   if (printer_name.empty()) return Error{"Printer name is empty"};
@@ -44,10 +44,10 @@ Status print_image_system(Runtime& runtime, Spooler& spooler, DeviceContextFacto
   // The device work blocks: it runs on the blocking pool while this task waits.
   const uint64_t task_id = next_task_id.fetch_add(1);
   std::future<Status> done = runtime.run_blocking(
-      [&spooler, &device_contexts, printer_name = std::move(printer_name), picture = std::move(picture), width_mm,
+      [&spooler, &page_printers, printer_name = std::move(printer_name), picture = std::move(picture), width_mm,
        height_mm, offset_x_mm, offset_y_mm, dpi = request.source_dpi] {
-        return print_image_gdi(spooler, device_contexts, printer_name, picture, width_mm, height_mm, offset_x_mm,
-                               offset_y_mm, dpi);
+        return print_picture_pages(spooler, page_printers, printer_name, picture, width_mm, height_mm,
+                                   offset_x_mm, offset_y_mm, dpi);
       });
   try {
     return done.get();

@@ -1,39 +1,58 @@
-// The entry of the system print road: checks and decodes the request, turns
-// the picture when asked, and runs the driver raster print on the run
-// time's blocking pool.
+// The system print road: printing one copy of a rendered label picture
+// through the printer's own driver, on a custom paper form of the label's
+// size (document name "Address Label Print").
+//
+// What the road does with one request, in order:
+//   1. printer name: trailing NUL characters removed, then white space
+//      trimmed at both ends; empty fails with "Printer name is empty"
+//      before anything else is looked at;
+//   2. picture text to picture: the rules of picture.h (decode_image_data),
+//      with its texts ("Invalid base64 image data", "Base64 Decode Error: ...",
+//      "Image Load Error: ...");
+//   3. quarter turn true: turn the picture clockwise (turn_quarter_clockwise)
+//      and swap width with height and offset X with offset Y;
+//   4. the device work on the run time's blocking pool, waited for: open the
+//      printer, the label form step in portrait, a page drawn at
+//      round(pixels x printer dpi / source dpi), centred in the printable
+//      area and moved by the offsets (print_picture_pages, driver_print.h;
+//      its texts are in print_replies.h: "Failed to open printer (Error:
+//      0x{code})", ...).
+// Nothing is printed unless steps 1 to 3 succeed.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "platform/driver_printer.h"
-#include "platform/device_context.h"
-#include "platform/spooler.h"
 #include "base/result.h"
 #include "base/runtime.h"
+#include "platform/page_printer.h"
+#include "platform/spooler.h"
 
 namespace vorpin {
+
+// One copy to print. Values are passed as the caller has them; the road
+// judges them.
+struct DriverPrintRequest {
+  std::string printer_name;
+  std::string picture_text;            // a data URL such as "data:image/png;base64,..."
+  std::optional<int32_t> source_dpi;   // dpi the picture was rendered at; none, 0 or below: the printer's
+  double label_width_mm = 0;
+  double label_height_mm = 0;
+  double offset_x_mm = 0;              // shift right from the centred place
+  double offset_y_mm = 0;              // shift down from the centred place
+  std::optional<bool> quarter_turn;    // true: turn clockwise and swap the lengths
+};
 
 // A printer name with trailing NULs removed and Unicode white space trimmed
 // at both ends.
 std::string trim_printer_name(std::string_view name);
 
-// Prints one copy (see platform/driver_printer.h for the order and texts).
-Status print_image_system(Runtime& runtime, Spooler& spooler, DeviceContextFactory& device_contexts,
-                          const DriverPrintRequest& request);
-
-// The driver printer over a spooler and a device-context factory.
-class SpoolerDriverPrinter final : public DriverPrinter {
- public:
-  SpoolerDriverPrinter(Spooler& spooler, DeviceContextFactory& device_contexts)
-      : spooler_(spooler), device_contexts_(device_contexts) {}
-  Status print_image_system(Runtime& runtime, const DriverPrintRequest& request) override {
-    return vorpin::print_image_system(runtime, spooler_, device_contexts_, request);
-  }
-
- private:
-  Spooler& spooler_;
-  DeviceContextFactory& device_contexts_;
-};
+// Prints one copy; returns when the page has been handed to the spooler or
+// the first failure's text. The device work runs on `runtime`'s blocking
+// pool while the caller waits. Safe to call from several threads.
+[[nodiscard]] Status print_image_system(Runtime& runtime, Spooler& spooler, PagePrinters& page_printers,
+                                        const DriverPrintRequest& request);
 
 }  // namespace vorpin

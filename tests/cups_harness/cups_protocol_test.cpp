@@ -9,7 +9,7 @@
 
 #include "cups_test_support.h"
 #include "printing/picture.h"
-#include "platform/linux_platform.h"
+#include "app/linux_platform.h"
 #include "printing/protocol/label_jobs.h"
 
 namespace vorpin {

@@ -1,6 +1,6 @@
-// The CUPS spooler on the private scheduler: opening by name, the label
-// configuration and the queue's custom size range, the user's lpoptions,
-// and RAW jobs that reach the capture listener byte for byte.
+// The CUPS spooler on the private scheduler: opening by name, the label's
+// page setup and the queue's custom size range, the user's lpoptions, and
+// RAW jobs that reach the capture listener byte for byte.
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -47,11 +47,12 @@ class CupsSpoolerTest : public CupsHarnessTest {
   std::unique_ptr<CupsSpooler> spooler_;
 };
 
-TEST_F(CupsSpoolerTest, UnknownOrBlankQueueIsCode1801) {
+TEST_F(CupsSpoolerTest, UnknownOrBlankQueueIsNoSuchQueue) {
   for (const char* name : {"NoSuchPrinter", "", "vorpin-raw/instance", "../vorpin-raw"}) {
-    set_last_error(0);
-    EXPECT_EQ(spooler_->open_printer(name), nullptr) << name;
-    EXPECT_EQ(last_error(), 1801u) << name;
+    auto queue = spooler_->open_queue(name);
+    ASSERT_FALSE(queue) << name;
+    EXPECT_EQ(queue.failure().kind, PrintFailureKind::kNoSuchQueue) << name;
+    EXPECT_EQ(queue.failure().cause, "no such print queue") << name;
   }
   const std::vector<uint8_t> data{'x'};
   const Status st = send(RawJob{"NoSuchPrinter", kRawJobDocumentName, data, {50, 30, false}});
@@ -121,13 +122,13 @@ TEST_F(CupsSpoolerTest, DocumentLeftOpenIsCancelled) {
   const int last = last_job_id(raw_queue());
   const auto before = testing::capture_files(raw_capture());
   on_new_thread([&] {
-    std::unique_ptr<PrinterHandle> printer = spooler_->open_printer(raw_queue());
-    EXPECT_NE(printer, nullptr);
-    if (!printer) return 0;
-    EXPECT_TRUE(printer->start_doc(RawDocInfo{kRawJobDocumentName, "RAW"}));
-    EXPECT_TRUE(printer->start_page());
-    uint32_t written = 0;
-    EXPECT_TRUE(printer->write(binary_job(), written));
+    auto queue = spooler_->open_queue(raw_queue());
+    EXPECT_TRUE(queue);
+    if (!queue) return 0;
+    auto job = queue.value()->start_raw_job(kRawJobDocumentName, "", PageSetup{});
+    EXPECT_TRUE(job);
+    if (!job) return 0;
+    EXPECT_TRUE(job.value()->send(binary_job()).ok());
     return 0;
   });
   std::vector<testing::JobInfo> jobs;
@@ -160,25 +161,24 @@ TEST_F(CupsSpoolerTest, SizeOutsideTheDriversRangeIsRefusedBeforeAnyJob) {
   EXPECT_EQ(user_options(label_queue()).at("media"), "Custom.203.2x12.7mm");
 }
 
-TEST_F(CupsSpoolerTest, DefaultConfigurationComesFromTheQueueAndTheUser) {
-  // The label queue's default configuration for this user; nullopt on failure.
+TEST_F(CupsSpoolerTest, UserPageSetupComesFromTheQueueAndTheUser) {
+  // The label queue's page setup for this user; nullopt on failure.
   auto defaults = [&] {
-    return on_new_thread([&]() -> std::optional<LabelConfig> {
-      auto printer = spooler_->open_printer(label_queue());
-      LabelConfig config;
-      if (!printer || printer->configuration_size() <= 0 || printer->default_configuration(config) < 0) {
-        return std::nullopt;
-      }
-      return config;
+    return on_new_thread([&]() -> std::optional<PageSetup> {
+      auto queue = spooler_->open_queue(label_queue());
+      if (!queue) return std::nullopt;
+      auto setup = queue.value()->user_page_setup();
+      if (!setup) return std::nullopt;
+      return setup.value();
     });
   };
   auto config = defaults();
   ASSERT_TRUE(config);
-  EXPECT_EQ(config->print_quality, 203);
-  EXPECT_EQ(config->y_resolution, 203);
-  EXPECT_EQ(config->paper_width, 1016);  // the driver's default 4 x 5 in label
-  EXPECT_EQ(config->paper_length, 1270);
-  EXPECT_EQ(config->orientation, LabelConfig::kPortrait);
+  EXPECT_EQ(config->dpi_x, 203);
+  EXPECT_EQ(config->dpi_y, 203);
+  EXPECT_EQ(config->paper_width_tenths, 1016);  // the driver's default 4 x 5 in label
+  EXPECT_EQ(config->paper_length_tenths, 1270);
+  EXPECT_FALSE(config->landscape);
 
   ASSERT_EQ(run_program({"lpoptions", "-p", label_queue(), "-o", "printer-resolution=300dpi", "-o",
                          "media=Custom.50x30mm", "-o", "orientation-requested=4"})
@@ -186,10 +186,23 @@ TEST_F(CupsSpoolerTest, DefaultConfigurationComesFromTheQueueAndTheUser) {
             0);
   config = defaults();
   ASSERT_TRUE(config);
-  EXPECT_EQ(config->print_quality, 300);
-  EXPECT_EQ(config->paper_width, 500);
-  EXPECT_EQ(config->paper_length, 300);
-  EXPECT_EQ(config->orientation, LabelConfig::kLandscape);
+  EXPECT_EQ(config->dpi_x, 300);
+  EXPECT_EQ(config->paper_width_tenths, 500);
+  EXPECT_EQ(config->paper_length_tenths, 300);
+  EXPECT_EQ(config->paper_name, "Custom.50x30mm");
+  EXPECT_TRUE(config->landscape);
+
+  // The queue's own resolution is not the user's.
+  const auto resolution = on_new_thread([&]() -> std::optional<Resolution> {
+    auto queue = spooler_->open_queue(label_queue());
+    if (!queue) return std::nullopt;
+    auto r = queue.value()->resolution();
+    if (!r) return std::nullopt;
+    return r.value();
+  });
+  ASSERT_TRUE(resolution);
+  EXPECT_EQ(resolution->x, 203);
+  EXPECT_EQ(resolution->y, 203);
 }
 
 // Two label prints at once, to two queues with different papers, a few

@@ -1,4 +1,4 @@
-// What the spooler and the device context share of libcups.
+// What the spooler and the page printer share of libcups.
 #include "platform/cups/cups_client.h"
 
 #include <algorithm>
@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include "platform/cups/cups_connect.h"
-#include "platform/spooler.h"
 
 namespace vorpin::cups {
 
@@ -61,42 +60,53 @@ CupsOptions::CupsOptions(const OptionList& options) {
   }
 }
 
-uint32_t error_code_for(ipp_status_t status) {
+namespace {
+
+// What kind of failure a request's status is.
+PrintFailureKind failure_kind(ipp_status_t status) {
   switch (status) {
     case IPP_STATUS_ERROR_NOT_FOUND:
-      return spooler_error::kInvalidPrinterName;
+      return PrintFailureKind::kNoSuchQueue;
     case IPP_STATUS_ERROR_FORBIDDEN:
     case IPP_STATUS_ERROR_NOT_AUTHENTICATED:
     case IPP_STATUS_ERROR_NOT_AUTHORIZED:
     case IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED:
-      return spooler_error::kAccessDenied;
+      return PrintFailureKind::kDenied;
     case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
-      return spooler_error::kServerUnavailable;
+      return PrintFailureKind::kUnreachable;
     default:
       // A request that failed without a status of its own still fails.
-      if (status < IPP_STATUS_REDIRECTION_OTHER_SITE) return spooler_error::kServerUnavailable;
-      return static_cast<uint32_t>(status);
+      if (status < IPP_STATUS_REDIRECTION_OTHER_SITE) return PrintFailureKind::kUnreachable;
+      return PrintFailureKind::kRefused;
   }
 }
 
-std::string request_cause(ipp_status_t status) {
+}  // namespace
+
+uint32_t error_code_for(ipp_status_t status) {
+  switch (failure_kind(status)) {
+    case PrintFailureKind::kNoSuchQueue: return 1801;
+    case PrintFailureKind::kDenied: return 5;
+    case PrintFailureKind::kUnreachable: return 1722;
+    default: return static_cast<uint32_t>(status);
+  }
+}
+
+PrintFailure request_failure(ipp_status_t status) {
   const char* said = cupsLastErrorString();
   const std::string message = said && *said ? said : ippErrorString(status);
-  const uint32_t code = error_code_for(status);
-  if (code == spooler_error::kServerUnavailable) return unreachable_cause(message);
-  if (code == spooler_error::kInvalidPrinterName) return kNoSuchQueue;
-  return "the print scheduler answers: " + message;
+  const PrintFailureKind kind = failure_kind(status);
+  if (kind == PrintFailureKind::kUnreachable) return {kind, unreachable_cause(message)};
+  if (kind == PrintFailureKind::kNoSuchQueue) return {kind, kNoSuchQueue};
+  return {kind, "the print scheduler answers: " + message, kind == PrintFailureKind::kRefused ? static_cast<int>(status) : 0};
 }
 
-void set_error_from_last_request() {
-  const ipp_status_t status = cupsLastError();
-  set_last_error(error_code_for(status), request_cause(status));
-}
+PrintFailure last_request_failure() { return request_failure(cupsLastError()); }
 
-HttpPtr connect_scheduler(std::chrono::milliseconds timeout) {
+PrintResult<HttpPtr> connect_scheduler(std::chrono::milliseconds timeout) {
   std::string why;
   HttpPtr http = connect_bounded(timeout, &why);
-  if (!http) set_last_error(spooler_error::kServerUnavailable, why);
+  if (!http) return PrintFailure{PrintFailureKind::kUnreachable, why};
   return http;
 }
 
@@ -105,13 +115,10 @@ std::mutex& lpoptions_mutex() {
   return mutex;
 }
 
-DestPtr resolve_destination(http_t* http, std::string_view name) {
+PrintResult<DestPtr> resolve_destination(http_t* http, std::string_view name) {
   const std::string wanted(name.substr(0, name.find('\0')));
   // An empty name would ask libcups for the default printer.
-  if (wanted.empty()) {
-    set_last_error(spooler_error::kInvalidPrinterName, kNoSuchQueue);
-    return nullptr;
-  }
+  if (wanted.empty()) return PrintFailure{PrintFailureKind::kNoSuchQueue, kNoSuchQueue};
   // The scheduler's list with the user's lpoptions merged in: unlike
   // cupsGetNamedDest, whose fallbacks wait on connections of their own,
   // every wait of cupsGetDests2 is on `http` and keeps its bound.
@@ -131,12 +138,8 @@ DestPtr resolve_destination(http_t* http, std::string_view name) {
   if (!dest) {
     // No such queue, unless the scheduler could not be asked at all.
     const bool asked = count > 0 || status < IPP_STATUS_REDIRECTION_OTHER_SITE || status == IPP_STATUS_ERROR_NOT_FOUND;
-    if (asked) {
-      set_last_error(spooler_error::kInvalidPrinterName, kNoSuchQueue);
-    } else {
-      set_last_error(error_code_for(status), request_cause(status));
-    }
-    return nullptr;
+    if (asked) return PrintFailure{PrintFailureKind::kNoSuchQueue, kNoSuchQueue};
+    return request_failure(status);
   }
   return dest;
 }
@@ -157,13 +160,10 @@ ipp_t* printer_attributes_request(const std::string& uri, std::span<const char* 
   return request;
 }
 
-std::optional<QueueFacts> query_queue(http_t* http, const cups_dest_t& dest) {
+PrintResult<QueueFacts> query_queue(http_t* http, const cups_dest_t& dest) {
   ipp_t* request = printer_attributes_request(printer_uri(dest), kQueueAttributes);
   IppPtr response(cupsDoRequest(http, request, "/"));  // frees the request
-  if (!response || cupsLastError() >= IPP_STATUS_REDIRECTION_OTHER_SITE) {
-    set_error_from_last_request();
-    return std::nullopt;
-  }
+  if (!response || cupsLastError() >= IPP_STATUS_REDIRECTION_OTHER_SITE) return last_request_failure();
 
   QueueFacts facts;
   if (ipp_attribute_t* sizes = ippFindAttribute(response.get(), "media-size-supported", IPP_TAG_BEGIN_COLLECTION)) {
@@ -322,20 +322,16 @@ std::optional<std::pair<int32_t, int32_t>> parse_resolution(std::string_view tex
   return std::nullopt;
 }
 
-std::unique_ptr<Job> Job::start(http_t* http, const cups_dest_t& dest, const std::string& title, const char* format,
-                                const OptionList& options, std::chrono::milliseconds timeout) {
+PrintResult<std::unique_ptr<Job>> Job::start(http_t* http, const cups_dest_t& dest, const std::string& title,
+                                              const char* format, const OptionList& options,
+                                              std::chrono::milliseconds timeout) {
   const CupsOptions cups_options(options);
   const int job_id = cupsCreateJob(http, dest.name, title.c_str(), cups_options.count(), cups_options.get());
-  if (job_id <= 0) {
-    set_error_from_last_request();
-    return nullptr;
-  }
+  if (job_id <= 0) return last_request_failure();
   if (cupsStartDocument(http, dest.name, job_id, title.c_str(), format, 1) != HTTP_STATUS_CONTINUE) {
-    set_error_from_last_request();
-    const LayerError error = take_last_error();
+    PrintFailure failure = last_request_failure();
     cupsCancelJob2(http, dest.name, job_id, 0);
-    restore_last_error(error);
-    return nullptr;
+    return failure;
   }
   return std::unique_ptr<Job>(new Job(http, dest.name, job_id, timeout));
 }
@@ -343,36 +339,24 @@ std::unique_ptr<Job> Job::start(http_t* http, const cups_dest_t& dest, const std
 void Job::cancel() {
   if (!open_) return;
   open_ = false;
-  const LayerError error = take_last_error();
-  if (HttpPtr other = connect_scheduler(timeout_)) cupsCancelJob2(other.get(), dest_name_.c_str(), job_id_, 0);
-  restore_last_error(error);
+  if (auto other = connect_scheduler(timeout_)) cupsCancelJob2(other.value().get(), dest_name_.c_str(), job_id_, 0);
 }
 
-bool Job::write(const void* data, size_t size) {
-  if (!open_) {
-    set_last_error(spooler_error::kInvalidHandle);
-    return false;
-  }
-  if (size == 0) return true;
+PrintStatus Job::write(const void* data, size_t size) {
+  if (!open_) return PrintFailure{PrintFailureKind::kWrongState};
+  if (size == 0) return print_ok();
   if (cupsWriteRequestData(http_, static_cast<const char*>(data), size) != HTTP_STATUS_CONTINUE) {
-    set_error_from_last_request();
-    return false;
+    return last_request_failure();
   }
-  return true;
+  return print_ok();
 }
 
-bool Job::finish() {
-  if (!open_) {
-    set_last_error(spooler_error::kInvalidHandle);
-    return false;
-  }
+PrintStatus Job::finish() {
+  if (!open_) return PrintFailure{PrintFailureKind::kWrongState};
   open_ = false;
   const ipp_status_t status = cupsFinishDocument(http_, dest_name_.c_str());
-  if (status >= IPP_STATUS_REDIRECTION_OTHER_SITE) {
-    set_last_error(error_code_for(status), request_cause(status));
-    return false;
-  }
-  return true;
+  if (status >= IPP_STATUS_REDIRECTION_OTHER_SITE) return request_failure(status);
+  return print_ok();
 }
 
 }  // namespace vorpin::cups

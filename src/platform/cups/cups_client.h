@@ -1,4 +1,4 @@
-// What the spooler and the device context share of libcups: owned handles,
+// What the spooler and the page printer share of libcups: owned handles,
 // the scheduler connection, resolving a printer name to a destination, the
 // facts of a queue, and a job sent as one streamed document.
 #pragma once
@@ -15,6 +15,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "platform/print_failure.h"
 
 namespace vorpin::cups {
 
@@ -50,18 +52,19 @@ class CupsOptions {
   cups_option_t* options_ = nullptr;
 };
 
-// The layer's error code for a failed CUPS request (see platform/spooler.h).
+// The printer listing's code for a failed CUPS request (platform/printer_enum.h).
 uint32_t error_code_for(ipp_status_t status);
 
 // The cause a failure names when the scheduler knows no queue of that name.
 inline constexpr const char* kNoSuchQueue = "no such print queue";
 
-// The cause of a failed request in words: the scheduler unreachable, no such
-// queue, or what the scheduler answered.
-std::string request_cause(ipp_status_t status);
+// A failed request as the print layer reports it: the scheduler unreachable,
+// no such queue, access refused, or the request refused with its status;
+// the cause in words (what the scheduler answered).
+PrintFailure request_failure(ipp_status_t status);
 
-// Records the code and the cause of the thread's last failed CUPS request.
-void set_error_from_last_request();
+// The failure of the thread's last CUPS request.
+PrintFailure last_request_failure();
 
 // The bound of a print road's connect and of each wait on its connection:
 // longer than a listing's, as the scheduler may take a while over a
@@ -69,18 +72,18 @@ void set_error_from_last_request();
 inline constexpr std::chrono::milliseconds kPrintTimeout{10000};
 
 // A connection of its own to the scheduler (CUPS_SERVER or client.conf)
-// whose connect and waits give up after `timeout`; null with the code 1722
-// when it cannot be reached.
-HttpPtr connect_scheduler(std::chrono::milliseconds timeout);
+// whose connect and waits give up after `timeout`; kUnreachable when it
+// cannot be reached.
+PrintResult<HttpPtr> connect_scheduler(std::chrono::milliseconds timeout);
 
 // Guards the user's lpoptions in this process: held while libcups reads it
 // for a destination and for the whole read-modify-write of cupsSetDests2.
 std::mutex& lpoptions_mutex();
 
-// The destination of that name, the user's lpoptions merged in; null with
-// the code 1801 when the scheduler knows no such printer. The name is read
+// The destination of that name, the user's lpoptions merged in;
+// kNoSuchQueue when the scheduler knows no such printer. The name is read
 // up to its first NUL.
-DestPtr resolve_destination(http_t* http, std::string_view name);
+PrintResult<DestPtr> resolve_destination(http_t* http, std::string_view name);
 
 // The IPP URI of a resolved destination.
 std::string printer_uri(const cups_dest_t& dest);
@@ -116,8 +119,8 @@ struct QueueFacts {
   int orientation_default = 0;                    // orientation-requested-default
 };
 
-// Asks the scheduler for the queue's facts; nullopt with the code set.
-std::optional<QueueFacts> query_queue(http_t* http, const cups_dest_t& dest);
+// Asks the scheduler for the queue's facts.
+PrintResult<QueueFacts> query_queue(http_t* http, const cups_dest_t& dest);
 
 // The margins the queue keeps on a paper of that size (hundredths of a mm),
 // printed as the custom size "Custom.WxHmm": those of its driver's custom
@@ -147,23 +150,23 @@ std::optional<std::pair<int32_t, int32_t>> parse_resolution(std::string_view tex
 // nothing.
 class Job {
  public:
-  // Create-Job plus the start of its one document; null with the code set
-  // (a job created whose document could not start is cancelled).
-  // `timeout` bounds the connection cancel() opens.
-  static std::unique_ptr<Job> start(http_t* http, const cups_dest_t& dest, const std::string& title,
-                                    const char* format, const OptionList& options, std::chrono::milliseconds timeout);
+  // Create-Job plus the start of its one document (a job created whose
+  // document could not start is cancelled). `timeout` bounds the
+  // connection cancel() opens.
+  static PrintResult<std::unique_ptr<Job>> start(http_t* http, const cups_dest_t& dest, const std::string& title,
+                                                 const char* format, const OptionList& options,
+                                                 std::chrono::milliseconds timeout);
   ~Job() = default;
   Job(const Job&) = delete;
   Job& operator=(const Job&) = delete;
 
   int job_id() const { return job_id_; }
-  // Sends bytes of the document; false with the code set.
-  bool write(const void* data, size_t size);
-  // Ends the document; false with the code set.
-  bool finish();
+  // Sends bytes of the document.
+  [[nodiscard]] PrintStatus write(const void* data, size_t size);
+  // Ends the document.
+  [[nodiscard]] PrintStatus finish();
   // Withdraws an unfinished job over a connection of its own (this one is in
-  // the middle of the document), within the job's bound. The thread's last
-  // error code stays as it was.
+  // the middle of the document), within the job's bound.
   void cancel();
   // Whether the document is still being sent.
   bool open() const { return open_; }

@@ -70,23 +70,14 @@ std::filesystem::path FormRegistry::default_path() {
   return base / "vorpin" / "paper-forms";
 }
 
-bool FormRegistry::add(const PaperForm& form) const {
-  if (!storable_name(form.name)) {
-    set_last_error(spooler_error::kInvalidParameter);
-    return false;
-  }
+PrintResult<bool> FormRegistry::add(const PaperForm& form) const {
+  if (!storable_name(form.name)) return PrintFailure{PrintFailureKind::kUnsupported};
   std::error_code ec;
   std::filesystem::create_directories(file_.parent_path(), ec);
   UniqueFd fd(::open(file_.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
-  if (fd.get() < 0 || ::flock(fd.get(), LOCK_EX) != 0) {
-    set_last_error(spooler_error::kAccessDenied);
-    return false;
-  }
+  if (fd.get() < 0 || ::flock(fd.get(), LOCK_EX) != 0) return PrintFailure{PrintFailureKind::kDenied};
   const std::string text = read_all(fd.get());
-  if (find_in(text, form.name)) {
-    set_last_error(spooler_error::kFileExists);
-    return false;
-  }
+  if (find_in(text, form.name)) return false;
   std::string line = (text.empty() || text.back() == '\n') ? "" : "\n";
   line += form.name + " " + std::to_string(form.width_um) + " " + std::to_string(form.height_um) +
                            " " + std::to_string(form.left_um) + " " + std::to_string(form.top_um) + " " +
@@ -96,8 +87,7 @@ bool FormRegistry::add(const PaperForm& form) const {
     if (::ftruncate(fd.get(), static_cast<off_t>(text.size())) != 0) {
       // Nothing more to do: the next reader skips the broken line.
     }
-    set_last_error(spooler_error::kAccessDenied);
-    return false;
+    return PrintFailure{PrintFailureKind::kDenied};
   }
   return true;
 }
@@ -106,9 +96,7 @@ std::optional<PaperForm> FormRegistry::find(std::string_view name) const {
   UniqueFd fd(::open(file_.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) return std::nullopt;
   ::flock(fd.get(), LOCK_SH);
-  auto form = find_in(read_all(fd.get()), name);
-  if (form) form->flags = kFormPrinter;
-  return form;
+  return find_in(read_all(fd.get()), name);
 }
 
 }  // namespace vorpin

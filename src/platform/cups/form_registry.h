@@ -18,9 +18,10 @@ class FormRegistry {
   // $XDG_CONFIG_HOME/vorpin/paper-forms, else $HOME/.config/vorpin/paper-forms.
   static std::filesystem::path default_path();
 
-  // Registers the form. False with the code set: 80 when the name is taken,
-  // 87 for a name the registry cannot hold, 5 when it cannot be written.
-  bool add(const PaperForm& form) const;
+  // Registers the form: true when registered, false when the name is
+  // taken; kUnsupported for a name the registry cannot hold, kDenied when
+  // it cannot be written.
+  [[nodiscard]] PrintResult<bool> add(const PaperForm& form) const;
 
   // The registered form of that name.
   std::optional<PaperForm> find(std::string_view name) const;

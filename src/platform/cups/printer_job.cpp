@@ -8,7 +8,6 @@
 #include <thread>
 
 #include "base/ascii.h"
-#include "platform/spooler.h"
 
 namespace vorpin::cups {
 
@@ -63,30 +62,30 @@ bool split_ipp_uri(const std::string& uri, UriParts& parts) {
   return true;
 }
 
-// A bounded connection to a printer's own service; null with the code and
-// cause set.
-HttpPtr connect_printer(const std::string& uri, const UriParts& parts, std::chrono::milliseconds timeout) {
+// A bounded connection to a printer's own service.
+PrintResult<HttpPtr> connect_printer(const std::string& uri, const UriParts& parts,
+                                     std::chrono::milliseconds timeout) {
   const int msec = to_msec(timeout);
   const http_encryption_t encryption = parts.scheme == "ipps" ? HTTP_ENCRYPTION_ALWAYS : HTTP_ENCRYPTION_IF_REQUESTED;
   errno = 0;
   HttpPtr http(httpConnect2(parts.host.c_str(), parts.port, nullptr, AF_UNSPEC, encryption, 1, msec, nullptr));
   if (!http) {
     const int error = errno;
-    set_last_error(spooler_error::kServerUnavailable,
-                   "cannot reach the printer at " + uri + ": " +
-                       (error != 0 ? std::strerror(error) : "no answer within the time allowed"));
-    return nullptr;
+    return PrintFailure{PrintFailureKind::kUnreachable,
+                        "cannot reach the printer at " + uri + ": " +
+                            (error != 0 ? std::strerror(error) : "no answer within the time allowed")};
   }
   httpSetTimeout(http.get(), msec / 1000.0, give_up, nullptr);
   return http;
 }
 
-// A failed request to the printer: its code, and its words as the cause.
-void set_printer_error(const std::string& uri) {
+// A failed request to the printer: its kind, and its words as the cause.
+PrintFailure printer_failure(const std::string& uri) {
   const ipp_status_t status = cupsLastError();
   const char* said = cupsLastErrorString();
-  set_last_error(error_code_for(status),
-                 "the printer at " + uri + " answers: " + (said && *said ? said : ippErrorString(status)));
+  PrintFailure failure = request_failure(status);
+  failure.cause = "the printer at " + uri + " answers: " + (said && *said ? said : ippErrorString(status));
+  return failure;
 }
 
 // The queue's device and whether it has a driver, from the scheduler.
@@ -95,31 +94,24 @@ struct QueueDevice {
   bool raw = false;
 };
 
-std::optional<QueueDevice> queue_device(http_t* scheduler, const cups_dest_t& dest) {
+PrintResult<QueueDevice> queue_device(http_t* scheduler, const cups_dest_t& dest) {
   static const char* const kAttributes[] = {"device-uri", "printer-make-and-model"};
   ipp_t* request = printer_attributes_request(printer_uri(dest), kAttributes);
   IppPtr response(cupsDoRequest(scheduler, request, "/"));  // frees the request
-  if (!response || cupsLastError() >= IPP_STATUS_REDIRECTION_OTHER_SITE) {
-    set_error_from_last_request();
-    return std::nullopt;
-  }
+  if (!response || cupsLastError() >= IPP_STATUS_REDIRECTION_OTHER_SITE) return last_request_failure();
   return QueueDevice{text_of(response.get(), "device-uri"),
                      text_of(response.get(), "printer-make-and-model") == kRawQueueModel};
 }
 
-// The document formats the printer at `uri` lists; nullopt with the code
-// and cause set.
-std::optional<std::vector<std::string>> printer_formats(const std::string& uri, const UriParts& parts,
-                                                        std::chrono::milliseconds timeout) {
-  HttpPtr http = connect_printer(uri, parts, timeout);
-  if (!http) return std::nullopt;
+// The document formats the printer at `uri` lists.
+PrintResult<std::vector<std::string>> printer_formats(const std::string& uri, const UriParts& parts,
+                                                      std::chrono::milliseconds timeout) {
+  auto http = connect_printer(uri, parts, timeout);
+  if (!http) return http.failure();
   static const char* const kAttributes[] = {"document-format-supported"};
   ipp_t* request = printer_attributes_request(uri, kAttributes);
-  IppPtr response(cupsDoRequest(http.get(), request, parts.resource.c_str()));  // frees the request
-  if (!response || cupsLastError() >= IPP_STATUS_REDIRECTION_OTHER_SITE) {
-    set_printer_error(uri);
-    return std::nullopt;
-  }
+  IppPtr response(cupsDoRequest(http.value().get(), request, parts.resource.c_str()));  // frees the request
+  if (!response || cupsLastError() >= IPP_STATUS_REDIRECTION_OTHER_SITE) return printer_failure(uri);
   return texts_of(response.get(), "document-format-supported");
 }
 
@@ -163,36 +155,36 @@ std::string format_for_language(const std::vector<std::string>& formats, std::st
   return "";
 }
 
-std::optional<RawRoad> raw_road(http_t* scheduler, const cups_dest_t& dest, std::string_view language,
-                                std::chrono::milliseconds timeout) {
-  const std::optional<QueueDevice> device = queue_device(scheduler, dest);
-  if (!device) return std::nullopt;
+PrintResult<RawRoad> raw_road(http_t* scheduler, const cups_dest_t& dest, std::string_view language,
+                              std::chrono::milliseconds timeout) {
+  auto device = queue_device(scheduler, dest);
+  if (!device) return device.failure();
   UriParts parts;
-  if (device->raw || language.empty() || !split_ipp_uri(device->device_uri, parts)) return RawRoad{};
+  if (device.value().raw || language.empty() || !split_ipp_uri(device.value().device_uri, parts)) return RawRoad{};
 
-  const auto formats = printer_formats(device->device_uri, parts, timeout);
-  if (!formats) return std::nullopt;
-  std::string format = format_for_language(*formats, language);
+  const auto formats = printer_formats(device.value().device_uri, parts, timeout);
+  if (!formats) return formats.failure();
+  std::string format = format_for_language(formats.value(), language);
   if (format.empty()) {
     std::string upper(language);
     for (char& c : upper) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    set_last_error(spooler_error::kInvalidParameter,
-                   "the printer of queue '" + std::string(dest.name) + "' lists no format for " + upper +
-                       " jobs (it takes " + joined(*formats) + ")");
-    return std::nullopt;
+    return PrintFailure{PrintFailureKind::kUnsupported, "the printer of queue '" + std::string(dest.name) +
+                                                            "' lists no format for " + upper + " jobs (it takes " +
+                                                            joined(formats.value()) + ")"};
   }
-  return RawRoad{device->device_uri, std::move(format)};
+  return RawRoad{device.value().device_uri, std::move(format)};
 }
 
-std::unique_ptr<PrinterJob> PrinterJob::start(const std::string& printer_uri, const std::string& format,
-                                              const std::string& title, std::chrono::milliseconds timeout) {
+PrintResult<std::unique_ptr<PrinterJob>> PrinterJob::start(const std::string& printer_uri, const std::string& format,
+                                                           const std::string& title,
+                                                           std::chrono::milliseconds timeout) {
   UriParts parts;
   if (!split_ipp_uri(printer_uri, parts)) {
-    set_last_error(spooler_error::kInvalidParameter, "the printer's address is no IPP address: " + printer_uri);
-    return nullptr;
+    return PrintFailure{PrintFailureKind::kUnsupported, "the printer's address is no IPP address: " + printer_uri};
   }
-  HttpPtr http = connect_printer(printer_uri, parts, timeout);
-  if (!http) return nullptr;
+  auto connected = connect_printer(printer_uri, parts, timeout);
+  if (!connected) return connected.failure();
+  HttpPtr http = std::move(connected).value();
   IppPtr request(ippNewRequest(IPP_OP_PRINT_JOB));
   ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printer_uri.c_str());
   ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
@@ -204,21 +196,15 @@ std::unique_ptr<PrinterJob> PrinterJob::start(const std::string& printer_uri, co
 
 // The document is kept until it is whole: a printer's service may not
 // answer a request's "100 Continue", and one of known length needs none.
-bool PrinterJob::write(const void* data, size_t size) {
-  if (!open_) {
-    set_last_error(spooler_error::kInvalidHandle);
-    return false;
-  }
+PrintStatus PrinterJob::write(const void* data, size_t size) {
+  if (!open_) return PrintFailure{PrintFailureKind::kWrongState};
   const auto* bytes = static_cast<const char*>(data);
   document_.insert(document_.end(), bytes, bytes + size);
-  return true;
+  return print_ok();
 }
 
-bool PrinterJob::finish() {
-  if (!open_) {
-    set_last_error(spooler_error::kInvalidHandle);
-    return false;
-  }
+PrintStatus PrinterJob::finish() {
+  if (!open_) return PrintFailure{PrintFailureKind::kWrongState};
   open_ = false;
   // The length libcups announces covers the request's attributes too.
   const size_t length = ippLength(request_.get()) + document_.size();
@@ -227,16 +213,13 @@ bool PrinterJob::finish() {
     status = cupsWriteRequestData(http_.get(), document_.data(), document_.size());
   }
   IppPtr response(status == HTTP_STATUS_CONTINUE ? cupsGetResponse(http_.get(), resource_.c_str()) : nullptr);
-  if (!response || cupsLastError() >= IPP_STATUS_REDIRECTION_OTHER_SITE) {
-    set_printer_error(printer_uri_);
-    return false;
-  }
+  if (!response || cupsLastError() >= IPP_STATUS_REDIRECTION_OTHER_SITE) return printer_failure(printer_uri_);
   if (ipp_attribute_t* id = ippFindAttribute(response.get(), "job-id", IPP_TAG_INTEGER)) job_id_ = ippGetInteger(id, 0);
-  return true;
+  return print_ok();
 }
 
-bool watch_job(http_t* http, const std::string& printer_uri, int job_id, std::chrono::milliseconds bound) {
-  if (job_id <= 0) return true;
+PrintStatus watch_job(http_t* http, const std::string& printer_uri, int job_id, std::chrono::milliseconds bound) {
+  if (job_id <= 0) return print_ok();
   static const char* const kAttributes[] = {"job-state", "job-state-reasons", "job-state-message",
                                             "job-printer-state-message"};
   UriParts parts;
@@ -251,16 +234,15 @@ bool watch_job(http_t* http, const std::string& printer_uri, int job_id, std::ch
                   static_cast<int>(std::size(kAttributes)), nullptr, kAttributes);
     IppPtr response(cupsDoRequest(http, request, resource.c_str()));  // frees the request
     // A job that can no longer be asked was taken: the spooler has it.
-    if (!response || cupsLastError() >= IPP_STATUS_REDIRECTION_OTHER_SITE) return true;
+    if (!response || cupsLastError() >= IPP_STATUS_REDIRECTION_OTHER_SITE) return print_ok();
     ipp_attribute_t* state_attr = ippFindAttribute(response.get(), "job-state", IPP_TAG_ENUM);
     const auto state =
         static_cast<ipp_jstate_t>(state_attr ? ippGetInteger(state_attr, 0) : static_cast<int>(IPP_JSTATE_COMPLETED));
     if (state == IPP_JSTATE_CANCELED || state == IPP_JSTATE_ABORTED) {
-      set_last_error(spooler_error::kPrintCancelled, ended_cause(state, response.get()));
-      return false;
+      return PrintFailure{PrintFailureKind::kJobEnded, ended_cause(state, response.get())};
     }
-    if (state == IPP_JSTATE_COMPLETED || state == IPP_JSTATE_HELD) return true;
-    if (std::chrono::steady_clock::now() + kWatchInterval > give_up_at) return true;
+    if (state == IPP_JSTATE_COMPLETED || state == IPP_JSTATE_HELD) return print_ok();
+    if (std::chrono::steady_clock::now() + kWatchInterval > give_up_at) return print_ok();
     std::this_thread::sleep_for(kWatchInterval);
   }
 }

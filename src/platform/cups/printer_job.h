@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/cups/cups_client.h"
+#include "platform/print_failure.h"
 
 namespace vorpin::cups {
 
@@ -25,9 +26,9 @@ struct RawRoad {
 
 // A queue without a driver keeps the raw road, and so does one whose device
 // is no IPP printer. A queue with a driver on an IPP printer sends to the
-// printer in the format it lists for the language; nullopt with the code
-// and the cause set when it lists none or cannot be asked.
-std::optional<RawRoad> raw_road(http_t* scheduler, const cups_dest_t& dest, std::string_view language,
+// printer in the format it lists for the language; kUnsupported when it
+// lists none, or the failure of asking it.
+PrintResult<RawRoad> raw_road(http_t* scheduler, const cups_dest_t& dest, std::string_view language,
                                 std::chrono::milliseconds timeout);
 
 // The format of `formats` that carries `language`: one whose subtype has
@@ -39,18 +40,18 @@ std::string format_for_language(const std::vector<std::string>& formats, std::st
 // not finished sends nothing.
 class PrinterJob {
  public:
-  // Connects and prepares the request; null with the code and cause set.
-  static std::unique_ptr<PrinterJob> start(const std::string& printer_uri, const std::string& format,
+  // Connects and prepares the request.
+  static PrintResult<std::unique_ptr<PrinterJob>> start(const std::string& printer_uri, const std::string& format,
                                            const std::string& title, std::chrono::milliseconds timeout);
   ~PrinterJob() = default;
   PrinterJob(const PrinterJob&) = delete;
   PrinterJob& operator=(const PrinterJob&) = delete;
 
   // Adds bytes to the document.
-  bool write(const void* data, size_t size);
+  [[nodiscard]] PrintStatus write(const void* data, size_t size);
   // Sends the request with the whole document and reads the printer's
-  // answer; false with the code and cause set.
-  bool finish();
+  // answer.
+  [[nodiscard]] PrintStatus finish();
 
   http_t* http() const { return http_.get(); }
   const std::string& printer_uri() const { return printer_uri_; }
@@ -71,10 +72,10 @@ class PrinterJob {
   bool open_ = true;
 };
 
-// Watches a job until it ends or `bound` has passed. False, with the code
-// 63 and the printer's reason as the cause, when the job was canceled or
-// aborted; true when it completed, is held, or is still on its way when the
+// Watches a job until it ends or `bound` has passed. kJobEnded, with the
+// printer's reason as the cause, when the job was canceled or aborted;
+// success when it completed, is held, or is still on its way when the
 // bound has passed (the spooler has it), or when it can no longer be asked.
-bool watch_job(http_t* http, const std::string& printer_uri, int job_id, std::chrono::milliseconds bound);
+PrintStatus watch_job(http_t* http, const std::string& printer_uri, int job_id, std::chrono::milliseconds bound);
 
 }  // namespace vorpin::cups

@@ -1,10 +1,10 @@
 // The spooler on libcups.
 //
-// A handle holds its own scheduler connection and the destination its name
-// resolved to; every IPP URI comes from that destination. The configuration
-// record's sizes are checked against the queue's media-size-supported when
-// the driver merges it; its media and orientation become the user's
-// defaults through cupsSetDests2, one read-modify-write at a time.
+// A queue holds its own scheduler connection and the destination its name
+// resolved to; every IPP URI comes from that destination. A page setup's
+// paper is checked against the queue's media-size-supported; its media and
+// orientation become the user's defaults through cupsSetDests2, one
+// read-modify-write at a time.
 #include "platform/cups/spooler_cups.h"
 
 #include <algorithm>
@@ -19,126 +19,147 @@ namespace vorpin {
 
 namespace {
 
-// The size a configuration reports of itself.
-constexpr int32_t kConfigurationBytes = static_cast<int32_t>(sizeof(LabelConfig));
-
-// The options of the user's default configuration that a label print sets.
+// The options of the user's default setup that a label print sets.
 bool user_default_option(const std::string& name) { return name == "media" || name == "orientation-requested"; }
 
-// Hundredths of a mm as tenths, within the record's field.
-int16_t to_tenths(int32_t hundredths) {
+// Hundredths of a mm as tenths, within a paper length the setup carries.
+int32_t to_tenths(int32_t hundredths) {
   const long tenths = std::lround(hundredths / 10.0);
-  return static_cast<int16_t>(std::clamp<long>(tenths, 1, SHRT_MAX));
+  return static_cast<int32_t>(std::clamp<long>(tenths, 1, SHRT_MAX));
 }
 
-// Sets the paper fields from a media name the queue or the user gave.
-void set_paper_from_media(LabelConfig& config, const std::string& media) {
-  // A media option may list a size with a source and a type: "a4,tray1".
-  const std::string first = media.substr(0, media.find(','));
-  if (auto size = cups::media_size(first)) {
-    config.fields |= LabelConfig::kPaperSize | LabelConfig::kPaperWidth | LabelConfig::kPaperLength;
-    config.paper_size = LabelConfig::kPaperUser;
-    config.paper_width = to_tenths(size->first);
-    config.paper_length = to_tenths(size->second);
+// A page setup's paper: its size in tenths of a mm, and the media name the
+// scheduler knows it by when it is no size of its own.
+struct SetupPaper {
+  std::optional<std::pair<int32_t, int32_t>> tenths;
+  std::string media;
+};
+
+SetupPaper setup_paper(const PageSetup& setup, const FormRegistry* forms) {
+  SetupPaper paper;
+  if (setup.paper_width_tenths > 0 && setup.paper_length_tenths > 0) {
+    paper.tenths.emplace(setup.paper_width_tenths, setup.paper_length_tenths);
+  } else if (!setup.paper_name.empty()) {
+    if (auto form = forms ? forms->find(setup.paper_name) : std::nullopt) {
+      paper.tenths.emplace(to_tenths(form->width_um / 10), to_tenths(form->height_um / 10));
+    } else if (auto size = cups::media_size(setup.paper_name)) {
+      paper.tenths.emplace(to_tenths(size->first), to_tenths(size->second));
+      paper.media = setup.paper_name;
+    }
   }
-  if (!first.empty()) {
-    config.fields |= LabelConfig::kFormName;
-    config.form_name = first.substr(0, LabelConfig::kFormNameUnits - 1);
-  }
+  if (paper.tenths && paper.media.empty()) paper.media = cups::custom_media_name(paper.tenths->first, paper.tenths->second);
+  return paper;
 }
 
-// The "printer-resolution" value of a configuration, if it names one.
-std::optional<std::string> resolution_option(const LabelConfig& config) {
-  if (!(config.fields & LabelConfig::kPrintQuality) || config.print_quality <= 0) return std::nullopt;
-  const int x = config.print_quality;
-  const int y = (config.fields & LabelConfig::kYResolution) && config.y_resolution > 0 ? config.y_resolution : x;
+// The "printer-resolution" value of a setup, if it names one.
+std::optional<std::string> resolution_option(const PageSetup& setup) {
+  if (setup.dpi_x <= 0) return std::nullopt;
+  const int x = setup.dpi_x;
+  const int y = setup.dpi_y > 0 ? setup.dpi_y : x;
   return x == y ? std::to_string(x) + "dpi" : std::to_string(x) + "x" + std::to_string(y) + "dpi";
 }
 
-class CupsPrinterHandle final : public PrinterHandle {
+// Sets the paper from a media name the queue or the user gave.
+void set_paper_from_media(PageSetup& setup, const std::string& media) {
+  // A media option may list a size with a source and a type: "a4,tray1".
+  const std::string first = media.substr(0, media.find(','));
+  if (auto size = cups::media_size(first)) {
+    setup.paper_width_tenths = to_tenths(size->first);
+    setup.paper_length_tenths = to_tenths(size->second);
+  }
+  setup.paper_name = first.substr(0, kPaperNameLength);
+}
+
+// A raw job through the scheduler, or straight to a driverless queue's
+// printer.
+class CupsRawJob final : public RawJobStream {
  public:
-  CupsPrinterHandle(cups::HttpPtr http, cups::DestPtr dest, const FormRegistry& forms,
-                    std::chrono::milliseconds timeout, std::chrono::milliseconds job_watch)
-      : http_(std::move(http)), dest_(std::move(dest)), forms_(forms), timeout_(timeout), job_watch_(job_watch) {}
-  // A document left open is withdrawn, not printed.
-  ~CupsPrinterHandle() override {
+  CupsRawJob(std::unique_ptr<cups::Job> job, http_t* http, std::string printer_uri, std::chrono::milliseconds watch)
+      : job_(std::move(job)), http_(http), printer_uri_(std::move(printer_uri)), watch_(watch) {}
+  CupsRawJob(std::unique_ptr<cups::PrinterJob> job, std::chrono::milliseconds watch)
+      : printer_job_(std::move(job)), watch_(watch) {}
+  // A document left open is withdrawn, not printed; a printer's job not
+  // finished is never sent.
+  ~CupsRawJob() override {
     if (job_) job_->cancel();
   }
-  CupsPrinterHandle(const CupsPrinterHandle&) = delete;
-  CupsPrinterHandle& operator=(const CupsPrinterHandle&) = delete;
 
-  bool add_form(const PaperForm& form) override { return forms_.add(form); }
+  PrintResult<size_t> send(std::span<const uint8_t> bytes) override {
+    if (!job_ && !printer_job_) return PrintFailure{PrintFailureKind::kWrongState};
+    const PrintStatus sent =
+        job_ ? job_->write(bytes.data(), bytes.size()) : printer_job_->write(bytes.data(), bytes.size());
+    if (!sent) return sent.failure();
+    return bytes.size();
+  }
 
-  int32_t configuration_size() override { return facts() ? kConfigurationBytes : 0; }
+  // Ends the document, then watches the job to its end: a job the printer
+  // or the scheduler cancels or aborts is a failure with its reason.
+  PrintStatus finish() override {
+    if (printer_job_) {
+      const std::unique_ptr<cups::PrinterJob> job = std::move(printer_job_);
+      if (PrintStatus finished = job->finish(); !finished) return finished;
+      return cups::watch_job(job->http(), job->printer_uri(), job->job_id(), watch_);
+    }
+    if (!job_) return PrintFailure{PrintFailureKind::kWrongState};
+    const int job_id = job_->job_id();
+    const PrintStatus finished = job_->finish();
+    job_.reset();
+    if (!finished) return finished;
+    return cups::watch_job(http_, printer_uri_, job_id, watch_);
+  }
 
-  int32_t default_configuration(LabelConfig& out) override {
-    const cups::QueueFacts* queue = facts();
-    if (!queue) return -1;
-    out = LabelConfig{};
+ private:
+  std::unique_ptr<cups::Job> job_;
+  std::unique_ptr<cups::PrinterJob> printer_job_;  // abandoned, so not printed, when not finished
+  http_t* http_ = nullptr;                          // the queue's
+  std::string printer_uri_;
+  std::chrono::milliseconds watch_;
+};
+
+class CupsPrintQueue final : public PrintQueue {
+ public:
+  CupsPrintQueue(cups::HttpPtr http, cups::DestPtr dest, const FormRegistry& forms, std::chrono::milliseconds timeout,
+                 std::chrono::milliseconds job_watch)
+      : http_(std::move(http)), dest_(std::move(dest)), forms_(forms), timeout_(timeout), job_watch_(job_watch) {}
+
+  PrintResult<bool> add_paper_form(const PaperForm& form) override { return forms_.add(form); }
+
+  PrintResult<PageSetup> user_page_setup() override {
+    auto queue = facts();
+    if (!queue) return queue.failure();
+    const cups::QueueFacts& facts = *queue.value();
+    PageSetup setup;
     const int n = dest_->num_options;
     cups_option_t* options = dest_->options;
 
     const char* media = cupsGetOption("media", n, options);
-    const std::string media_name = media ? media : queue->media_default;
-    set_paper_from_media(out, media_name);
-    if (!media_name.empty()) out.cups_options.emplace_back("media", media_name);
+    set_paper_from_media(setup, media ? media : facts.media_default);
 
     const char* orientation = cupsGetOption("orientation-requested", n, options);
-    const int requested = orientation ? std::atoi(orientation) : queue->orientation_default;
-    out.fields |= LabelConfig::kOrientation;
-    out.orientation = (requested == IPP_ORIENT_LANDSCAPE || requested == IPP_ORIENT_REVERSE_LANDSCAPE)
-                          ? LabelConfig::kLandscape
-                          : LabelConfig::kPortrait;
-    if (requested > 0) out.cups_options.emplace_back("orientation-requested", std::to_string(requested));
+    const int requested = orientation ? std::atoi(orientation) : facts.orientation_default;
+    setup.landscape = requested == IPP_ORIENT_LANDSCAPE || requested == IPP_ORIENT_REVERSE_LANDSCAPE;
 
     std::optional<std::pair<int32_t, int32_t>> resolution;
     if (const char* text = cupsGetOption("printer-resolution", n, options)) resolution = cups::parse_resolution(text);
-    if (!resolution && queue->resolution_x > 0) resolution.emplace(queue->resolution_x, queue->resolution_y);
+    if (!resolution && facts.resolution_x > 0) resolution.emplace(facts.resolution_x, facts.resolution_y);
     if (resolution) {
-      out.fields |= LabelConfig::kPrintQuality | LabelConfig::kYResolution;
-      out.print_quality = static_cast<int16_t>(std::clamp(resolution->first, 1, int{SHRT_MAX}));
-      out.y_resolution = static_cast<int16_t>(std::clamp(resolution->second, 1, int{SHRT_MAX}));
-      out.cups_options.emplace_back("printer-resolution", *resolution_option(out));
+      setup.dpi_x = std::clamp(resolution->first, 1, int{SHRT_MAX});
+      setup.dpi_y = std::clamp(resolution->second, 1, int{SHRT_MAX});
     }
-    return kConfigurationBytes;
+    return setup;
   }
 
-  int32_t merge_configuration(LabelConfig& config) override {
-    const cups::QueueFacts* queue = facts();
-    if (!queue) return -1;
-
-    // The paper: its own width and length, else the registered form of its
-    // name, else a media name the scheduler knows.
-    std::optional<std::pair<int32_t, int32_t>> tenths;
-    std::string media;
-    if ((config.fields & LabelConfig::kPaperWidth) && (config.fields & LabelConfig::kPaperLength) &&
-        config.paper_width > 0 && config.paper_length > 0) {
-      tenths.emplace(config.paper_width, config.paper_length);
-    } else if (config.fields & LabelConfig::kFormName) {
-      if (auto form = forms_.find(config.form_name)) {
-        tenths.emplace(to_tenths(form->width_um / 10), to_tenths(form->height_um / 10));
-      } else if (auto size = cups::media_size(config.form_name)) {
-        tenths.emplace(to_tenths(size->first), to_tenths(size->second));
-        media = config.form_name;
-      }
+  PrintStatus check_page_setup(const PageSetup& setup) override {
+    auto queue = facts();
+    if (!queue) return queue.failure();
+    const SetupPaper paper = setup_paper(setup, &forms_);
+    if (paper.tenths && !cups::queue_takes_size(*queue.value(), paper.tenths->first * 10, paper.tenths->second * 10)) {
+      return PrintFailure{PrintFailureKind::kUnsupported};
     }
-    if (tenths && !cups::queue_takes_size(*queue, tenths->first * 10, tenths->second * 10)) {
-      set_last_error(spooler_error::kInvalidParameter);
-      return -1;
-    }
-    if (tenths && media.empty()) media = cups::custom_media_name(tenths->first, tenths->second);
-
-    config.cups_options.clear();
-    if (!media.empty()) config.cups_options.emplace_back("media", media);
-    if (config.fields & LabelConfig::kOrientation) {
-      const int requested = config.orientation == LabelConfig::kLandscape ? IPP_ORIENT_LANDSCAPE : IPP_ORIENT_PORTRAIT;
-      config.cups_options.emplace_back("orientation-requested", std::to_string(requested));
-    }
-    if (auto resolution = resolution_option(config)) config.cups_options.emplace_back("printer-resolution", *resolution);
-    return kConfigurationBytes;
+    return print_ok();
   }
 
-  bool set_user_default(const LabelConfig& config) override {
+  PrintStatus save_user_default(const PageSetup& setup) override {
     std::lock_guard lock(cups::lpoptions_mutex());
     cups_dest_t* dests = nullptr;
     const int count = cupsGetDests2(http_.get(), &dests);
@@ -148,95 +169,51 @@ class CupsPrinterHandle final : public PrinterHandle {
       ~FreeAll() { cupsFreeDests(count, dests); }
     } free_all{count, dests};
     // Without the full list, writing would drop the user's other options.
-    if (count <= 0 || cupsLastError() >= IPP_STATUS_REDIRECTION_OTHER_SITE) {
-      cups::set_error_from_last_request();
-      return false;
-    }
+    if (count <= 0 || cupsLastError() >= IPP_STATUS_REDIRECTION_OTHER_SITE) return cups::last_request_failure();
     cups_dest_t* mine = cupsGetDest(dest_->name, dest_->instance, count, dests);
-    if (!mine) {
-      set_last_error(spooler_error::kInvalidPrinterName);
-      return false;
-    }
-    for (const auto& [name, value] : config.cups_options) {
+    if (!mine) return PrintFailure{PrintFailureKind::kNoSuchQueue, cups::kNoSuchQueue};
+    for (const auto& [name, value] : cups::page_setup_options(setup, &forms_)) {
       if (user_default_option(name)) {
         mine->num_options = cupsAddOption(name.c_str(), value.c_str(), mine->num_options, &mine->options);
       }
     }
-    if (cupsSetDests2(http_.get(), count, dests) != 0) {
-      set_last_error(spooler_error::kAccessDenied);
-      return false;
-    }
-    return true;
+    if (cupsSetDests2(http_.get(), count, dests) != 0) return PrintFailure{PrintFailureKind::kDenied};
+    return print_ok();
   }
 
-  bool reset(const LabelConfig& config) override {
-    job_options_ = config.cups_options;
-    return true;
+  PrintResult<Resolution> resolution() override {
+    auto queue = facts();
+    if (!queue) return queue.failure();
+    return Resolution{queue.value()->resolution_x, queue.value()->resolution_y};
   }
 
   // Through the scheduler as raw bytes, or, on a driverless queue, to the
   // printer itself in the format it lists for the job's language.
-  bool start_doc(const RawDocInfo& doc) override {
-    if (job_ || printer_job_) return fail(spooler_error::kInvalidHandle);
-    if (doc.datatype != "RAW") return fail(spooler_error::kInvalidParameter);
-    const std::optional<cups::RawRoad> road = cups::raw_road(http_.get(), *dest_, doc.language, timeout_);
-    if (!road) return false;
-    if (!road->printer_uri.empty()) {
-      printer_job_ = cups::PrinterJob::start(road->printer_uri, road->format, doc.doc_name, timeout_);
-      return printer_job_ != nullptr;
+  PrintResult<std::unique_ptr<RawJobStream>> start_raw_job(const std::string& title, std::string_view language,
+                                                           const PageSetup& setup) override {
+    auto road = cups::raw_road(http_.get(), *dest_, language, timeout_);
+    if (!road) return road.failure();
+    if (!road.value().printer_uri.empty()) {
+      auto job = cups::PrinterJob::start(road.value().printer_uri, road.value().format, title, timeout_);
+      if (!job) return job.failure();
+      return std::unique_ptr<RawJobStream>(new CupsRawJob(std::move(job).value(), job_watch_));
     }
-    job_ = cups::Job::start(http_.get(), *dest_, doc.doc_name, CUPS_FORMAT_RAW, job_options_, timeout_);
-    return job_ != nullptr;
-  }
-
-  bool start_page() override {
-    if ((!job_ && !printer_job_) || page_open_) return fail(spooler_error::kInvalidHandle);
-    page_open_ = true;
-    return true;
-  }
-
-  bool write(std::span<const uint8_t> bytes, uint32_t& written) override {
-    written = 0;
-    if (!job_ && !printer_job_) return fail(spooler_error::kInvalidHandle);
-    if (bytes.size() > UINT32_MAX) return fail(spooler_error::kInvalidParameter);
-    const bool sent = job_ ? job_->write(bytes.data(), bytes.size()) : printer_job_->write(bytes.data(), bytes.size());
-    if (!sent) return false;
-    written = static_cast<uint32_t>(bytes.size());
-    return true;
-  }
-
-  bool end_page() override {
-    if (!page_open_) return fail(spooler_error::kInvalidHandle);
-    page_open_ = false;
-    return true;
-  }
-
-  // Ends the document, then watches the job to its end: a job the printer
-  // or the scheduler cancels or aborts is a failure with its reason.
-  bool end_doc() override {
-    page_open_ = false;
-    if (printer_job_) {
-      const std::unique_ptr<cups::PrinterJob> job = std::move(printer_job_);
-      return job->finish() && cups::watch_job(job->http(), job->printer_uri(), job->job_id(), job_watch_);
-    }
-    if (!job_) return fail(spooler_error::kInvalidHandle);
-    const int job_id = job_->job_id();
-    const bool finished = job_->finish();
-    job_.reset();
-    return finished && cups::watch_job(http_.get(), cups::printer_uri(*dest_), job_id, job_watch_);
+    auto job = cups::Job::start(http_.get(), *dest_, title, CUPS_FORMAT_RAW, cups::page_setup_options(setup, &forms_),
+                                timeout_);
+    if (!job) return job.failure();
+    return std::unique_ptr<RawJobStream>(
+        new CupsRawJob(std::move(job).value(), http_.get(), cups::printer_uri(*dest_), job_watch_));
   }
 
  private:
-  // Records the code and reports the failure.
-  static bool fail(uint32_t code) {
-    set_last_error(code);
-    return false;
-  }
-
-  // The queue's facts, asked for once per handle; null with the code set.
-  const cups::QueueFacts* facts() {
-    if (!facts_) facts_ = cups::query_queue(http_.get(), *dest_);
-    return facts_ ? &*facts_ : nullptr;
+  // The queue's facts, asked for once per queue.
+  PrintResult<const cups::QueueFacts*> facts() {
+    if (!facts_) {
+      auto asked = cups::query_queue(http_.get(), *dest_);
+      if (!asked) return asked.failure();
+      facts_ = std::move(asked).value();
+    }
+    return &*facts_;
   }
 
   cups::HttpPtr http_;  // declared first: closed last
@@ -245,20 +222,30 @@ class CupsPrinterHandle final : public PrinterHandle {
   std::chrono::milliseconds timeout_;
   std::chrono::milliseconds job_watch_;
   std::optional<cups::QueueFacts> facts_;
-  cups::OptionList job_options_;
-  std::unique_ptr<cups::Job> job_;
-  std::unique_ptr<cups::PrinterJob> printer_job_;  // abandoned, so not printed, when not finished
-  bool page_open_ = false;
 };
 
 }  // namespace
 
-std::unique_ptr<PrinterHandle> CupsSpooler::open_printer(std::string_view name) {
-  cups::HttpPtr http = cups::connect_scheduler(timeout_);
-  if (!http) return nullptr;
-  cups::DestPtr dest = cups::resolve_destination(http.get(), name);
-  if (!dest) return nullptr;
-  return std::make_unique<CupsPrinterHandle>(std::move(http), std::move(dest), forms_, timeout_, job_watch_);
+namespace cups {
+
+OptionList page_setup_options(const PageSetup& setup, const FormRegistry* forms) {
+  OptionList options;
+  const SetupPaper paper = setup_paper(setup, forms);
+  if (!paper.media.empty()) options.emplace_back("media", paper.media);
+  options.emplace_back("orientation-requested", std::to_string(setup.landscape ? IPP_ORIENT_LANDSCAPE : IPP_ORIENT_PORTRAIT));
+  if (auto resolution = resolution_option(setup)) options.emplace_back("printer-resolution", *resolution);
+  return options;
+}
+
+}  // namespace cups
+
+PrintResult<std::unique_ptr<PrintQueue>> CupsSpooler::open_queue(std::string_view name) {
+  auto http = cups::connect_scheduler(timeout_);
+  if (!http) return http.failure();
+  auto dest = cups::resolve_destination(http.value().get(), name);
+  if (!dest) return dest.failure();
+  return std::unique_ptr<PrintQueue>(new CupsPrintQueue(std::move(http).value(), std::move(dest).value(), forms_,
+                                                        timeout_, job_watch_));
 }
 
 }  // namespace vorpin

@@ -1,7 +1,6 @@
-// The spooler on libcups: printers are CUPS destinations, the label
-// configuration stands for CUPS job options, the user's default
-// configuration lives in the user's lpoptions, paper forms in a registry of
-// the user's own.
+// The spooler on libcups: queues are CUPS destinations, a page setup stands
+// for CUPS job options, the user's default page setup lives in the user's
+// lpoptions, paper forms in a registry of the user's own.
 #pragma once
 
 #include <chrono>
@@ -12,8 +11,8 @@
 
 namespace vorpin {
 
-// How long a RAW document's job is watched, once sent, for the printer to
-// finish or refuse it; a job still on its way then is the spooler's.
+// How long a raw job, once sent, is watched for the printer to finish or
+// refuse it; a job still on its way then is the spooler's.
 inline constexpr std::chrono::milliseconds kJobWatch{30000};
 
 class CupsSpooler final : public Spooler {
@@ -24,7 +23,7 @@ class CupsSpooler final : public Spooler {
                        std::chrono::milliseconds job_watch = kJobWatch)
       : forms_(std::move(forms)), timeout_(timeout), job_watch_(job_watch) {}
 
-  std::unique_ptr<PrinterHandle> open_printer(std::string_view name) override;
+  PrintResult<std::unique_ptr<PrintQueue>> open_queue(std::string_view name) override;
 
   const FormRegistry& forms() const { return forms_; }
 
@@ -33,5 +32,15 @@ class CupsSpooler final : public Spooler {
   std::chrono::milliseconds timeout_;
   std::chrono::milliseconds job_watch_;
 };
+
+namespace cups {
+
+// The job options a page setup stands for: "media" (the paper's own size as
+// "Custom.WxHmm", else the registered form of its name, else its name when
+// the scheduler knows it as a media name), "orientation-requested" and, when
+// set, "printer-resolution". `forms` may be null: no registered forms.
+OptionList page_setup_options(const PageSetup& setup, const FormRegistry* forms);
+
+}  // namespace cups
 
 }  // namespace vorpin

@@ -13,7 +13,7 @@
 #include <iterator>
 #include <thread>
 
-#include "platform/linux_platform.h"
+#include "app/linux_platform.h"
 #include "platform/gtk/shell_gtk_internal.h"
 #include "platform/user_dirs.h"
 

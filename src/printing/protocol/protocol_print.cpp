@@ -17,9 +17,9 @@
 #include "base/ascii.h"
 #include "printing/protocol/protocol_print_command.h"
 #include "printing/picture.h"
-#include "platform/driver_printer.h"
-#include "platform/raw_job_sender.h"
 #include "printing/protocol/label_jobs.h"
+#include "printing/protocol/raw_job.h"
+#include "printing/system_print.h"
 
 namespace vorpin {
 
@@ -78,11 +78,10 @@ JobGeometry job_geometry(const ProtocolPrintPayload& p, bool turned) {
 // ends the loop and earlier copies stay printed.
 Status print_copies(PlatformServices& platform, Runtime& runtime, const DriverPrintRequest& request,
                     int32_t copy_count) {
-  if (platform.driver_printer == nullptr) return Error{kNoDriverLayer};
+  if (platform.spooler == nullptr || platform.page_printers == nullptr) return Error{kNoDriverLayer};
   for (int32_t copy = 1; copy <= copy_count; ++copy) {
-    // Each copy gets its own request: the layer decodes the picture anew.
-    const DriverPrintRequest this_copy = request;
-    if (Status s = platform.driver_printer->print_image_system(runtime, this_copy); !s) return s;
+    // Each copy is a print of its own: the road decodes the picture anew.
+    if (Status s = print_image_system(runtime, *platform.spooler, *platform.page_printers, request); !s) return s;
   }
   return ok_status();
 }
@@ -99,14 +98,14 @@ Status print_language(PlatformServices& platform, const LanguageRoad& road, cons
                          .print_depth = depth,
                          .copies = copies});
   if (!job) return Error{job.error()};
-  if (platform.raw_jobs == nullptr) return Error{kNoRawJobLayer};
+  if (platform.spooler == nullptr) return Error{kNoRawJobLayer};
   RawJob raw;
   raw.printer_name = p.printerName;
   raw.document_name = kRawJobDocumentName;
   raw.language = std::string(road.protocol);
   raw.data = job.value();
   raw.form = LabelForm{g.width_mm, g.height_mm, g.width_mm > g.height_mm};
-  return platform.raw_jobs->send_raw_job(raw);
+  return send_raw_job(*platform.spooler, raw);
 }
 
 // The request's steps in order; the first failure is the reply.
@@ -115,7 +114,7 @@ Status print_request(const ProtocolPrintPayload& p, PlatformServices& platform, 
   const int32_t copy_count = p.copies >= 2 ? p.copies : 1;
 
   if (is_direct_driver(p.protocol)) {
-    // The driver layer checks, decodes and turns the picture itself.
+    // The driver road checks, decodes and turns the picture itself.
     const DriverPrintRequest request{.printer_name = p.printerName,
                                      .picture_text = p.imageData,
                                      .source_dpi = dpi,

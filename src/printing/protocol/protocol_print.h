@@ -15,8 +15,9 @@ inline constexpr const char* kNoRawJobLayer = "Printing is not available: this b
 inline constexpr const char* kNoDriverLayer = "Printing is not available: this build has no driver printer layer";
 
 // Prints the request: `null`-worthy success or the first failure's text,
-// unchanged. The RAW road goes through platform.raw_jobs, the driver roads
-// through platform.driver_printer (on `runtime`'s blocking pool).
+// unchanged. The RAW road goes through platform.spooler, the driver roads
+// through platform.spooler and platform.page_printers (on `runtime`'s
+// blocking pool).
 Status run_protocol_print(const ProtocolPrintPayload& payload, PlatformServices& platform, Runtime& runtime);
 
 }  // namespace vorpin

@@ -1,64 +1,50 @@
-// A ready-made label job sent as one RAW document through the spooler.
+// A ready-made label job sent as one raw document through the spooler.
 //
-// Order and clean-up: every failure takes the thread's last error code right
-// after the failing call, then ends what was started (page, document) and
-// closes the printer. A started document is always ended, never aborted.
+// Order and clean-up: a started job is finished on every way out, even
+// after a failed or short send, so what the spooler took is printed as the
+// spooler has it; the queue is closed last.
 #include "printing/protocol/raw_job.h"
 
 #include <memory>
 #include <string>
 
-#include "base/ascii.h"
 #include "printing/driver_print.h"
+#include "printing/print_replies.h"
 
 namespace vorpin {
 
 namespace {
 
-// "TEXT: CAUSE", or "TEXT (Error code: 0xCODE)" when the layer gave no cause.
-Error with_code(const std::string& text, const LayerError& e) { return Error{failure_text(text, "Error code", e)}; }
+Error raw_reply(PrintStep step, const PrintFailure& failure, std::string_view printer_name = {}) {
+  return Error{print_reply(PrintRoad::kRaw, step, failure, printer_name)};
+}
 
 }  // namespace
 
 Status send_raw_job(Spooler& spooler, const RawJob& job) {
   // Closed on every way out once opened.
-  std::unique_ptr<PrinterHandle> printer = spooler.open_printer(job.printer_name);
-  if (!printer) return with_code("Failed to open printer '" + job.printer_name + "'", take_last_error());
+  auto queue = spooler.open_queue(job.printer_name);
+  if (!queue) return raw_reply(PrintStep::kOpenQueue, queue.failure(), job.printer_name);
 
-  auto config = ensure_label_form(*printer, job.form.width_mm, job.form.height_mm, job.form.landscape);
-  if (!config) return Error{config.error()};
-  // The label configuration becomes the default of this handle's job.
-  (void)printer->reset(config.value());
+  auto setup =
+      ensure_label_form(*queue.value(), job.form.width_mm, job.form.height_mm, job.form.landscape, PrintRoad::kRaw);
+  if (!setup) return Error{setup.error()};
 
-  if (!printer->start_doc(RawDocInfo{job.document_name, "RAW", job.language})) {
-    return with_code("Failed to start print job", take_last_error());
-  }
-  if (!printer->start_page()) {
-    const LayerError code = take_last_error();
-    (void)printer->end_doc();
-    return with_code("Failed to start print page", code);
-  }
+  auto started = queue.value()->start_raw_job(job.document_name, job.language, setup.value());
+  if (!started) return raw_reply(PrintStep::kStartJob, started.failure());
+  RawJobStream& stream = *started.value();
 
-  // One write of all the bytes; a short count is reported, not retried.
-  uint32_t written = 0;
-  if (!printer->write(job.data, written)) {
-    const LayerError code = take_last_error();
-    (void)printer->end_page();
-    (void)printer->end_doc();
-    return with_code("Failed to write to printer", code);
+  // One send of all the bytes; a short count is reported, not retried.
+  auto sent = stream.send(job.data);
+  if (!sent) {
+    (void)stream.finish();
+    return raw_reply(PrintStep::kSend, sent.failure());
   }
-  const bool page_ended = printer->end_page();
-  const LayerError page_code = take_last_error();
-  if (written != job.data.size()) {
-    (void)printer->end_doc();
-    return Error{"Incomplete data write: Expected " + std::to_string(job.data.size()) + " bytes, actually wrote " +
-                 std::to_string(written) + " bytes"};
+  if (sent.value() != job.data.size()) {
+    (void)stream.finish();
+    return Error{incomplete_send_reply(job.data.size(), sent.value())};
   }
-  if (!page_ended) {
-    (void)printer->end_doc();
-    return with_code("Failed to end print page", page_code);
-  }
-  if (!printer->end_doc()) return with_code("Failed to end print job", take_last_error());
+  if (PrintStatus finished = stream.finish(); !finished) return raw_reply(PrintStep::kEndJob, finished.failure());
   return ok_status();
 }
 

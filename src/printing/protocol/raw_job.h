@@ -1,25 +1,60 @@
-// A ready-made label job sent as one RAW document through the spooler.
+// Sending a ready-made label job (EPL, ZPL, CPCL or TSPL bytes) to a printer
+// as one raw spooler document on a custom paper form of the label's size.
+//
+// What the road does with one job, in order:
+//   1. open the queue by `printer_name` exactly as given (no trimming; an
+//      empty or unknown name fails):
+//        "Failed to open printer '{name}' (Error code: 0x{code})"
+//   2. the label form step (ensure_label_form, driver_print.h): offer the
+//      form "AddressLabel_{W}x{H}mm" of `form` (sizes below 1 mm or not a
+//      number count as 1 mm) and make a page setup (custom paper of that
+//      size, `form.landscape`) the queue's per-user default; its failures are
+//        "Failed to query DEVMODE size", "Driver rejected custom form in DEVMODE"
+//   3. start a raw job named `document_name` with that page setup, send all
+//      of `data` at once, finish the job:
+//        "Failed to start print job (Error code: 0x{code})"
+//        "Failed to write to printer (Error code: 0x{code})"
+//        "Incomplete data write: Expected {n} bytes, actually wrote {m} bytes"
+//        "Failed to end print job (Error code: 0x{code})"
+//      A started job is always finished, never withdrawn; the queue is
+//      closed on every way out.
+// {code} is the failure's code (print_replies.h) in upper-case hexadecimal;
+// where the layer names the cause, the text reads "{context}: {cause}"
+// instead ("Failed to open printer 'X': no such print queue").
 #pragma once
 
-#include "platform/raw_job_sender.h"
-#include "platform/spooler.h"
+#include <cstdint>
+#include <span>
+#include <string>
+
 #include "base/result.h"
+#include "platform/spooler.h"
 
 namespace vorpin {
 
-// Opens the printer, sets up the label's paper form (ensure_label_form),
-// makes that configuration the job's default and sends all of the bytes as
-// one RAW document of one page. The texts are listed in raw_job_sender.h.
-Status send_raw_job(Spooler& spooler, const RawJob& job);
+// Document name of every RAW label job.
+inline constexpr const char* kRawJobDocumentName = "Label Designer Print";
 
-// The RAW job sender over a spooler.
-class SpoolerRawJobSender final : public RawJobSender {
- public:
-  explicit SpoolerRawJobSender(Spooler& spooler) : spooler_(spooler) {}
-  Status send_raw_job(const RawJob& job) override { return vorpin::send_raw_job(spooler_, job); }
-
- private:
-  Spooler& spooler_;
+// The custom paper form a print selects, in millimetres as the caller has
+// them (the road applies the 1 mm floor itself).
+struct LabelForm {
+  double width_mm = 0;
+  double height_mm = 0;
+  bool landscape = false;  // the RAW road asks for landscape when width > height
 };
+
+// One RAW document. `data` is borrowed for the length of the call.
+struct RawJob {
+  std::string printer_name;
+  std::string document_name = kRawJobDocumentName;
+  std::span<const uint8_t> data;
+  LabelForm form;
+  std::string language = "";  // "zpl", "epl", "cpcl" or "tspl"; empty when not known
+};
+
+// Sends the whole job as one document; returns once the spooler has
+// accepted it, or the first failure's text (see above). Blocks the calling
+// thread; safe to call from several threads at once.
+[[nodiscard]] Status send_raw_job(Spooler& spooler, const RawJob& job);
 
 }  // namespace vorpin

@@ -1,5 +1,5 @@
-// The Linux implementations of the platform services, owned in one place.
-#include "platform/linux_platform.h"
+// The composition root: the Linux implementations of the platform services.
+#include "app/linux_platform.h"
 
 namespace vorpin {
 
@@ -7,9 +7,7 @@ LinuxPlatform::LinuxPlatform() : spooler_(FormRegistry(FormRegistry::default_pat
   services_.fonts = &fonts_;
   services_.opener = &opener_;
   services_.spooler = &spooler_;
-  services_.device_contexts = &device_contexts_;
-  services_.raw_jobs = &raw_jobs_;
-  services_.driver_printer = &driver_printer_;
+  services_.page_printers = &page_printers_;
   services_.queues = &queues_;
   services_.queue_names = &queue_names_;
 }

@@ -1,15 +1,14 @@
-// The Linux implementations of the platform services, owned in one place.
+// The composition root: the Linux implementations of the platform services,
+// owned in one place.
 #pragma once
 
-#include "platform/fontconfig/fontconfig_catalog.h"
-#include "platform/cups/cairo_device_context.h"
-#include "platform/gio/gio_opener.h"
-#include "platform/cups/queue_names_cups.h"
-#include "platform/services.h"
-#include "platform/cups/spooler_cups.h"
+#include "platform/cups/cairo_page_printer.h"
 #include "platform/cups/queue_listing_cups.h"
-#include "printing/system_print.h"
-#include "printing/protocol/raw_job.h"
+#include "platform/cups/queue_names_cups.h"
+#include "platform/cups/spooler_cups.h"
+#include "platform/fontconfig/fontconfig_catalog.h"
+#include "platform/gio/gio_opener.h"
+#include "platform/services.h"
 
 namespace vorpin {
 
@@ -26,9 +25,7 @@ class LinuxPlatform {
   FontconfigCatalog fonts_;
   GioOpener opener_;
   CupsSpooler spooler_;
-  CairoDeviceContextFactory device_contexts_;
-  SpoolerRawJobSender raw_jobs_{spooler_};
-  SpoolerDriverPrinter driver_printer_{spooler_, device_contexts_};
+  CairoPagePrinters page_printers_;
   CupsQueueListing queues_;
   CupsQueueNameListing queue_names_;
   PlatformServices services_;
