@@ -4,7 +4,6 @@
 
 #include <map>
 
-#include "label_store/data_folder.h"
 #include "label_store/database.h"
 #include "label_store/label_operations.h"
 #include "label_store_support.h"

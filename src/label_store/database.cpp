@@ -5,9 +5,9 @@
 #include <string>
 #include <system_error>
 
-#include "label_store/data_folder.h"
 #include "label_store/schema.h"
 #include "base/unicode_text.h"
+#include "platform/user_dirs.h"
 
 namespace vorpin {
 

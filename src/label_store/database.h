@@ -15,6 +15,9 @@ namespace vorpin {
 inline constexpr int kOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
 inline constexpr int kBusyTimeoutMs = 5000;
 
+// The label database's file in the data folder (platform/user_dirs.h).
+inline constexpr const char* kDatabaseFileName = "data.db";
+
 // Opens data.db in the data folder the environment names, creating the
 // folder and the file when missing, and brings the schema to the current
 // version. The error texts are the ones the label commands answer.
