@@ -190,21 +190,18 @@ Status GtkShell::focus_window(std::string_view label) {
   return with_window(label, [](ShellWindow& w) { gtk_window_present(w.window); });
 }
 
-// Closing and destroying always wait for the loop: the request may come
-// from a call that the window's own view is still delivering.
+// Closing and destroying always wait for the loop (as the modules' do):
+// the request may come from a call that the window's own view is still
+// delivering.
 Status GtkShell::request_close_window(std::string_view label) {
   if (!has_window(label)) return Error{"window not found: " + std::string(label)};
-  defer([this, name = std::string(label)] {
-    if (ShellWindow* w = find(name)) on_window_delete(*w);
-  });
+  host_.request_close(label);
   return ok_status();
 }
 
 Status GtkShell::destroy_window(std::string_view label) {
   if (!has_window(label)) return Error{"window not found: " + std::string(label)};
-  defer([this, name = std::string(label)] {
-    if (ShellWindow* w = find(name)) gtk_widget_destroy(GTK_WIDGET(w->window));
-  });
+  host_.destroy(label);
   return ok_status();
 }
 

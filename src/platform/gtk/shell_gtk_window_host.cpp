@@ -15,7 +15,8 @@ std::vector<std::string> GtkWindowHost::window_labels() {
 }
 
 // Close and destroy run from the loop once the reply has left: the
-// window's view is still delivering the call that asked for them.
+// window's view may still be delivering the call that asked for them.
+// (Any thread may ask: the loop takes the work.)
 void GtkWindowHost::request_close(std::string_view label) {
   shell_.defer([&shell = shell_, target = std::string(label)] {
     if (ShellWindow* later = shell.find(target)) shell.on_window_delete(*later);
