@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "files/fs_access.h"
-#include "files/fs_commands.h"
+#include "shell_modules/fs_commands.h"
 #include "printing/picture.h"
 #include "test_support.h"
 
@@ -166,7 +166,7 @@ class FsCommands : public ::testing::Test {
 
   testing::TempDir dir_;
   fs::path root_, picked_;
-  FsModule module_;
+  PageFiles module_;
 };
 
 TEST_F(FsCommands, OnThePickedFile) {

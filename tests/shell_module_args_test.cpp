@@ -2,8 +2,8 @@
 // dialog's options.
 #include <gtest/gtest.h>
 
-#include "commands/event_names.h"
-#include "files/save_dialog_options.h"
+#include "shell_modules/event_names.h"
+#include "shell_modules/save_dialog_options.h"
 
 namespace vorpin {
 namespace {

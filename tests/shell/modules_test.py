@@ -164,21 +164,28 @@ def test_session(sandbox, binary):
     os.makedirs(out)
     driver = WebDriver(binary, sandbox)
     try:
-        driver.start()
+        # The splash page is refused every module call. It is asked first,
+        # all at once: the splash window goes as soon as the main page has
+        # loaded (and at least its minimum time has passed).
+        driver.start(main_page=False)
         handles = driver.request("GET", "/window/handles")
         main_handle = driver.request("GET", "/window")
-
-        # The splash page (its window still shows) is refused every module call.
         splash = [h for h in handles if h != main_handle]
         check(len(splash) == 1, f"window handles: {handles}")
         driver.request("POST", "/window", {"handle": splash[0]})
-        check(driver.request("GET", "/url") == "vorpin://localhost/splashscreen.html", "not the splash page")
-        for command, args in [("plugin:event|listen", {"event": "show-about", "handler": 1}),
-                              ("plugin:app|name", {}), ("plugin:window|close", {})]:
-            expect(driver, command, args, False, f"Command {command} not allowed by ACL")
-        expect(driver, "get_platform_info", {}, True, '"linux"')  # application commands are not checked
+        wait_for(lambda: driver.request("GET", "/url") == "vorpin://localhost/splashscreen.html"
+                 and driver.document_complete(), 30, "the splash page loaded")
+        refused = [("plugin:event|listen", {"event": "show-about", "handler": 1}), ("plugin:app|name", {}),
+                   ("plugin:window|close", {})]
+        replies = driver.request("POST", "/execute/async", {"script": IN_ORDER, "args": [
+            [[command, command, args] for command, args in refused] + [["app", "get_platform_info", {}]]]})
+        # Application commands are not checked.
+        check(sorted(replies) == sorted([[command, False, f"Command {command} not allowed by ACL"]
+                                         for command, _ in refused] + [["app", True, '"linux"']]),
+              f"the splash page's calls: {replies}")
         driver.request("POST", "/window", {"handle": main_handle})
-        wait_for(lambda: driver.script("return document.readyState") == "complete", 10, "the main page loaded")
+        wait_for(lambda: driver.request("GET", "/url").startswith("vorpin://") and driver.document_complete(), 60,
+                 "the main page loaded")
 
         # The main page: its grants, and nothing else.
         cases = [

@@ -96,9 +96,7 @@ GtkShell::GtkShell(const AppContext& context, ShellBuilder& builder, Runtime& ru
       builder_(builder),
       runtime_(runtime),
       env_{*this, *builder.setup_state, runtime, platform},
-      automation_(env_flag(kAutomationVariable)) {
-  install_modules();
-}
+      automation_(env_flag(kAutomationVariable)) {}
 
 GtkShell::~GtkShell() {
   if (launch_watch_ != 0) g_source_remove(launch_watch_);
@@ -147,7 +145,7 @@ void GtkShell::tear_down() {
   while (!windows_.empty()) gtk_widget_destroy(GTK_WIDGET(windows_.begin()->second->window));
   web_context_.reset();
   // Files the pages opened and never closed stay as they were.
-  fs_.files.discard_all();
+  modules_.discard_open_files();
   for (int i = 0; i < 50 && g_main_context_iteration(nullptr, FALSE); ++i) {
   }
 }
@@ -192,21 +190,18 @@ Status GtkShell::focus_window(std::string_view label) {
   return with_window(label, [](ShellWindow& w) { gtk_window_present(w.window); });
 }
 
-// Closing and destroying always wait for the loop: the request may come
-// from a call that the window's own view is still delivering.
+// Closing and destroying always wait for the loop (as the modules' do):
+// the request may come from a call that the window's own view is still
+// delivering.
 Status GtkShell::request_close_window(std::string_view label) {
   if (!has_window(label)) return Error{"window not found: " + std::string(label)};
-  defer([this, name = std::string(label)] {
-    if (ShellWindow* w = find(name)) on_window_delete(*w);
-  });
+  host_.request_close(label);
   return ok_status();
 }
 
 Status GtkShell::destroy_window(std::string_view label) {
   if (!has_window(label)) return Error{"window not found: " + std::string(label)};
-  defer([this, name = std::string(label)] {
-    if (ShellWindow* w = find(name)) gtk_widget_destroy(GTK_WIDGET(w->window));
-  });
+  host_.destroy(label);
   return ok_status();
 }
 

@@ -206,18 +206,9 @@ void GtkShell::dispatch_call(ShellWindow& window, std::string cmd, CallBody body
   const std::string not_found = "Command " + cmd + " not found";
 
   CommandCall command{cmd, std::move(body), window.label, reply_fn};
-  if (cmd.starts_with("plugin:")) {
-    // Shell-module calls pass the permission check for the calling window
-    // first; while no check is installed, none passes.
-    const std::optional<std::string> refusal =
-        module_check_ ? module_check_(cmd, window.label, kAppOrigin)
-                      : std::optional<std::string>("Command " + cmd + " not allowed by ACL");
-    if (refusal) {
-      reply_fn(false, error_reply_text(*refusal));
-      return;
-    }
-    if (module_handler_ && module_handler_(command)) return;
-    reply_fn(false, error_reply_text("Command " + cmd + " is not supported by this application"));
+  if (is_module_call(cmd)) {
+    // The caller's page is of the application's origin (checked on arrival).
+    modules_.run(std::move(command), kAppOrigin);
     return;
   }
   if (!builder_.command_handler || !builder_.command_handler(std::move(command), env_)) {

@@ -6,8 +6,6 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
-#include <asio/strand.hpp>
-
 #include <atomic>
 #include <functional>
 #include <map>
@@ -25,12 +23,13 @@
 #include "config/assets.h"
 #include "commands/command_env.h"
 #include "config/config.h"
-#include "files/fs_commands.h"
 #include "commands/json_args.h"
 #include "platform/gio/gobject_ref.h"
 #include "platform/gtk/shell_gtk.h"
+#include "platform/gtk/shell_gtk_window_host.h"
 #include "platform/gtk/single_instance.h"
 #include "base/runtime.h"
+#include "shell_modules/shell_modules.h"
 
 namespace vorpin::shell {
 
@@ -40,30 +39,10 @@ namespace vorpin::shell {
 inline constexpr const char* kBridgeWorld = "vorpin-bridge";
 inline constexpr const char* kBridgeHandler = "vorpin";
 
-// Events the shell itself sends to a window's page.
-inline constexpr const char* kCloseRequestedEvent = "vorpin://close-requested";
+// The event the shell sends to a window's page when the window's size changed.
 inline constexpr const char* kResizedEvent = "vorpin://resize";
 
-// Decides whether a window's page may make a shell-module call: nothing to
-// allow it, else the refusal text.
-using ModuleCheck = std::function<std::optional<std::string>(std::string_view key, std::string_view window_label,
-                                                             std::string_view origin)>;
-// Runs a shell-module call; false when no module has the command.
-using ModuleHandler = std::function<bool(CommandCall& call)>;
-
 class GtkShell;
-
-// Answers a module call with a reply JSON text; the call counts as handled.
-inline bool answer(CommandCall& call, std::string json_text) {
-  call.reply(true, std::move(json_text));
-  return true;
-}
-
-// Answers a module call with an error text; the call counts as handled.
-inline bool refuse(CommandCall& call, std::string_view text) {
-  call.reply(false, error_reply_text(text));
-  return true;
-}
 
 // One configured window with its web view.
 struct ShellWindow {
@@ -74,11 +53,7 @@ struct ShellWindow {
   // Until a hidden window is first shown its view waits in this window
   // beyond the screen's edge, where WebKit lays out and paints the page.
   GtkWidget* stage = nullptr;
-  // The page asked to decide about close requests itself.
-  bool close_intercepted = false;
   int width = 0, height = 0;  // last size told to the page
-  // The page's event listeners: ids by event name. They go with the page.
-  std::map<std::string, std::set<int64_t>, std::less<>> listeners;
   // The mouse button held in the page, which a window move starts from.
   struct Press {
     bool held = false;
@@ -116,12 +91,6 @@ class GtkShell final : public AppHandle {
 
   CommandEnv& env() { return env_; }
 
-  // Hooks of the shell modules: the permission check and the modules'
-  // commands. Without a check every module call is refused. The shell
-  // installs its own at construction.
-  void set_module_check(ModuleCheck check) { module_check_ = std::move(check); }
-  void set_module_handler(ModuleHandler handler) { module_handler_ = std::move(handler); }
-
   // Watches the single-instance socket for later launches.
   void watch_launches(SingleInstance& instance);
   // Takes every waiting launch connection (main thread).
@@ -157,8 +126,8 @@ class GtkShell final : public AppHandle {
   void on_bridge_message(ShellWindow& window, JSCValue* message, WebKitScriptMessageReply* reply);
   // A call posted with its bytes to the application's origin (main thread).
   void on_byte_call(WebKitURISchemeRequest* request);
-  // Runs a page's call of the window: a shell module's behind the permission
-  // check, else the application's command (main thread).
+  // Runs a page's call of the window: a shell module's (which checks the
+  // grants first), else the application's command (main thread).
   void dispatch_call(ShellWindow& window, std::string cmd, CallBody body, ReplyFn reply_fn);
   const AppContext& app_context() const { return context_; }
   // The page of a window went away or was replaced: its listeners go too.
@@ -172,26 +141,18 @@ class GtkShell final : public AppHandle {
   // Moves a window's view from the off-screen window it waited in into the
   // window itself (once, before the window is first shown).
   void move_view_into_window(ShellWindow& window);
-
-  // The shell modules, each given the command without its "plugin:module|"
-  // key part; false for a command the module does not have (main thread).
-  bool run_module_call(CommandCall& call);
-  bool event_module(ShellWindow& caller, std::string_view command, CommandCall& call);
-  bool window_module(ShellWindow& caller, std::string_view command, CommandCall& call);
-  bool app_module(std::string_view command, CommandCall& call);
-  bool dialog_module(ShellWindow& caller, std::string_view command, CommandCall& call);
-  bool fs_module(std::string_view module, std::string_view command, CommandCall& call);
   // The web view automation asks for.
   WebKitWebView* automation_view();
 
  private:
+  // The modules' window operations reach the windows themselves.
+  friend class GtkWindowHost;
+
   // Creates one window from its settings.
   void create_window(const WindowSettings& settings);
   // Runs `op` on the window on the main thread; an error when it is missing.
   Status with_window(std::string_view label, std::function<void(ShellWindow&)> op);
   ShellWindow* find(std::string_view label);
-  // Installs the permission check and the modules.
-  void install_modules();
   // Reads the launch request of an accepted connection off the main thread.
   void receive_launch(UniqueFd connection);
 
@@ -199,12 +160,10 @@ class GtkShell final : public AppHandle {
   ShellBuilder& builder_;
   Runtime& runtime_;
   CommandEnv env_;
-  ModuleCheck module_check_;
-  ModuleHandler module_handler_;
-  // The page's file access and the paths picked in dialogs; its commands
-  // run in order on a queue of their own off the main thread.
-  FsModule fs_;
-  asio::strand<asio::thread_pool::executor_type> fs_queue_{asio::make_strand(runtime_.blocking())};
+  // The shell's own modules, which act on the windows through the host;
+  // their file commands run on the blocking pool.
+  GtkWindowHost host_{*this};
+  ShellModules modules_{context_, host_, runtime_.blocking()};
 
   GRef<WebKitWebContext> web_context_;
   GMainLoop* loop_ = nullptr;
@@ -246,6 +205,10 @@ void guard_navigation(WebKitWebView* view);
 // Lets the window's page report its first frames and its background colour,
 // which the window and its view then carry.
 void watch_page_paint(ShellWindow& window, WebKitUserContentManager* content);
+
+// Shows the save dialog over the window (none: over no window); `done`
+// runs once, from the event loop, when the user picked or cancelled.
+void run_save_dialog(GtkWindow* parent, const SaveDialogRequest& request, SaveDialogDone done);
 
 // Picks WebKit's renderer for this machine, and whether GTK itself loads
 // OpenGL; called before GTK starts.

@@ -214,7 +214,7 @@ void GtkShell::on_page_drawn(ShellWindow& window) {
 void GtkShell::on_window_delete(ShellWindow& window) {
   // A page that holds its close requests is told and decides; it destroys
   // the window itself when the close goes ahead.
-  if (window.close_intercepted) {
+  if (modules_.holds_close_requests(window.label)) {
     emit_to(window, kCloseRequestedEvent, "null");
     return;
   }
@@ -230,6 +230,7 @@ void GtkShell::on_window_destroyed(ShellWindow& window) {
   g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(window.view), &window);
   if (window.stage != nullptr) gtk_widget_destroy(std::exchange(window.stage, nullptr));
   const std::string label = window.label;  // `window` goes with the entry
+  modules_.forget_page(label);
   {
     std::lock_guard lock(labels_mutex_);
     labels_.erase(label);
@@ -239,6 +240,11 @@ void GtkShell::on_window_destroyed(ShellWindow& window) {
   load_held_pages();
   // The application ends with its last window.
   if (windows_.empty()) exit(0);
+}
+
+void GtkShell::on_page_reset(ShellWindow& window) {
+  modules_.forget_page(window.label);
+  window.press = {};
 }
 
 void GtkShell::on_window_resized(ShellWindow& window, int width, int height) {

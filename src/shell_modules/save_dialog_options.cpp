@@ -1,5 +1,5 @@
 // The save dialog's options.
-#include "files/save_dialog_options.h"
+#include "shell_modules/save_dialog_options.h"
 
 #include <cctype>
 #include <filesystem>

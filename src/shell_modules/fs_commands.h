@@ -16,8 +16,9 @@
 
 namespace vorpin {
 
-// What the file commands share during a run.
-struct FsModule {
+// What the file commands share during a run: the paths the page may reach
+// and the files it has opened.
+struct PageFiles {
   FsScope scope;
   FileTable files;
 };
@@ -27,11 +28,11 @@ bool has_fs_command(std::string_view module, std::string_view command);
 
 // Runs one command of the file-system module ("write_file", ...) and gives
 // its reply JSON text or error text; nullopt for a command it lacks.
-std::optional<Result<std::string>> run_fs_command(FsModule& module, std::string_view command, const CallBody& body);
+std::optional<Result<std::string>> run_fs_command(PageFiles& page, std::string_view command, const CallBody& body);
 
 // Runs one command of the resources module ("close" of an opened file);
 // nullopt for a command it lacks.
-std::optional<Result<std::string>> run_resources_command(FsModule& module, std::string_view command,
+std::optional<Result<std::string>> run_resources_command(PageFiles& page, std::string_view command,
                                                          const CallBody& body);
 
 }  // namespace vorpin

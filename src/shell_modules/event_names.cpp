@@ -1,6 +1,6 @@
 // Event names: a small alphabet that needs no escaping anywhere an event
 // name travels.
-#include "commands/event_names.h"
+#include "shell_modules/event_names.h"
 
 #include <algorithm>
 

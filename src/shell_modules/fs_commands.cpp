@@ -1,5 +1,5 @@
 // The page's file commands: arguments, the scope check, then the access.
-#include "files/fs_commands.h"
+#include "shell_modules/fs_commands.h"
 
 #include <limits>
 
@@ -28,10 +28,10 @@ Result<std::span<const uint8_t>> arg_bytes(const CallBody& body, std::string_vie
 }
 
 // The path argument, resolved inside the scope.
-Result<std::filesystem::path> scoped_path(FsModule& module, const CallBody& body, std::string_view command) {
+Result<std::filesystem::path> scoped_path(PageFiles& page, const CallBody& body, std::string_view command) {
   auto path = arg_string(body, command, "path");
   if (!path) return Error{path.error()};
-  return module.scope.check(path.value());
+  return page.scope.check(path.value());
 }
 
 // A resource id argument.
@@ -67,13 +67,13 @@ Result<OpenMode> arg_open_mode(const CallBody& body) {
 }
 
 // Replaces a picked file with the given bytes.
-Result<std::string> write_file(FsModule& module, const CallBody& body) {
+Result<std::string> write_file(PageFiles& page, const CallBody& body) {
   auto requested = arg_string(body, "write_file", "path");
   if (!requested) return Error{requested.error()};
   std::vector<uint8_t> decoded;
   auto data = arg_bytes(body, "write_file", "data", decoded);
   if (!data) return Error{data.error()};
-  auto path = module.scope.check(requested.value());
+  auto path = page.scope.check(requested.value());
   if (!path) return Error{path.error()};
   auto written = write_file_atomic(path.value(), data.value());
   if (!written) return Error{written.error()};
@@ -81,8 +81,8 @@ Result<std::string> write_file(FsModule& module, const CallBody& body) {
 }
 
 // A picked file's bytes as base64 text.
-Result<std::string> read_file(FsModule& module, const CallBody& body) {
-  auto path = scoped_path(module, body, "read_file");
+Result<std::string> read_file(PageFiles& page, const CallBody& body) {
+  auto path = scoped_path(page, body, "read_file");
   if (!path) return Error{path.error()};
   auto bytes = read_whole_file(path.value());
   if (!bytes) return Error{bytes.error()};
@@ -90,8 +90,8 @@ Result<std::string> read_file(FsModule& module, const CallBody& body) {
 }
 
 // The entries of a picked folder.
-Result<std::string> read_dir(FsModule& module, const CallBody& body) {
-  auto path = scoped_path(module, body, "read_dir");
+Result<std::string> read_dir(PageFiles& page, const CallBody& body) {
+  auto path = scoped_path(page, body, "read_dir");
   if (!path) return Error{path.error()};
   auto entries = list_folder(path.value());
   if (!entries) return Error{entries.error()};
@@ -106,40 +106,40 @@ Result<std::string> read_dir(FsModule& module, const CallBody& body) {
 }
 
 // Opens a picked file; the reply is its resource id.
-Result<std::string> open(FsModule& module, const CallBody& body) {
+Result<std::string> open(PageFiles& page, const CallBody& body) {
   auto requested = arg_string(body, "open", "path");
   if (!requested) return Error{requested.error()};
   auto mode = arg_open_mode(body);
   if (!mode) return Error{mode.error()};
-  auto path = module.scope.check(requested.value());
+  auto path = page.scope.check(requested.value());
   if (!path) return Error{path.error()};
-  auto rid = module.files.open(path.value(), mode.value());
+  auto rid = page.files.open(path.value(), mode.value());
   if (!rid) return Error{rid.error()};
   return std::to_string(rid.value());
 }
 
 // Writes bytes through an opened file; the reply is their count.
-Result<std::string> write(FsModule& module, const CallBody& body) {
+Result<std::string> write(PageFiles& page, const CallBody& body) {
   auto rid = arg_rid(body, "write");
   if (!rid) return Error{rid.error()};
   std::vector<uint8_t> decoded;
   auto data = arg_bytes(body, "write", "data", decoded);
   if (!data) return Error{data.error()};
-  auto count = module.files.write(rid.value(), data.value());
+  auto count = page.files.write(rid.value(), data.value());
   if (!count) return Error{count.error()};
   return std::to_string(count.value());
 }
 
 // Closes an opened file; a written one takes its staged content now.
-Result<std::string> close(FsModule& module, const CallBody& body) {
+Result<std::string> close(PageFiles& page, const CallBody& body) {
   auto rid = arg_rid(body, "close");
   if (!rid) return Error{rid.error()};
-  auto closed = module.files.close(rid.value());
+  auto closed = page.files.close(rid.value());
   if (!closed) return Error{closed.error()};
   return std::string(kNull);
 }
 
-using FsCommand = Result<std::string> (*)(FsModule&, const CallBody&);
+using FsCommand = Result<std::string> (*)(PageFiles&, const CallBody&);
 
 struct FsCommandEntry {
   std::string_view module;
@@ -159,11 +159,11 @@ FsCommand find_fs_command(std::string_view module, std::string_view command) {
   return nullptr;
 }
 
-std::optional<Result<std::string>> run_in(FsModule& module, std::string_view module_name, std::string_view command,
+std::optional<Result<std::string>> run_in(PageFiles& page, std::string_view module_name, std::string_view command,
                                           const CallBody& body) {
   const FsCommand run = find_fs_command(module_name, command);
   if (run == nullptr) return std::nullopt;
-  return run(module, body);
+  return run(page, body);
 }
 
 }  // namespace
@@ -172,13 +172,13 @@ bool has_fs_command(std::string_view module, std::string_view command) {
   return find_fs_command(module, command) != nullptr;
 }
 
-std::optional<Result<std::string>> run_fs_command(FsModule& module, std::string_view command, const CallBody& body) {
-  return run_in(module, "fs", command, body);
+std::optional<Result<std::string>> run_fs_command(PageFiles& page, std::string_view command, const CallBody& body) {
+  return run_in(page, "fs", command, body);
 }
 
-std::optional<Result<std::string>> run_resources_command(FsModule& module, std::string_view command,
+std::optional<Result<std::string>> run_resources_command(PageFiles& page, std::string_view command,
                                                          const CallBody& body) {
-  return run_in(module, "resources", command, body);
+  return run_in(page, "resources", command, body);
 }
 
 }  // namespace vorpin
