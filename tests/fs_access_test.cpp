@@ -10,7 +10,6 @@
 
 #include "files/fs_access.h"
 #include "files/fs_commands.h"
-#include "printing/picture.h"
 #include "test_support.h"
 
 namespace vorpin {

@@ -6,8 +6,13 @@
 #include <fstream>
 #include <random>
 
-#include "printing/picture.h"
+#include "base/base64.h"
+#include "printing/picture_text.h"
 #include "printing/plain_png.h"
+#include "printing/png_read.h"
+#include "printing/png_write.h"
+#include "printing/quarter_turn.h"
+#include "printing/rgba.h"
 #include "test_png.h"
 
 namespace vorpin {

@@ -6,7 +6,7 @@
 #include <mutex>
 
 #include "label_job_decoder.h"
-#include "printing/picture.h"
+#include "printing/picture_text.h"
 #include "platform/driver_printer.h"
 #include "platform/raw_job_sender.h"
 #include "printing/protocol/protocol_print.h"

@@ -9,6 +9,7 @@
 #include "base/ascii.h"
 #include "base/rounding.h"
 #include "platform/driver_printer.h"
+#include "printing/rgba.h"
 
 namespace vorpin {
 

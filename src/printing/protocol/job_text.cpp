@@ -1,8 +1,10 @@
 // What every label job shares: dots, darkness and number writing.
 #include "printing/protocol/job_text.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "base/ascii.h"
@@ -12,6 +14,14 @@ namespace vorpin {
 namespace {
 
 constexpr double kMmPerInch = 25.4;
+
+// The two upper-case hexadecimal digits of every byte, high nibble first.
+constexpr std::array<std::array<char, 2>, 256> make_hex_pairs() {
+  std::array<std::array<char, 2>, 256> pairs{};
+  for (size_t b = 0; b < 256; ++b) pairs[b] = {kHexDigitsUpper[b >> 4], kHexDigitsUpper[b & 0x0F]};
+  return pairs;
+}
+constexpr std::array<std::array<char, 2>, 256> kHexPairs = make_hex_pairs();
 
 }  // namespace
 
@@ -48,10 +58,9 @@ void append_hex_upper(JobBytes& job, std::span<const uint8_t> bytes) {
   job.resize(start + 2 * bytes.size());
   uint8_t* out = job.data() + start;
   for (const uint8_t b : bytes) {
-    *out++ = static_cast<uint8_t>(kHexDigitsUpper[b >> 4]);
-    *out++ = static_cast<uint8_t>(kHexDigitsUpper[b & 0x0F]);
+    std::memcpy(out, kHexPairs[b].data(), 2);
+    out += 2;
   }
 }
-
 
 }  // namespace vorpin
