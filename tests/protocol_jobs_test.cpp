@@ -230,7 +230,22 @@ TEST(MonoBitmap, GreyIsTheIntegerLumaWithAlphaDropped) {
 // --- the shared frame ------------------------------------------------------------
 
 TEST(LabelJobs, NumberConversions) {
-  for (const auto& [bytes, hex] : {std::pair<std::vector<uint8_t>, std::string>{{0x00, 0xAB, 0xFF}, "00ABFF"}, {{}, ""}}) {
+  // Every byte value, in long runs and a short tail, against printf's digits.
+  std::vector<uint8_t> every;
+  std::string every_hex;
+  for (int round = 0; round < 2; ++round) {
+    for (int b = 0; b < 256; ++b) {
+      every.push_back(static_cast<uint8_t>(round == 0 ? b : 255 - b));
+      char digits[3];
+      std::snprintf(digits, sizeof digits, "%02X", every.back());
+      every_hex += digits;
+    }
+  }
+  every.resize(every.size() - 5);
+  every_hex.resize(every_hex.size() - 10);
+  for (const auto& [bytes, hex] : {std::pair<std::vector<uint8_t>, std::string>{{0x00, 0xAB, 0xFF}, "00ABFF"},
+                                   {{}, ""},
+                                   {every, every_hex}}) {
     JobBytes job{'>'};
     append_hex_upper(job, bytes);
     EXPECT_EQ(std::string(job.begin(), job.end()), ">" + hex);

@@ -198,32 +198,25 @@ MonoBitmap pack_picture(Rows& rows, uint32_t width, uint32_t height, PixelLayout
           invert, bitmap);
     }
   } else if (colour) {
+    // RGB without alpha has no fast start.
     const uint32_t sum_level = t * kWeightSum;
-    const auto light = [sum_level](const uint8_t* p) {
-      return kWeightR * p[0] + kWeightG * p[1] + kWeightB * p[2] >= sum_level;
-    };
-    if (layout == PixelLayout::rgba) {
-      pack_rows(
-          rows, width, bpp, light,
-          [sum_level, flip_byte](const uint8_t* src, size_t w, uint8_t* dst) {
-            return pack_rgba8_fast(src, w, sum_level, flip_byte, dst);
-          },
-          invert, bitmap);
-    } else {
-      pack_rows(rows, width, bpp, light, NoFastPath{}, invert, bitmap);
-    }
+    const bool four = layout == PixelLayout::rgba;
+    pack_rows(
+        rows, width, bpp,
+        [sum_level](const uint8_t* p) { return kWeightR * p[0] + kWeightG * p[1] + kWeightB * p[2] >= sum_level; },
+        [four, sum_level, flip_byte](const uint8_t* src, size_t w, uint8_t* dst) {
+          return four ? pack_rgba8_fast(src, w, sum_level, flip_byte, dst) : 0;
+        },
+        invert, bitmap);
   } else {
-    const auto light = [t](const uint8_t* p) { return p[0] >= t; };
-    if (layout == PixelLayout::grey) {
-      pack_rows(
-          rows, width, bpp, light,
-          [threshold, flip_byte](const uint8_t* src, size_t w, uint8_t* dst) {
-            return pack_grey8_fast(src, w, threshold, flip_byte, dst);
-          },
-          invert, bitmap);
-    } else {
-      pack_rows(rows, width, bpp, light, NoFastPath{}, invert, bitmap);
-    }
+    // Grey with alpha has no fast start.
+    const bool one = layout == PixelLayout::grey;
+    pack_rows(
+        rows, width, bpp, [t](const uint8_t* p) { return p[0] >= t; },
+        [one, threshold, flip_byte](const uint8_t* src, size_t w, uint8_t* dst) {
+          return one ? pack_grey8_fast(src, w, threshold, flip_byte, dst) : 0;
+        },
+        invert, bitmap);
   }
   return bitmap;
 }
@@ -243,23 +236,25 @@ inline uint64_t transpose_8x8(uint64_t x) {
 // pixel (nx, ny) is old pixel (ny, rows - 1 - nx). Eight new rows and
 // eight new columns come from one 8 x 8 block: new byte nb of the rows
 // 8 bx to 8 bx + 7 gathers old byte bx of the rows rows - 1 - 8 nb - k.
+// Eight old rows are read through at a time, so reads run along rows.
 MonoBitmap turn_bits_clockwise(const MonoBitmap& bits, size_t width_px) {
   const size_t old_rows = bits.row_count;
   MonoBitmap turned;
   turned.row_bytes = (old_rows + 7) / 8;
   turned.row_count = width_px;
   turned.data.assign(turned.row_bytes * turned.row_count, 0);
-  for (size_t bx = 0; bx < bits.row_bytes; ++bx) {
-    for (size_t nb = 0; nb < turned.row_bytes; ++nb) {
+  const size_t in_stride = bits.row_bytes;
+  const size_t out_stride = turned.row_bytes;
+  for (size_t nb = 0; nb < out_stride; ++nb) {
+    const size_t block_rows = std::min<size_t>(8, old_rows - 8 * nb);
+    const uint8_t* first_row = bits.data.data() + (old_rows - 1 - 8 * nb) * in_stride;  // k = 0, then upwards
+    for (size_t bx = 0; bx < in_stride; ++bx) {
       uint64_t block = 0;
-      for (size_t k = 0; k < 8 && 8 * nb + k < old_rows; ++k) {
-        const size_t old_y = old_rows - 1 - (8 * nb + k);
-        block |= uint64_t{bits.data[old_y * bits.row_bytes + bx]} << (56 - 8 * k);
-      }
+      for (size_t k = 0; k < block_rows; ++k) block |= uint64_t{(first_row - k * in_stride)[bx]} << (56 - 8 * k);
       block = transpose_8x8(block);
-      for (size_t j = 0; j < 8 && 8 * bx + j < width_px; ++j) {
-        turned.data[(8 * bx + j) * turned.row_bytes + nb] = static_cast<uint8_t>(block >> (56 - 8 * j));
-      }
+      const size_t block_columns = std::min<size_t>(8, width_px - 8 * bx);
+      uint8_t* out = turned.data.data() + 8 * bx * out_stride + nb;
+      for (size_t j = 0; j < block_columns; ++j) out[j * out_stride] = static_cast<uint8_t>(block >> (56 - 8 * j));
     }
   }
   return turned;
