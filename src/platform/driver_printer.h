@@ -6,9 +6,9 @@
 //   1. printer name: trailing NUL characters removed, then white space
 //      trimmed at both ends; empty fails with "Printer name is empty"
 //      before anything else is looked at;
-//   2. picture text to picture: the rules of picture.h (decode_image_data),
-//      with its texts ("Invalid base64 image data", "Base64 Decode Error: ...",
-//      "Image Load Error: ...");
+//   2. picture text to picture: the rules of picture_text.h
+//      (decode_image_data), with its texts ("Invalid base64 image data",
+//      "Base64 Decode Error: ...", "Image Load Error: ...");
 //   3. quarter turn true: turn the picture clockwise (turn_quarter_clockwise)
 //      and swap width with height and offset X with offset Y;
 //   4. the device work on the run time's blocking pool, waited for: open the
