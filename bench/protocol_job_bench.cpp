@@ -276,8 +276,8 @@ int main(int argc, char** argv) {
       (void)build_epl(label_job(picture.value(), dpi)).ok();
     });
     std::printf("%-5d %-11s   ZPL steps: base64 %.2f ms, PNG to filtered rows %.2f ms (to a whole picture %.2f ms); "
-                "unfilter + threshold + pack %.2f ms, job text %.2f ms\n",
-                dpi, pixels, base64_ms, rows_ms, png_ms, pack_ms, zpl_build_ms - pack_ms);
+                "build %.2f ms, of it unfilter + threshold + pack %.2f ms\n",
+                dpi, pixels, base64_ms, rows_ms, png_ms, zpl_build_ms, pack_ms);
     std::printf("%-5d %-11s   reference libpng decode + threshold %.2f ms (EPL road / reference: %.2f)\n", dpi,
                 pixels, reference_ms, epl_ms / reference_ms);
     std::printf("%-5d %-11s   floor: libdeflate inflate alone %.2f ms; data URL -> ZPL bytes %.2f ms, "
