@@ -1,10 +1,12 @@
 // From a PNG data URL of a 100 x 150 mm label to job bytes, at 203, 300 and
-// 600 dpi, per language, with the share spent decoding the picture; a plain
-// libpng decode-and-threshold loop as the reference for the decode's own
-// cost, and the floor of any decode, libdeflate inflating the picture's
-// IDAT data alone, with the ratio of the ZPL road to it; first, the time
-// and peak memory of two small pictures that declare gigabytes. Prints
-// figures; not a test.
+// 600 dpi, per language, with the share spent decoding the picture (base64
+// and the inflate into filtered rows; unfiltering, thresholding and packing
+// are the build's); the ZPL road's steps one by one; a plain libpng
+// decode-and-threshold loop as the reference for the decode's own cost; and
+// the floor of any decode, libdeflate inflating the picture's IDAT data
+// alone, with the ratio of the ZPL road, straight and turned a quarter, to
+// it. First, the time and peak memory of two small pictures that declare
+// gigabytes. Prints figures; not a test.
 //
 //   protocol_job_bench [repeats]   (default 9)
 #include <libdeflate.h>
@@ -17,11 +19,16 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "printing/picture.h"
+#include "base/base64.h"
+#include "printing/picture_text.h"
+#include "printing/png_read.h"
+#include "printing/png_write.h"
 #include "printing/protocol/job_text.h"
 #include "printing/protocol/label_jobs.h"
+#include "printing/protocol/mono_bitmap.h"
 
 namespace {
 
@@ -126,7 +133,7 @@ size_t libdeflate_floor(const std::vector<uint8_t>& png, size_t filtered_size) {
 using Builder = Result<JobBytes> (*)(const LabelJobRequest&);
 
 // The benchmark's label at a resolution: no offsets, medium depth, one copy.
-LabelJobRequest label_job(const Picture& picture, int32_t dpi) {
+LabelJobRequest label_job(const LabelPicture& picture, int32_t dpi) {
   return {.picture = picture,
           .label_width_mm = kLabelWidthMm,
           .label_height_mm = kLabelHeightMm,
@@ -230,9 +237,9 @@ int main(int argc, char** argv) {
       size_t job_size = 0;
       for (int i = 0; i < repeats; ++i) {
         const auto t0 = Clock::now();
-        auto picture = decode_image_data(url);
+        auto rows = decode_image_rows(url);
         const auto t1 = Clock::now();
-        auto job = lang.build(label_job(picture.value(), dpi));
+        auto job = lang.build(label_job(rows.value(), dpi));
         const auto t2 = Clock::now();
         job_size = job.value().size();
         runs.push_back({std::chrono::duration<double, std::milli>(t1 - t0).count(),
@@ -246,26 +253,36 @@ int main(int argc, char** argv) {
                   png.size() / 1024.0, url.size() / 1024.0, lang.name, total_ms, r.decode_ms, r.build_ms,
                   100.0 * r.decode_ms / total_ms, job_size / 1024.0);
     }
-    const double base64_ms = median_ms(repeats, [&] { (void)decode_base64(url.substr(url.find(',') + 1)).ok(); });
+    // The steps of the ZPL road one by one, then the whole road beside the floor.
+    const std::string_view payload = std::string_view(url).substr(url.find(',') + 1);
+    const double base64_ms = median_ms(repeats, [&] { (void)decode_base64(payload).ok(); });
+    const double rows_ms = median_ms(repeats, [&] { (void)decode_picture_rows(png).ok(); });
     const double png_ms = median_ms(repeats, [&] { (void)decode_picture(png).ok(); });
+    const auto rows = decode_picture_rows(png);
+    const double pack_ms = median_ms(repeats, [&] { (void)pack_label_picture(rows.value(), 128, true); });
+    const double zpl_build_ms = median_ms(repeats, [&] { (void)build_zpl(label_job(rows.value(), dpi)).ok(); });
     const double reference_ms = median_ms(repeats, [&] { (void)plain_decode_and_threshold(png); });
     const double floor_ms = median_ms(repeats, [&] { (void)libdeflate_floor(png, (size_t{w} * 4 + 1) * h); });
     const double zpl_ms = median_ms(repeats, [&] {
-      auto picture = decode_image_data(url);
+      auto picture = decode_image_rows(url);
       (void)build_zpl(label_job(picture.value(), dpi)).ok();
     });
-    std::printf("%-5d %-11s   of the decode: base64 %.2f ms, PNG %.2f ms; reference libpng decode + threshold "
-                "%.2f ms (EPL road / reference: %.2f)\n",
-                dpi, pixels, base64_ms, png_ms, reference_ms,
-                median_ms(repeats,
-                        [&] {
-                          auto picture = decode_picture(png);
-                          (void)build_epl(label_job(picture.value(), dpi)).ok();
-                        }) /
-                    reference_ms);
-    std::printf("%-5d %-11s   floor: libdeflate inflate alone %.2f ms; data URL -> ZPL bytes %.2f ms; "
-                "ratio %.2f\n\n",
-                dpi, pixels, floor_ms, zpl_ms, zpl_ms / floor_ms);
+    const double zpl_turned_ms = median_ms(repeats, [&] {
+      auto picture = decode_image_rows(url);
+      (void)build_zpl(label_job(LabelPicture(picture.value(), true), dpi)).ok();
+    });
+    const double epl_ms = median_ms(repeats, [&] {
+      auto picture = decode_picture_rows(png);
+      (void)build_epl(label_job(picture.value(), dpi)).ok();
+    });
+    std::printf("%-5d %-11s   ZPL steps: base64 %.2f ms, PNG to filtered rows %.2f ms (to a whole picture %.2f ms); "
+                "build %.2f ms, of it unfilter + threshold + pack %.2f ms\n",
+                dpi, pixels, base64_ms, rows_ms, png_ms, zpl_build_ms, pack_ms);
+    std::printf("%-5d %-11s   reference libpng decode + threshold %.2f ms (EPL road / reference: %.2f)\n", dpi,
+                pixels, reference_ms, epl_ms / reference_ms);
+    std::printf("%-5d %-11s   floor: libdeflate inflate alone %.2f ms; data URL -> ZPL bytes %.2f ms, "
+                "ratio %.2f; turned a quarter %.2f ms, ratio %.2f\n\n",
+                dpi, pixels, floor_ms, zpl_ms, zpl_ms / floor_ms, zpl_turned_ms, zpl_turned_ms / floor_ms);
   }
   return 0;
 }

@@ -10,7 +10,6 @@
 
 #include "files/fs_access.h"
 #include "shell_modules/fs_commands.h"
-#include "printing/picture.h"
 #include "test_support.h"
 
 namespace vorpin {

@@ -6,8 +6,13 @@
 #include <fstream>
 #include <random>
 
-#include "printing/picture.h"
+#include "base/base64.h"
+#include "printing/picture_text.h"
 #include "printing/plain_png.h"
+#include "printing/png_read.h"
+#include "printing/png_write.h"
+#include "printing/quarter_turn.h"
+#include "printing/rgba.h"
 #include "test_png.h"
 
 namespace vorpin {
@@ -223,7 +228,7 @@ TEST(PngDecode, ReadsEveryLayout) {
 
 // The page's plain pictures take the one-inflate road, for every row
 // filter, width and channel count, also with the data split over many IDAT
-// chunks; the picture is the samples written.
+// chunks; the picture, whole or read a row at a time, is the samples written.
 TEST(PngDecode, PlainPicturesTakeTheFastRoadForEveryFilter) {
   std::mt19937 rng(7);
   const int filters[] = {PNG_FILTER_NONE, PNG_FILTER_SUB, PNG_FILTER_UP, PNG_FILTER_AVG, PNG_FILTER_PAETH,
@@ -240,8 +245,13 @@ TEST(PngDecode, PlainPicturesTakeTheFastRoadForEveryFilter) {
     for (const int filter : filters) {
       for (const auto& [w, h] : {std::pair<uint32_t, uint32_t>{1, 1}, {7, 5}, {61, 23}}) {
         std::vector<uint8_t> samples(size_t{w} * h * kind.channels);
-        // Runs of a few levels with noise, as anti-aliased edges give.
+        // Runs of a few levels with noise, as anti-aliased edges give, and
+        // rows that repeat the row above.
         for (auto& v : samples) v = rng() % 3 == 0 ? static_cast<uint8_t>(rng()) : static_cast<uint8_t>(rng() % 2 * 255);
+        const size_t stride = size_t{w} * kind.channels;
+        for (uint32_t y = 1; y < h; y += 2) {
+          std::copy_n(samples.begin() + (y - 1) * stride, stride, samples.begin() + y * stride);
+        }
         PngRecipe s = png_recipe(w, h, kind.color_type, 8, samples);
         s.filters = filter;
         s.idat_size = w == 61 ? 64 : 0;
@@ -251,6 +261,15 @@ TEST(PngDecode, PlainPicturesTakeTheFastRoadForEveryFilter) {
         EXPECT_EQ(picture->layout, kind.layout);
         EXPECT_EQ(std::make_tuple(picture->width, picture->height, picture->bit_depth), std::make_tuple(w, h, uint8_t{8}));
         EXPECT_EQ(picture->samples, samples) << kind.channels << " channels, filter " << filter << ", " << w << " x " << h;
+        // Row by row from the inflated rows, the same samples.
+        const auto filtered = inflate_plain_png(png);
+        ASSERT_TRUE(filtered.has_value());
+        PlainPngRows rows(*filtered);
+        for (uint32_t y = 0; y < h; ++y) {
+          const uint8_t* row = rows.next();
+          EXPECT_TRUE(std::equal(row, row + stride, samples.begin() + y * stride))
+              << kind.channels << " channels, filter " << filter << ", " << w << " x " << h << ", row " << y;
+        }
       }
     }
   }

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "fake_spooler.h"
-#include "printing/picture.h"
+#include "printing/picture_text.h"
+#include "printing/png_write.h"
 #include "printing/system_print.h"
 #include "test_support.h"
 

@@ -10,7 +10,8 @@
 #include <random>
 
 #include "label_job_decoder.h"
-#include "printing/picture.h"
+#include "printing/picture_text.h"
+#include "printing/quarter_turn.h"
 #include "printing/protocol/label_jobs.h"
 #include "printing/protocol/mono_bitmap.h"
 #include "test_png.h"
@@ -25,7 +26,7 @@ using testing::language_name;
 
 constexpr Language kLanguages[] = {Language::epl, Language::zpl, Language::cpcl, Language::tspl};
 
-Result<JobBytes> build(Language l, const Picture& p, double w, double h, double ox, double oy, int32_t dpi,
+Result<JobBytes> build(Language l, const LabelPicture& p, double w, double h, double ox, double oy, int32_t dpi,
                        int32_t depth, int32_t copies) {
   switch (l) {
     case Language::epl:
@@ -229,7 +230,22 @@ TEST(MonoBitmap, GreyIsTheIntegerLumaWithAlphaDropped) {
 // --- the shared frame ------------------------------------------------------------
 
 TEST(LabelJobs, NumberConversions) {
-  for (const auto& [bytes, hex] : {std::pair<std::vector<uint8_t>, std::string>{{0x00, 0xAB, 0xFF}, "00ABFF"}, {{}, ""}}) {
+  // Every byte value, in long runs and a short tail, against printf's digits.
+  std::vector<uint8_t> every;
+  std::string every_hex;
+  for (int round = 0; round < 2; ++round) {
+    for (int b = 0; b < 256; ++b) {
+      every.push_back(static_cast<uint8_t>(round == 0 ? b : 255 - b));
+      char digits[3];
+      std::snprintf(digits, sizeof digits, "%02X", every.back());
+      every_hex += digits;
+    }
+  }
+  every.resize(every.size() - 5);
+  every_hex.resize(every_hex.size() - 10);
+  for (const auto& [bytes, hex] : {std::pair<std::vector<uint8_t>, std::string>{{0x00, 0xAB, 0xFF}, "00ABFF"},
+                                   {{}, ""},
+                                   {every, every_hex}}) {
     JobBytes job{'>'};
     append_hex_upper(job, bytes);
     EXPECT_EQ(std::string(job.begin(), job.end()), ">" + hex);
@@ -470,6 +486,114 @@ TEST(LabelJobs, EveryJobDecodesToTheThresholdedPicture) {
             EXPECT_EQ(d.dot(col, row), want) << where << " at " << col << "," << row;
           }
         }
+      }
+    }
+  }
+}
+
+// Random label-like samples: runs of white and black, edge greys, noise,
+// and rows that repeat the row above.
+std::vector<uint8_t> label_like_samples(size_t row_bytes, uint32_t h, size_t bpp, std::mt19937& rng) {
+  std::vector<uint8_t> samples(row_bytes * h);
+  for (uint32_t y = 0; y < h; ++y) {
+    uint8_t* row = samples.data() + y * row_bytes;
+    if (y > 0 && rng() % 3 == 0) {
+      std::copy(row - row_bytes, row, row);
+      continue;
+    }
+    for (size_t x = 0; x < row_bytes;) {
+      const size_t run = std::min<size_t>(row_bytes - x, bpp * (1 + rng() % 40));
+      const unsigned kind = rng() % 5;
+      const uint8_t edges[] = {127, 128, 129};
+      for (size_t k = 0; k < run; ++k) {
+        row[x + k] = kind == 0 ? 255 : kind == 1 ? 0 : kind == 2 ? edges[rng() % 3] : static_cast<uint8_t>(rng());
+      }
+      x += run;
+    }
+  }
+  return samples;
+}
+
+// The grey of each pixel by the written rule, from the samples as the PNG
+// holds them, apart from the program's code.
+std::vector<int> written_grey(const testing::PngRecipe& r) {
+  const bool wide = r.bit_depth == 16;
+  const unsigned channels = r.color_type == PNG_COLOR_TYPE_GRAY         ? 1
+                            : r.color_type == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
+                            : r.color_type == PNG_COLOR_TYPE_RGB        ? 3
+                                                                        : 4;
+  const auto sample = [&](size_t i) { return wide ? r.samples[2 * i] * 256 + r.samples[2 * i + 1] : r.samples[i]; };
+  std::vector<int> grey;
+  for (size_t p = 0; p < size_t{r.width} * r.height; ++p) {
+    const size_t i = p * channels;
+    if (channels <= 2) {
+      grey.push_back(wide ? (sample(i) + 128) / 257 : sample(i));
+    } else {
+      grey.push_back(wide ? luma16(sample(i), sample(i + 1), sample(i + 2))
+                          : luma8(sample(i), sample(i + 1), sample(i + 2)));
+    }
+  }
+  return grey;
+}
+
+// The row-by-row road (plain pictures unfiltered a row at a time, bits
+// turned after packing) gives the bits and jobs of the whole-picture road
+// (decode in full, turn the pixels, pack), and both the bits of the written
+// rule, for random pictures of every kind, row filter, size, threshold and
+// bit meaning.
+TEST(LabelJobs, RowByRowRoadGivesTheWholePictureRoadsBytes) {
+  std::mt19937 rng(31);
+  const struct {
+    int color_type;
+    int depth;
+    size_t bpp;
+  } kinds[] = {{PNG_COLOR_TYPE_GRAY, 8, 1},       {PNG_COLOR_TYPE_GRAY_ALPHA, 8, 2}, {PNG_COLOR_TYPE_RGB, 8, 3},
+               {PNG_COLOR_TYPE_RGB_ALPHA, 8, 4},  {PNG_COLOR_TYPE_GRAY, 16, 2},      {PNG_COLOR_TYPE_RGB_ALPHA, 16, 8}};
+  const int filters[] = {PNG_FILTER_NONE, PNG_FILTER_SUB, PNG_FILTER_UP, PNG_FILTER_AVG, PNG_FILTER_PAETH,
+                         PNG_ALL_FILTERS};
+  const uint8_t thresholds[] = {0, 1, 127, 128, 129, 254, 255};
+  for (int round = 0; round < 120; ++round) {
+    const auto& kind = kinds[round % std::size(kinds)];
+    const uint32_t w = 1 + rng() % 70;
+    const uint32_t h = 1 + rng() % 24;
+    testing::PngRecipe recipe = testing::png_recipe(w, h, kind.color_type, kind.depth, {});
+    recipe.samples = label_like_samples(size_t{w} * kind.bpp, h, kind.bpp, rng);
+    recipe.filters = filters[rng() % std::size(filters)];
+    recipe.idat_size = rng() % 2 ? 64 : 0;
+    const std::string text = testing::data_url(testing::make_png(recipe));
+    const std::vector<int> grey = written_grey(recipe);
+
+    auto rows = decode_image_rows(text);
+    auto whole = decode_image_data(text);
+    ASSERT_TRUE(rows && whole) << round;
+    EXPECT_EQ(std::holds_alternative<FilteredPng>(rows.value()), kind.depth == 8) << round;
+    const uint8_t threshold = thresholds[rng() % std::size(thresholds)];
+    const bool invert = rng() % 2 != 0;
+    for (const bool turn : {false, true}) {
+      const std::string where = "round " + std::to_string(round) + ", " + std::to_string(w) + " x " +
+                                std::to_string(h) + ", filters " + std::to_string(recipe.filters) + ", threshold " +
+                                std::to_string(threshold) + (turn ? ", turned" : "");
+      const Picture turned = turn ? turn_quarter_clockwise(whole.value()) : whole.value();
+      const MonoBitmap old_bits = pack_picture_rows(turned, threshold, invert);
+      const MonoBitmap new_bits = pack_label_picture(LabelPicture(rows.value(), turn), threshold, invert);
+      ASSERT_EQ(new_bits.row_bytes, old_bits.row_bytes) << where;
+      ASSERT_EQ(new_bits.row_count, old_bits.row_count) << where;
+      EXPECT_EQ(new_bits.data, old_bits.data) << where;
+      // Bit (x, y) of the printed picture is source pixel (y, h - 1 - x) when turned.
+      for (size_t y = 0; y < new_bits.row_count; ++y) {
+        for (size_t x = 0; x < turned.width; ++x) {
+          const size_t source = turn ? (h - 1 - x) * w + y : y * w + x;
+          const bool light = grey[source] >= threshold;
+          const bool bit = (new_bits.data[y * new_bits.row_bytes + x / 8] & (0x80 >> (x % 8))) != 0;
+          ASSERT_EQ(bit, light != invert) << where << " at " << x << "," << y;
+        }
+      }
+      for (Language l : kLanguages) {
+        const auto old_job = build(l, turned, 60, 40, 1, 2, 300, 12, 2);
+        const auto new_job = build(l, LabelPicture(rows.value(), turn), 60, 40, 1, 2, 300, 12, 2);
+        ASSERT_TRUE(old_job && new_job) << where;
+        EXPECT_TRUE(new_job.value() == old_job.value())
+            << where << " " << language_name(l) << ": " << first_difference(new_job.value(), old_job.value());
       }
     }
   }

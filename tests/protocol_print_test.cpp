@@ -5,7 +5,7 @@
 
 #include "fake_spooler.h"
 #include "label_job_decoder.h"
-#include "printing/picture.h"
+#include "printing/picture_text.h"
 #include "printing/protocol/protocol_print.h"
 #include "test_png.h"
 #include "test_support.h"

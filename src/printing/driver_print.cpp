@@ -8,6 +8,7 @@
 
 #include "base/ascii.h"
 #include "base/rounding.h"
+#include "printing/rgba.h"
 
 namespace vorpin {
 

@@ -8,7 +8,8 @@
 
 #include "base/unicode_text.h"
 #include "printing/driver_print.h"
-#include "printing/picture.h"
+#include "printing/picture_text.h"
+#include "printing/quarter_turn.h"
 
 namespace vorpin {
 

@@ -3,7 +3,7 @@
 
 #include <limits>
 
-#include "printing/picture.h"
+#include "base/base64.h"
 
 namespace vorpin {
 

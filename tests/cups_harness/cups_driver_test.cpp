@@ -6,7 +6,8 @@
 #include <regex>
 
 #include "cups_test_support.h"
-#include "printing/picture.h"
+#include "printing/picture_text.h"
+#include "printing/png_write.h"
 
 namespace vorpin {
 namespace {

@@ -8,7 +8,9 @@
 #include <thread>
 
 #include "cups_test_support.h"
-#include "printing/picture.h"
+#include "printing/picture_text.h"
+#include "printing/png_write.h"
+#include "printing/quarter_turn.h"
 #include "app/linux_platform.h"
 #include "printing/protocol/label_jobs.h"
 

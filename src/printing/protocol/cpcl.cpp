@@ -28,7 +28,7 @@ int32_t header_resolution(int32_t dpi) { return dpi >= 300 ? 300 : 200; }
 }  // namespace
 
 Result<JobBytes> build_cpcl(const LabelJobRequest& request) {
-  const MonoBitmap bitmap = pack_picture_rows(request.picture, kThreshold, kInvert);
+  const MonoBitmap bitmap = pack_label_picture(request.picture, kThreshold, kInvert);
   const int32_t height_dots = std::max(mm_to_dots(request.label_height_mm, request.dpi), 1);
   const int32_t x = std::max(mm_to_dots(request.offset_x_mm, request.dpi), 0);
   const int32_t y = std::max(mm_to_dots(request.offset_y_mm, request.dpi), 0);

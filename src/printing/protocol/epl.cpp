@@ -25,9 +25,9 @@ constexpr size_t kReserveExtra = 128;
 }  // namespace
 
 Result<JobBytes> build_epl(const LabelJobRequest& request) {
-  MonoBitmap bitmap = pack_picture_rows(request.picture, kThreshold, kInvert);
-  // A clear padding bit would print a dot past the request.picture's right edge.
-  set_padding_bits(bitmap, request.picture.width);
+  MonoBitmap bitmap = pack_label_picture(request.picture, kThreshold, kInvert);
+  // A clear padding bit would print a dot past the picture's right edge.
+  set_padding_bits(bitmap, request.picture.width());
 
   const int32_t width_dots = std::max(mm_to_dots(request.label_width_mm, request.dpi), 1);
   const int32_t height_dots = std::max(mm_to_dots(request.label_height_mm, request.dpi), 1);

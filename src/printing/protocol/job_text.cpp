@@ -1,17 +1,31 @@
 // What every label job shares: dots, darkness and number writing.
 #include "printing/protocol/job_text.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "base/ascii.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace vorpin {
 
 namespace {
 
 constexpr double kMmPerInch = 25.4;
+
+// The two upper-case hexadecimal digits of every byte, high nibble first.
+constexpr std::array<std::array<char, 2>, 256> make_hex_pairs() {
+  std::array<std::array<char, 2>, 256> pairs{};
+  for (size_t b = 0; b < 256; ++b) pairs[b] = {kHexDigitsUpper[b >> 4], kHexDigitsUpper[b & 0x0F]};
+  return pairs;
+}
+constexpr std::array<std::array<char, 2>, 256> kHexPairs = make_hex_pairs();
 
 }  // namespace
 
@@ -47,11 +61,27 @@ void append_hex_upper(JobBytes& job, std::span<const uint8_t> bytes) {
   const size_t start = job.size();
   job.resize(start + 2 * bytes.size());
   uint8_t* out = job.data() + start;
-  for (const uint8_t b : bytes) {
-    *out++ = static_cast<uint8_t>(kHexDigitsUpper[b >> 4]);
-    *out++ = static_cast<uint8_t>(kHexDigitsUpper[b & 0x0F]);
+  size_t i = 0;
+#if defined(__SSE2__)
+  // 16 bytes at a time: each nibble n becomes '0' + n, and 7 more past 9
+  // ('A' is '9' + 8); high and low digits are then interleaved.
+  const __m128i low_nibbles = _mm_set1_epi8(0x0F);
+  const __m128i zero_digit = _mm_set1_epi8('0');
+  const __m128i nine = _mm_set1_epi8(9);
+  const __m128i letter_gap = _mm_set1_epi8('A' - '9' - 1);
+  const auto digits = [&](__m128i nibbles) {
+    const __m128i past_nine = _mm_cmpgt_epi8(nibbles, nine);
+    return _mm_add_epi8(_mm_add_epi8(nibbles, zero_digit), _mm_and_si128(past_nine, letter_gap));
+  };
+  for (; i + 16 <= bytes.size(); i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i));
+    const __m128i high = digits(_mm_and_si128(_mm_srli_epi16(v, 4), low_nibbles));
+    const __m128i low = digits(_mm_and_si128(v, low_nibbles));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i), _mm_unpacklo_epi8(high, low));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i + 16), _mm_unpackhi_epi8(high, low));
   }
+#endif
+  for (; i < bytes.size(); ++i) std::memcpy(out + 2 * i, kHexPairs[bytes[i]].data(), 2);
 }
-
 
 }  // namespace vorpin

@@ -1,7 +1,12 @@
 // The 1-bit rows label jobs carry.
 #include "printing/protocol/mono_bitmap.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -29,22 +34,114 @@ inline uint64_t le64(uint64_t v) {
 // A 16-bit big-endian sample.
 inline uint32_t sample16(const uint8_t* p) { return (uint32_t{p[0]} << 8) | p[1]; }
 
-// Packs rows with a per-pixel "light" test: a bit is set when light differs
-// from `invert`. Each row is first turned into one 0/1 byte per pixel, a
-// loop the compiler can vectorise, then eight such bytes at a time become
-// one bitmap byte, the first pixel in the high bit.
-template <class Light>
-void pack_rows(const Picture& picture, Light light, bool invert, MonoBitmap& bitmap) {
-  const size_t w = picture.width;
-  const size_t bpp = bytes_per_pixel(picture);
+#if defined(__SSE2__)
+// Every byte with its bits in reverse order: a mask of eight pixels, the
+// first in the low bit, becomes a bitmap byte, the first in the high bit.
+constexpr std::array<uint8_t, 256> make_reversed() {
+  std::array<uint8_t, 256> table{};
+  for (unsigned v = 0; v < 256; ++v) {
+    unsigned r = 0;
+    for (unsigned k = 0; k < 8; ++k) r |= ((v >> k) & 1u) << (7 - k);
+    table[v] = static_cast<uint8_t>(r);
+  }
+  return table;
+}
+constexpr std::array<uint8_t, 256> kReversed = make_reversed();
+
+// Two bitmap bytes from the 16 light/dark lanes of `light` (each 0 or
+// 0xFF), `flip` 0xFF to invert.
+inline void store_16_bits(__m128i light, uint8_t flip, uint8_t* dst) {
+  const auto mask = static_cast<unsigned>(_mm_movemask_epi8(light));  // bit k: pixel k
+  dst[0] = static_cast<uint8_t>(kReversed[mask & 0xFF] ^ flip);
+  dst[1] = static_cast<uint8_t>(kReversed[mask >> 8] ^ flip);
+}
+
+// 8-bit RGBA, 16 pixels at a time: each pixel's weighted sum in 32 bits
+// (madd of R, G and B, A with weight 0), compared with sum_level. Returns
+// the pixels done, a multiple of 16.
+size_t pack_rgba8_fast(const uint8_t* src, size_t w, uint32_t sum_level, uint8_t flip, uint8_t* dst) {
+  const __m128i weights = _mm_setr_epi16(kWeightR, kWeightG, kWeightB, 0, kWeightR, kWeightG, kWeightB, 0);
+  // sum >= level  <=>  sum > level - 1; sums and level fit in 31 bits.
+  const __m128i below = _mm_set1_epi32(static_cast<int32_t>(sum_level) - 1);
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i ones = _mm_set1_epi8(-1);
+  const __m128i colour_bytes = _mm_set1_epi32(0x00FFFFFF);  // R, G and B of each pixel, little-endian
+  const uint8_t black = static_cast<uint8_t>((sum_level == 0 ? 0xFF : 0) ^ flip);
+  size_t x = 0;
+  for (; x + 16 <= w; x += 16) {
+    __m128i px[4];
+    for (size_t k = 0; k < 4; ++k) px[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4 * (x + 4 * k)));
+    // Runs of white (every byte 255) and of black (R, G and B 0), the bulk
+    // of a label, need no sums: white is light at every threshold, black
+    // only at 0.
+    const __m128i all_and = _mm_and_si128(_mm_and_si128(px[0], px[1]), _mm_and_si128(px[2], px[3]));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(all_and, ones)) == 0xFFFF) {
+      dst[x / 8] = dst[x / 8 + 1] = static_cast<uint8_t>(0xFF ^ flip);
+      continue;
+    }
+    const __m128i all_or =
+        _mm_and_si128(_mm_or_si128(_mm_or_si128(px[0], px[1]), _mm_or_si128(px[2], px[3])), colour_bytes);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(all_or, zero)) == 0xFFFF) {
+      dst[x / 8] = dst[x / 8 + 1] = black;
+      continue;
+    }
+    __m128i light[4];
+    for (size_t k = 0; k < 4; ++k) {
+      // Per pixel two partial sums, R and G, then B (A weighs 0).
+      const __m128 lo = _mm_castsi128_ps(_mm_madd_epi16(_mm_unpacklo_epi8(px[k], zero), weights));
+      const __m128 hi = _mm_castsi128_ps(_mm_madd_epi16(_mm_unpackhi_epi8(px[k], zero), weights));
+      const __m128i sum = _mm_add_epi32(_mm_castps_si128(_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0))),
+                                        _mm_castps_si128(_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1))));
+      light[k] = _mm_cmpgt_epi32(sum, below);
+    }
+    const __m128i lanes =
+        _mm_packs_epi16(_mm_packs_epi32(light[0], light[1]), _mm_packs_epi32(light[2], light[3]));
+    store_16_bits(lanes, flip, dst + x / 8);
+  }
+  return x;
+}
+
+// 8-bit grey, 16 pixels at a time: v >= t  <=>  max(v, t) == v.
+size_t pack_grey8_fast(const uint8_t* src, size_t w, uint8_t threshold, uint8_t flip, uint8_t* dst) {
+  const __m128i t = _mm_set1_epi8(static_cast<char>(threshold));
+  size_t x = 0;
+  for (; x + 16 <= w; x += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+    store_16_bits(_mm_cmpeq_epi8(_mm_max_epu8(v, t), v), flip, dst + x / 8);
+  }
+  return x;
+}
+#else
+size_t pack_rgba8_fast(const uint8_t*, size_t, uint32_t, uint8_t, uint8_t*) { return 0; }
+size_t pack_grey8_fast(const uint8_t*, size_t, uint8_t, uint8_t, uint8_t*) { return 0; }
+#endif
+
+// No fast start: every pixel goes through the light test.
+struct NoFastPath {
+  size_t operator()(const uint8_t*, size_t, uint8_t*) const { return 0; }
+};
+
+// Packs `bitmap.row_count` rows, each taken from rows.next(), with a
+// per-pixel "light" test: a bit is set when light differs from `invert`. A
+// row that repeats the one above gets its bits. Else `fast` may pack a
+// start of the row in whole bytes and returns the pixels it did; the rest
+// is first turned into one 0/1 byte per pixel, then eight such bytes at a
+// time become one bitmap byte, the first pixel in the high bit.
+template <class Rows, class Light, class Fast>
+void pack_rows(Rows& rows, size_t w, size_t bpp, Light light, Fast fast, bool invert, MonoBitmap& bitmap) {
   const size_t whole = w / 8;
   const uint8_t flip = invert ? 1 : 0;
   std::vector<uint8_t> flags(whole * 8 + 8, 0);
   for (size_t y = 0; y < bitmap.row_count; ++y) {
-    const uint8_t* src = picture.samples.data() + y * w * bpp;
+    const uint8_t* src = rows.next();
     uint8_t* dst = bitmap.data.data() + y * bitmap.row_bytes;
-    for (size_t x = 0; x < w; ++x) flags[x] = static_cast<uint8_t>(light(src + x * bpp) ^ flip);
-    for (size_t b = 0; b < whole; ++b) {
+    if (rows.repeats_above()) {
+      std::memcpy(dst, dst - bitmap.row_bytes, bitmap.row_bytes);
+      continue;
+    }
+    const size_t done = fast(src, w, dst);
+    for (size_t x = done; x < w; ++x) flags[x] = static_cast<uint8_t>(light(src + x * bpp) ^ flip);
+    for (size_t b = done / 8; b < whole; ++b) {
       uint64_t eight;
       std::memcpy(&eight, flags.data() + 8 * b, 8);
       // Little-endian load: flag k sits in byte k; the product gathers flag k into bit 63 - k.
@@ -56,39 +153,131 @@ void pack_rows(const Picture& picture, Light light, bool invert, MonoBitmap& bit
   }
 }
 
-}  // namespace
+// The rows of a decoded picture, top to bottom.
+class DecodedRows {
+ public:
+  explicit DecodedRows(const Picture& picture)
+      : samples_(picture.samples.data()), stride_(size_t{picture.width} * bytes_per_pixel(picture)) {}
+  const uint8_t* next() { return samples_ + stride_ * y_++; }
+  bool repeats_above() const { return false; }
 
-MonoBitmap pack_picture_rows(const Picture& picture, uint8_t threshold, bool invert) {
+ private:
+  const uint8_t* samples_;
+  size_t stride_;
+  size_t y_ = 0;
+};
+
+// The bits of a picture of the given kind whose rows `rows` hands out top
+// to bottom.
+template <class Rows>
+MonoBitmap pack_picture(Rows& rows, uint32_t width, uint32_t height, PixelLayout layout, uint8_t bit_depth,
+                        uint8_t threshold, bool invert) {
   MonoBitmap bitmap;
-  bitmap.row_bytes = (size_t{picture.width} + 7) / 8;
-  bitmap.row_count = picture.height;
+  bitmap.row_bytes = (size_t{width} + 7) / 8;
+  bitmap.row_count = height;
   bitmap.data.assign(bitmap.row_bytes * bitmap.row_count, 0);
-  const bool colour = picture.layout == PixelLayout::rgb || picture.layout == PixelLayout::rgba;
+  const bool colour = layout == PixelLayout::rgb || layout == PixelLayout::rgba;
+  const size_t bpp = size_t{channel_count(layout)} * (bit_depth == 16 ? 2 : 1);
+  const uint8_t flip_byte = invert ? 0xFF : 0;
   const uint32_t t = threshold;
-  if (picture.bit_depth == 16) {
+  if (bit_depth == 16) {
     // (luma16 + 128) / 257 >= t  <=>  luma16 >= 257 t - 128
     const int64_t level = int64_t{257} * t - 128;
     if (colour) {
       const int64_t sum_level = level * kWeightSum;
       pack_rows(
-          picture,
+          rows, width, bpp,
           [sum_level](const uint8_t* p) {
             return int64_t{kWeightR * sample16(p) + kWeightG * sample16(p + 2) + kWeightB * sample16(p + 4)} >=
                    sum_level;
           },
-          invert, bitmap);
+          NoFastPath{}, invert, bitmap);
     } else {
-      pack_rows(picture, [level](const uint8_t* p) { return int64_t{sample16(p)} >= level; }, invert, bitmap);
+      pack_rows(
+          rows, width, bpp, [level](const uint8_t* p) { return int64_t{sample16(p)} >= level; }, NoFastPath{},
+          invert, bitmap);
     }
   } else if (colour) {
+    // RGB without alpha has no fast start.
     const uint32_t sum_level = t * kWeightSum;
+    const bool four = layout == PixelLayout::rgba;
     pack_rows(
-        picture, [sum_level](const uint8_t* p) { return kWeightR * p[0] + kWeightG * p[1] + kWeightB * p[2] >= sum_level; },
+        rows, width, bpp,
+        [sum_level](const uint8_t* p) { return kWeightR * p[0] + kWeightG * p[1] + kWeightB * p[2] >= sum_level; },
+        [four, sum_level, flip_byte](const uint8_t* src, size_t w, uint8_t* dst) {
+          return four ? pack_rgba8_fast(src, w, sum_level, flip_byte, dst) : 0;
+        },
         invert, bitmap);
   } else {
-    pack_rows(picture, [t](const uint8_t* p) { return p[0] >= t; }, invert, bitmap);
+    // Grey with alpha has no fast start.
+    const bool one = layout == PixelLayout::grey;
+    pack_rows(
+        rows, width, bpp, [t](const uint8_t* p) { return p[0] >= t; },
+        [one, threshold, flip_byte](const uint8_t* src, size_t w, uint8_t* dst) {
+          return one ? pack_grey8_fast(src, w, threshold, flip_byte, dst) : 0;
+        },
+        invert, bitmap);
   }
   return bitmap;
+}
+
+// An 8 x 8 block of bits turned over its diagonal: byte k (from the high
+// end) is row k, bit 7 - j of it column j.
+inline uint64_t transpose_8x8(uint64_t x) {
+  uint64_t t = (x ^ (x >> 7)) & 0x00AA00AA00AA00AAULL;
+  x = x ^ t ^ (t << 7);
+  t = (x ^ (x >> 14)) & 0x0000CCCC0000CCCCULL;
+  x = x ^ t ^ (t << 14);
+  t = (x ^ (x >> 28)) & 0x00000000F0F0F0F0ULL;
+  return x ^ t ^ (t << 28);
+}
+
+// The bits turned a quarter clockwise, for a picture `width_px` wide: new
+// pixel (nx, ny) is old pixel (ny, rows - 1 - nx). Eight new rows and
+// eight new columns come from one 8 x 8 block: new byte nb of the rows
+// 8 bx to 8 bx + 7 gathers old byte bx of the rows rows - 1 - 8 nb - k.
+// Eight old rows are read through at a time, so reads run along rows.
+MonoBitmap turn_bits_clockwise(const MonoBitmap& bits, size_t width_px) {
+  const size_t old_rows = bits.row_count;
+  MonoBitmap turned;
+  turned.row_bytes = (old_rows + 7) / 8;
+  turned.row_count = width_px;
+  turned.data.assign(turned.row_bytes * turned.row_count, 0);
+  const size_t in_stride = bits.row_bytes;
+  const size_t out_stride = turned.row_bytes;
+  for (size_t nb = 0; nb < out_stride; ++nb) {
+    const size_t block_rows = std::min<size_t>(8, old_rows - 8 * nb);
+    const uint8_t* first_row = bits.data.data() + (old_rows - 1 - 8 * nb) * in_stride;  // k = 0, then upwards
+    for (size_t bx = 0; bx < in_stride; ++bx) {
+      uint64_t block = 0;
+      for (size_t k = 0; k < block_rows; ++k) block |= uint64_t{(first_row - k * in_stride)[bx]} << (56 - 8 * k);
+      block = transpose_8x8(block);
+      const size_t block_columns = std::min<size_t>(8, width_px - 8 * bx);
+      uint8_t* out = turned.data.data() + 8 * bx * out_stride + nb;
+      for (size_t j = 0; j < block_columns; ++j) out[j * out_stride] = static_cast<uint8_t>(block >> (56 - 8 * j));
+    }
+  }
+  return turned;
+}
+
+}  // namespace
+
+MonoBitmap pack_picture_rows(const Picture& picture, uint8_t threshold, bool invert) {
+  DecodedRows rows(picture);
+  return pack_picture(rows, picture.width, picture.height, picture.layout, picture.bit_depth, threshold, invert);
+}
+
+MonoBitmap pack_label_picture(const LabelPicture& picture, uint8_t threshold, bool invert) {
+  MonoBitmap bits;
+  if (picture.decoded != nullptr) {
+    bits = pack_picture_rows(*picture.decoded, threshold, invert);
+  } else {
+    const FilteredPng& png = *picture.filtered;
+    PlainPngRows rows(png);
+    bits = pack_picture(rows, png.width, png.height, png.layout, 8, threshold, invert);
+  }
+  if (!picture.turned) return bits;
+  return turn_bits_clockwise(bits, picture.source_width());
 }
 
 void set_padding_bits(MonoBitmap& bitmap, uint32_t width_px) {

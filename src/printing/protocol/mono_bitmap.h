@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "printing/picture.h"
+#include "printing/protocol/label_picture.h"
 
 namespace vorpin {
 
@@ -28,6 +29,11 @@ struct MonoBitmap {
 // weighted sum itself (floor(sum / 10000) >= t  <=>  sum >= 10000 t).
 // Padding bits stay 0.
 MonoBitmap pack_picture_rows(const Picture& picture, uint8_t threshold, bool invert);
+
+// The same bits for a label picture: a plain PNG's rows are unfiltered and
+// packed one at a time; a turned picture is packed as it is and its bits
+// then turned, which gives the bits of the turned picture.
+MonoBitmap pack_label_picture(const LabelPicture& picture, uint8_t threshold, bool invert);
 
 // Sets the padding bits of every row's last byte for a picture `width_px`
 // pixels wide (nothing to do when the width is a multiple of 8).

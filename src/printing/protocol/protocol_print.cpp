@@ -16,7 +16,9 @@
 
 #include "base/ascii.h"
 #include "printing/protocol/protocol_print_command.h"
-#include "printing/picture.h"
+#include "printing/picture_text.h"
+#include "printing/png_write.h"
+#include "printing/quarter_turn.h"
 #include "printing/protocol/label_jobs.h"
 #include "printing/protocol/raw_job.h"
 #include "printing/system_print.h"
@@ -88,7 +90,7 @@ Status print_copies(PlatformServices& platform, Runtime& runtime, const DriverPr
 
 // The RAW road: the language's job, then one document.
 Status print_language(PlatformServices& platform, const LanguageRoad& road, const ProtocolPrintPayload& p,
-                      const Picture& picture, const JobGeometry& g, int32_t dpi, int32_t depth, int32_t copies) {
+                      const LabelPicture& picture, const JobGeometry& g, int32_t dpi, int32_t depth, int32_t copies) {
   auto job = road.build({.picture = picture,
                          .label_width_mm = g.width_mm,
                          .label_height_mm = g.height_mm,
@@ -126,16 +128,20 @@ Status print_request(const ProtocolPrintPayload& p, PlatformServices& platform, 
     return print_copies(platform, runtime, request, copy_count);
   }
 
-  auto decoded = decode_image_data(p.imageData);
-  if (!decoded) return Error{decoded.error()};
   const int32_t depth = p.printDepth.value_or(kDefaultPrintDepth);
   const bool turn = p.rotate90 == true;
-  Picture picture = turn ? turn_quarter_clockwise(decoded.value()) : std::move(decoded).value();
   const JobGeometry g = job_geometry(p, turn);
 
   if (const LanguageRoad* road = language_for(p.protocol)) {
-    return print_language(platform, *road, p, picture, g, dpi, depth, copy_count);
+    // The job unfilters and packs the picture row by row and turns its bits.
+    auto rows = decode_image_rows(p.imageData);
+    if (!rows) return Error{rows.error()};
+    return print_language(platform, *road, p, LabelPicture(rows.value(), turn), g, dpi, depth, copy_count);
   }
+
+  auto decoded = decode_image_data(p.imageData);
+  if (!decoded) return Error{decoded.error()};
+  Picture picture = turn ? turn_quarter_clockwise(decoded.value()) : std::move(decoded).value();
 
   // Fallback driver road: the turned picture travels as a new PNG data URL
   // and is not turned a second time.

@@ -33,9 +33,9 @@ constexpr const char* kSetupLines[] = {"GAP 2 mm, 0 mm", "DIRECTION 1", "REFEREN
 }  // namespace
 
 Result<JobBytes> build_tspl(const LabelJobRequest& request) {
-  if (request.picture.width == 0 || request.picture.height == 0) return Error{"Invalid image size"};
-  MonoBitmap bitmap = pack_picture_rows(request.picture, kThreshold, kInvert);
-  set_padding_bits(bitmap, request.picture.width);
+  if (request.picture.width() == 0 || request.picture.height() == 0) return Error{"Invalid image size"};
+  MonoBitmap bitmap = pack_label_picture(request.picture, kThreshold, kInvert);
+  set_padding_bits(bitmap, request.picture.width());
   const int32_t x = std::max(mm_to_dots(request.offset_x_mm, request.dpi), 0);
   const int32_t y = std::max(mm_to_dots(request.offset_y_mm, request.dpi), 0);
 

@@ -27,7 +27,7 @@ constexpr size_t kReserveExtra = 128;
 }  // namespace
 
 Result<JobBytes> build_zpl(const LabelJobRequest& request) {
-  const MonoBitmap bitmap = pack_picture_rows(request.picture, kThreshold, kInvert);
+  const MonoBitmap bitmap = pack_label_picture(request.picture, kThreshold, kInvert);
   const int32_t width_dots = std::max(mm_to_dots(request.label_width_mm, request.dpi), 0);
   const int32_t height_dots = std::max(mm_to_dots(request.label_height_mm, request.dpi), 0);
   const int32_t x = std::max(mm_to_dots(request.offset_x_mm, request.dpi), 0);
