@@ -40,7 +40,8 @@ function cost(filtered: number): number {
 // Writes one row of a plane at `at`, its filter byte first: the `channels`
 // samples of each pixel of the RGBA `row` from `first` on, with "Up"
 // against the row above when there is one and it costs no more than "Sub"
-// (nothing, when the two rows are `same`), else with "Sub".
+// (nothing, and all its bytes 0, when the two rows are the `same`), else
+// with "Sub".
 function putFilteredRow(
   plane: Uint8Array,
   at: number,
@@ -51,8 +52,13 @@ function putFilteredRow(
   channels: number,
 ) {
   const end = row.length;
+  if (same) {
+    plane[at] = UP_FILTER;
+    plane.fill(0, at + 1, at + 1 + (end / 4) * channels);
+    return;
+  }
   let useUp = above !== null;
-  if (above !== null && !same) {
+  if (above !== null) {
     let subCost = 0;
     let upCost = 0;
     for (let c = first; c < first + channels; c++) {
