@@ -6,7 +6,8 @@ bytes to the back end.
 
 Labels of 50 x 30, 100 x 150 and 200 x 200 mm, each holding three texts, a
 Code 128, a QR code and 200 small boxes, exported through the header's Export
-button at 300 and 600 dpi. Per case, the median of REPEATS exports of:
+button at 300 and 600 dpi, PNG and PDF in turn. Per case, the median of
+REPEATS exports of:
 - time: the page's work from the Export click to its save-dialog call
   (drawing, encoding, building the PDF), plus the time from the dialog's
   answer to the file write's answer (the bytes handed over and written);
@@ -203,12 +204,13 @@ def main():
             canvas.open_label(width_mm, height_mm)
             canvas.load(design(width_mm, height_mm))
             for dpi in DPIS:
-                figures = {}
-                for card, ext in (("PNG Image", "png"), ("PDF Document", "pdf")):
-                    runs = [timed_export(driver, ui, card, dpi,
-                                         os.path.join(out, f"label-{width_mm}x{height_mm}-{dpi}-{i}.{ext}"))
-                            for i in range(repeats)]
-                    figures[ext] = tuple(statistics.median(r[k] for r in runs) for k in range(3))
+                # PNG and PDF exports take turns, so that the machine's load, as it changes, weighs on both.
+                runs = {"png": [], "pdf": []}
+                for i in range(repeats):
+                    for card, ext in (("PNG Image", "png"), ("PDF Document", "pdf")):
+                        path = os.path.join(out, f"label-{width_mm}x{height_mm}-{dpi}-{i}.{ext}")
+                        runs[ext].append(timed_export(driver, ui, card, dpi, path))
+                figures = {ext: tuple(statistics.median(r[k] for r in runs[ext]) for k in range(3)) for ext in runs}
                 pixels = round(width_mm * PX_PER_MM * dpi / 96) * round(height_mm * PX_PER_MM * dpi / 96)
                 rows.append((f"{width_mm} x {height_mm} mm", dpi, pixels, figures))
         # The hand-over of 10 MB to a picked path, both ways.

@@ -128,6 +128,12 @@ def pdf_images(path):
             for row in map(str.split, listing)]
 
 
+def pdf_planes(path, folder):
+    """The PDF's picture and soft mask as pdfimages writes them (binary PPM): their samples, 3 a pixel."""
+    subprocess.run(["pdfimages", path, os.path.join(folder, "plane")], check=True)
+    return [open(os.path.join(folder, f"plane-00{i}.ppm"), "rb").read().split(b"\n", 3)[3] for i in (0, 1)]
+
+
 def pdf_export(ui, out):
     # Without the background the picture keeps its transparency in a soft mask;
     # both are compressed, together to about the size of the PNG of the same picture
@@ -140,6 +146,13 @@ def pdf_export(ui, out):
           all(row[3] < 10 for row in images), f"pdfimages lists {images}")
     png = os.path.getsize(os.path.join(out, "label-300.png"))
     check(sum(row[4] for row in images) <= png * 1.25, f"the PDF's pictures take {images}, the PNG {png} bytes")
+    # The same pixels as the PNG of the same export: the alpha, and the colour where a pixel shows.
+    colour, alpha = pdf_planes(path, os.path.dirname(out))
+    width, height, _, rows = decode_png_rows(open(os.path.join(out, "label-300.png"), "rb").read())
+    wrong = [(x, y) for y in range(height) for x in range(width)
+             if alpha[(y * width + x) * 3] != rows[y][x * 4 + 3] or
+             (rows[y][x * 4 + 3] and colour[(y * width + x) * 3:(y * width + x + 1) * 3] != rows[y][x * 4:x * 4 + 3])]
+    check(not wrong, f"the PDF's pixels differ from the PNG's at {wrong[:5]} ({len(wrong)} pixels)")
 
     path = os.path.join(out, "label.pdf")
     export(ui, ["PDF Document", "203 DPI", "background"], path)

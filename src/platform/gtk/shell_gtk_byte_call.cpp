@@ -4,7 +4,6 @@
 // check for that window, the file scope), and answered on the main thread.
 #include <libsoup/soup.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -18,7 +17,10 @@ namespace {
 
 constexpr guint kStatusOk = 200;
 constexpr guint kStatusRefused = 400;
-constexpr gsize kReadChunk = gsize{4} << 20;
+// The address space a body's buffer reserves at once (a larger body grows
+// it by doubling), and the step by which the buffer takes pages.
+constexpr size_t kReservedBody = size_t{16} << 20;
+constexpr gsize kReadStep = gsize{256} << 10;
 
 // Answers the request with a status and a text.
 void finish_text(WebKitURISchemeRequest* request, guint status, const char* content_type, const std::string& text) {
@@ -47,28 +49,31 @@ void trace(gint64 start, const char* step, size_t bytes) {
 }
 
 // The whole body of the request (none is an empty one). WebKit hands it
-// over from memory, so reading it does not wait. WebKit passes no
-// Content-Length and no seekable stream here, so the buffer grows by
-// doubling reads: few large reads and few copies for a file of any size.
-Result<std::vector<uint8_t>> read_body(WebKitURISchemeRequest* request, SoupMessageHeaders* headers) {
+// over from memory, so reading it does not wait, but with no
+// Content-Length and no seekable stream, so its size is known only at its
+// end. Memory new to the process is what costs here: a buffer grown by
+// doubling from 4 MiB zero-filled and copied nearly three times the size
+// of a large body, and 4 MiB for a small one, which took most of the time
+// of a first post. So the buffer reserves address space for a large body
+// at once, and takes pages only as the body fills them, a step at a time;
+// the allocator then keeps and reuses the reservation for the next posts.
+Result<std::vector<uint8_t>> read_body(WebKitURISchemeRequest* request) {
   std::vector<uint8_t> body;
   GRef<GInputStream> stream(webkit_uri_scheme_request_get_http_body(request));
   if (!stream) return body;
-  const goffset declared = headers != nullptr ? soup_message_headers_get_content_length(headers) : 0;
-  if (declared > 0) body.reserve(static_cast<size_t>(declared));
+  body.reserve(kReservedBody);
   for (;;) {
     const size_t used = body.size();
-    const size_t want = std::max(kReadChunk, used);
-    body.resize(used + want);
+    body.resize(used + kReadStep);
     gsize got = 0;
     GError* error = nullptr;
-    if (!g_input_stream_read_all(stream.get(), body.data() + used, want, &got, nullptr, &error)) {
+    if (!g_input_stream_read_all(stream.get(), body.data() + used, kReadStep, &got, nullptr, &error)) {
       std::string text = std::string("failed to read the posted bytes: ") + (error ? error->message : "unknown error");
       g_clear_error(&error);
       return Error{std::move(text)};
     }
     body.resize(used + got);
-    if (got < want) return body;
+    if (got < kReadStep) return body;
   }
 }
 
@@ -105,7 +110,7 @@ void GtkShell::on_byte_call(WebKitURISchemeRequest* request) {
     finish_text(request, kStatusRefused, "text/plain; charset=utf-8", call.error());
     return;
   }
-  auto body = read_body(request, headers);
+  auto body = read_body(request);
   if (!body) {
     finish_text(request, kStatusRefused, "text/plain; charset=utf-8", body.error());
     return;

@@ -2,10 +2,13 @@
 //
 // The picture goes in as jsPDF would put a PNG with transparency, but
 // without its decoding and re-encoding in script, which took seconds and
-// stored the samples raw: the canvas's samples are split once into colour
-// and alpha rows with the PNG "Sub" or "Up" predictor, deflated by the
-// page's own compression stream, and handed to jsPDF as a deflated image
-// with a soft mask (FlateDecode, /Predictor 15).
+// stored the samples raw: the canvas's samples are split into colour and
+// alpha rows with the PNG "Sub" or "Up" predictor, deflated by the page's
+// own compression stream, and handed to jsPDF as a deflated image with a
+// soft mask (FlateDecode, /Predictor 15). The colour rows are written over
+// the samples they come from, which are read a row ahead: memory that is
+// new to the page costs more here than filtering the rows, and the colour
+// plane would be three quarters of the samples' size.
 import type { jsPDF as JsPdf } from "jspdf";
 
 /** Points per inch of a PDF page. */
@@ -34,52 +37,94 @@ function cost(filtered: number): number {
   return filtered < 128 ? filtered : 256 - filtered;
 }
 
-// Writes row `y` of one plane (its filter byte first) from the RGBA samples:
-// the `channels` samples of a pixel from `first` on, with whichever of the
-// "Sub" and "Up" filters costs less. Read straight from the samples, in one
-// pass to choose and one to write, with no row copied out.
-function putFilteredRow(plane: Uint8Array, data: RgbaPicture["data"], width: number, y: number, first: number, channels: number) {
-  const stride = width * 4;
-  const start = y * stride + first;
-  const end = start + stride;
-  let subCost = 0;
-  let upCost = 0;
-  for (let c = 0; c < channels; c++) subCost += cost(data[start + c]);
-  for (let i = start + 4; i < end; i += 4) {
-    for (let c = i; c < i + channels; c++) subCost += cost((data[c] - data[c - 4]) & 255);
+// Writes one row of a plane at `at`, its filter byte first: the `channels`
+// samples of each pixel of the RGBA `row` from `first` on, with "Up"
+// against the row above when there is one and it costs no more than "Sub"
+// (nothing, and all its bytes 0, when the two rows are the `same`), else
+// with "Sub".
+function putFilteredRow(
+  plane: Uint8Array,
+  at: number,
+  row: Uint8Array,
+  above: Uint8Array | null,
+  same: boolean,
+  first: number,
+  channels: number,
+) {
+  const end = row.length;
+  if (same) {
+    plane[at] = UP_FILTER;
+    plane.fill(0, at + 1, at + 1 + (end / 4) * channels);
+    return;
   }
-  if (y > 0) {
-    for (let i = start; i < end; i += 4) {
-      for (let c = i; c < i + channels; c++) upCost += cost((data[c] - data[c - stride]) & 255);
+  let useUp = above !== null;
+  if (above !== null) {
+    let subCost = 0;
+    let upCost = 0;
+    for (let c = first; c < first + channels; c++) {
+      subCost += cost(row[c]);
+      upCost += cost((row[c] - above[c]) & 255);
     }
+    for (let i = first + 4; i < end; i += 4) {
+      for (let c = i; c < i + channels; c++) {
+        subCost += cost((row[c] - row[c - 4]) & 255);
+        upCost += cost((row[c] - above[c]) & 255);
+      }
+    }
+    useUp = upCost <= subCost;
   }
-  const useUp = y > 0 && upCost < subCost;
-  let at = y * (width * channels + 1);
   plane[at++] = useUp ? UP_FILTER : SUB_FILTER;
-  if (useUp) {
-    for (let i = start; i < end; i += 4) {
-      for (let c = i; c < i + channels; c++) plane[at++] = data[c] - data[c - stride];
+  if (above !== null && useUp) {
+    for (let i = first; i < end; i += 4) {
+      for (let c = i; c < i + channels; c++) plane[at++] = row[c] - above[c];
     }
     return;
   }
-  for (let c = start; c < start + channels; c++) plane[at++] = data[c];
-  for (let i = start + 4; i < end; i += 4) {
-    for (let c = i; c < i + channels; c++) plane[at++] = data[c] - data[c - 4];
+  for (let c = first; c < first + channels; c++) plane[at++] = row[c];
+  for (let i = first + 4; i < end; i += 4) {
+    for (let c = i; c < i + channels; c++) plane[at++] = row[c] - row[c - 4];
   }
 }
 
-/** Splits RGBA rows into colour and alpha rows, each row "Sub" or "Up" filtered, whichever is smaller. */
+// Whether two rows hold the same pixels, compared a pixel a word.
+function samePixels(row: Uint32Array, above: Uint32Array): boolean {
+  for (let i = 0; i < row.length; i++) if (row[i] !== above[i]) return false;
+  return true;
+}
+
+// Whether every pixel of the picture is opaque.
+function isOpaque(data: RgbaPicture["data"]): boolean {
+  for (let i = 3; i < data.length; i += 4) if (data[i] !== 255) return false;
+  return true;
+}
+
+/**
+ * Splits RGBA rows into colour and alpha rows, each row "Sub" or "Up"
+ * filtered, whichever is smaller ("Up" on a tie). The colour rows are
+ * written over the picture's samples, from their start: the picture is
+ * spent.
+ */
 export function predictedPlanes(picture: RgbaPicture): PredictedPlanes {
-  const { width, height, data } = picture;
-  const colour = new Uint8Array((width * 3 + 1) * height);
-  let opaque = true;
-  for (let i = 3; i < data.length && opaque; i += 4) opaque = data[i] === 255;
-  const alpha = opaque ? null : new Uint8Array((width + 1) * height);
+  const { width, height } = picture;
+  const data = new Uint8Array(picture.data.buffer, picture.data.byteOffset, width * height * 4);
+  const stride = width * 4;
+  const colourRow = width * 3 + 1;
+  const alpha = isOpaque(data) ? null : new Uint8Array((width + 1) * height);
+  // The rows are read from copies: the colour rows written so far reach
+  // into the row being read, never into the rows below it.
+  let row = new Uint8Array(stride);
+  let above = new Uint8Array(stride);
+  let rowWords = new Uint32Array(row.buffer);
+  let aboveWords = new Uint32Array(above.buffer);
   for (let y = 0; y < height; y++) {
-    putFilteredRow(colour, data, width, y, 0, 3);
-    if (alpha !== null) putFilteredRow(alpha, data, width, y, 3, 1);
+    row.set(data.subarray(y * stride, (y + 1) * stride));
+    const previous = y > 0 ? above : null;
+    const same = previous !== null && samePixels(rowWords, aboveWords);
+    putFilteredRow(data, y * colourRow, row, previous, same, 0, 3);
+    if (alpha !== null) putFilteredRow(alpha, y * (width + 1), row, previous, same, 3, 1);
+    [row, above, rowWords, aboveWords] = [above, row, aboveWords, rowWords];
   }
-  return { colour, alpha };
+  return { colour: data.subarray(0, colourRow * height), alpha };
 }
 
 /** The bytes deflated into a zlib stream, as PDF's FlateDecode reads it. */
@@ -133,16 +178,17 @@ function processDeflatedPicture(this: ImageApi, _data: Uint8Array, index: number
 
 /**
  * The PDF's bytes: a page of width × height inches, the picture filling it.
- * The PDF library is loaded on the first PDF export, not with the page.
+ * The picture's samples are overwritten. The PDF library is loaded on the
+ * first PDF export, not with the page.
  */
 export async function labelPdf(picture: RgbaPicture, widthIn: number, heightIn: number): Promise<ArrayBuffer> {
   const { width, height } = picture;
-  let planes: PredictedPlanes | null = predictedPlanes(picture);
-  const alphaPlane = planes.alpha;
+  // The library loads while the picture is filtered and deflated.
+  const library = import("jspdf");
+  const planes = predictedPlanes(picture);
   const colour = await deflate(planes.colour);
-  planes = null; // the raw colour rows can go before the alpha is deflated
-  const alpha = alphaPlane === null ? null : await deflate(alphaPlane);
-  const { jsPDF } = await import("jspdf");
+  const alpha = planes.alpha === null ? null : await deflate(planes.alpha);
+  const { jsPDF } = await library;
   const api = jsPDF.API as unknown as Record<string, unknown>;
   api[`process${IMAGE_FORMAT}`] ??= processDeflatedPicture;
 
