@@ -9,6 +9,7 @@
 #include <exception>
 #include <optional>
 
+#include "app/linux_platform.h"
 #include "config/config.h"
 #include "commands/dispatch.h"
 #include "fonts/fonts.h"
@@ -78,6 +79,10 @@ void run() {
   //    run does not return, so the state lives as long as the process.
   SetupState setup;
   builder.setup_state = &setup;
+  // The Linux backings of the platform services, owned here for the
+  // process's life like the state above.
+  LinuxPlatform platform;
+  builder.platform = &platform.services();
   // 4. The set-up function; 5. the command handler.
   builder.setup = setup_app;
   builder.command_handler = dispatch_command;

@@ -13,7 +13,6 @@
 #include <iterator>
 #include <thread>
 
-#include "app/linux_platform.h"
 #include "platform/gtk/shell_gtk_internal.h"
 #include "platform/user_dirs.h"
 
@@ -293,9 +292,9 @@ Error run_shell(ShellBuilder builder, AppContext context) {
   if (!gtk_init_check(nullptr, nullptr)) return Error{"cannot open the display"};
   shell::clear_gtk_gl_choice();
 
-  LinuxPlatform platform;
+  if (builder.platform == nullptr) return Error{"the application has no platform services"};
   Runtime runtime;
-  shell::GtkShell app(context, builder, runtime, platform.services());
+  shell::GtkShell app(context, builder, runtime, *builder.platform);
   auto created = app.create_windows();
   if (!created) return Error{created.error()};
   app.watch_launches(instance.value());

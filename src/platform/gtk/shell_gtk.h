@@ -14,6 +14,7 @@
 #include "commands/dispatch.h"
 #include "base/result.h"
 #include "commands/setup_state.h"
+#include "platform/services.h"
 
 namespace vorpin {
 
@@ -25,6 +26,8 @@ struct ShellBuilder {
   std::function<void(AppHandle& app, std::vector<std::string> args, std::string cwd)> on_second_instance;
   // The managed start-up state; it outlives the shell.
   SetupState* setup_state = nullptr;
+  // The platform services the command bodies reach; they outlive the shell.
+  PlatformServices* platform = nullptr;
   // Called once, after the configured windows exist and before the event
   // loop runs. An error ends start-up.
   std::function<Status(CommandEnv& app)> setup;
