@@ -24,13 +24,11 @@ import statistics
 import sys
 import time
 
-here = os.path.dirname(os.path.abspath(__file__))
-for folder in ("shell", "canvas", "print"):
-    sys.path.insert(0, os.path.join(here, "..", "tests", folder))
-
-from dialog_page import ELEMENT, PrintDialogPage  # noqa: E402
-from harness import Sandbox, WebDriver, wait_for  # noqa: E402
-from page import CanvasPage  # noqa: E402
+from window.canvas import CanvasPage
+from window.checks import wait_for
+from window.print_dialog import PrintDialogPage
+from window.program import Sandbox
+from window.webdriver import ELEMENT, WebDriver
 
 CASES = [(50, 30, 203), (50, 30, 300), (100, 150, 203), (100, 150, 300)]
 PX_PER_MM = 3.779528

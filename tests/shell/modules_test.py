@@ -10,12 +10,12 @@ window's close and of quit_app."""
 
 import json
 import os
-import re
-import stat
-import subprocess
 import time
 
-from harness import Failure, WebDriver, check, main, map_state, run, wait_for, windows_by_label
+from window.checks import Failure, check, wait_for
+from window.program import main, wrapper
+from window.webdriver import WebDriver, program_ended
+from window.x11 import map_state, position, run, windows_by_label, xdotool
 
 # Registers a listener through the bridge's wire form and keeps every event
 # of that name on window.__events[name], as bridge.ts hands them on.
@@ -96,16 +96,6 @@ def events(driver, name):
 
 def later(driver, key):
     return driver.script("return (window.__later || {})[arguments[0]]", key)
-
-
-def position(wid):
-    info = run("xwininfo", "-id", wid)
-    return (int(re.search(r"Absolute upper-left X:\s+(-?\d+)", info).group(1)),
-            int(re.search(r"Absolute upper-left Y:\s+(-?\d+)", info).group(1)))
-
-
-def xdotool(*args):
-    subprocess.run(["xdotool", *args], check=True, capture_output=True)
 
 
 def dialog_window(title, driver):
@@ -303,7 +293,7 @@ def test_session(sandbox, binary):
                 { id: 4000001, cmd: "plugin:window|start_dragging", args: { label: "main" } }) }));
             }, { once: true });
             return null;""")
-        x0, y0 = position(wid)
+        x0, y0 = position(wid)[:2]
         xdotool("mousemove", str(x0 + 300), str(y0 + 20))
         xdotool("mousedown", "1")
         reply = wait_for(lambda: driver.script("return window.__drag"), 5, "start_dragging's reply")
@@ -312,7 +302,7 @@ def test_session(sandbox, binary):
             xdotool("mousemove", str(x0 + 300 + 30 * step), str(y0 + 20 + 20 * step))
             time.sleep(0.05)
         xdotool("mouseup", "1")
-        moved = wait_for(lambda: position(wid) if position(wid) != (x0, y0) else None, 5, "the window to move")
+        moved = wait_for(lambda: position(wid) if position(wid)[:2] != (x0, y0) else None, 5, "the window to move")
         check(abs(moved[0] - (x0 + 150)) <= 2 and abs(moved[1] - (y0 + 100)) <= 2,
               f"the window moved from {(x0, y0)} to {moved}, not by (150, 100)")
 
@@ -334,21 +324,15 @@ def test_session(sandbox, binary):
 def exit_code_session(sandbox, binary, name, steps):
     """Runs the program under a wrapper that keeps its exit code; `steps`
     drives the page; returns the code."""
-    code_file = os.path.join(sandbox.root, f"exit-{name}")
-    wrapper = os.path.join(sandbox.root, f"vorpin-{name}.sh")
-    with open(wrapper, "w") as f:
-        f.write(f'#!/bin/sh\n"{binary}" "$@"\necho $? > "{code_file}"\n')
-    os.chmod(wrapper, stat.S_IRWXU)
-    driver = WebDriver(wrapper, sandbox)
+    launcher, code_file = wrapper(sandbox, binary)
+    driver = WebDriver(launcher, sandbox)
     try:
         driver.start()
         wait_for(lambda: driver.script("return document.readyState") == "complete", 10, "the main page loaded")
         steps(driver)
-        wait_for(lambda: os.path.exists(code_file) and open(code_file).read().strip(), 15, f"the exit ({name})")
+        return program_ended(driver, code_file, f"the exit ({name})")
     finally:
         driver.stop()
-    with open(code_file) as f:
-        return int(f.read())
 
 
 def test(sandbox, binary):

@@ -8,7 +8,9 @@ import os
 import socket
 import threading
 
-from harness import WebDriver, check, main, wait_for
+from window.checks import check, wait_for
+from window.program import main
+from window.webdriver import WebDriver
 
 # Sends a call from the current page without waiting for its reply; with a
 # delay the call leaves after the script has returned (a call that closes the

@@ -10,7 +10,9 @@ import json
 import os
 import time
 
-from harness import FONT_FAMILIES, Failure, WebDriver, check, main, wait_for
+from window.checks import Failure, check, wait_for
+from window.program import FONT_FAMILIES, main
+from window.webdriver import WebDriver
 
 
 def test(sandbox, binary):
