@@ -22,7 +22,6 @@ Software rendering under Xvfb: figures are for comparison between versions."""
 import os
 import statistics
 import sys
-import time
 
 from window.canvas import CanvasPage
 from window.checks import wait_for
@@ -151,7 +150,6 @@ def main():
                 figures["answer"].append(times["reply"] - times["click"])
                 figures["last"].append(last_byte - times["click"])
                 wait_for(lambda: not ui.is_open(), 10, "the dialog to close")
-                time.sleep(2.2)  # the success toast closes itself after 2 s
             rows.append((f"{width_mm} x {height_mm} mm", dpi, f"{size[0]} x {size[1]}", len(shapes), job_bytes,
                          {k: statistics.median(v) for k, v in figures.items()}))
         driver.end()

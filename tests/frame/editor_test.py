@@ -12,7 +12,6 @@ while on and grey while off in both themes, a move of the window by its header
 Usage: editor_test.py PATH-TO-vorpin OUTPUT-FOLDER"""
 
 import os
-import time
 
 from window.checks import Failure, check, wait_for
 from window.editor import Editor
@@ -304,12 +303,14 @@ def window_buttons(page):
     wid = wait_for(lambda: windows_by_label().get("main"), 10, "the main window")
     x0, y0, w0, h0 = position(wid)
     print(f"window before the drag: {x0},{y0} {w0}x{h0}")
-    # A press on the header's empty area (left of the buttons, right of the title) moves the window.
+    # A press on the header's empty area (left of the buttons, right of the title) moves the window,
+    # once the page has handed the held press to the shell.
+    dragging = calls("start_dragging")
     xdotool("mousemove", str(x0 + 600), str(y0 + 24))
     xdotool("mousedown", "1")
+    wait_for(lambda: calls("start_dragging") > dragging, 5, "the page's start_dragging call")
     for step in range(1, 6):
         xdotool("mousemove", str(x0 + 600 + 30 * step), str(y0 + 24 + 20 * step))
-        time.sleep(0.05)
     xdotool("mouseup", "1")
     moved = wait_for(lambda: position(wid) if position(wid)[:2] != (x0, y0) else None, 5, "the window to move")
     print(f"window after the drag: {moved[0]},{moved[1]}")

@@ -10,11 +10,10 @@ window's close and of quit_app."""
 
 import json
 import os
-import time
 
 from window.checks import Failure, check, wait_for
 from window.program import main, wrapper
-from window.webdriver import WebDriver, program_ended
+from window.webdriver import WebDriver, program_ended, shell_caught_up
 from window.x11 import map_state, position, run, windows_by_label, xdotool
 
 # Registers a listener through the bridge's wire form and keeps every event
@@ -300,7 +299,6 @@ def test_session(sandbox, binary):
         check(reply["ok"], f"start_dragging: {reply}")
         for step in range(1, 6):
             xdotool("mousemove", str(x0 + 300 + 30 * step), str(y0 + 20 + 20 * step))
-            time.sleep(0.05)
         xdotool("mouseup", "1")
         moved = wait_for(lambda: position(wid) if position(wid)[:2] != (x0, y0) else None, 5, "the window to move")
         check(abs(moved[0] - (x0 + 150)) <= 2 and abs(moved[1] - (y0 + 100)) <= 2,
@@ -312,7 +310,7 @@ def test_session(sandbox, binary):
         wait_for(lambda: len(events(driver, "vorpin://close-requested")) == 1, 5, "the close request")
         expect(driver, "close_window", {}, True, "null")  # the application command asks the page too
         wait_for(lambda: len(events(driver, "vorpin://close-requested")) == 2, 5, "the second close request")
-        time.sleep(0.3)
+        shell_caught_up(driver)
         check(map_state(wid) == "IsViewable", "a held close request closed the window")
         # (The view goes with the window, so nothing waits for the reply.)
         driver.script(CALL_LATER, "destroy", "plugin:window|destroy", {"label": "main"}, 300)
