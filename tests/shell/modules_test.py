@@ -13,6 +13,7 @@ import os
 
 from window.checks import Failure, check, wait_for
 from window.program import main, wrapper
+from window.views import MAIN_URL, SPLASH_URL, switch_to
 from window.webdriver import WebDriver, program_ended, shell_caught_up
 from window.x11 import map_state, position, run, windows_by_label, xdotool
 
@@ -153,21 +154,17 @@ def test_session(sandbox, binary):
     os.makedirs(out)
     driver = WebDriver(binary, sandbox)
     try:
-        driver.start()
-        handles = driver.request("GET", "/window/handles")
-        main_handle = driver.request("GET", "/window")
-
-        # The splash page (its window still shows) is refused every module call.
-        splash = [h for h in handles if h != main_handle]
-        check(len(splash) == 1, f"window handles: {handles}")
-        driver.request("POST", "/window", {"handle": splash[0]})
-        check(driver.request("GET", "/url") == "vorpin://localhost/splashscreen.html", "not the splash page")
+        # The splash page is refused every module call. Its window goes once the main page has
+        # started, so it is asked before that page loads.
+        driver.start(main_page=False)
+        switch_to(driver, SPLASH_URL)
+        wait_for(driver.document_complete, 15, "the splash page loaded")
         for command, args in [("plugin:event|listen", {"event": "show-about", "handler": 1}),
                               ("plugin:app|name", {}), ("plugin:window|close", {})]:
             expect(driver, command, args, False, f"Command {command} not allowed by ACL")
         expect(driver, "get_platform_info", {}, True, '"linux"')  # application commands are not checked
-        driver.request("POST", "/window", {"handle": main_handle})
-        wait_for(lambda: driver.script("return document.readyState") == "complete", 10, "the main page loaded")
+        switch_to(driver, MAIN_URL)
+        wait_for(driver.document_complete, 15, "the main page loaded")
 
         # The main page: its grants, and nothing else.
         cases = [
