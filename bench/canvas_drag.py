@@ -24,11 +24,10 @@ import os
 import statistics
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "shell"))
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "canvas"))
-
-from harness import Sandbox, WebDriver, wait_for  # noqa: E402
-from page import CanvasPage, drag_ticks  # noqa: E402
+from window.canvas import CanvasPage, drag_ticks
+from window.checks import wait_for
+from window.program import Sandbox
+from window.webdriver import WebDriver
 
 DISC = ("data:image/svg+xml;base64,PHN2ZyB4bWxucz0iaHR0cDovL3d3dy53My5vcmcvMjAwMC9zdmciIHdpZHRoPSI0MCIgaGVpZ2h0PSI0"
         "MCI+PGNpcmNsZSBjeD0iMjAiIGN5PSIyMCIgcj0iMTgiIGZpbGw9IiMyMjIiLz48L3N2Zz4=")

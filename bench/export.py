@@ -27,12 +27,11 @@ import subprocess
 import sys
 import tempfile
 
-here = os.path.dirname(os.path.abspath(__file__))
-for folder in ("shell", "save"):
-    sys.path.insert(0, os.path.join(here, "..", "tests", folder))
-
-from files_page import CanvasPage, FilesPage, answer_native_dialog  # noqa: E402
-from harness import Sandbox, WebDriver, wait_for  # noqa: E402
+from window.canvas import CanvasPage
+from window.checks import wait_for
+from window.files import FilesPage, answer_native_dialog
+from window.program import Sandbox
+from window.webdriver import WebDriver
 
 CASES = [(50, 30), (100, 150), (200, 200)]
 DPIS = [300, 600]

@@ -6,5 +6,7 @@
 #   bench/export.sh [REPEATS] [PROGRAM]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# The window tests' helpers, the package tests/window.
+export PYTHONPATH="$here/tests${PYTHONPATH:+:$PYTHONPATH}"
 xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
   python3 "$here/bench/export.py" "${2:-$here/build/vorpin}" "${1:-3}"

@@ -21,11 +21,10 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "shell"))
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "canvas"))
-
-from harness import Sandbox, WebDriver, wait_for  # noqa: E402
-from page import CanvasPage  # noqa: E402
+from window.canvas import CanvasPage
+from window.checks import wait_for
+from window.program import Sandbox
+from window.webdriver import WebDriver
 
 RECORDER = """
     const rec = {runs: [], gaps: [], start: performance.now(), running: true};

@@ -4,5 +4,7 @@
 #   bench/image_import.sh [KEY-PRESSES]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# The window tests' helpers, the package tests/window.
+export PYTHONPATH="$here/tests${PYTHONPATH:+:$PYTHONPATH}"
 exec xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
   python3 "$here/bench/image_import.py" "$here/build/vorpin" "${1:-20}"

@@ -33,13 +33,12 @@ import statistics
 import sys
 import time
 
-here = os.path.dirname(os.path.abspath(__file__))
-for folder in ("shell", "save", "canvas"):
-    sys.path.insert(0, os.path.join(here, "..", "tests", folder))
-
-from files_page import CONTROL, ELEMENT_KEY, CanvasPage, FilesPage  # noqa: E402
-from harness import Sandbox, WebDriver, wait_for  # noqa: E402
-from page import drag_ticks, move  # noqa: E402
+from window.canvas import CanvasPage, drag_ticks, move
+from window.checks import wait_for
+from window.files import FilesPage
+from window.keys import CONTROL
+from window.program import Sandbox
+from window.webdriver import ELEMENT as ELEMENT_KEY, WebDriver
 
 SIZES = [20, 2000, 10000]
 LABEL_MM = 200

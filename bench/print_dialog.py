@@ -22,15 +22,12 @@ Software rendering under Xvfb: figures are for comparison between versions."""
 import os
 import statistics
 import sys
-import time
 
-here = os.path.dirname(os.path.abspath(__file__))
-for folder in ("shell", "canvas", "print"):
-    sys.path.insert(0, os.path.join(here, "..", "tests", folder))
-
-from dialog_page import ELEMENT, PrintDialogPage  # noqa: E402
-from harness import Sandbox, WebDriver, wait_for  # noqa: E402
-from page import CanvasPage  # noqa: E402
+from window.canvas import CanvasPage
+from window.checks import wait_for
+from window.print_dialog import PrintDialogPage
+from window.program import Sandbox
+from window.webdriver import ELEMENT, WebDriver
 
 CASES = [(50, 30, 203), (50, 30, 300), (100, 150, 203), (100, 150, 300)]
 PX_PER_MM = 3.779528
@@ -153,7 +150,6 @@ def main():
                 figures["answer"].append(times["reply"] - times["click"])
                 figures["last"].append(last_byte - times["click"])
                 wait_for(lambda: not ui.is_open(), 10, "the dialog to close")
-                time.sleep(2.2)  # the success toast closes itself after 2 s
             rows.append((f"{width_mm} x {height_mm} mm", dpi, f"{size[0]} x {size[1]}", len(shapes), job_bytes,
                          {k: statistics.median(v) for k, v in figures.items()}))
         driver.end()

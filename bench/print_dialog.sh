@@ -5,6 +5,8 @@
 #   bench/print_dialog.sh [REPEATS]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# The window tests' helpers, the package tests/window.
+export PYTHONPATH="$here/tests${PYTHONPATH:+:$PYTHONPATH}"
 work="$(mktemp -d /tmp/vorpin-bench-print.XXXXXX)"
 env_file="$work/cups.env"
 trap 'bash "$here/tests/cups_harness/stop.sh" "$env_file" >/dev/null 2>&1 || true; rm -rf "$work"' EXIT

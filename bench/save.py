@@ -16,16 +16,14 @@ polygons, lines and texts). Per case, the median of REPEATS saves of:
   - back end: from the command leaving the page to its answer.
 Software rendering under Xvfb: figures are for comparison between versions."""
 
-import os
 import statistics
 import sys
 
-here = os.path.dirname(os.path.abspath(__file__))
-for folder in ("shell", "save"):
-    sys.path.insert(0, os.path.join(here, "..", "tests", folder))
-
-from files_page import ELEMENT_KEY, CanvasPage, FilesPage  # noqa: E402
-from harness import Sandbox, WebDriver, wait_for  # noqa: E402
+from window.canvas import CanvasPage
+from window.checks import wait_for
+from window.files import FilesPage
+from window.program import Sandbox
+from window.webdriver import ELEMENT, WebDriver
 
 CASES = [(50, 30), (100, 150)]
 SHAPE_COUNT = 200
@@ -83,7 +81,7 @@ def design(width_mm, height_mm):
 
 
 def timed_click(driver, ui, button):
-    driver.script(HOOK, {ELEMENT_KEY: button})
+    driver.script(HOOK, {ELEMENT: button})
     ui.click(button)
     times = wait_for(lambda: driver.script("return window.__saveTimes.reply ? window.__saveTimes : null"), 60,
                      "the save's answer")

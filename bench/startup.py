@@ -28,10 +28,11 @@ import subprocess
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "frame"))
-
-from page import MAIN_URL, PixelWatch, switch_to, wait_main_page  # noqa: E402
-from harness import App, Sandbox, WebDriver, wait_for, windows_by_label  # noqa: E402
+from window.checks import wait_for
+from window.program import App, Sandbox
+from window.views import MAIN_URL, switch_to, wait_main_page
+from window.webdriver import WebDriver
+from window.x11 import PixelWatch, windows_by_label
 
 SHOT_TIMES = (0.5, 1.0, 3.05, 3.5)
 TIMEOUT = 30

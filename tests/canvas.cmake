@@ -1,5 +1,5 @@
 # The canvas page on the real program, driven by WebKit's WebDriver under
-# its own X server (tests/with_display.sh, with the shell's harness in tests/shell/harness.py). The
+# its own X server (tests/with_display.sh, with the helpers of tests/window). The
 # screenshots of every kind and of path text, light and dark, are kept in
 # the build folder.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
@@ -8,13 +8,15 @@ add_test(NAME canvas_webdriver
   COMMAND ${WITH_DISPLAY}
     ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/canvas/canvas_test.py $<TARGET_FILE:vorpin>
     ${CMAKE_BINARY_DIR}/canvas-screenshots)
-set_tests_properties(canvas_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 180)
+set_tests_properties(canvas_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 180
+  ENVIRONMENT ${WINDOW_TEST_ENV})
 
 add_test(NAME canvas_text_webdriver
   COMMAND ${WITH_DISPLAY}
     ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/canvas/text_test.py $<TARGET_FILE:vorpin>
     ${CMAKE_BINARY_DIR}/canvas-screenshots)
-set_tests_properties(canvas_text_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 180)
+set_tests_properties(canvas_text_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 180
+  ENVIRONMENT ${WINDOW_TEST_ENV})
 
 # Codes rendered from the stage, read back by zbarimg (zbar-tools) and
 # compared with zint's encodings; the pictures are kept in the build folder.
@@ -24,10 +26,12 @@ add_test(NAME canvas_codes_webdriver
   COMMAND ${WITH_DISPLAY}
     ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/canvas/codes_test.py $<TARGET_FILE:vorpin>
     ${CMAKE_BINARY_DIR}/canvas-codes)
-set_tests_properties(canvas_codes_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 180)
+set_tests_properties(canvas_codes_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 180
+  ENVIRONMENT ${WINDOW_TEST_ENV})
 
 # A design of 2,000 shapes moved by key and undone, the window answering throughout.
 add_test(NAME canvas_large_design_webdriver
   COMMAND ${WITH_DISPLAY}
     ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/canvas/large_design_test.py $<TARGET_FILE:vorpin>)
-set_tests_properties(canvas_large_design_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 180)
+set_tests_properties(canvas_large_design_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 180
+  ENVIRONMENT ${WINDOW_TEST_ENV})

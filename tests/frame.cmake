@@ -1,5 +1,5 @@
 # The page frame on the real program, driven by WebKit's WebDriver under its
-# own X server (tests/with_display.sh) (the shell's harness, tests/shell/harness.py): the splash and
+# own X server (tests/with_display.sh, with the helpers of tests/window): the splash and
 # main pages at start-up, the page's fonts, the stored theme from the first
 # paint, closing the main window, the editor window's controls, the window on a small screen, and
 # the user guide and about box with the window in several languages. The pictures the tests take are kept
@@ -18,5 +18,7 @@ add_test(NAME frame_close COMMAND ${FRAME_XVFB} ${CMAKE_SOURCE_DIR}/tests/frame/
 add_test(NAME frame_small_screen
   COMMAND ${WITH_DISPLAY} --screen 1280x720 ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/frame/small_screen_test.py
     $<TARGET_FILE:vorpin>)
-set_tests_properties(frame_startup frame_theme frame_close frame_small_screen PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 120)
-set_tests_properties(frame_editor frame_help_about PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 300)
+set_tests_properties(frame_startup frame_theme frame_close frame_small_screen PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 120
+  ENVIRONMENT ${WINDOW_TEST_ENV})
+set_tests_properties(frame_editor frame_help_about PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 300
+  ENVIRONMENT ${WINDOW_TEST_ENV})

@@ -5,10 +5,12 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_test(NAME open_dialog_webdriver
   COMMAND ${WITH_DISPLAY}
     ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/open/open_test.py $<TARGET_FILE:vorpin> $<TARGET_FILE:vorpin-invoke>)
-set_tests_properties(open_dialog_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 300)
+set_tests_properties(open_dialog_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 300
+  ENVIRONMENT ${WINDOW_TEST_ENV})
 
 # Names and file names with markup, the pages' policy and the import's limits on the real program.
 add_test(NAME outside_text_webdriver
   COMMAND ${WITH_DISPLAY}
     ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/open/outside_text_test.py $<TARGET_FILE:vorpin> $<TARGET_FILE:vorpin-invoke>)
-set_tests_properties(outside_text_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 300)
+set_tests_properties(outside_text_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 300
+  ENVIRONMENT ${WINDOW_TEST_ENV})

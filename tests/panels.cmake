@@ -1,15 +1,17 @@
 # The property panels on the real program, driven by WebKit's WebDriver
-# under its own X server (tests/with_display.sh, with the shell's harness in tests/shell/harness.py).
+# under its own X server (tests/with_display.sh, with the helpers of tests/window).
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 add_test(NAME panels_properties_webdriver
   COMMAND ${WITH_DISPLAY}
     ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/panels/properties_test.py $<TARGET_FILE:vorpin>
     ${CMAKE_BINARY_DIR}/panels-screenshots)
-set_tests_properties(panels_properties_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 240)
+set_tests_properties(panels_properties_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 240
+  ENVIRONMENT ${WINDOW_TEST_ENV})
 
 add_test(NAME panels_tools_webdriver
   COMMAND ${WITH_DISPLAY}
     ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/panels/tools_test.py $<TARGET_FILE:vorpin>
     ${CMAKE_BINARY_DIR}/tools-screenshots)
-set_tests_properties(panels_tools_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 300)
+set_tests_properties(panels_tools_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 300
+  ENVIRONMENT ${WINDOW_TEST_ENV})

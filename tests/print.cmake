@@ -9,4 +9,5 @@ add_test(NAME print_dialog_webdriver
 set_tests_properties(print_dialog_webdriver PROPERTIES
   FIXTURES_REQUIRED vorpin_cups
   RESOURCE_LOCK "xvfb;vorpin_cups_queues"
-  TIMEOUT 300)
+  TIMEOUT 300
+  ENVIRONMENT ${WINDOW_TEST_ENV})

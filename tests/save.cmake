@@ -6,9 +6,11 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_test(NAME save_webdriver
   COMMAND ${WITH_DISPLAY}
     ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/save/save_test.py $<TARGET_FILE:vorpin> $<TARGET_FILE:vorpin-invoke>)
-set_tests_properties(save_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 300)
+set_tests_properties(save_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 300
+  ENVIRONMENT ${WINDOW_TEST_ENV})
 
 add_test(NAME export_webdriver
   COMMAND ${WITH_DISPLAY}
     ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/save/export_test.py $<TARGET_FILE:vorpin>)
-set_tests_properties(export_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 300)
+set_tests_properties(export_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 300
+  ENVIRONMENT ${WINDOW_TEST_ENV})

@@ -12,11 +12,12 @@ Usage: canvas_test.py PATH-TO-vorpin OUTPUT-FOLDER"""
 
 import math
 import os
-import sys
 
-from page import PX_PER_MM, SHIFT, drag_ticks, move, near, run_steps, without_folder
-
-from harness import check, main, wait_for
+from window.canvas import PX_PER_MM, drag_ticks, run_steps, without_folder
+from window.checks import check, wait_for
+from window.keys import SHIFT
+from window.pictures import near
+from window.program import main
 
 
 def rect(shape_id, x, y, width, height, **fields):

@@ -11,9 +11,10 @@ Usage: codes_test.py PATH-TO-vorpin OUTPUT-FOLDER"""
 import os
 import subprocess
 
-from page import decode_png, run_steps
-
-from harness import check, main, wait_for
+from window.canvas import run_steps
+from window.checks import check, wait_for
+from window.pictures import decode_png
+from window.program import main
 
 LABEL_MM = (100, 40)
 # format, text, what zbarimg reads back

@@ -8,13 +8,11 @@ the canvas nodes show the move and its undo.
 Usage: large_design_test.py PATH-TO-vorpin"""
 
 import os
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-
-from page import CONTROL, PX_PER_MM, run_steps, without_folder  # noqa: E402
-
-from harness import check, main, wait_for  # noqa: E402
+from window.canvas import PX_PER_MM, run_steps, without_folder
+from window.checks import check, wait_for
+from window.keys import CONTROL
+from window.program import main
 
 COUNT = 2000
 RIGHT = "\ue014"

@@ -13,9 +13,11 @@ Usage: text_test.py PATH-TO-vorpin OUTPUT-FOLDER"""
 
 import os
 
-from page import CONTROL, END, ENTER, ESCAPE, decode_png, drag_ticks, move, near, run_steps, without_folder
-
-from harness import check, main, wait_for
+from window.canvas import drag_ticks, move, run_steps, without_folder
+from window.checks import check, wait_for
+from window.keys import CONTROL, END, ENTER, ESCAPE
+from window.pictures import decode_png, near
+from window.program import main
 
 MEASURE = """
     // The size Konva lays a one-font text out in, as the canvas measures it.
@@ -58,7 +60,7 @@ def edit_second_line(page):
     wait_for(page.editor_open, 5, "the text editor")
     check(not page.js("return Konva.stages[0].findOne('#t').visible()"), "the text node shows under the editor")
     check(page.state()["selected"] == ["t"], f"the edited text is not the selection: {page.state()['selected']}")
-    page.type_keys(END + ENTER + "World")
+    page.keys(END + ENTER + "World")
     wait_for(lambda: page.record("t")["text"] == "Hello\nWorld", 5, "the typed line in the store")
     grown = page.record("t")
     two_lines = page.js(MEASURE, {"text": "Hello\nWorld"})
@@ -70,7 +72,7 @@ def edit_second_line(page):
     check(close(node_height, two_lines[1]), f"the node is {node_height} high while typing")
     check(page.state()["undoSteps"] == 0, "typing made undo steps")
 
-    page.type_keys(ESCAPE)
+    page.keys(ESCAPE)
     wait_for(lambda: not page.editor_open(), 5, "the editor to close")
     after = page.record("t")
     check(after["text"] == "Hello\nWorld", f"Escape lost the text: {after['text']!r}")
@@ -86,7 +88,7 @@ def edit_second_line(page):
     # Opening and leaving without typing changes nothing and records nothing.
     page.double_click(*page.screen(left + 4, top + 4))
     wait_for(page.editor_open, 5, "the text editor")
-    page.type_keys(ESCAPE)
+    page.keys(ESCAPE)
     wait_for(lambda: not page.editor_open(), 5, "the editor to close")
     check(page.record("t")["text"] == "Hello" and page.state()["undoSteps"] == 0, "an edit without typing left a step")
 
@@ -102,7 +104,7 @@ def wheel_and_path_text_edits(page):
     corner = page.screen(record["x"] - record["width"] / 2 + 4, record["y"] - record["height"] / 2 + 4)
     page.double_click(*corner)
     wait_for(page.editor_open, 5, "the text editor")
-    page.type_keys("Hi")
+    page.keys("Hi")
     zoom = page.view()["scale"]
     # Over the canvas beside the editor.
     wheel_at = page.screen(20, 100)
@@ -124,9 +126,9 @@ def wheel_and_path_text_edits(page):
           "the path text shows under the editor")
     check(page.js("return !!Konva.stages[0].findOne('#arc').findOne('.editing-aid').visible()"),
           "the guide of the edited path text is hidden")
-    page.type_keys("AB" + ENTER + "C")
+    page.keys("AB" + ENTER + "C")
     wait_for(lambda: page.record("arc")["text"] == "ABC", 5, "the typed path text without a line break")
-    page.type_keys(ESCAPE)
+    page.keys(ESCAPE)
     wait_for(lambda: not page.editor_open(), 5, "the path text editor to close")
     check(page.record("arc")["text"] == "ABC" and page.state()["undoSteps"] == 2, "Escape lost the path text")
     check(page.js("return Konva.stages[0].findOne('#arc').findOne('TextPath').visible()"), "the path text stayed hidden")
@@ -195,7 +197,7 @@ def every_line_drawn(page, out_dir):
     page.d.request("POST", "/actions", {"actions": [{"type": "key", "id": "keyboard", "actions": [
         {"type": "keyDown", "value": CONTROL}, {"type": "keyDown", "value": "a"}, {"type": "keyUp", "value": "a"},
         {"type": "keyUp", "value": CONTROL}]}]})
-    page.type_keys("One" + ENTER + "Two" + ENTER + "Three" + ESCAPE)
+    page.keys("One" + ENTER + "Two" + ENTER + "Three" + ESCAPE)
     wait_for(lambda: not page.editor_open(), 5, "the editor to close")
     page.settle()
     shape = page.record(added["id"])
@@ -284,14 +286,14 @@ def table_editing(page):
     wait_for(page.editor_open, 5, "the cell editor")
     check(page.js("return window.vorpinEditor.uiStore.getState().selectedTableCell") ==
           {"tableId": "tb", "row": 0, "col": 1}, "the edited cell is not the selected cell")
-    page.type_keys("XYZ" + ESCAPE)
+    page.keys("XYZ" + ESCAPE)
     wait_for(lambda: not page.editor_open(), 5, "the cell editor to close")
     check(cells_of(page, "tb")[0][1] == "b1", f"Escape kept {cells_of(page, 'tb')[0][1]!r}")
     check(page.state()["undoSteps"] == 0, "a discarded cell edit made an undo step")
 
     page.double_click(*page.screen(113, 36))
     wait_for(page.editor_open, 5, "the cell editor")
-    page.type_keys("Q" + ENTER)
+    page.keys("Q" + ENTER)
     wait_for(lambda: cells_of(page, "tb")[0][1] == "Q", 5, "the saved cell")
     check(page.state()["undoSteps"] == 1 and not page.editor_open(), "Enter did not save one undo step")
 
@@ -318,7 +320,7 @@ def table_editing(page):
     # Cell (1, 1) lies in the padded column of 60 and row of 20: its centre is at (138, 66).
     page.double_click(*page.screen(138, 66))
     wait_for(page.editor_open, 5, "the cell editor of the missing cell")
-    page.type_keys("Z" + ENTER)
+    page.keys("Z" + ENTER)
     wait_for(lambda: len(page.record("short")["cells"]) == 2, 5, "the padded grid")
     check(cells_of(page, "short") == [["p", ""], ["", "Z"]], f"the grid became {cells_of(page, 'short')}")
     start = page.screen(108, 46)

@@ -11,27 +11,19 @@ close ends the program at once, keeping the open label's settings.
 Usage: close_test.py VORPIN"""
 
 import json
-import os
-import stat
 
-from page import MAIN_URL, SETTINGS_KEY, request_close, switch_to, trace_times, wait_main_page
-from harness import Failure, WebDriver, alive, check, main, map_state, wait_for, windows_by_label  # noqa: E402
+from window.canvas import SETTINGS_KEY
+from window.checks import Failure, check, wait_for
+from window.program import main, wrapper
+from window.views import MAIN_URL, switch_to, trace_times, wait_main_page
+from window.webdriver import WebDriver, program_ended, shell_caught_up
+from window.x11 import map_state, request_close, windows_by_label
 
 # Records each action handed to the prompt and, like a cancelled prompt, drops it.
 STUB_PROMPT = """
     window.handedOver = [];
     window.saveDialogRef = { showSavePromptForAction: (action) => { window.handedOver.push(action); } };
     return null;"""
-
-
-def wrapper(sandbox, binary):
-    """A launcher that keeps the program's exit code in a file (the driver starts the program)."""
-    path = os.path.join(sandbox.root, "vorpin-wrapper.sh")
-    code_file = os.path.join(sandbox.root, "exit-code")
-    with open(path, "w") as f:
-        f.write(f'#!/bin/sh\n"{binary}" "$@"\necho $? > "{code_file}"\n')
-    os.chmod(path, stat.S_IRWXU)
-    return path, code_file
 
 
 def shown_main(driver):
@@ -42,28 +34,6 @@ def shown_main(driver):
     main_id = wait_for(lambda: windows_by_label().get("main"), 10, "the main window")
     wait_for(lambda: map_state(main_id) == "IsViewable", 10, "the main window shown")
     return main_id
-
-
-def shell_caught_up(driver):
-    """Returns once the shell has handled every call the page sent so far: the
-    bridge answers a page's calls in the order they came."""
-    reply = driver.invoke("plugin:window|is_maximized", {"label": "main"})
-    check(reply["ok"], f"the shell refused a window query: {reply}")
-
-
-def program_ended(driver, code_file, what):
-    """Waits until the program has ended and returns its exit code."""
-    wait_for(lambda: not any(alive(p) for p in driver.app_pids), 10, what)
-    wait_for(lambda: os.path.exists(code_file), 5, "the exit code")
-    with open(code_file) as f:
-        code = int(f.read().strip())
-    os.remove(code_file)
-    try:
-        driver.request("DELETE", "")  # the program took the session with it
-    except Failure:
-        pass
-    driver.session = None
-    return code
 
 
 def label_settings(driver):

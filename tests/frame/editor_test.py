@@ -11,89 +11,14 @@ while on and grey while off in both themes, a move of the window by its header
 
 Usage: editor_test.py PATH-TO-vorpin OUTPUT-FOLDER"""
 
-import json
 import os
-import sys
-import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "canvas"))
-
-from page import CanvasPage  # noqa: E402  (the canvas page's helpers: stores, reloads with saved settings)
-
-from harness import Failure, WebDriver, check, main, map_state, position, wait_for, windows_by_label, xdotool  # noqa: E402
-
-CTRL, SHIFT, ALT = "\ue009", "\ue008", "\ue00a"
-KEYS = {"Delete": "\ue017", "Backspace": "\ue003", "Escape": "\ue00c", "ArrowLeft": "\ue012",
-        "ArrowUp": "\ue013", "ArrowRight": "\ue014", "ArrowDown": "\ue015"}
-
-
-class Editor(CanvasPage):
-    def find(self, xpath, timeout=10):
-        def probe():
-            found = self.d.request("POST", "/elements", {"using": "xpath", "value": xpath})
-            return next(iter(found[0].values())) if found else None
-        return wait_for(probe, timeout, f"the control {xpath}")
-
-    def labelled(self, label):
-        """The control whose accessible label, tooltip or text is `label`."""
-        return self.find(f'//*[@aria-label="{label}" or @title="{label}" or normalize-space(text())="{label}"]')
-
-    def click(self, element_id):
-        self.d.request("POST", f"/element/{element_id}/click", {})
-
-    def press(self, *labels):
-        for label in labels:
-            self.click(self.labelled(label))
-
-    def press_in_dialog(self, *labels):
-        for label in labels:
-            self.click(self.find(f'//*[@role="dialog"]//*[@aria-label="{label}" or normalize-space(text())="{label}"]'))
-
-    def keys(self, key, *modifiers):
-        """Presses a key with modifiers held, as the keyboard does."""
-        value = KEYS.get(key, key)
-        down = [{"type": "keyDown", "value": m} for m in modifiers]
-        up = [{"type": "keyUp", "value": m} for m in reversed(modifiers)]
-        actions = down + [{"type": "keyDown", "value": value}, {"type": "keyUp", "value": value}] + up
-        self.d.request("POST", "/actions", {"actions": [{"type": "key", "id": "keyboard", "actions": actions}]})
-        self.release()
-
-    def type_into(self, element_id, text):
-        """Replaces a field's text by typing, as a user selecting all and typing does."""
-        self.click(element_id)
-        self.keys("a", CTRL)
-        self.keys(KEYS["Backspace"])
-        if text:
-            self.d.request("POST", f"/element/{element_id}/value", {"text": text})
-
-    def ids(self):
-        return [s["id"] for s in self.state()["shapes"]]
-
-    def title(self):
-        return self.js("return document.querySelector('[data-testid=header-bar] button').textContent")
-
-    def alert(self):
-        """The open message box's title and text, once it shows."""
-        return wait_for(lambda: self.js("""
-            const box = document.querySelector('.swal2-popup.swal2-show');
-            return box ? {title: box.querySelector('.swal2-title').textContent,
-                          text: box.querySelector('.swal2-html-container').textContent,
-                          markup: box.querySelector('.swal2-html-container').innerHTML} : null;"""), 10, "the box")
-
-    def close_alert(self):
-        """Closes the open box with its OK button, which has the keyboard's focus, by pressing Enter."""
-        wait_for(lambda: self.js("const b = document.querySelector('.swal2-confirm');"
-                                 "return !!b && document.activeElement === b"), 10, "the box's OK button focused")
-        self.keys(KEYS.get("Enter", "\ue007"))
-        # One script that answers when the box's container leaves the document.
-        gone = self.d.request("POST", "/execute/async", {"args": [], "script": """
-            const done = arguments[arguments.length - 1];
-            const closed = () => !document.querySelector('.swal2-container');
-            if (closed()) return done(true);
-            const watch = new MutationObserver(() => { if (closed()) { watch.disconnect(); done(true); } });
-            watch.observe(document.body, {childList: true, subtree: true});
-            setTimeout(() => { watch.disconnect(); done(closed()); }, 20000);"""})
-        check(gone, "the box did not close")
+from window.checks import Failure, check, wait_for
+from window.editor import Editor
+from window.keys import ALT, ARROW_DOWN, ARROW_LEFT, ARROW_RIGHT, ARROW_UP, BACKSPACE, CONTROL as CTRL, DELETE, ESCAPE, SHIFT
+from window.program import alive, main
+from window.webdriver import WebDriver
+from window.x11 import position, windows_by_label, xdotool
 
 
 def rect(shape_id, x, **fields):
@@ -117,37 +42,37 @@ def title_and_shortcuts(page):
 
     # Each row: selection, key, modifiers, what the document shows after it.
     rows = [
-        (["b", "d"], "Delete", [], lambda: page.ids() == list("ace")),
-        (["b"], "Backspace", [CTRL], lambda: page.ids() == list("acde")),
+        (["b", "d"], DELETE, [], lambda: page.ids() == list("ace")),
+        (["b"], BACKSPACE, [CTRL], lambda: page.ids() == list("acde")),
         ([], "a", [CTRL], lambda: page.state()["selected"] == list("abcde")),
-        (["b"], "Escape", [], lambda: page.state()["selected"] == []),
+        (["b"], ESCAPE, [], lambda: page.state()["selected"] == []),
         (["b"], "x", [CTRL], lambda: page.ids() == list("acde")),
         (["b", "d"], "]", [CTRL], lambda: page.ids() == list("acbed")),
         (["b", "d"], "]", [CTRL, ALT], lambda: page.ids() == list("acebd")),
         (["b", "d"], "[", [CTRL], lambda: page.ids() == list("badce")),
         (["b", "d"], "[", [CTRL, ALT], lambda: page.ids() == list("bdace")),
-        (["a", "b"], "ArrowRight", [SHIFT], lambda: (x_of("a"), x_of("b")) == (20, 40)),
-        (["b"], "ArrowUp", [CTRL], lambda: page.record("b")["y"] == 39),
+        (["a", "b"], ARROW_RIGHT, [SHIFT], lambda: (x_of("a"), x_of("b")) == (20, 40)),
+        (["b"], ARROW_UP, [CTRL], lambda: page.record("b")["y"] == 39),
     ]
     for selected, key, modifiers, shown in rows:
         start(selected, a=True)
-        page.keys(key, *modifiers)
+        page.keys((*modifiers, key))
         wait_for(shown, 5, f"{modifiers} {key} on {selected}: {page.ids()} {page.state()['selected']}")
 
     # Copy and paste, undo and both redo keys.
     start(["b"])
-    page.keys("c", CTRL)
-    page.keys("v", CTRL)
+    page.keys((CTRL, "c"))
+    page.keys((CTRL, "v"))
     wait_for(lambda: len(page.ids()) == 6, 5, "the pasted copy")
-    page.keys("z", CTRL)
+    page.keys((CTRL, "z"))
     wait_for(lambda: len(page.ids()) == 5, 5, "undo of the paste")
-    page.keys("y", CTRL)
+    page.keys((CTRL, "y"))
     wait_for(lambda: len(page.ids()) == 6, 5, "redo with Ctrl+Y")
-    page.keys("z", CTRL)
-    page.keys("Z", CTRL, SHIFT)
+    page.keys((CTRL, "z"))
+    page.keys((CTRL, SHIFT, "Z"))
     wait_for(lambda: len(page.ids()) == 6, 5, "redo with Ctrl+Shift+Z")
     check(not page.js("return window.vorpinEditor.uiStore.getState().isShortcutsHelpOpen"), "help open too early")
-    page.keys("/", CTRL)
+    page.keys((CTRL, "/"))
     wait_for(lambda: page.js("return window.vorpinEditor.uiStore.getState().isShortcutsHelpOpen"), 5, "Ctrl+/")
     page.js("window.vorpinEditor.uiStore.getState().closeShortcutsHelp(); return null")
 
@@ -155,10 +80,10 @@ def title_and_shortcuts(page):
     start(["b"])
     page.click(page.find("//*[@data-testid='header-bar']/button"))
     field = page.find("//input[@id='name-input-dialog-field']")
-    for key, modifiers in [("Delete", []), ("a", [CTRL]), ("ArrowLeft", []), ("z", [CTRL]), ("Backspace", [])]:
-        page.keys(key, *modifiers)
+    for key, modifiers in [(DELETE, []), ("a", [CTRL]), (ARROW_LEFT, []), ("z", [CTRL]), (BACKSPACE, [])]:
+        page.keys((*modifiers, key))
     check(page.ids() == list("abcde") and page.state()["selected"] == ["b"], f"keys in a field acted: {page.ids()}")
-    page.type_into(field, "  Shelf 4 ")
+    page.retype(field, "  Shelf 4 ")
     page.press_in_dialog("Rename")
     wait_for(lambda: page.title() == "Shelf 4 (60 × 30mm)", 5, f"the renamed title, not {page.title()!r}")
     check(page.js("return window.labelName") == "Shelf 4", "the trimmed name is not the label's")
@@ -184,7 +109,7 @@ def keys_of_open_things(page):
         return bool(page.d.request("POST", "/elements", {"using": "xpath", "value": xpath}))
 
     def closes_on_escape(xpath, what):
-        page.keys("Escape")
+        page.keys(ESCAPE)
         wait_for(lambda: not shown(xpath), 5, f"{what} to close on Escape")
         unchanged(f"Escape in {what}")
 
@@ -192,8 +117,7 @@ def keys_of_open_things(page):
     page.click(page.find("//aside[@data-testid='properties-panel']//label[text()='Barcode Format']"
                          "/following-sibling::*//button"))
     page.find("//ul[@role='listbox']")
-    for key in ("ArrowDown", "ArrowDown", "ArrowUp"):
-        page.keys(key)
+    page.keys(ARROW_DOWN, ARROW_DOWN, ARROW_UP)
     unchanged("the arrows in the format list")
     closes_on_escape("//ul[@role='listbox']", "the format list")
     page.find("//aside[@data-testid='properties-panel']//label[text()='Barcode Format']")
@@ -211,14 +135,13 @@ def keys_of_open_things(page):
     for open_it, xpath, what in rows:
         open_it()
         page.find(xpath)
-        for key in ("Delete", "ArrowLeft"):
-            page.keys(key)
+        page.keys(DELETE, ARROW_LEFT)
         check(shown(xpath), f"{what} closed on Delete or an arrow")
         unchanged(f"Delete and ArrowLeft in {what}")
         closes_on_escape(xpath, what)
 
     # With nothing open, Escape clears the selection again.
-    page.keys("Escape")
+    page.keys(ESCAPE)
     wait_for(lambda: page.state()["selected"] == [], 5, "Escape to clear the selection")
 
 
@@ -276,7 +199,7 @@ def setup_dialog(page):
         for field_id, text in [("label-setup-width", width), ("label-setup-height", height),
                                ("label-setup-margin", margin)]:
             if text is not None:
-                page.type_into(page.find(f"//input[@id='{field_id}']"), text)
+                page.retype(f"//input[@id='{field_id}']", text)
         page.press_in_dialog("Apply Changes")
         if message is None:
             wait_for(lambda: page.js("return !document.querySelector('#label-setup-width')"), 5, "the dialog to close")
@@ -374,15 +297,20 @@ def switches_in_both_themes(page, out_dir):
 
 
 def window_buttons(page):
+    def calls(command):
+        return page.d.log().count(f"call plugin:window|{command}\n")
+
     wid = wait_for(lambda: windows_by_label().get("main"), 10, "the main window")
     x0, y0, w0, h0 = position(wid)
     print(f"window before the drag: {x0},{y0} {w0}x{h0}")
-    # A press on the header's empty area (left of the buttons, right of the title) moves the window.
+    # A press on the header's empty area (left of the buttons, right of the title) moves the window,
+    # once the page has handed the held press to the shell.
+    dragging = calls("start_dragging")
     xdotool("mousemove", str(x0 + 600), str(y0 + 24))
     xdotool("mousedown", "1")
+    wait_for(lambda: calls("start_dragging") > dragging, 5, "the page's start_dragging call")
     for step in range(1, 6):
         xdotool("mousemove", str(x0 + 600 + 30 * step), str(y0 + 24 + 20 * step))
-        time.sleep(0.05)
     xdotool("mouseup", "1")
     moved = wait_for(lambda: position(wid) if position(wid)[:2] != (x0, y0) else None, 5, "the window to move")
     print(f"window after the drag: {moved[0]},{moved[1]}")
@@ -390,9 +318,6 @@ def window_buttons(page):
 
     # Xvfb runs no window manager, which alone maximises and minimises windows: the buttons are
     # shown to reach the shell's window commands; the maximise button asks the window's state first.
-    def calls(command):
-        return page.d.log().count(f"call plugin:window|{command}\n")
-
     before = {c: calls(c) for c in ("maximize", "minimize", "is_maximized")}
     page.press("Maximize")
     wait_for(lambda: calls("maximize") == before["maximize"] + 1, 5, "the maximise call")
@@ -405,8 +330,7 @@ def window_buttons(page):
         page.press("Close")
     except Failure:
         pass
-    wait_for(lambda: not any(os.path.exists(f"/proc/{p}") and open(f"/proc/{p}/stat").read().split()[2] != "Z"
-                             for p in page.d.app_pids), 15, "the program to end after Close")
+    wait_for(lambda: not any(alive(p) for p in page.d.app_pids), 15, "the program to end after Close")
 
 
 def test(sandbox, binary, out_dir):

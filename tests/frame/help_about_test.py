@@ -15,13 +15,13 @@ Usage: help_about_test.py PATH-TO-vorpin OUTPUT-FOLDER"""
 import json
 import os
 import stat
-import sys
 
-from editor_test import Editor  # noqa: E402  (the editor window's helpers: controls by label, keys)
+from window.checks import check, wait_for
+from window.editor import Editor
+from window.keys import ESCAPE
+from window.program import main
+from window.webdriver import WebDriver
 
-from harness import WebDriver, check, main, wait_for  # noqa: E402
-
-ESCAPE = "\ue00c"
 SITE = "https://vorpin.app/"
 # The languages pictured, by code and name in the picker; the last one is kept over the restart.
 PICTURED = [("ja-JP", "日本語"), ("th-TH", "ภาษาไทย"), ("hi-IN", "हिन्दी"), ("ms-MY", "Bahasa Melayu"), ("de-DE", "Deutsch")]

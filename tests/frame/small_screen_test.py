@@ -8,9 +8,11 @@ open dialogs are on screen, where a click at their middle lands on them.
 
 Usage: small_screen_test.py PATH-TO-vorpin"""
 
-from editor_test import Editor  # noqa: E402  (the editor window's helpers: controls by label, keys)
-
-from harness import App, WebDriver, check, main, position, properties, wait_for, windows_by_label  # noqa: E402
+from window.checks import check, wait_for
+from window.editor import Editor
+from window.program import App, main
+from window.webdriver import ELEMENT, WebDriver
+from window.x11 import position, properties, windows_by_label
 
 SCREEN = (1280, 720)
 
@@ -26,7 +28,7 @@ return {left: r.left, top: r.top, right: r.right, bottom: r.bottom, view: [inner
 
 class SmallScreen(Editor):
     def on_screen(self, element_id, what):
-        place = self.js(PLACE_JS, {"element-6066-11e4-a52e-4f735466cecf": element_id})
+        place = self.js(PLACE_JS, {ELEMENT: element_id})
         width, height = place["view"]
         inside = place["left"] >= 0 and place["top"] >= 0 and place["right"] <= width and place["bottom"] <= height
         check(inside and place["reached"], f"{what} is not on screen: {place}")

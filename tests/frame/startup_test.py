@@ -8,8 +8,12 @@ shell drawn; and the five fonts the page ships load in the web view. Usage: star
 import os
 import time
 
-from page import MAIN_URL, SPLASH_URL, decode_png, grab_window, screenshot, switch_to, trace, trace_times, wait_main_page
-from harness import WebDriver, check, main, map_state, wait_for, windows_by_label  # noqa: E402 (page puts the shell's harness on the path)
+from window.checks import check, wait_for
+from window.pictures import decode_png, luminance, screenshot
+from window.program import main
+from window.views import MAIN_URL, SPLASH_URL, switch_to, trace, trace_times, wait_main_page
+from window.webdriver import WebDriver
+from window.x11 import grab_window, map_state, windows_by_label
 
 # The page's font faces: family, weight, file.
 FONTS = [
@@ -19,10 +23,6 @@ FONTS = [
     ("Elite Math", "400", "EliteMathRegular.ttf"),
     ("Courier Vorpin", "400", "cour.ttf"),
 ]
-
-
-def luminance(rgb):
-    return 0.2126 * rgb[0] + 0.7152 * rgb[1] + 0.0722 * rgb[2]
 
 
 def check_splash_picture(picture, boxes, name):

@@ -8,8 +8,12 @@ Usage: theme_test.py VORPIN SHOTS-DIR"""
 import os
 import time
 
-from page import MAIN_URL, PixelWatch, before_bundle, grab_window, screenshot, switch_to, wait_main_page
-from harness import WebDriver, check, main, map_state, wait_for, windows_by_label  # noqa: E402
+from window.checks import check, wait_for
+from window.pictures import luminance, screenshot
+from window.program import main
+from window.views import MAIN_URL, before_bundle, switch_to, wait_main_page
+from window.webdriver import WebDriver
+from window.x11 import PixelWatch, grab_window, map_state, windows_by_label
 
 DARK_SURFACE = "rgb(23, 24, 27)"  # --dk-surface-0
 LIGHT_BACKGROUND = "rgb(242, 242, 247)"  # --apple-bg-light
@@ -51,10 +55,6 @@ def check_first_frames(changes, page_colour, theme_colours, name):
     check(len(changes) <= 2, f"{name}: the first frames flicker: {changes}")
     if len(changes) == 2:
         print(f"{name}: the window showed {changes[0][1]} for {changes[1][0] * 1000:.0f} ms before the page drew")
-
-
-def luminance(rgb):
-    return 0.2126 * rgb[0] + 0.7152 * rgb[1] + 0.0722 * rgb[2]
 
 
 def test(sandbox, binary, shots):

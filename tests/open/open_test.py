@@ -15,173 +15,18 @@ usage: open_test.py PATH-TO-vorpin PATH-TO-vorpin-invoke
 
 import json
 import os
-import subprocess
-import sys
 
-here = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(here, "..", "shell"))
-sys.path.insert(0, os.path.join(here, "..", "save"))
+from window.canvas import PX_PER_MM, CanvasPage
+from window.checks import check, wait_for
+from window.files import Store, answer_native_dialog
+from window.keys import CONTROL, ENTER
+from window.open_dialog import CARD, CONFIRM, DIALOG, RECT, OpenDialogPage
+from window.program import main
+from window.webdriver import WebDriver
 
-from files_page import CONTROL, ENTER, ELEMENT_KEY as ELEMENT, CanvasPage, FilesPage, answer_native_dialog  # noqa: E402
-from harness import WebDriver, check, main, wait_for  # noqa: E402
-
-PX_PER_MM = 3.779528
-DIALOG = "//div[@role='dialog'][.//h3[normalize-space()='Open Label']]"
-CARD = f"{DIALOG}//div[@role='button']"
-CONFIRM = "//div[@role='dialog'][.//h3[normalize-space()='Confirm Delete']]"
 SETUP_DIALOG = "//div[@role='dialog'][.//h3[normalize-space()='Label Setup']]"
 # Names that the search texts below pick out differently.
 NAMES = ["50% off", "5000 off", "part_1", "partX1", "Bob's shelf", "Bobs shelf"] + [f"Label {n:02}" for n in range(10)]
-
-
-def literal(text):
-    """An XPath string literal of any text."""
-    if '"' not in text:
-        return f'"{text}"'
-    if "'" not in text:
-        return f"'{text}'"
-    return "concat(" + ", '\"', ".join(f'"{part}"' for part in text.split('"')) + ")"
-
-
-def stage_text(width_mm, height_mm, shapes):
-    size = {"width": width_mm * PX_PER_MM, "height": height_mm * PX_PER_MM}
-    nodes = [{"className": "Rect", "attrs": shape} for shape in shapes]
-    return json.dumps({"className": "Stage", "attrs": size,
-                       "children": [{"className": "Layer", "attrs": {}, "children": nodes}]})
-
-
-RECT = {"id": "box", "type": "rectangle", "x": 20, "y": 15, "width": 60, "height": 30, "fill": "#000000"}
-
-
-class OpenDialogPage(FilesPage):
-    def __init__(self, driver, invoke_binary, env):
-        super().__init__(driver)
-        self.invoke_binary, self.env = invoke_binary, env
-
-    # --- the store ----------------------------------------------------------
-
-    def store(self, command, args):
-        done = subprocess.run([self.invoke_binary, command, json.dumps(args)], env=self.env, capture_output=True,
-                              text=True)
-        check(done.returncode == 0, f"{command} {args}: {done.stdout}{done.stderr}")
-        return json.loads(done.stdout)
-
-    def seed(self, name, key, width=50, height=30, content=None):
-        return self.store("save_label", {"args": {
-            "name": name, "description": f"about {name}", "key": key, "width": width, "height": height,
-            "shape_type": "rectangle", "margin": 0, "content": content or stage_text(width, height, [RECT]),
-            "thumbnail": ""}})
-
-    def listed(self, keyword, page, size):
-        """The names the store lists on a page, and its total."""
-        rows, total = self.store("list_labels", {"args": {"keyword": keyword, "offset": (page - 1) * size,
-                                                          "limit": size}})
-        return ["New Design"] + [row[1] for row in rows], total
-
-    def sql(self, query):
-        db = os.path.join(self.env["APPDATA"], "Vorpin", "data.db")
-        return subprocess.run(["sqlite3", db, query], capture_output=True, text=True, check=True).stdout.split("\n")[:-1]
-
-    # --- the dialog -----------------------------------------------------------
-
-    def wait_no_message_box(self):
-        """A closed message box fades out over the page; a click waits until it is gone."""
-        box = "//div[contains(@class,'swal2-container') and contains(@class,'swal2-center')]"
-        wait_for(lambda: not self.elements(box), 10, "the message box to fade out")
-
-    def open(self):
-        self.wait_no_message_box()
-        self.click_text("//button[@aria-label='Open']", "the sidebar's Open entry")
-        self.wait_shown(DIALOG, "the open dialog")
-        self.wait_loaded()
-
-    def wait_loaded(self):
-        wait_for(lambda: self.shown(f"{DIALOG}//*[normalize-space()='Loading...']") is None, 20, "the list")
-
-    def close(self):
-        self.wait_no_message_box()
-        self.click_text(f"{DIALOG}//button[.//span[normalize-space()='Close']]", "the close button")
-        wait_for(lambda: self.shown(DIALOG) is None, 10, "the open dialog to close")
-
-    def card_names(self):
-        """The captions of the label cards on the page, the new-design card first."""
-        self.wait_loaded()
-        return [self.d.script("const c = arguments[0].querySelector('div[title]');"
-                              "return c ? c.title : arguments[0].innerText.trim()", {ELEMENT: card})
-                for card in self.elements(CARD)]
-
-    def footer(self):
-        total = self.text(self.wait_shown(f"{DIALOG}//span[starts-with(normalize-space(),'Total:')]", "the total"))
-        page = self.text(self.wait_shown(f"{DIALOG}//span[starts-with(normalize-space(),'Page ')]", "the page"))
-        enabled = tuple(not self.prop(self.wait_shown(f"{DIALOG}//button[normalize-space()={literal(b)}]", b),
-                                      "disabled") for b in ("Prev", "Next"))
-        return total.strip(), page.strip(), enabled
-
-    def wait_footer(self, expected, names=None):
-        def shown():
-            got = (self.footer(), self.card_names() if names is not None else None)
-            return got if got == (expected, names) else None
-        try:
-            wait_for(shown, 20, f"the footer {expected} and the cards {names}")
-        except Exception as failure:
-            raise type(failure)(f"{failure}: {self.footer()}, {self.card_names()}") from None
-
-    def page_button(self, text):
-        self.click_text(f"{DIALOG}//button[normalize-space()={literal(text)}]", text)
-
-    def choose_page_size(self, size):
-        self.click(self.wait_shown(f"{DIALOG}//button[@aria-haspopup='listbox']", "the page size"))
-        self.click_text(f"//ul[@role='listbox']/li[@role='option'][normalize-space()='{size}']", f"page size {size}")
-
-    def search(self, text):
-        """Types a search text and presses Enter."""
-        field = self.wait_shown(f"{DIALOG}//input[@placeholder='Search by name or description']", "the search field")
-        self.click(field)
-        self.keys((CONTROL, "a"), *text, ENTER)
-
-    def labelled_field(self, dialog, label):
-        found = self.wait_shown(f"{dialog}//label[normalize-space()={literal(label)}]", f"the label {label}")
-        return self.d.request("POST", "/element", {"using": "css selector",
-                                                   "value": "#" + self.prop(found, "htmlFor")})[ELEMENT]
-
-    def card(self, name):
-        caption = f".//div[@title={literal(name)}]" if name != "New Design" else ".//div[normalize-space()='New Design']"
-        card = self.wait_shown(f"{CARD}[{caption}]", f"the card {name}")
-        # Scrolled into view as a user would before pointing at it.
-        self.d.script("arguments[0].scrollIntoView({block: 'center'})", {ELEMENT: card})
-        return card
-
-    def card_button(self, name, label):
-        """Moves the pointer over a card and clicks one of its corner buttons."""
-        card = self.card(name)
-        self.d.request("POST", "/actions", {"actions": [{"type": "pointer", "id": "mouse", "parameters": {
-            "pointerType": "mouse"}, "actions": [{"type": "pointerMove", "x": 0, "y": 0, "origin": {ELEMENT: card}}]}]})
-        self.d.request("DELETE", "/actions")
-        self.click_text(f"{CARD}[.//div[@title={literal(name)}]]//button[@aria-label={literal(label)}]", label)
-
-    def delete(self, name):
-        self.card_button(name, "Delete")
-        self.click_text(f"{CONFIRM}//button[normalize-space()='Delete']", "the confirmation's Delete")
-        self.wait_toast("Label deleted successfully")
-        wait_for(lambda: self.shown(CONFIRM) is None, 10, "the confirmation to close")
-
-    def import_file(self, path):
-        """Chooses a file in the dialog's file input, as the file chooser hands it over."""
-        field = self.d.request("POST", "/element", {"using": "css selector", "value": "input[type=file][accept='.json']"})
-        self.d.request("POST", f"/element/{field[ELEMENT]}/value", {"text": path})
-
-    def wait_toast(self, text):
-        self.wait_shown(f"//div[contains(@class,'swal2-toast')]//*[normalize-space()={literal(text)}]", f"the toast {text}")
-
-    # --- the page ---------------------------------------------------------------
-
-    def design(self):
-        return self.d.script("""
-            const st = window.vorpinEditor.designStore.getState();
-            return {designId: window.designId ?? null, designKey: window.designKey ?? null,
-                    labelName: window.labelName ?? null, labelWidth: window.labelWidth, labelHeight: window.labelHeight,
-                    labelType: window.labelType, labelMargin: window.labelMargin, isNewDesign: window.isNewDesign,
-                    unsaved: st.hasUnsavedChanges, shapes: st.shapes.map((s) => s.id), canvas: st.canvasSizePixels};""")
 
 
 def empty_store(ui):
@@ -194,11 +39,11 @@ def paging_and_search(ui):
     for n, name in enumerate(NAMES + ["Shelf A"]):
         ui.seed(name, f"KEY{n:07}")
     # A second apart in the order of seeding (the list sorts by the second), all before the labels saved later.
-    ui.sql("UPDATE labels SET updated_at = strftime('%Y-%m-%dT%H:%M:%S+00:00', '2026-01-01', id || ' seconds')")
+    ui.store.sql("UPDATE labels SET updated_at = strftime('%Y-%m-%dT%H:%M:%S+00:00', '2026-01-01', id || ' seconds')")
     ui.open()
     ui.wait_footer(("Total: 17", "Page 1 / 2", (False, True)), ui.listed(None, 1, 16)[0])
     # Each card tells when its label last changed (the store writes UTC; the card shows the local day).
-    years = {row[7][:4] for row in ui.store("list_labels", {"args": {"offset": 0, "limit": 16}})[0]}
+    years = {row[7][:4] for row in ui.store.invoke("list_labels", {"args": {"offset": 0, "limit": 16}})[0]}
     for card in ui.elements(CARD)[1:]:
         text = ui.text(card)
         check("Updated: " in text and any(year in text for year in years), f"a card reads {text!r}")
@@ -246,7 +91,7 @@ def open_duplicate_delete(ui):
     ui.click(ui.card("Shelf A"))
     ui.wait_toast('Successfully loaded "Shelf A"')
     wait_for(lambda: ui.shown(DIALOG) is None, 10, "the dialog to close")
-    [row_id] = ui.sql("SELECT id FROM labels WHERE name = 'Shelf A'")
+    [row_id] = ui.store.sql("SELECT id FROM labels WHERE name = 'Shelf A'")
     g = ui.design()
     check((g["designId"], g["designKey"], g["labelName"], g["labelWidth"], g["labelHeight"], g["isNewDesign"],
            g["unsaved"], g["shapes"]) == (int(row_id), "KEY0000016", "Shelf A", 50, 30, False, False, ["box"]),
@@ -259,7 +104,7 @@ def open_duplicate_delete(ui):
     g = ui.design()
     check((g["designId"], g["designKey"], g["labelName"], g["isNewDesign"], g["unsaved"], g["shapes"]) ==
           (None, "", "Shelf A (Copy)", True, False, ["box"]), f"after duplicating: {g}")
-    check(ui.sql("SELECT count(*) FROM labels") == ["17"], "duplicating wrote to the store")
+    check(ui.store.sql("SELECT count(*) FROM labels") == ["17"], "duplicating wrote to the store")
     # Save proposes the copy's name, which the header shows.
     check(ui.header_title().startswith("Shelf A (Copy) ("), f"the header shows {ui.header_title()!r}")
     ui.click(ui.header_button("Save"))
@@ -275,15 +120,15 @@ def open_duplicate_delete(ui):
     ui.open()
     ui.card_button("Shelf A", "Delete")
     ui.click_text(f"{CONFIRM}//button[normalize-space()='Cancel']", "the confirmation's Cancel")
-    check(ui.sql("SELECT count(*) FROM labels WHERE name = 'Shelf A'") == ["1"], "Cancel deleted the label")
+    check(ui.store.sql("SELECT count(*) FROM labels WHERE name = 'Shelf A'") == ["1"], "Cancel deleted the label")
     ui.delete("Shelf A")
     ui.wait_footer(("Total: 16", "Page 1 / 1", (False, False)))
-    check(ui.sql("SELECT count(*) FROM labels WHERE name = 'Shelf A'") == ["0"], "the label is still stored")
+    check(ui.store.sql("SELECT count(*) FROM labels WHERE name = 'Shelf A'") == ["0"], "the label is still stored")
     g = ui.design()
     check((g["designId"], g["designKey"], g["isNewDesign"]) == (None, "", True), f"after deleting the open label: {g}")
     ui.close()
     save_new_design(ui, "Shelf A again")
-    [key] = ui.sql("SELECT key FROM labels WHERE name = 'Shelf A again'")
+    [key] = ui.store.sql("SELECT key FROM labels WHERE name = 'Shelf A again'")
     check(len(key) == 10 and key != "KEY0000016", f"the saved label's key is {key}")
 
 
@@ -375,8 +220,8 @@ def export_round_trip(ui, folder):
           (50, 30, "Bob's shelf", "rectangle", 0, ["box"], None, "", True), f"after the round trip: {g}")
     # The file's key belongs to the stored label: the imported design is saved under a fresh one.
     save_new_design(ui, "Bob's shelf imported")
-    [key] = ui.sql("SELECT key FROM labels WHERE name = 'Bob''s shelf imported'")
-    [stored] = ui.sql("SELECT key FROM labels WHERE name = 'Bob''s shelf'")
+    [key] = ui.store.sql("SELECT key FROM labels WHERE name = 'Bob''s shelf imported'")
+    [stored] = ui.store.sql("SELECT key FROM labels WHERE name = 'Bob''s shelf'")
     check(len(key) == 10 and key != stored, f"the imported design was saved under {key}, the label's key {stored}")
 
 
@@ -388,8 +233,8 @@ def open_failures(ui):
     ui.click(ui.card("Broken"))
     check(ui.error_box() == ("Open Failed", "Invalid design data format."), "the broken label's error box")
     check(ui.design() == before, "the broken label changed the design")
-    [row_id] = ui.sql("SELECT id FROM labels WHERE key = 'BROKEN0001'")
-    ui.store("delete_label", {"id": int(row_id)})
+    [row_id] = ui.store.sql("SELECT id FROM labels WHERE key = 'BROKEN0001'")
+    ui.store.invoke("delete_label", {"id": int(row_id)})
     ui.click(ui.card("Broken"))
     check(ui.error_box() == ("Open Failed", "Failed to open design"), "the deleted label's error box")
     check(ui.design() == before and ui.shown(DIALOG) is not None, "the deleted label changed the design")
@@ -416,12 +261,11 @@ def new_design_in_inches(ui, canvas):
 
 def test(sandbox, binary, invoke_binary):
     driver = WebDriver(binary, sandbox)
-    env = sandbox.env()
     try:
         driver.start()
         canvas = CanvasPage(driver)
         canvas.wait_ready()
-        ui = OpenDialogPage(driver, invoke_binary, env)
+        ui = OpenDialogPage(driver, Store(sandbox, invoke_binary))
         empty_store(ui)
         print("empty store: ok", flush=True)
         paging_and_search(ui)

@@ -15,15 +15,16 @@ usage: outside_text_test.py PATH-TO-vorpin PATH-TO-vorpin-invoke
 import http.server
 import json
 import os
-import sys
 import threading
 import time
 
-here = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, here)
-
-from open_test import DIALOG, ENTER, OpenDialogPage, CanvasPage  # noqa: E402
-from harness import WebDriver, check, main, wait_for  # noqa: E402
+from window.canvas import CanvasPage
+from window.checks import check, wait_for
+from window.files import Store
+from window.keys import ENTER
+from window.open_dialog import OpenDialogPage
+from window.program import main
+from window.webdriver import WebDriver
 
 HOSTILE = '<img src=x onerror="window.__pwned=1">Shelf'
 SAVED = '<img src=x onerror="window.__pwned=2">Saved'
@@ -60,7 +61,7 @@ def unflagged(ui):
 
 
 def stored_names(ui):
-    return sorted(ui.sql("SELECT name FROM labels"))
+    return sorted(ui.store.sql("SELECT name FROM labels"))
 
 
 def hostile_label(ui):
@@ -239,7 +240,7 @@ def test(sandbox, binary, invoke_binary):
     try:
         driver.start()
         CanvasPage(driver).wait_ready()
-        ui = OpenDialogPage(driver, invoke_binary, sandbox.env())
+        ui = OpenDialogPage(driver, Store(sandbox, invoke_binary))
         hostile_label(ui)
         print("a label named with markup: ok", flush=True)
         hostile_file_name(ui, sandbox.root)

@@ -13,15 +13,13 @@ is emptied to be retyped.
 Usage: properties_test.py PATH-TO-vorpin OUTPUT-FOLDER"""
 
 import base64
-import math
 import os
-import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "canvas"))
-
-from page import BACKSPACE, CONTROL, move, near, run_steps, without_folder  # noqa: E402
-
-from harness import FONT_FAMILIES, check, main, wait_for  # noqa: E402
+from window.canvas import move, run_steps, without_folder
+from window.checks import check, wait_for
+from window.keys import BACKSPACE, CONTROL
+from window.pictures import near
+from window.program import FONT_FAMILIES, main
 
 PANEL = "//aside[@data-testid='properties-panel']"
 INTERFACE_FONTS = 13
@@ -66,12 +64,6 @@ def wait_sections(page, expected):
 
 def undo_steps(page):
     return page.state()["undoSteps"]
-
-
-def press_keys(page, *keys):
-    actions = [{"type": "keyDown", "value": k} for k in keys] + [{"type": "keyUp", "value": k} for k in reversed(keys)]
-    page.d.request("POST", "/actions", {"actions": [{"type": "key", "id": "keyboard", "actions": actions}]})
-    page.release()
 
 
 def sections_follow_the_selection(page):
@@ -120,7 +112,7 @@ def slider_drag_is_one_undo_step(page):
 
     # Ctrl+Z with the focus off the slider takes the whole drag back.
     page.click(PANEL + "//*[contains(@class, 'properties-panel-title')]")
-    press_keys(page, CONTROL, "z")
+    page.keys((CONTROL, "z"))
     wait_for(lambda: all(page.record(i)["strokeDash"] == before for i in ids), 5, "the undone drag")
     check(undo_steps(page) == 1, f"{undo_steps(page)} undo steps after one undo")
 
@@ -261,11 +253,11 @@ def table_grows_and_shrinks(page):
 
     # An emptied field while retyping leaves the table as it is and stays empty for the new number.
     page.click(rows)
-    page.type_keys(BACKSPACE)
+    page.keys(BACKSPACE)
     check(page.js("return document.evaluate(arguments[0], document, null, 9, null).singleNodeValue.value", rows) == "",
           "the emptied Rows field shows a number")
     check(page.record(tid)["rows"] == 4 and undo_steps(page) == 2, "emptying the Rows field changed the table")
-    page.type_keys("2")
+    page.keys("2")
     page.retype(cols, "2")
     wait_for(lambda: page.record(tid)["cols"] == 2, 5, "two columns again")
     check(cell_texts(page, tid) == [["A", "B"], ["C", "D"]], f"cells back at 2 x 2: {cell_texts(page, tid)}")

@@ -14,15 +14,13 @@ Usage: tools_test.py PATH-TO-vorpin OUTPUT-FOLDER"""
 import base64
 import math
 import os
-import struct
-import sys
-import zlib
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "canvas"))
-
-from page import BACKSPACE, CONTROL, PX_PER_MM, decode_png, move, run_steps  # noqa: E402
-
-from harness import check, main, position, wait_for, windows_by_label, xdotool  # noqa: E402
+from window.canvas import PX_PER_MM, move, run_steps
+from window.checks import check, wait_for
+from window.keys import BACKSPACE, CONTROL
+from window.pictures import Picture, decode_png
+from window.program import main
+from window.x11 import position, windows_by_label, xdotool
 
 SIDEBAR = "//nav[@data-testid='sidebar']"
 IMPORT = "//div[@data-testid='image-import']"
@@ -33,12 +31,7 @@ TOOLBAR = "//div[@data-testid='floating-toolbar']"
 
 def png_bytes(width, height, pixel):
     """An 8-bit RGB PNG whose pixel(x, y) gives (r, g, b)."""
-    raw = b"".join(b"\0" + bytes(c for x in range(width) for c in pixel(x, y)) for y in range(height))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+    return Picture(width, height, bytes(c for y in range(height) for x in range(width) for c in pixel(x, y))).png()
 
 
 def fixture_pixel(x, y):
@@ -54,12 +47,6 @@ def fixture_pixel(x, y):
 
 def state(page):
     return page.state()
-
-
-def press_keys(page, *keys):
-    actions = [{"type": "keyDown", "value": k} for k in keys] + [{"type": "keyUp", "value": k} for k in reversed(keys)]
-    page.d.request("POST", "/actions", {"actions": [{"type": "key", "id": "keyboard", "actions": actions}]})
-    page.release()
 
 
 def choose_file(page, path):
@@ -208,7 +195,7 @@ def layer_dragged_reorders(page, out_dir):
     check(state(page)["undoSteps"] == 1, f"the drag made {state(page)['undoSteps']} undo steps")
     page.screenshot(os.path.join(out_dir, "layers-dragged.png"))
     page.click("//*[contains(@class, 'properties-panel-title')]")
-    press_keys(page, CONTROL, "z")
+    page.keys((CONTROL, "z"))
     wait_for(lambda: order(page) == [a, b, c], 5, "the undone reorder")
 
     # A typed name keeps its blank while typing; the store holds it trimmed.
@@ -393,12 +380,11 @@ def toolbar_font_size_retyped(page, out_dir):
 
     check(shown() == "24", f"the field shows {shown()!r}")
     page.click(field)
-    press_keys(page, CONTROL, "a")
-    press_keys(page, BACKSPACE)
+    page.keys((CONTROL, "a"), BACKSPACE)
     check(shown() == "" and page.record(text)["fontSize"] == 24,
           f"after Backspace the field shows {shown()!r}, the size is {page.record(text)['fontSize']}")
     for key in "13":
-        press_keys(page, key)
+        page.keys(key)
     wait_for(lambda: page.record(text)["fontSize"] == 13, 5, f"the size 13 (field {shown()!r}, size"
                                                                 f" {page.record(text)['fontSize']})")
     check(shown() == "13", f"the field shows {shown()!r}")

@@ -17,18 +17,15 @@ import os
 import re
 import signal
 import subprocess
-import sys
 
-here = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(here, "..", "shell"))
-sys.path.insert(0, os.path.join(here, "..", "canvas"))
-
-from dialog_page import PrintDialogPage  # noqa: E402
-from harness import WebDriver, check, main, wait_for  # noqa: E402
-from driver_streams import decode_labelwriter, decode_ql  # noqa: E402
-from label_jobs import decode_tspl, decode_zpl  # noqa: E402
-from page import CanvasPage  # noqa: E402
-from png_rows import decode_png_rows  # noqa: E402
+from window.canvas import CanvasPage
+from window.checks import check, wait_for
+from window.driver_streams import decode_labelwriter, decode_ql
+from window.label_jobs import decode_tspl, decode_zpl
+from window.pictures import decode_png_rows
+from window.print_dialog import PrintDialogPage
+from window.program import main
+from window.webdriver import ELEMENT, WebDriver
 
 SUCCESS = "Print job sent successfully"
 # A 50 x 30 mm label: black, grey and outlined shapes whose edges fall between dots.
@@ -286,7 +283,7 @@ def double_click_prints_once(ui, env):
     ui.preview((399, 239))
     before = files(raw)
     button = ui.print_button()
-    origin = {"element-6066-11e4-a52e-4f735466cecf": button}
+    origin = {ELEMENT: button}
     click = [{"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}]
     ui.d.request("POST", "/actions", {"actions": [{"type": "pointer", "id": "mouse", "parameters": {
         "pointerType": "mouse"}, "actions": [{"type": "pointerMove", "x": 0, "y": 0, "origin": origin}] + click + click}]})

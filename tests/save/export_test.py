@@ -17,15 +17,13 @@ import os
 import re
 import struct
 import subprocess
-import sys
 import zlib
 
-here = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(here, "..", "shell"))
-
-from files_page import answer_native_dialog, cancel_native_dialog, open_design  # noqa: E402
-from harness import WebDriver, check, main, wait_for  # noqa: E402
-from png_rows import decode_png_rows  # noqa: E402
+from window.checks import check, wait_for
+from window.files import answer_native_dialog, cancel_native_dialog, open_design
+from window.pictures import decode_png_rows
+from window.program import main
+from window.webdriver import WebDriver
 
 EXPORT = "Export Design"
 SHAPES = [

@@ -13,18 +13,15 @@ usage: save_test.py PATH-TO-vorpin PATH-TO-vorpin-invoke
 
 import base64
 import json
-import os
 import struct
-import sys
 
-here = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(here, "..", "shell"))
-sys.path.insert(0, os.path.join(here, "..", "frame"))
-
-from close_test import program_ended, wrapper  # noqa: E402
-from files_page import CONTROL, ESCAPE, CanvasPage, FilesPage, Store, open_design  # noqa: E402
-from harness import WebDriver, alive, check, main, map_state, wait_for, windows_by_label  # noqa: E402
-from page import request_close  # noqa: E402
+from window.canvas import CanvasPage
+from window.checks import check, wait_for
+from window.files import FilesPage, Store, open_design
+from window.keys import ARROW_RIGHT, CONTROL, ESCAPE
+from window.program import alive, main, wrapper
+from window.webdriver import WebDriver, program_ended
+from window.x11 import map_state, request_close, windows_by_label
 
 
 SAVE_NEW = "Save New Design"
@@ -86,7 +83,7 @@ def first_save(ui, store):
 
 def update_with_ctrl_s(ui, store, first):
     ui.d.script("window.vorpinEditor.designStore.getState().selectShape('box'); return null")
-    ui.keys("\ue014")  # ArrowRight nudges the selection
+    ui.keys(ARROW_RIGHT)  # nudges the selection
     wait_for(lambda: ui.globals()["unsaved"], 10, "the nudge to mark the design changed")
     ui.keys((CONTROL, "s"))
     ui.wait_toast('Design "Shelf A" updated successfully!')

@@ -8,7 +8,8 @@ import os
 import subprocess
 import time
 
-from harness import check, main
+from window.checks import check
+from window.program import main
 
 
 def launch(binary, env):

@@ -6,7 +6,9 @@ hand-over)."""
 
 import time
 
-from harness import App, check, main, map_state, toplevels, wait_for, windows_by_label
+from window.checks import check, wait_for
+from window.program import App, main
+from window.x11 import map_state, toplevels, windows_by_label
 
 
 def test(sandbox, binary):

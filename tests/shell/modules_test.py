@@ -10,12 +10,12 @@ window's close and of quit_app."""
 
 import json
 import os
-import re
-import stat
-import subprocess
-import time
 
-from harness import Failure, WebDriver, check, main, map_state, run, wait_for, windows_by_label
+from window.checks import Failure, check, wait_for
+from window.program import main, wrapper
+from window.views import MAIN_URL, SPLASH_URL, switch_to
+from window.webdriver import WebDriver, program_ended, shell_caught_up
+from window.x11 import map_state, position, run, windows_by_label, xdotool
 
 # Registers a listener through the bridge's wire form and keeps every event
 # of that name on window.__events[name], as bridge.ts hands them on.
@@ -98,16 +98,6 @@ def later(driver, key):
     return driver.script("return (window.__later || {})[arguments[0]]", key)
 
 
-def position(wid):
-    info = run("xwininfo", "-id", wid)
-    return (int(re.search(r"Absolute upper-left X:\s+(-?\d+)", info).group(1)),
-            int(re.search(r"Absolute upper-left Y:\s+(-?\d+)", info).group(1)))
-
-
-def xdotool(*args):
-    subprocess.run(["xdotool", *args], check=True, capture_output=True)
-
-
 def dialog_window(title, driver):
     """The window id of the dialog with the title, once it is mapped."""
     def find():
@@ -168,13 +158,8 @@ def test_session(sandbox, binary):
         # all at once: the splash window goes as soon as the main page has
         # loaded (and at least its minimum time has passed).
         driver.start(main_page=False)
-        handles = driver.request("GET", "/window/handles")
-        main_handle = driver.request("GET", "/window")
-        splash = [h for h in handles if h != main_handle]
-        check(len(splash) == 1, f"window handles: {handles}")
-        driver.request("POST", "/window", {"handle": splash[0]})
-        wait_for(lambda: driver.request("GET", "/url") == "vorpin://localhost/splashscreen.html"
-                 and driver.document_complete(), 30, "the splash page loaded")
+        switch_to(driver, SPLASH_URL)
+        wait_for(driver.document_complete, 30, "the splash page loaded")
         refused = [("plugin:event|listen", {"event": "show-about", "handler": 1}), ("plugin:app|name", {}),
                    ("plugin:window|close", {})]
         replies = driver.request("POST", "/execute/async", {"script": IN_ORDER, "args": [
@@ -183,9 +168,8 @@ def test_session(sandbox, binary):
         check(sorted(replies) == sorted([[command, False, f"Command {command} not allowed by ACL"]
                                          for command, _ in refused] + [["app", True, '"linux"']]),
               f"the splash page's calls: {replies}")
-        driver.request("POST", "/window", {"handle": main_handle})
-        wait_for(lambda: driver.request("GET", "/url").startswith("vorpin://") and driver.document_complete(), 60,
-                 "the main page loaded")
+        switch_to(driver, MAIN_URL)
+        wait_for(driver.document_complete, 60, "the main page loaded")
 
         # The main page: its grants, and nothing else.
         cases = [
@@ -310,16 +294,15 @@ def test_session(sandbox, binary):
                 { id: 4000001, cmd: "plugin:window|start_dragging", args: { label: "main" } }) }));
             }, { once: true });
             return null;""")
-        x0, y0 = position(wid)
+        x0, y0 = position(wid)[:2]
         xdotool("mousemove", str(x0 + 300), str(y0 + 20))
         xdotool("mousedown", "1")
         reply = wait_for(lambda: driver.script("return window.__drag"), 5, "start_dragging's reply")
         check(reply["ok"], f"start_dragging: {reply}")
         for step in range(1, 6):
             xdotool("mousemove", str(x0 + 300 + 30 * step), str(y0 + 20 + 20 * step))
-            time.sleep(0.05)
         xdotool("mouseup", "1")
-        moved = wait_for(lambda: position(wid) if position(wid) != (x0, y0) else None, 5, "the window to move")
+        moved = wait_for(lambda: position(wid) if position(wid)[:2] != (x0, y0) else None, 5, "the window to move")
         check(abs(moved[0] - (x0 + 150)) <= 2 and abs(moved[1] - (y0 + 100)) <= 2,
               f"the window moved from {(x0, y0)} to {moved}, not by (150, 100)")
 
@@ -329,7 +312,7 @@ def test_session(sandbox, binary):
         wait_for(lambda: len(events(driver, "vorpin://close-requested")) == 1, 5, "the close request")
         expect(driver, "close_window", {}, True, "null")  # the application command asks the page too
         wait_for(lambda: len(events(driver, "vorpin://close-requested")) == 2, 5, "the second close request")
-        time.sleep(0.3)
+        shell_caught_up(driver)
         check(map_state(wid) == "IsViewable", "a held close request closed the window")
         # (The view goes with the window, so nothing waits for the reply.)
         driver.script(CALL_LATER, "destroy", "plugin:window|destroy", {"label": "main"}, 300)
@@ -341,21 +324,15 @@ def test_session(sandbox, binary):
 def exit_code_session(sandbox, binary, name, steps):
     """Runs the program under a wrapper that keeps its exit code; `steps`
     drives the page; returns the code."""
-    code_file = os.path.join(sandbox.root, f"exit-{name}")
-    wrapper = os.path.join(sandbox.root, f"vorpin-{name}.sh")
-    with open(wrapper, "w") as f:
-        f.write(f'#!/bin/sh\n"{binary}" "$@"\necho $? > "{code_file}"\n')
-    os.chmod(wrapper, stat.S_IRWXU)
-    driver = WebDriver(wrapper, sandbox)
+    launcher, code_file = wrapper(sandbox, binary)
+    driver = WebDriver(launcher, sandbox)
     try:
         driver.start()
         wait_for(lambda: driver.script("return document.readyState") == "complete", 10, "the main page loaded")
         steps(driver)
-        wait_for(lambda: os.path.exists(code_file) and open(code_file).read().strip(), 15, f"the exit ({name})")
+        return program_ended(driver, code_file, f"the exit ({name})")
     finally:
         driver.stop()
-    with open(code_file) as f:
-        return int(f.read())
 
 
 def test(sandbox, binary):

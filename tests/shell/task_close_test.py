@@ -8,7 +8,10 @@ import os
 import socket
 import threading
 
-from harness import WebDriver, check, main, wait_for
+from window.checks import check, wait_for
+from window.program import main
+from window.views import MAIN_URL, SPLASH_URL, switch_to
+from window.webdriver import WebDriver
 
 # Sends a call from the current page without waiting for its reply; with a
 # delay the call leaves after the script has returned (a call that closes the
@@ -66,11 +69,10 @@ def test(sandbox, binary):
     os.environ["CUPS_SERVER"] = f"127.0.0.1:{scheduler.port}"
     driver = WebDriver(binary, sandbox)
     try:
-        driver.start()
-        main_handle = driver.request("GET", "/window")
-        splash = [h for h in driver.request("GET", "/window/handles") if h != main_handle]
-        check(len(splash) == 1, "the splash window had gone before the test could use it")
-        driver.request("POST", "/window", {"handle": splash[0]})
+        # The splash window goes once the main page has started: it is used before that page loads.
+        driver.start(main_page=False)
+        switch_to(driver, SPLASH_URL)
+        wait_for(driver.document_complete, 15, "the splash page loaded")
 
         # The splash page starts a listing; once the scheduler holds it, the
         # page closes its own window.
@@ -82,7 +84,8 @@ def test(sandbox, binary):
         # The scheduler lets go: the splash's task ends with its window gone,
         # and the main page's calls are answered as before.
         scheduler.release()
-        driver.request("POST", "/window", {"handle": main_handle})
+        switch_to(driver, MAIN_URL)
+        wait_for(driver.document_complete, 15, "the main page loaded")
         listing = driver.invoke("list_printers", {})
         check(listing["id"] is not None, f"the main page's listing: {listing}")
         reply = driver.invoke("get_platform_info", {})

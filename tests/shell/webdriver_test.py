@@ -8,9 +8,10 @@ automation variable no session can drive the program."""
 
 import json
 import os
-import time
 
-from harness import FONT_FAMILIES, Failure, WebDriver, check, main, wait_for
+from window.checks import Failure, check, wait_for
+from window.program import FONT_FAMILIES, main
+from window.webdriver import WebDriver
 
 
 def test(sandbox, binary):
@@ -73,10 +74,10 @@ def test(sandbox, binary):
 
         # Navigation away from the application's pages is refused, and so are new windows.
         driver.script("location.href = 'https://example.com/'; return null")
-        check(driver.script("return window.open('https://example.com/')") is None, "a new window opened")
-        time.sleep(0.3)
-        check(driver.request("GET", "/url") == "vorpin://localhost/index.html", "the page navigated away")
+        # (Another address for the new window, so that the refusal line waited for is the navigation's.)
+        check(driver.script("return window.open('https://example.org/')") is None, "a new window opened")
         wait_for(lambda: "navigation to https://example.com/ refused" in driver.log(), 5, "the refusal line")
+        check(driver.request("GET", "/url") == "vorpin://localhost/index.html", "the page navigated away")
         check(len(driver.request("GET", "/window/handles")) <= 2, "window.open added a window")
 
         driver.script("localStorage.setItem('vorpin.e2e', 'kept'); return null")

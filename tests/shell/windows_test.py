@@ -3,7 +3,9 @@
 window kept unmapped for three seconds after the start, then shown with its
 title and without decorations, and the splash hidden and destroyed."""
 
-from harness import App, XEvents, check, main, map_state, properties, wait_for, windows_by_label
+from window.checks import check, wait_for
+from window.program import App, main
+from window.x11 import XEvents, map_state, properties, windows_by_label
 
 
 def test(sandbox, binary):

@@ -32,9 +32,11 @@ function shownCopyUrl(image: HTMLImageElement): Promise<string | null> {
 
 /** The loaded picture of the file; null while it loads and when it does not decode. */
 export function usePictureFile(file: File | null): LoadedPicture | null {
-  const [picture, setPicture] = useState<LoadedPicture | null>(null);
+  // The picture is kept with its file: until the effect below has run for a newly chosen file, the
+  // last file's picture must not count as the new one's (Confirm would add it).
+  const [loaded, setLoaded] = useState<{ file: File; picture: LoadedPicture } | null>(null);
   useEffect(() => {
-    setPicture(null);
+    setLoaded(null);
     if (!file) return;
     const urls = [URL.createObjectURL(file)];
     const image = new Image();
@@ -44,7 +46,7 @@ export function usePictureFile(file: File | null): LoadedPicture | null {
       await image.decode().catch(() => undefined);
       const shown = current ? await shownCopyUrl(image) : null;
       if (shown) urls.push(shown);
-      if (current) setPicture({ image, url: shown ?? urls[0] });
+      if (current) setLoaded({ file, picture: { image, url: shown ?? urls[0] } });
       else if (shown) URL.revokeObjectURL(shown);
     };
     image.src = urls[0];
@@ -53,5 +55,5 @@ export function usePictureFile(file: File | null): LoadedPicture | null {
       for (const url of urls) URL.revokeObjectURL(url);
     };
   }, [file]);
-  return picture;
+  return loaded !== null && loaded.file === file ? loaded.picture : null;
 }

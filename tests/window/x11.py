@@ -1,61 +1,180 @@
-"""The main page and the splash page as WebDriver tests see them: the two
-pages' views, the start-up trace in the driver's log, close requests sent
-the way a window manager sends them, and pictures read back into pixels
-(the X server's own, and WebDriver's screenshots)."""
+"""The X server the tests run under: the program's top-level windows and
+their state (xwininfo, xprop), the server's window events (xev), real
+pointer and key input (xdotool), a window's pixels read straight from the
+server (libX11), and close requests sent the way a window manager sends
+them."""
 
 import ctypes
-import os
 import re
-import struct
-import sys
-import zlib
+import subprocess
+import threading
+import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "shell"))
-
-from harness import check, wait_for  # noqa: E402
-from png_rows import decode_png_rows  # noqa: E402
-
-SPLASH_URL = "vorpin://localhost/splashscreen.html"
-MAIN_URL = "vorpin://localhost/index.html"
-SETTINGS_KEY = "vorpin.labelSettings"
+from window.checks import Failure, check
+from window.pictures import Picture
 
 
-# ---------------------------------------------------------------------------
-# Views and the start-up trace
-# ---------------------------------------------------------------------------
+class XEvents:
+    """The creation, mapping, unmapping and destruction of the X server's
+    top-level windows, as the server reports them (xev on the root window),
+    each stamped with time.monotonic() on arrival. Unlike a look at a
+    window's state now and then, no change is missed, however short."""
 
-def switch_to(driver, url):
-    """Makes the view showing `url` the session's current one, once there is
-    one (the main page loads after the splash page has drawn); returns its handle."""
-    def find():
-        for handle in driver.request("GET", "/window/handles"):
-            driver.request("POST", "/window", {"handle": handle})
-            if driver.request("GET", "/url") == url:
-                return handle
-        return None
-    return wait_for(find, 15, f"a view showing {url}")
+    _ready_property = "_VORPIN_EVENT_WATCH"
+
+    def __init__(self):
+        self._changed = threading.Condition()
+        self.events = []  # (arrived at, event name, window id)
+        self._ready = False
+        self.proc = subprocess.Popen(["stdbuf", "-oL", "xev", "-root", "-event", "substructure", "-event", "property"],
+                                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        threading.Thread(target=self._read, daemon=True).start()
+        # xev says nothing once it listens: a change of a root property it
+        # then reports tells that it does.
+        deadline = time.monotonic() + 30
+        while True:
+            run("xprop", "-root", "-f", self._ready_property, "8s", "-set", self._ready_property, "1")
+            if self._wait(lambda: self._ready, 0.5):
+                break
+            code = self.proc.poll()
+            check(code is None, f"the X event watcher (xev) ended with code {code} before it listened")
+            check(time.monotonic() < deadline,
+                  f"the X event watcher (xev) reported no change of the root property {self._ready_property} in 30 s")
+
+    def _read(self):
+        name = None
+        for line in self.proc.stdout:
+            header = re.match(r"(\w+) event, serial", line)
+            if header:
+                name = header.group(1)
+                arrived = time.monotonic()
+                continue
+            if name is None:
+                continue
+            if name == "PropertyNotify":
+                if self._ready_property in line:
+                    with self._changed:
+                        self._ready = True
+                        self._changed.notify_all()
+            else:
+                window = re.search(r"\bwindow (0x[0-9a-f]+)", line)
+                if window:
+                    with self._changed:
+                        self.events.append((arrived, name, window.group(1)))
+                        self._changed.notify_all()
+            name = None
+
+    def _wait(self, condition, timeout):
+        with self._changed:
+            return self._changed.wait_for(condition, timeout)
+
+    def of(self, wid):
+        """The events of one window so far: [(arrived at, event name)]."""
+        with self._changed:
+            return [(t, e) for t, e, w in self.events if w == wid]
+
+    def first(self, wid, event):
+        """When the first such event of the window arrived, or None."""
+        return next((t for t, e in self.of(wid) if e == event), None)
+
+    def wait(self, wid, event, timeout, what, app=None):
+        """Waits for an event of the window; returns when it arrived. A
+        failure shows the window's events and the program's trace."""
+        deadline = time.monotonic() + timeout
+        while not self._wait(lambda: self.first(wid, event) is not None, 0.5):
+            ended = app is not None and app.proc.poll() is not None
+            if ended or time.monotonic() > deadline:
+                reason = f"the program ended (code {app.proc.returncode})" if ended else f"{timeout} s passed"
+                raise Failure(f"{reason} before {what}; events of {wid}: {self.describe(wid)}"
+                              + (f"\n{app.stderr()}" if app else ""))
+        return self.first(wid, event)
+
+    def describe(self, wid):
+        return ", ".join(f"{e} at {t:.3f}" for t, e in self.of(wid)) or "none"
+
+    def stop(self):
+        self.proc.terminate()
+        self.proc.wait()
 
 
-def wait_main_page(driver):
-    """Waits until the main page has loaded and its root shell is drawn."""
-    wait_for(driver.document_complete, 15, "the main page loaded")
-    wait_for(lambda: driver.script("return !!document.querySelector('#root > .app-root-shell')"), 15,
-             "the root shell")
+def run(*cmd):
+    return subprocess.run(cmd, capture_output=True, text=True).stdout
 
 
-def trace(driver):
-    """The program's start-up trace lines so far, from the driver's log, as (seconds, event, detail)."""
-    return [(float(m.group(1)), m.group(2), m.group(3) or "")
-            for m in re.finditer(r"^vorpin-trace (\S+) (\S+)(?: (.*))?$", driver.log(), re.M)]
+def toplevels():
+    """The program's top-level windows (WM_CLASS instance "vorpin"): {id: name}."""
+    out = {}
+    for m in re.finditer(r'^\s+(0x[0-9a-f]+) "([^"]*)": \("vorpin" ', run("xwininfo", "-root", "-children"), re.M):
+        out[m.group(1)] = m.group(2)
+    return out
 
 
-def trace_times(driver, event, detail=""):
-    return [t for t, e, d in trace(driver) if e == event and d == detail]
+_roles = {}
 
 
-# ---------------------------------------------------------------------------
-# Close requests as a window manager sends them
-# ---------------------------------------------------------------------------
+def role(wid):
+    """The WM_WINDOW_ROLE of a window: the shell sets it to the window's label."""
+    if wid not in _roles:
+        m = re.search(r'WM_WINDOW_ROLE\(STRING\) = "([^"]*)"', run("xprop", "-id", wid, "WM_WINDOW_ROLE"))
+        if m is None:
+            return None
+        _roles[wid] = m.group(1)
+    return _roles[wid]
+
+
+def windows_by_label():
+    """{label: window id} of the program's windows that exist now."""
+    found = {}
+    for wid in toplevels():
+        label = role(wid)
+        if label is not None:
+            found[label] = wid
+    return found
+
+
+def position(wid):
+    """(x, y, width, height) of a window on the screen."""
+    info = run("xwininfo", "-id", wid)
+    return (int(re.search(r"Absolute upper-left X:\s+(-?\d+)", info).group(1)),
+            int(re.search(r"Absolute upper-left Y:\s+(-?\d+)", info).group(1)),
+            int(re.search(r"Width: (\d+)", info).group(1)), int(re.search(r"Height: (\d+)", info).group(1)))
+
+
+def xdotool(*args):
+    """Real X input (pointer and keys) on the test's display."""
+    subprocess.run(["xdotool", *map(str, args)], check=True, capture_output=True)
+
+
+def map_state(wid):
+    """"IsViewable", "IsUnMapped" or None when the window is gone."""
+    m = re.search(r"Map State: (\w+)", run("xwininfo", "-id", wid))
+    return m.group(1) if m else None
+
+
+def properties(wid):
+    """Title, decorations, size hints and state of a window."""
+    text = run("xprop", "-id", wid, "_NET_WM_NAME", "_MOTIF_WM_HINTS", "_NET_WM_STATE", "WM_NORMAL_HINTS")
+    geometry = run("xwininfo", "-id", wid)
+
+    def size(label, source):
+        m = re.search(label + r": (\d+) by (\d+)", source)
+        return (int(m.group(1)), int(m.group(2))) if m else None
+
+    icon = re.search(r"Icon \((\d+) x (\d+)\)", run("xprop", "-id", wid, "_NET_WM_ICON"))
+    motif = re.search(r"_MOTIF_WM_HINTS\(_MOTIF_WM_HINTS\) = (.*)", text)
+    fields = [int(v, 16) for v in motif.group(1).split(", ")] if motif else None
+    title = re.search(r'_NET_WM_NAME\(UTF8_STRING\) = "([^"]*)"', text)
+    return {
+        "title": title.group(1) if title else None,
+        # The Motif hints' second field holds the decorations when the first has bit 2.
+        "decorated": not (fields and fields[0] & 2 and fields[2] == 0),
+        "above": "_NET_WM_STATE_ABOVE" in text,
+        "min_size": size("program specified minimum size", text),
+        "max_size": size("program specified maximum size", text),
+        "icon": (int(icon.group(1)), int(icon.group(2))) if icon else None,
+        "size": (int(re.search(r"Width: (\d+)", geometry).group(1)), int(re.search(r"Height: (\d+)", geometry).group(1))),
+    }
+
 
 class _ClientMessage(ctypes.Structure):
     _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
@@ -202,50 +321,6 @@ def request_close(window_id):
         x11.XCloseDisplay(display)
 
 
-# ---------------------------------------------------------------------------
-# Pictures
-# ---------------------------------------------------------------------------
-
-class Picture:
-    """RGB pixels, row by row."""
-
-    def __init__(self, width, height, rgb):
-        self.width, self.height, self.rgb = width, height, rgb
-
-    def pixel(self, x, y):
-        i = 3 * (y * self.width + x)
-        return self.rgb[i], self.rgb[i + 1], self.rgb[i + 2]
-
-    def pixels(self, box=None):
-        """The pixels of a box (left, top, width, height) in this picture, clipped to it."""
-        left, top, w, h = box or (0, 0, self.width, self.height)
-        for y in range(max(0, int(top)), min(self.height, int(top + h))):
-            for x in range(max(0, int(left)), min(self.width, int(left + w))):
-                yield self.pixel(x, y)
-
-    def save_png(self, path):
-        """Writes the picture as an 8-bit RGB PNG."""
-        def chunk(kind, body):
-            return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
-        stride = 3 * self.width
-        rows = b"".join(b"\0" + self.rgb[y * stride:(y + 1) * stride] for y in range(self.height))
-        os.makedirs(os.path.dirname(path) or ".", exist_ok=True)
-        with open(path, "wb") as f:
-            f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0))
-                    + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
-
-    def colours(self, box=None):
-        return set(self.pixels(box))
-
-    def mean(self, box=None):
-        total, n = [0, 0, 0], 0
-        for p in self.pixels(box):
-            for c in range(3):
-                total[c] += p[c]
-            n += 1
-        return tuple(t / max(n, 1) for t in total)
-
-
 def grab_window(window_id, path=None):
     """The window as the X server shows it; kept as a PNG at `path` when given."""
     watch = PixelWatch(window_id)
@@ -257,65 +332,3 @@ def grab_window(window_id, path=None):
     if path:
         picture.save_png(path)
     return picture
-
-
-def screenshot(driver, path=None):
-    """WebDriver's screenshot of the current view; kept at `path` when given."""
-    data = driver.screenshot_png()
-    if path:
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "wb") as f:
-            f.write(data)
-    return decode_png(data)
-
-
-def decode_png(data):
-    """An 8-bit RGB or RGBA, non-interlaced PNG as a Picture (alpha dropped)."""
-    width, height, channels, rows = decode_png_rows(data)
-    stride = width * channels
-    rgb = bytearray()
-    for line in rows:
-        if channels == 3:
-            rgb += line
-        else:
-            for i in range(0, stride, 4):
-                rgb += line[i:i + 3]
-    return Picture(width, height, bytes(rgb))
-
-
-# ---------------------------------------------------------------------------
-# The main page before its bundle runs
-# ---------------------------------------------------------------------------
-
-# Loads the served main page into a frame without its module bundle and
-# reads the frame once it has loaded: the head's inline script and style
-# sheet have run, the bundle never does. (The pages' policy runs no script
-# a test would add to the page, so the state is read from outside.)
-_PROBE_SCRIPT = r"""
-const done = arguments[0];
-fetch("/index.html").then((r) => r.text()).then((html) => {
-  const marked = html.replace(/<script type="module"[^>]*><\/script>/, "");
-  if (marked === html) { done("the served page has no module bundle"); return; }
-  const frame = document.createElement("iframe");
-  frame.onload = () => {
-    const doc = frame.contentDocument, win = frame.contentWindow;
-    done({
-      theme: doc.documentElement.getAttribute('data-theme'),
-      scheme: doc.documentElement.style.colorScheme,
-      htmlBackground: win.getComputedStyle(doc.documentElement).backgroundColor,
-      bodyBackground: win.getComputedStyle(doc.body).backgroundColor,
-      sheets: doc.styleSheets.length,
-      bundleRan: typeof win.labelName !== 'undefined' || !!doc.querySelector('#root > *')});
-    frame.remove();
-  };
-  frame.srcdoc = marked;
-  document.body.append(frame);
-}, (error) => done(String(error)));
-"""
-
-
-def before_bundle(driver):
-    """What the main page shows before its bundle runs, as a record of the probe above."""
-    result = driver.request("POST", "/execute/async", {"args": [], "script": _PROBE_SCRIPT})
-    check(isinstance(result, dict), f"probe of the main page: {result}")
-    return result

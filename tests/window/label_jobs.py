@@ -6,7 +6,7 @@ of booleans, True where the printer burns a dot."""
 
 import re
 
-from harness import check
+from window.checks import check
 
 
 class Job:

@@ -1,25 +1,18 @@
-"""The canvas page as a WebDriver test sees it: the stores the page hands to
-automation, the one Konva stage, native pointer and key input through the
-Actions API, and screenshots read back into pixels."""
+"""The editor's canvas page as a WebDriver test sees it: the stores the page
+hands to automation (window.vorpinEditor), the one Konva stage, the label
+opened with saved settings, native pointer input on the stage."""
 
 import base64
 import json
 import os
-import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "shell"))
+from window.checks import wait_for
+from window.page import Page
+from window.webdriver import WebDriver
 
-from harness import Failure, WebDriver, check, wait_for  # noqa: E402
-from png_rows import decode_png_rows  # noqa: E402
-
-SHIFT = "\ue008"
 PX_PER_MM = 3.779528
+# Where the page keeps the open label's settings.
 SETTINGS_KEY = "vorpin.labelSettings"
-ENTER = "\ue007"
-ESCAPE = "\ue00c"
-END = "\ue010"
-CONTROL = "\ue009"
-BACKSPACE = "\ue003"
 # The label as the dialogs render it: the page's own picture routine, on white.
 LABEL_PNG_JS = """
     const {designStore, renderLabelPicture} = window.vorpinEditor;
@@ -30,13 +23,7 @@ LABEL_PNG_JS = """
 """
 
 
-class CanvasPage:
-    def __init__(self, driver):
-        self.d = driver
-
-    def js(self, source, *args):
-        return self.d.script(source, *args)
-
+class CanvasPage(Page):
     def wait_ready(self):
         wait_for(lambda: self.js("return document.readyState") == "complete", 15, "the main page loaded")
         wait_for(lambda: self.js("return !!window.vorpinEditor && !!window.Konva && Konva.stages.length === 1"), 15,
@@ -80,13 +67,6 @@ class CanvasPage:
             const drawn = new Set(Konva.stages[0].getLayers()[0].getChildren().map((n) => n.id()));
             return arguments[0].every((id) => drawn.has(id));""", ids), 10, "the shape nodes")
 
-    def settle(self):
-        """Returns once the fonts are in and two frames have passed, so pending text fits have run."""
-        self.d.request("POST", "/execute/async", {"script": """
-            const done = arguments[arguments.length - 1];
-            document.fonts.ready.then(() => requestAnimationFrame(() => requestAnimationFrame(() => done(null))));""",
-                                                  "args": []})
-
     def label_png(self, pixel_ratio):
         """The label's shapes rendered from the stage at the pixel ratio, on white, as PNG bytes."""
         url = self.js(LABEL_PNG_JS, pixel_ratio)
@@ -95,14 +75,6 @@ class CanvasPage:
     def double_click(self, x, y):
         self.actions([move(x, y), {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0},
                       {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}])
-        self.release()
-
-    def type_keys(self, text):
-        """Presses each character (or WebDriver key code) of the text in turn."""
-        keys = []
-        for key in text:
-            keys += [{"type": "keyDown", "value": key}, {"type": "keyUp", "value": key}]
-        self.d.request("POST", "/actions", {"actions": [{"type": "key", "id": "keyboard", "actions": keys}]})
         self.release()
 
     def editor_open(self):
@@ -127,54 +99,6 @@ class CanvasPage:
         v = self.view()
         return v["left"] + v["x"] + x * v["scale"], v["top"] + v["y"] + y * v["scale"]
 
-    def actions(self, pointer, keys=None):
-        """Runs native input: tick lists of pointer actions and (parallel) key actions."""
-        sources = [{"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"}, "actions": pointer}]
-        if keys is not None:
-            sources.append({"type": "key", "id": "keyboard", "actions": keys})
-        self.d.request("POST", "/actions", {"actions": sources})
-
-    def release(self):
-        self.d.request("DELETE", "/actions")
-
-    def find(self, xpath, timeout=10):
-        """The first element the XPath finds, waiting until there is one."""
-        def probe():
-            found = self.d.request("POST", "/elements", {"using": "xpath", "value": xpath})
-            # WebKit's driver names the element by the W3C key or, in older versions, by "ELEMENT".
-            return next(iter(found[0].values())) if found else None
-        return wait_for(probe, timeout, f"an element at {xpath}")
-
-    def count(self, xpath):
-        return len(self.d.request("POST", "/elements", {"using": "xpath", "value": xpath}))
-
-    def click(self, xpath):
-        """Clicks the element the XPath finds, as the user's pointer does."""
-        try:
-            self.d.request("POST", f"/element/{self.find(xpath)}/click", {})
-        except Failure as failure:
-            raise Failure(f"clicking {xpath}: {failure}") from None
-
-    def rect(self, xpath):
-        """The element's box in viewport px."""
-        return self.d.request("GET", f"/element/{self.find(xpath)}/rect")
-
-    def retype(self, xpath, text):
-        """Clicks a field, selects its whole text with Ctrl+A and types the text in its place."""
-        self.click(xpath)
-        self.d.request("POST", "/actions", {"actions": [{"type": "key", "id": "keyboard", "actions": [
-            {"type": "keyDown", "value": CONTROL}, {"type": "keyDown", "value": "a"}, {"type": "keyUp", "value": "a"},
-            {"type": "keyUp", "value": CONTROL}]}]})
-        self.release()
-        self.type_keys(text)
-
-    def screenshot(self, path=None):
-        data = self.d.screenshot_png()
-        if path:
-            with open(path, "wb") as out:
-                out.write(data)
-        return decode_png(data)
-
 
 def move(x, y, duration=0):
     return {"type": "pointerMove", "x": round(x), "y": round(y), "origin": "viewport", "duration": duration}
@@ -190,25 +114,6 @@ def drag_ticks(start, end, steps=12, hold=True):
     if not hold:
         ticks.append({"type": "pointerUp", "button": 0})
     return ticks
-
-
-class Picture:
-    def __init__(self, width, height, channels, rows):
-        self.width, self.height, self.channels, self.rows = width, height, channels, rows
-
-    def pixel(self, x, y):
-        x, y = int(round(x)), int(round(y))
-        row = self.rows[y]
-        return tuple(row[x * self.channels: x * self.channels + 3])
-
-
-def decode_png(data):
-    """Decodes the driver's screenshot into a Picture."""
-    return Picture(*decode_png_rows(data))
-
-
-def near(color, expected, tolerance=8):
-    return all(abs(a - b) <= tolerance for a, b in zip(color, expected))
 
 
 def without_folder(step):
