@@ -289,6 +289,12 @@ class Table:
                    "x-scheme-handler/mailto=vorpin-test-browser.desktop\n")
         for folder in ("sys", "out", "home", "appdata", "cache"):
             os.makedirs(os.path.join(w, folder), exist_ok=True)
+        # The font list is the program's own fonts alone, so the table does
+        # not change with the fonts a machine has installed.
+        fonts = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "ui", "public", "fonts")
+        write_file(os.path.join(w, "fonts.conf"),
+                   "<?xml version=\"1.0\"?>\n<fontconfig><dir>%s</dir><cachedir>%s</cachedir></fontconfig>\n"
+                   % (os.path.realpath(fonts), os.path.join(w, "cache", "fontconfig")))
         env.update({
             "LC_ALL": "C.UTF-8",
             "APPDATA": os.path.join(w, "appdata"),
@@ -300,6 +306,7 @@ class Table:
             "XDG_CACHE_HOME": os.path.join(w, "cache"),
             "XDG_DATA_DIRS": os.path.join(w, "sys"),
             "BROWSER": recorder,
+            "FONTCONFIG_FILE": os.path.join(w, "fonts.conf"),
             "DBUS_SESSION_BUS_ADDRESS": "unix:path=" + os.path.join(w, "no-bus"),
         })
         return env
