@@ -116,6 +116,8 @@ export function createSaveFlow(deps: SaveDeps) {
       const { saved, snapshot } = design;
       const description = buildLabelDescription(saved);
       const content = stageJsonText(saved, design.size);
+      // The text of a large design and its passage to the shell are long tasks each: the page answers between them.
+      await new Promise((resolve) => setTimeout(resolve, 0));
       const { width, height, shape_type, margin } = labelRowFields();
       const globals = labelGlobals();
       let unchanged: boolean;
