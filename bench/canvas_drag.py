@@ -12,11 +12,23 @@ the time of each draw of the layer, and the time the page spends handling
 each pointer movement (from the window's capture phase to the end of its
 bubble phase, which takes in Konva's drag, the snapping and the node moves).
 
+WebKit hands the page a clock of coarse resolution (whole milliseconds),
+below which single moves cannot be timed. So each drag is followed by one
+batch of synthetic pointer events that drags back the same way, dispatched
+by a script on the element under the pointer: a press and three moves start
+the drag, then one script runs MOVES moves, each awaiting the microtasks it
+queued (Konva's and the page's), and the release follows. "batch move" is
+that script's time over MOVES, as the page's clock gives it (wall) and as
+the web processes' main threads spent it on a CPU (/proc schedstat, in
+nanoseconds; on a loaded machine this is the steadier figure). The batch
+draws no frame between its moves: the drawing is the layer draw's figure.
+
 The floor: the same drags under the same driver on a plain Konva stage laid
 over the program's canvas in the same page, holding copies of the same
 shape nodes (all draggable, as the program's are) and a Konva Transformer
-around the dragged selection, with no program code listening. The ratio is
-the program's mean pointer-move handling over the floor's, from one run.
+around the dragged selection, with no program code listening. The ratios are
+the program's mean pointer-move handling and batch move over the floor's,
+from one run.
 Software rendering under Xvfb: figures are for comparison between versions,
 not for a real display."""
 
@@ -28,6 +40,8 @@ from window.canvas import CanvasPage, drag_ticks
 from window.checks import wait_for
 from window.program import Sandbox
 from window.webdriver import WebDriver
+
+from export import web_processes  # noqa: E402
 
 DISC = ("data:image/svg+xml;base64,PHN2ZyB4bWxucz0iaHR0cDovL3d3dy53My5vcmcvMjAwMC9zdmciIHdpZHRoPSI0MCIgaGVpZ2h0PSI0"
         "MCI+PGNpcmNsZSBjeD0iMjAiIGN5PSIyMCIgcj0iMTgiIGZpbGw9IiMyMjIiLz48L3N2Zz4=")
@@ -121,6 +135,81 @@ FLOOR_NODE = """
 """
 
 
+# The batched drag: synthetic pointer events on the element under the
+# pointer, in three scripts so that the timed one holds the moves alone.
+BATCH_PRESS = """
+    const [x0, y0] = arguments;
+    const done = arguments[arguments.length - 1];
+    const target = document.elementFromPoint(x0, y0);
+    const fire = (type, x, y, buttons) => {
+      const Kind = type.startsWith('pointer') ? PointerEvent : MouseEvent;
+      target.dispatchEvent(new Kind(type, {bubbles: true, cancelable: true, composed: true, view: window,
+        clientX: x, clientY: y, screenX: x, screenY: y, button: 0, buttons, pointerId: 1, pointerType: 'mouse',
+        isPrimary: true}));
+    };
+    const step = async (x, y) => { fire('pointermove', x, y, 1); fire('mousemove', x, y, 1); await null; };
+    window.__batchDrag = {fire, step};
+    (async () => {
+      fire('pointerdown', x0, y0, 1); fire('mousedown', x0, y0, 1);
+      await null;
+      for (let i = 1; i <= 3; i++) await step(x0 + 5 * i, y0);
+      // Two frames, so that what the start of the drag left to do has run.
+      await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve))));
+      done(Konva.isDragging());
+    })().catch((error) => done(String(error)));
+"""
+
+BATCH_MOVES = """
+    const [x0, y0, dx, dy, moves] = arguments;
+    const done = arguments[arguments.length - 1];
+    const {step} = window.__batchDrag;
+    (async () => {
+      const start = performance.now();
+      for (let i = 1; i <= moves; i++) await step(x0 + 15 + dx * i / moves, y0 + dy * i / moves);
+      done((performance.now() - start) / moves);
+    })().catch((error) => done(String(error)));
+"""
+
+BATCH_RELEASE = """
+    const [x, y] = arguments;
+    window.__batchDrag.fire('pointerup', x, y, 0);
+    window.__batchDrag.fire('mouseup', x, y, 0);
+    delete window.__batchDrag;
+    return null;
+"""
+
+
+def main_thread_ns(pids):
+    """Time the web processes' main threads (where the page's scripts run) have been on a CPU, in ns."""
+    total = 0
+    for pid in pids:
+        try:
+            with open(f"/proc/{pid}/task/{pid}/schedstat") as f:
+                total += int(f.read().split()[0])
+        except (OSError, ValueError):  # a spare web process WebKit has ended
+            pass
+    return total
+
+
+def batch_move(page, start, moves):
+    """Mean wall time and main-thread CPU time of one synthetic pointer move, in ms, over a batch that drags
+    back by the way of the native drag."""
+    x0, y0 = start
+    dx, dy = -265, -120
+    pids = web_processes(page.d.app_pids[0])
+    def script(source, *args):
+        return page.d.request("POST", "/execute/async", {"script": source, "args": list(args)})
+    if script(BATCH_PRESS, x0, y0) is not True:
+        raise SystemExit("the batched drag did not start")
+    before = main_thread_ns(pids)
+    wall = script(BATCH_MOVES, x0, y0, dx, dy, moves)
+    cpu = (main_thread_ns(pids) - before) / 1e6 / moves
+    page.js(BATCH_RELEASE, x0 + 15 + dx, y0 + dy)
+    if not isinstance(wall, (int, float)):
+        raise SystemExit(f"the batched drag failed: {wall}")
+    return wall, cpu
+
+
 def summary(name, values):
     if not values:
         return f"  {name:<26} none"
@@ -140,6 +229,9 @@ def run_drag(page, selected, moves):
     page.release()
     figures = page.js(COLLECT)
     wait_for(lambda: page.record(selected[0])["x"] != lead["x"], 5, "the drag to be written")
+    moved = page.record(selected[0])
+    figures["batch"] = batch_move(page, page.screen(moved["x"], moved["y"]), moves)
+    wait_for(lambda: page.record(selected[0])["x"] != moved["x"], 5, "the batched drag to be written")
     return figures
 
 
@@ -153,9 +245,15 @@ def run_floor_drag(page, selected, moves):
     page.release()
     figures = page.js(COLLECT)
     moved = page.js(FLOOR_NODE, selected[0])
-    page.js(FLOOR_DOWN)
     if moved["x"] == lead["x"]:
+        page.js(FLOOR_DOWN)
         raise SystemExit("the floor's drag did not move its shape")
+    # The floor's node now stands where the program's record does after its drag.
+    figures["batch"] = batch_move(page, page.screen(moved["x"], moved["y"]), moves)
+    batched = page.js(FLOOR_NODE, selected[0])
+    page.js(FLOOR_DOWN)
+    if batched["x"] == moved["x"]:
+        raise SystemExit("the floor's batched drag did not move its shape")
     return figures
 
 
@@ -189,6 +287,9 @@ def main():
             if figures["moves"] and floor["moves"]:
                 ratio = statistics.fmean(figures["moves"]) / statistics.fmean(floor["moves"])
                 print(f"  pointer move handling over the plain Konva floor: {ratio:.2f}")
+            (wall, cpu), (floor_wall, floor_cpu) = figures["batch"], floor["batch"]
+            print(f"  batch move, wall           {wall:6.3f} ms   floor {floor_wall:6.3f} ms   ratio {wall / floor_wall:.2f}")
+            print(f"  batch move, page's CPU     {cpu:6.3f} ms   floor {floor_cpu:6.3f} ms   ratio {cpu / floor_cpu:.2f}")
         driver.end()
     finally:
         driver.stop()

@@ -29,9 +29,10 @@ add_test(NAME canvas_codes_webdriver
 set_tests_properties(canvas_codes_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 180
   ENVIRONMENT ${WINDOW_TEST_ENV})
 
-# A design of 2,000 shapes moved by key and undone, the window answering throughout.
+# A design of 2,000 shapes moved by key and undone, one of 10,000 saved, opened, moved and saved again,
+# the window answering throughout.
 add_test(NAME canvas_large_design_webdriver
   COMMAND ${WITH_DISPLAY}
     ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/canvas/large_design_test.py $<TARGET_FILE:vorpin>)
-set_tests_properties(canvas_large_design_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 180
+set_tests_properties(canvas_large_design_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 420
   ENVIRONMENT ${WINDOW_TEST_ENV})

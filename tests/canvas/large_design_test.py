@@ -5,9 +5,16 @@ Ctrl+Z puts them back. Every key press is taken, and the page answers a
 script, within a second: the window never stops answering. The records and
 the canvas nodes show the move and its undo.
 
+A design of 10,000 shapes is saved as a new design, opened from the Open
+dialog over an empty one, moved with the Right key and saved again. While
+each save runs the page is asked a script again and again, and every answer
+comes within the second; the stored row holds the moved design.
+
 Usage: large_design_test.py PATH-TO-vorpin"""
 
+import json
 import os
+import sqlite3
 
 from window.canvas import PX_PER_MM, run_steps, without_folder
 from window.checks import check, wait_for
@@ -21,12 +28,11 @@ ANSWER_S = 1.0
 KINDS = ["rectangle", "circle", "polygon", "line", "text", "geometry"]
 
 
-def design():
-    """A 45 x 45 grid of shapes of six kinds over a 200 x 200 mm label."""
-    columns = 45
+def design(count=COUNT, columns=45):
+    """A grid of shapes of six kinds over a 200 x 200 mm label."""
     step = 200 * PX_PER_MM / columns
     out = []
-    for i in range(COUNT):
+    for i in range(count):
         shape = {"id": f"s{i}", "name": f"s{i}", "type": KINDS[i % len(KINDS)], "x": step * (i % columns + 0.5),
                  "y": step * (i // columns + 0.5), "width": step * 0.7, "height": step * 0.6, "fill": "#88ccff",
                  "strokeWidth": 1}
@@ -95,8 +101,88 @@ def move_and_undo(page):
                                                                  f"{back['selected']} selected")
 
 
+LARGE = 10000
+LARGE_NAME = "Ten thousand"
+
+
+def answering_until(page, done, what, timeout=120):
+    """Asks the page a script, each answer within the bound, until `done()` holds (itself a small script)."""
+    return wait_for(lambda: answers(page) and done(), timeout, what)
+
+
+def dialog(title):
+    return f"//div[@role='dialog'][.//h3[normalize-space()='{title}']]"
+
+
+# Whether every node stands where its record is, and the records at x + dx, as one small answer.
+ALL_MOVED = """
+    const [dx, count] = arguments;
+    const st = window.vorpinEditor.designStore.getState();
+    if (st.shapes.length !== count) return false;
+    const nodes = new Map(Konva.stages[0].getLayers()[0].getChildren().map((n) => [n.id(), n]));
+    return st.shapes.every((s) => { const n = nodes.get(s.id); return n && n.x() === s.x && n.y() === s.y; })
+      && st.shapes.every((s) => s.x === window.__largeStart.get(s.id) + dx);
+"""
+
+
+def stored_xs(db):
+    """The x of every shape in the stored row of the large design, by id."""
+    with sqlite3.connect(db) as connection:
+        (content,) = connection.execute("SELECT content FROM labels WHERE name = ?", (LARGE_NAME,)).fetchone()
+    return {node["attrs"]["id"]: node["attrs"]["x"] for node in json.loads(content)["children"][0]["children"]}
+
+
+def open_move_save_large(page, db):
+    page.open_label(200, 200)
+    page.js("window.vorpinEditor.designStore.getState().loadDesign(arguments[0]); return null", design(LARGE, 100))
+    wait_for(lambda: page.js("return Konva.stages[0].getLayers()[0].getChildren()"
+                             ".filter((n) => n.hasName('canvas-shape')).length") == LARGE, 300, "the 10,000 nodes")
+    page.settle()
+    saved = "return !window.vorpinEditor.designStore.getState().hasUnsavedChanges && !!window.designId"
+    page.js("window.vorpinEditor.designStore.getState().markDesignAsChanged(); return null")
+
+    page.click("//header//button[@aria-label='Save']")
+    page.retype(f"{dialog('Save New Design')}//input[@type='text']", LARGE_NAME)
+    page.click(f"{dialog('Save New Design')}//button[normalize-space()='Save']")
+    answering_until(page, lambda: page.js(saved), "the first save of 10,000 shapes")
+
+    page.js("window.vorpinEditor.designStore.getState().loadDesign([]); return null")
+    page.click("//button[@aria-label='Open']")
+    page.click(f"//div[@role='dialog']//div[@role='button'][.//div[@title='{LARGE_NAME}']]")
+    wait_for(lambda: page.js("""
+        const st = window.vorpinEditor.designStore.getState();
+        return st.shapes.length === arguments[0] && Konva.stages[0].getLayers()[0].getChildren()
+            .filter((n) => n.hasName('canvas-shape')).length === arguments[0]""", LARGE), 120, "the design opened")
+    page.settle()
+    # Where the opened shapes stand (the texts fitted to their fonts), before the move.
+    start = dict(page.js("""const shapes = window.vorpinEditor.designStore.getState().shapes;
+                            window.__largeStart = new Map(shapes.map((s) => [s.id, s.x]));
+                            return shapes.map((s) => [s.id, s.x])"""))
+
+    # Drawing 10,000 shapes in one frame of the layer can take longer than the bound on a busy machine.
+    page.d.request("POST", "/actions", {"actions": [{"type": "key", "id": "keyboard", "actions": [
+        {"type": "keyDown", "value": CONTROL}, {"type": "keyDown", "value": "a"}, {"type": "keyUp", "value": "a"},
+        {"type": "keyUp", "value": CONTROL}, {"type": "keyDown", "value": RIGHT}, {"type": "keyUp", "value": RIGHT}]}]},
+        timeout=120)
+    page.release()
+    wait_for(lambda: page.js(ALL_MOVED, 1, LARGE), 120, "every shape moved right by 1 px")
+    # The move's drawing is over before the save starts.
+    page.settle()
+
+    page.click("//header//button[@aria-label='Save']")
+    answering_until(page, lambda: page.js(saved), "the save of the moved design")
+    check(page.js("return window.vorpinEditor.designStore.getState().history.past.length") == 1,
+          "the move is not one undo step")
+    stored = stored_xs(db)
+    wrong = [(i, stored.get(i), x + 1) for i, x in start.items() if stored.get(i) != x + 1]
+    check(not wrong, f"the stored row does not hold the moved design: {len(wrong)} shapes, as {wrong[:3]}")
+
+
 def test(sandbox, binary):
-    run_steps(sandbox, binary, os.path.join(sandbox.root, "out"), [without_folder(move_and_undo)])
+    db = os.path.join(sandbox.dirs["data"], "Vorpin", "data.db")
+    large = without_folder(lambda page: open_move_save_large(page, db))
+    large.__name__ = open_move_save_large.__name__
+    run_steps(sandbox, binary, os.path.join(sandbox.root, "out"), [without_folder(move_and_undo), large])
 
 
 if __name__ == "__main__":

@@ -44,8 +44,19 @@ function onKeyDown(event: KeyboardEvent) {
   handleShortcut(event, { design: designStore.getState(), openShortcutsHelp: uiStore.getState().openShortcutsHelp });
 }
 
-export function MainLayout() {
+// The header bar under the label's name and size. They live in the globals, so the
+// title is worked out again when the size, the unsaved flag (a rename marks the design
+// changed) or the saved name changes: here, not in the whole layout, which holds the
+// canvas and the panels of a selection of thousands.
+function TitledHeaderBar({ rulerUnit }: { rulerUnit: string }) {
   const { t } = useI18n();
+  useDesignStore((state) => state.canvasSizePixels);
+  useDesignStore((state) => state.hasUnsavedChanges);
+  useSavedNameVersion();
+  return <HeaderBar title={headerTitle(labelGlobals().labelName, t("save.placeholder"), rulerUnit)} />;
+}
+
+export function MainLayout() {
   const { width, height } = useWindowSize();
   // Each member by its own selector: the whole store changes with every move of the context button during a drag.
   const rulerUnit = useUiStore((state) => state.rulerUnit);
@@ -57,11 +68,6 @@ export function MainLayout() {
   const isImageImportOpen = useUiStore((state) => state.isImageImportOpen);
   const imageImportFile = useUiStore((state) => state.imageImportFile);
   const ui = uiStore.getState();
-  // The title follows the label's name and size, which live in the globals.
-  useDesignStore((state) => state.canvasSizePixels);
-  useDesignStore((state) => state.hasUnsavedChanges);
-  useSavedNameVersion();
-  const title = headerTitle(labelGlobals().labelName, t("save.placeholder"), rulerUnit);
 
   useEffect(() => {
     loadInterfaceFonts();
@@ -76,7 +82,7 @@ export function MainLayout() {
     <div className="app-main-window" data-testid="main-layout">
       <Sidebar />
       <div className="flex min-w-0 flex-1 flex-col">
-        <HeaderBar title={title} />
+        <TitledHeaderBar rulerUnit={rulerUnit} />
         <div className="flex min-h-0 flex-1">
           <PropertiesPanel />
           <div className="workspace-area relative flex min-w-0 flex-1">

@@ -42,11 +42,10 @@ export function generateDesignKey(random: () => number = Math.random): string {
 
 /** The lower-cased texts and values of text, barcode and QR shapes, each once, joined by spaces. */
 export function buildLabelDescription(shapes: readonly unknown[]): string {
-  const words: string[] = [];
+  // A set keeps the order of first appearance and finds repeats without a search.
+  const words = new Set<string>();
   const add = (value: unknown) => {
-    if (typeof value !== "string" || value === "") return;
-    const word = value.toLowerCase();
-    if (!words.includes(word)) words.push(word);
+    if (typeof value === "string" && value !== "") words.add(value.toLowerCase());
   };
   for (const record of shapes) {
     if (typeof record !== "object" || record === null) continue;
@@ -55,7 +54,7 @@ export function buildLabelDescription(shapes: readonly unknown[]): string {
     add(fields.text);
     if ("value" in fields) add(fields.value);
   }
-  return words.join(" ");
+  return [...words].join(" ");
 }
 
 /** The label row's fields that come from the globals: sizes in mm, shape and margin. */

@@ -95,6 +95,24 @@ describe("performSave", () => {
     expect([labelGlobals().designId, labelGlobals().designKey, labelGlobals().isNewDesign]).toEqual([0, "", true]);
   });
 
+  it("a change made while the thumbnail is drawn in slices is saved, with a thumbnail drawn at once", async () => {
+    const { flow, design, calls, deps } = setup();
+    Object.assign(labelGlobals(), { designId: 7, isNewDesign: false });
+    design.getState().addShape("text", { text: "First" });
+    const drawn: [number, boolean][] = [];
+    deps.renderThumbnail = async (shapes, _size, sliced) => {
+      drawn.push([shapes.length, sliced]);
+      if (sliced) design.getState().addShape("text", { text: "Second" });
+      return sliced ? "data:image/png;base64,OLD" : "data:image/png;base64,NEW";
+    };
+    await flow.getState().performSave("Both");
+    const args = calls[0][1].args as Record<string, unknown>;
+    expect(drawn).toEqual([[1, true], [2, false]]);
+    expect(args).toMatchObject({ description: "first second", thumbnail: "data:image/png;base64,NEW" });
+    expect(JSON.parse(args.content as string).children[0].children).toHaveLength(2);
+    expect(design.getState().hasUnsavedChanges).toBe(false);
+  });
+
   it("a failed thumbnail stores the label with an empty one", async () => {
     const { flow, calls, deps } = setup();
     deps.renderThumbnail = () => {
@@ -112,10 +130,11 @@ describe("performSave", () => {
     }],
   ])("%s made while the command runs keeps the design unsaved", async (_what, change) => {
     const answer = deferred<unknown>();
-    const { flow, design } = setup(() => answer.promise);
+    const { flow, design, calls } = setup(() => answer.promise);
     Object.assign(labelGlobals(), { designId: 7, isNewDesign: false });
     design.getState().markDesignAsChanged();
     const saving = flow.getState().performSave("Kept");
+    await vi.waitFor(() => expect(calls).toHaveLength(1));
     change(design);
     answer.resolve(null);
     await saving;
@@ -128,7 +147,7 @@ describe("performSave", () => {
     const { flow, calls } = setup(() => answers[next++].promise);
     const first = flow.getState().confirmName("One");
     const second = flow.getState().confirmName("Two");
-    await Promise.resolve();
+    await vi.waitFor(() => expect(calls).toHaveLength(1));
     expect(calls.map(([command]) => command)).toEqual(["save_label"]);
     expect(flow.getState().saving).toBe(true);
     answers[0].resolve(12);

@@ -24,8 +24,11 @@ export interface SaveDeps {
   invoke: (command: string, args: Record<string, unknown>) => Promise<unknown>;
   /** Why the canvas cannot be saved ("Stage is not found!", "Layer is not found!"), or null. */
   canvasProblem: () => string | null;
-  /** The 200 px wide thumbnail of the shapes as a PNG data URL; throws when it cannot be drawn. */
-  renderThumbnail: (shapes: readonly Shape[], size: StageSize) => string;
+  /**
+   * The 200 px wide thumbnail of the shapes as a PNG data URL; throws when it cannot be drawn. Sliced: drawn
+   * in slices with the page answering between them, else at once.
+   */
+  renderThumbnail: (shapes: readonly Shape[], size: StageSize, sliced: boolean) => string | Promise<string>;
   /** The open document. */
   document: () => { shapes: Shape[]; canvasSizePixels: StageSize };
   markDesignAsSaved: () => void;
@@ -82,23 +85,39 @@ export function createSaveFlow(deps: SaveDeps) {
   // The save under way: a later save waits for it, so a new design is inserted once.
   let running: Promise<void> | null = null;
 
-  // One save, from the document as it is when it starts.
+  // The document as the row stores it, with what tells later whether it changed.
+  function takeDesign() {
+    const { shapes, canvasSizePixels } = deps.document();
+    return { saved: savedShapes(shapes), size: canvasSizePixels, snapshot: takeDesignSnapshot(shapes, canvasSizePixels) };
+  }
+
+  async function thumbnailOf(design: ReturnType<typeof takeDesign>, sliced: boolean): Promise<string> {
+    try {
+      return await deps.renderThumbnail(design.saved, design.size, sliced);
+    } catch (error) {
+      console.error("Error generating thumbnail:", error);
+      return "";
+    }
+  }
+
+  // One save, from the document as it is when it starts (or, changed while its thumbnail was drawn, as it is then).
   async function saveOnce(name: string): Promise<void> {
     try {
       const problem = deps.canvasProblem();
       if (problem) throw new Error(problem);
-      const { shapes, canvasSizePixels } = deps.document();
-      const saved = savedShapes(shapes);
-      const snapshot = takeDesignSnapshot(shapes, canvasSizePixels);
-      console.info(`Saving ${saved.length} shapes as "${name}"`);
-      const description = buildLabelDescription(saved);
-      const content = stageJsonText(saved, canvasSizePixels);
-      let thumbnail = "";
-      try {
-        thumbnail = deps.renderThumbnail(saved, canvasSizePixels);
-      } catch (error) {
-        console.error("Error generating thumbnail:", error);
+      let design = takeDesign();
+      console.info(`Saving ${design.saved.length} shapes as "${name}"`);
+      let thumbnail = await thumbnailOf(design, true);
+      // Changed while the picture was drawn in slices: the row is taken again, and its picture drawn at once.
+      if (!sameDesign(design.snapshot, deps.document().shapes, deps.document().canvasSizePixels)) {
+        design = takeDesign();
+        thumbnail = await thumbnailOf(design, false);
       }
+      const { saved, snapshot } = design;
+      const description = buildLabelDescription(saved);
+      const content = stageJsonText(saved, design.size);
+      // The text of a large design and its passage to the shell are long tasks each: the page answers between them.
+      await new Promise((resolve) => setTimeout(resolve, 0));
       const { width, height, shape_type, margin } = labelRowFields();
       const globals = labelGlobals();
       let unchanged: boolean;

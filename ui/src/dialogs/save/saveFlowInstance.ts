@@ -1,6 +1,6 @@
 // The page's one save logic, over the back end's label commands, the canvas
 // stage and the page's message boxes.
-import { labelCanvasProblem, renderLabelPicture } from "../../editor/canvas";
+import { labelCanvasProblem, renderLabelPicture, renderLabelPictureInSlices } from "../../editor/canvas";
 import { designStore } from "../../editor/store/designStore";
 import { showError, showSuccessToast } from "../../panels/primitives";
 import { invoke } from "../../platform/bridge";
@@ -12,16 +12,17 @@ export const THUMBNAIL_WIDTH = 200;
 export const saveFlow = createSaveFlow({
   invoke: (command, args) => invoke(command, args),
   canvasProblem: labelCanvasProblem,
-  renderThumbnail: (shapes, size) => {
+  renderThumbnail: async (shapes, size, sliced) => {
     const width = Math.max(1, size.width);
     const height = Math.max(1, size.height);
-    const picture = renderLabelPicture({
+    const request = {
       width,
       height,
       pixelRatio: THUMBNAIL_WIDTH / width,
       shapeIds: new Set(shapes.map((shape) => shape.id)),
-      ground: "none",
-    });
+      ground: "none" as const,
+    };
+    const picture = sliced ? await renderLabelPictureInSlices(request) : renderLabelPicture(request);
     return picture.toDataURL("image/png");
   },
   document: () => designStore.getState(),

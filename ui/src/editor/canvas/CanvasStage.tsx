@@ -12,6 +12,7 @@ import { designStore, useDesignStore } from "../store/designStore";
 import { uiStore, useUiStore } from "../store/uiStore";
 import { wheelZoomView } from "./fitZoom";
 import type { Point } from "./geometry";
+import { renumberMovedChildrenOnly } from "./childOrder";
 import { borderOutline, marginOutline } from "./labelFurniture";
 import { DashedOutline, LabelBackground, LockMarks, SnapGuideLines } from "./LabelFurniture";
 import { pressTarget } from "./pressTarget";
@@ -30,6 +31,9 @@ export interface CanvasStageProps {
 }
 
 type PressEvent = KonvaEventObject<MouseEvent | TouchEvent>;
+
+// Thousands of shape nodes come and go in one commit when a design is opened.
+renumberMovedChildrenOnly();
 
 // Selects the shape under a press (Shift adds or removes it), or clears the selection on empty space.
 function onPress(event: PressEvent) {

@@ -1,7 +1,7 @@
 // The resize and rotation handles around the selected shapes. A transform
 // folds the nodes' scale into the records' sizes and writes them live; the
 // writes of one gesture merge into one undo step. The handles also place
-// the context button beside the selection.
+// the context button beside the selection, at every draw of the layer.
 import type Konva from "konva";
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { Transformer } from "react-konva";
@@ -89,14 +89,14 @@ export function SelectionTransformer() {
       writeBack(transformer, true);
       placeContextButton(transformer);
     };
-    const onDragMove = () => placeContextButton(transformer);
+    // A drag moves the frame, and every move draws the layer again, which
+    // places the button: once per drawn frame, not once per pointer move.
     layer.on("draw.handles", onDraw);
     transformer.on("transform.handles", onTransform);
     transformer.on("transformend.handles", onTransformEnd);
-    transformer.on("dragmove.handles", onDragMove);
     return () => {
       layer.off("draw.handles");
-      transformer.off("transform.handles transformend.handles dragmove.handles");
+      transformer.off("transform.handles transformend.handles");
     };
   }, [selectedIds, facts.signature, attachRound]);
 

@@ -112,13 +112,14 @@ export function dragStep(session: DragSession, doc: DragDocument, pointer: Point
   if (session.mode !== "shapes" || !session.leadId || !session.lastApplied || !session.unsnapped || !session.targets) return null;
   const lead = recordOf(doc, session.leadId);
   if (!lead) return null;
-  // Konva has moved the dragged nodes by itself; the lead goes back to where this logic put it.
-  nodes.place(lead.id, session.lastApplied);
-  if (!pointer) return null;
   const previous = session.lastPointer ?? pointer;
-  const delta = { x: pointer.x - previous.x, y: pointer.y - previous.y };
-  session.lastPointer = pointer;
-  if (delta.x === 0 && delta.y === 0) return null;
+  const delta = pointer && previous ? { x: pointer.x - previous.x, y: pointer.y - previous.y } : null;
+  if (pointer) session.lastPointer = pointer;
+  if (!delta || (delta.x === 0 && delta.y === 0)) {
+    // Konva has moved the dragged nodes by itself; the lead goes back to where this logic put it.
+    nodes.place(lead.id, session.lastApplied);
+    return null;
+  }
 
   session.unsnapped = { x: session.unsnapped.x + delta.x, y: session.unsnapped.y + delta.y };
   const result = snapAgainst(session.targets, lead, session.unsnapped.x, session.unsnapped.y, session.memory);

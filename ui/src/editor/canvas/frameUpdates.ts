@@ -1,15 +1,26 @@
 // Konva's Transformer draws its frame around all of its nodes and computes
 // that frame again whenever any one node changes: a move of n selected
 // shapes (a key press, an undo, a drag, a zoom) then costs n frames of n
-// nodes each. Coalesced, all the changes of one task give one frame,
+// nodes each, and n clearings of the frame's caches. Coalesced, all the changes of one task give one frame,
 // computed before the layer draws again. An explicit refresh stays immediate,
 // for callers that read the frame right after it.
 import type Konva from "konva";
 
-/** Makes the transformer's frame updates run once per task; returns what undoes it. */
+// The caches a reset of the transformer's frame clears. A child's absolute
+// transform is computed from the transformer's, which it caches on the way.
+const FRAME_CACHES = ["nodesRect", "transform", "absoluteTransform"];
+
+/**
+ * Makes the transformer's frame updates run once per task; returns what undoes it.
+ * Each attached node's move also resets the frame's caches, which clears them
+ * down through every handle: a reset that finds them cleared already (nothing
+ * read the frame since the last one) is left out, so a move of n nodes clears
+ * them once.
+ */
 export function coalesceFrameUpdates(transformer: Konva.Transformer): () => void {
   const update = transformer.update;
   const forceUpdate = transformer.forceUpdate;
+  const resetTransformCache = transformer._resetTransformCache;
   let queued = false;
   const updateNow = () => {
     queued = false;
@@ -27,10 +38,14 @@ export function coalesceFrameUpdates(transformer: Konva.Transformer): () => void
     transformer._resetTransformCache();
     updateNow();
   };
+  transformer._resetTransformCache = () => {
+    if (FRAME_CACHES.some((key) => transformer._cache.has(key))) resetTransformCache.call(transformer);
+  };
   return () => {
     queued = false;
     transformer.update = update;
     transformer.forceUpdate = forceUpdate;
+    transformer._resetTransformCache = resetTransformCache;
   };
 }
 

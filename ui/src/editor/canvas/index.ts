@@ -9,6 +9,7 @@ export {
   labelPictureCanvas,
   labelPictureDataUrl,
   renderLabelPicture,
+  renderLabelPictureInSlices,
   type LabelPictureRequest,
   type PictureGround,
 } from "./labelPicture";

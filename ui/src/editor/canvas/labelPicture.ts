@@ -1,10 +1,14 @@
 // The label as a picture, for the print, the save's thumbnail and the export.
-// The canvas stage is drawn at scale 1 and position 0 with only the shape
-// nodes showing (grid, rulers, border, guides, handles hidden), and put back
-// as it was before the routine returns: it runs in one synchronous go, so
-// the editor never shows the altered stage, and nothing listening to the
-// layer's drawing may act on it (see isRenderingLabelPicture).
+// The shape nodes of the canvas stage (and, on the label ground, its
+// background) are drawn in their stacking order onto a canvas of their own,
+// as the layer draws them at scale 1 and position 0: each node is drawn with
+// its transform within the layer, so the stage's zoom and pan are left as
+// they are and nothing else of the layer (grid, rulers, border, guides,
+// handles) is drawn. Editing aids inside shapes are hidden while their shape
+// is drawn. A large design can be drawn in slices, with the page answering
+// between them.
 import Konva from "konva";
+import { SceneCanvas } from "konva/lib/Canvas";
 import { designStore } from "../store/designStore";
 import { regionRequest } from "./pictureSize";
 import { BACKGROUND_ID } from "./pressTarget";
@@ -74,44 +78,98 @@ export function labelCanvasProblem(): string | null {
   return stage.getLayers()[0] ? null : "Layer is not found!";
 }
 
+// What a picture draws: its canvases, and the nodes in their stacking order.
+interface PicturePlan {
+  request: LabelPictureRequest;
+  layer: Konva.Layer;
+  canvas: SceneCanvas;
+  // Where a node that is drawn through a buffer (opacity over fill and stroke) is put together.
+  buffer: SceneCanvas;
+  nodes: Konva.Node[];
+  background: Konva.Node | undefined;
+  editorOnly: Konva.Node[];
+  next: number;
+}
+
+function planPicture(request: LabelPictureRequest): PicturePlan {
+  const stage = Konva.stages[0];
+  if (!stage) throw new Error("Konva.Stage is not found!");
+  const layer = stage.getLayers()[0];
+  if (!layer) throw new Error("Konva.Layer is not found!");
+  const children = layer.getChildren();
+  const background = request.ground === "label" ? children.find((node) => node.id() === BACKGROUND_ID) : undefined;
+  const nodes = children.filter((node) => node.visible() && (node === background || request.shapeIds.has(node.id())));
+  const region = regionRequest(request.width, request.height, request.pixelRatio);
+  const canvas = new SceneCanvas({ width: region.width, height: region.height, pixelRatio: region.pixelRatio });
+  const buffer = new SceneCanvas({
+    width: canvas.width / canvas.pixelRatio,
+    height: canvas.height / canvas.pixelRatio,
+    pixelRatio: canvas.pixelRatio,
+  });
+  const editorOnly = layer.find(`.${EDITING_AID_NAME}`);
+  return { request, layer, canvas, buffer, nodes, background, editorOnly, next: 0 };
+}
+
+// Draws the plan's next nodes until the deadline (performance.now()) has passed, at least one.
+function drawSlice(plan: PicturePlan, deadline: number): void {
+  const { request, layer, nodes, background } = plan;
+  const hidden = plan.editorOnly.filter((node) => node.visible());
+  rendering = true;
+  try {
+    for (const node of hidden) node.visible(false);
+    do {
+      const node = nodes[plan.next++];
+      // A node the canvas took away since the plan was made is not part of the label any more.
+      if (node.getLayer() !== layer) continue;
+      if (node === background) {
+        const attrs = saveAttrs(node, BACKGROUND_KEYS);
+        try {
+          fillWholeLabel(node, request.width, request.height);
+          node.drawScene(plan.canvas, layer, plan.buffer);
+        } finally {
+          node.setAttrs(attrs[1]);
+        }
+      } else {
+        node.drawScene(plan.canvas, layer, plan.buffer);
+      }
+    } while (plan.next < nodes.length && performance.now() < deadline);
+  } finally {
+    for (const node of hidden) node.visible(true);
+    rendering = false;
+  }
+}
+
+function finishPicture(plan: PicturePlan): HTMLCanvasElement {
+  const picture = plan.canvas._canvas;
+  return plan.request.ground === "white" ? onWhite(picture) : picture;
+}
+
 /**
  * Draws the label into a new canvas of pictureSize pixels. Fails with
  * "Konva.Stage is not found!" or "Konva.Layer is not found!" when the canvas
  * stage is missing.
  */
 export function renderLabelPicture(request: LabelPictureRequest): HTMLCanvasElement {
-  const stage = Konva.stages[0];
-  if (!stage) throw new Error("Konva.Stage is not found!");
-  const layer = stage.getLayers()[0];
-  if (!layer) throw new Error("Konva.Layer is not found!");
+  const plan = planPicture(request);
+  if (plan.nodes.length > 0) drawSlice(plan, Infinity);
+  return finishPicture(plan);
+}
 
-  const scale = stage.scale() ?? { x: 1, y: 1 };
-  const position = stage.position();
-  const children = layer.getChildren();
-  const visibility = children.map((node) => node.visible());
-  const editorOnly = layer.find(`.${EDITING_AID_NAME}`).filter((node) => node.visible());
-  const background = request.ground === "label" ? children.find((node) => node.id() === BACKGROUND_ID) : undefined;
-  const backgroundAttrs = background ? saveAttrs(background, BACKGROUND_KEYS) : undefined;
+/** How long one slice of a picture drawn in slices may take, in ms. */
+export const PICTURE_SLICE_MS = 30;
 
-  rendering = true;
-  try {
-    stage.scale({ x: 1, y: 1 });
-    stage.position({ x: 0, y: 0 });
-    for (const node of children) {
-      if (node !== background && !request.shapeIds.has(node.id())) node.visible(false);
-    }
-    for (const node of editorOnly) node.visible(false);
-    if (background) fillWholeLabel(background, request.width, request.height);
-    const picture = layer.toCanvas(regionRequest(request.width, request.height, request.pixelRatio));
-    return request.ground === "white" ? onWhite(picture) : picture;
-  } finally {
-    if (backgroundAttrs) backgroundAttrs[0].setAttrs(backgroundAttrs[1]);
-    for (const node of editorOnly) node.visible(true);
-    children.forEach((node, index) => node.visible(visibility[index]));
-    stage.position(position);
-    stage.scale(scale);
-    rendering = false;
+/**
+ * The same picture as renderLabelPicture, drawn in slices of about
+ * PICTURE_SLICE_MS with a task boundary between them, so that the page goes
+ * on answering. Each node is drawn as it is when its slice runs.
+ */
+export async function renderLabelPictureInSlices(request: LabelPictureRequest): Promise<HTMLCanvasElement> {
+  const plan = planPicture(request);
+  while (plan.next < plan.nodes.length) {
+    drawSlice(plan, performance.now() + PICTURE_SLICE_MS);
+    if (plan.next < plan.nodes.length) await new Promise((resolve) => setTimeout(resolve, 0));
   }
+  return finishPicture(plan);
 }
 
 /** The open document's label drawn on a canvas of its own at a pixel ratio. */
