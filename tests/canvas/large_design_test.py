@@ -6,7 +6,8 @@ script, within a second: the window never stops answering. The records and
 the canvas nodes show the move and its undo.
 
 A design of 10,000 shapes is saved as a new design, opened from the Open
-dialog over an empty one, moved with the Right key and saved again. While
+dialog over an empty one (the window answering within the second while its
+nodes are mounted, all in stacking order at the end), moved with the Right key and saved again. While
 each save runs the page is asked a script again and again, and every answer
 comes within the second; the stored row holds the moved design.
 
@@ -149,11 +150,17 @@ def open_move_save_large(page, db):
     page.js("window.vorpinEditor.designStore.getState().loadDesign([]); return null")
     page.click("//button[@aria-label='Open']")
     page.click(f"//div[@role='dialog']//div[@role='button'][.//div[@title='{LARGE_NAME}']]")
-    wait_for(lambda: page.js("""
+    # The shapes are mounted a slice per frame: the window answers all along, and ends with every node in order.
+    answering_until(page, lambda: page.js("""
         const st = window.vorpinEditor.designStore.getState();
         return st.shapes.length === arguments[0] && Konva.stages[0].getLayers()[0].getChildren()
-            .filter((n) => n.hasName('canvas-shape')).length === arguments[0]""", LARGE), 120, "the design opened")
+            .filter((n) => n.hasName('canvas-shape')).length === arguments[0]""", LARGE), "the design opened")
     page.settle()
+    out_of_order = page.js("""
+        const ids = window.vorpinEditor.designStore.getState().shapes.map((s) => s.id);
+        const nodes = Konva.stages[0].getLayers()[0].getChildren().filter((n) => n.hasName('canvas-shape'));
+        return ids.filter((id, i) => nodes[i].id() !== id).length""")
+    check(out_of_order == 0, f"{out_of_order} of the opened shapes' nodes are not in stacking order")
     # Where the opened shapes stand (the texts fitted to their fonts), before the move.
     start = dict(page.js("""const shapes = window.vorpinEditor.designStore.getState().shapes;
                             window.__largeStart = new Map(shapes.map((s) => [s.id, s.x]));

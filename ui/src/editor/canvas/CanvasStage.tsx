@@ -5,8 +5,10 @@
 import type Konva from "konva";
 import type { KonvaEventObject } from "konva/lib/Node";
 import { useCallback, useEffect, useRef, useState } from "react";
+import { flushSync } from "react-dom";
 import { Layer, Stage } from "react-konva";
 import { getLabelMargin, getLabelType } from "../model/labelMetrics";
+import type { Shape } from "../model/shape";
 import { CanvasShape } from "../shapes/CanvasShape";
 import { designStore, useDesignStore } from "../store/designStore";
 import { uiStore, useUiStore } from "../store/uiStore";
@@ -19,6 +21,7 @@ import { pressTarget } from "./pressTarget";
 import { RulerGridPicture } from "./RulerGridPicture";
 import { handleSaveShortcut } from "./saveShortcut";
 import { SelectionTransformer } from "./SelectionTransformer";
+import { grownCount, mountedCount, setMountEveryShape } from "./shapeMounting";
 import { filterStrayMotions } from "./strayMotion";
 import { useCanvasDrag } from "./useCanvasDrag";
 import { useStageFit } from "./useStageFit";
@@ -54,6 +57,44 @@ function onContextMenu(event: KonvaEventObject<PointerEvent>) {
   uiStore.getState().openContextMenu({ x: event.evt.clientX, y: event.evt.clientY });
 }
 
+// The shapes the canvas holds as nodes: the first `count` of `shapes`.
+interface MountedShapes {
+  shapes: readonly Shape[];
+  count: number;
+}
+
+// The document's shapes as far as the canvas has mounted them; the rest follow a slice per frame.
+function useMountedShapes(shapes: readonly Shape[]): readonly Shape[] {
+  const [view, setView] = useState<MountedShapes>(() => ({ shapes, count: mountedCount(shapes, new Set()) }));
+  let current = view;
+  if (view.shapes !== shapes) {
+    const held = new Set(view.shapes.slice(0, view.count).map((shape) => shape.id));
+    current = { shapes, count: mountedCount(shapes, held) };
+    setView(current);
+  }
+  const { count } = current;
+
+  useEffect(() => {
+    if (count >= shapes.length) return;
+    const frame = requestAnimationFrame(() =>
+      setView((last) => (last.shapes === shapes ? { shapes, count: grownCount(last.count, shapes.length) } : last)),
+    );
+    return () => cancelAnimationFrame(frame);
+  }, [shapes, count]);
+
+  // A picture of the label is drawn from the nodes: it mounts every shape first.
+  useEffect(
+    () =>
+      setMountEveryShape(() => {
+        const all = designStore.getState().shapes;
+        flushSync(() => setView((last) => (last.shapes === all && last.count >= all.length ? last : { shapes: all, count: all.length })));
+      }),
+    [],
+  );
+
+  return count >= shapes.length ? shapes : shapes.slice(0, count);
+}
+
 export function CanvasStage({ width, height }: CanvasStageProps) {
   const stageRef = useRef<Konva.Stage>(null);
   const layerRef = useRef<Konva.Layer>(null);
@@ -61,6 +102,7 @@ export function CanvasStage({ width, height }: CanvasStageProps) {
   const size = useDesignStore((state) => state.canvasSizePixels);
   const zoom = useDesignStore((state) => state.canvasScale);
   const shapes = useDesignStore((state) => state.shapes);
+  const mounted = useMountedShapes(shapes);
   const selected = useDesignStore((state) => state.selectedShapes);
   const isGridVisible = useUiStore((state) => state.isGridVisible);
   const isRulerVisible = useUiStore((state) => state.isRulerVisible);
@@ -126,7 +168,7 @@ export function CanvasStage({ width, height }: CanvasStageProps) {
             labelWidth={W}
             labelHeight={H}
           />
-          {shapes.map((shape) => (
+          {mounted.map((shape) => (
             <CanvasShape key={shape.id} shape={shape} />
           ))}
           {margin && <DashedOutline outline={margin} zoom={zoom} width={1} dash={4} />}

@@ -13,6 +13,7 @@ import { designStore } from "../store/designStore";
 import { regionRequest } from "./pictureSize";
 import { BACKGROUND_ID } from "./pressTarget";
 import { EDITING_AID_NAME } from "../shapes/editingAid";
+import { mountEveryShape } from "./shapeMounting";
 
 
 /** What lies under the shapes: nothing, the white label area without its outline, or opaque white everywhere. */
@@ -92,6 +93,8 @@ interface PicturePlan {
 }
 
 function planPicture(request: LabelPictureRequest): PicturePlan {
+  // Shapes of a design still being mounted have no nodes yet.
+  mountEveryShape();
   const stage = Konva.stages[0];
   if (!stage) throw new Error("Konva.Stage is not found!");
   const layer = stage.getLayers()[0];
