@@ -21,7 +21,7 @@ import { pressTarget } from "./pressTarget";
 import { RulerGridPicture } from "./RulerGridPicture";
 import { handleSaveShortcut } from "./saveShortcut";
 import { SelectionTransformer } from "./SelectionTransformer";
-import { grownCount, mountedCount, setMountEveryShape } from "./shapeMounting";
+import { grownCount, mountEveryShape, mountedCount, setMountEveryShape } from "./shapeMounting";
 import { filterStrayMotions } from "./strayMotion";
 import { useCanvasDrag } from "./useCanvasDrag";
 import { useStageFit } from "./useStageFit";
@@ -49,6 +49,13 @@ function onPress(event: PressEvent) {
   } else {
     store.clearSelection();
   }
+}
+
+// A press may start a drag or a transform of the selection: every shape is
+// mounted first, so one still being added during an open moves with the rest.
+function onStagePress(event: PressEvent) {
+  mountEveryShape();
+  onPress(event);
 }
 
 // Opens the shape context menu at the pointer instead of the browser's menu.
@@ -150,8 +157,8 @@ export function CanvasStage({ width, height }: CanvasStageProps) {
         draggable
         dragDistance={3}
         onWheel={onWheel}
-        onMouseDown={onPress}
-        onTouchStart={onPress}
+        onMouseDown={onStagePress}
+        onTouchStart={onStagePress}
         onContextMenu={onContextMenu}
         onDragStart={onDragStart}
         onDragMove={onDragMove}
