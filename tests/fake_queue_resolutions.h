@@ -7,10 +7,10 @@
 
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "call_log.h"
 #include "platform/spooler.h"
 
 namespace vorpin::testing {
@@ -19,10 +19,7 @@ class FakeQueueResolutions final : public Spooler {
  public:
   std::map<std::string, int32_t, std::less<>> dpi_by_printer;
 
-  std::vector<std::string> calls() const {
-    std::lock_guard lock(mutex_);
-    return calls_;
-  }
+  std::vector<std::string> calls() const { return log_.calls(); }
 
   PrintResult<std::unique_ptr<PrintQueue>> open_queue(std::string_view name) override {
     add("open_queue " + std::string(name));
@@ -58,13 +55,9 @@ class FakeQueueResolutions final : public Spooler {
     int32_t dpi_;
   };
 
-  void add(std::string call) {
-    std::lock_guard lock(mutex_);
-    calls_.push_back(std::move(call));
-  }
+  void add(std::string call) { log_.add(std::move(call)); }
 
-  mutable std::mutex mutex_;
-  std::vector<std::string> calls_;
+  CallLog log_;
 };
 
 }  // namespace vorpin::testing
