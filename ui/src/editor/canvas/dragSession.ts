@@ -18,6 +18,8 @@ export interface DragDocument {
 export interface DragNodes {
   position(id: string): Point | undefined;
   place(id: string, position: Point): void;
+  /** Tells the canvas that the placements of one step are done. */
+  settle(): void;
 }
 
 /**
@@ -118,6 +120,7 @@ export function dragStep(session: DragSession, doc: DragDocument, pointer: Point
   if (!delta || (delta.x === 0 && delta.y === 0)) {
     // Konva has moved the dragged nodes by itself; the lead goes back to where this logic put it.
     nodes.place(lead.id, session.lastApplied);
+    nodes.settle();
     return null;
   }
 
@@ -136,6 +139,7 @@ export function dragStep(session: DragSession, doc: DragDocument, pointer: Point
     if (!record) continue;
     nodes.place(id, moving.has(id) ? { x: record.x + offset.x, y: record.y + offset.y } : { x: record.x, y: record.y });
   }
+  nodes.settle();
   return result.guides;
 }
 
@@ -150,6 +154,7 @@ export function endDrag(session: DragSession, doc: DragDocument, nodes: DragNode
   if (targetId !== null && !isSelected(doc, targetId)) {
     const record = recordOf(doc, targetId);
     if (record) nodes.place(targetId, { x: record.x, y: record.y });
+    nodes.settle();
   }
   if (mode !== "shapes") return null;
   const changes: ShapeChange[] = [];

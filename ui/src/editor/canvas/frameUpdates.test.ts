@@ -1,6 +1,6 @@
 import Konva from "konva";
 import { describe, expect, it } from "vitest";
-import { coalesceFrameUpdates } from "./frameUpdates";
+import { coalesceFrameUpdates, followRigidDrag } from "./frameUpdates";
 
 // Three rectangles in a group with handles around them, as the canvas has them.
 function framed() {
@@ -35,5 +35,33 @@ describe("the handles' frame over many moved nodes", () => {
     undo();
     nodes.forEach((node, i) => node.position({ x: 200 + i * 40, y: 50 }));
     expect(clearings()).toBe(3);
+  });
+});
+
+describe("the handles' frame during a drag of the whole selection", () => {
+  const frameOf = (transformer: Konva.Transformer) => [transformer.x(), transformer.y(), transformer.width(), transformer.height()];
+
+  it("moves with the lead and matches the frame of the nodes where they went", () => {
+    const { nodes, transformer } = framed();
+    const stop = followRigidDrag(transformer, nodes[1]);
+    nodes.forEach((node) => node.position({ x: node.x() + 15, y: 30 }));
+    transformer.forceUpdate();
+    expect(frameOf(transformer)).toEqual([15, 30, 100, 10]);
+    // A node that leaves the others behind is framed again once the drag ends.
+    nodes[2].x(300);
+    transformer.forceUpdate();
+    expect(frameOf(transformer)).toEqual([15, 30, 100, 10]);
+    stop();
+    expect(frameOf(transformer)).toEqual([15, 30, 305, 10]);
+  });
+
+  it("frames every node again when the view is zoomed meanwhile", () => {
+    const { nodes, transformer } = framed();
+    const stop = followRigidDrag(transformer, nodes[0]);
+    nodes[0].getParent()!.scale({ x: 2, y: 2 });
+    nodes[2].x(180);
+    transformer.forceUpdate();
+    expect(frameOf(transformer)).toEqual([0, 0, 400, 20]);
+    stop();
   });
 });

@@ -60,3 +60,38 @@ export function keepOtherNodesOutOfDrags(transformer: Konva.Transformer, nodes: 
   const namespace = transformer._getEventNamespace();
   for (const node of nodes) node.off(`dragmove.${namespace}`);
 }
+
+// The frame as Konva computes it, from every attached node: absolute px and the frame's turn.
+interface NodeRect {
+  x: number;
+  y: number;
+  width: number;
+  height: number;
+  rotation: number;
+}
+type FramedTransformer = Konva.Transformer & { __getNodeRect(): NodeRect };
+
+/**
+ * While a drag moves every attached node by one offset, their frame is the
+ * frame at the start moved by that offset, read off one of them (`lead`):
+ * computed from thousands of nodes at every pointer move, it was most of a
+ * move's work. A zoom meanwhile has the frame computed again. Returns what
+ * ends it, which frames the nodes again where they are.
+ */
+export function followRigidDrag(transformer: Konva.Transformer, lead: Konva.Node): () => void {
+  const framed = transformer as FramedTransformer;
+  const compute = framed.__getNodeRect;
+  const start = compute.call(framed);
+  const leadStart = lead.getAbsolutePosition();
+  const zoom = lead.getAbsoluteScale();
+  framed.__getNodeRect = function (this: FramedTransformer) {
+    const scale = lead.getAbsoluteScale();
+    if (scale.x !== zoom.x || scale.y !== zoom.y) return compute.call(this);
+    const at = lead.getAbsolutePosition();
+    return { ...start, x: start.x + at.x - leadStart.x, y: start.y + at.y - leadStart.y };
+  };
+  return () => {
+    framed.__getNodeRect = compute;
+    transformer.forceUpdate();
+  };
+}

@@ -3,6 +3,7 @@
 import type Konva from "konva";
 import { SHAPE_NODE_NAME } from "../shapes/shapeNode";
 import type { DragNodes } from "./dragSession";
+import type { Point } from "./geometry";
 
 /** The shape nodes of a layer by id, gathered in one pass, for callers that look up many. */
 export function shapeNodesById(layer: Konva.Layer): Map<string, Konva.Node> {
@@ -13,9 +14,32 @@ export function shapeNodesById(layer: Konva.Layer): Map<string, Konva.Node> {
   return byId;
 }
 
+// Forgets the absolute transforms of a node and of everything inside it, as a move of it does.
+function forgetAbsoluteTransforms(node: Konva.Node) {
+  node._clearCache("absoluteTransform");
+  const children = (node as Konva.Container).children;
+  if (children) for (const child of children) forgetAbsoluteTransforms(child);
+}
+
+/**
+ * Puts a node at a place the way its setters do, without their change
+ * events. Konva fires three for every node moved, and the handles listen on
+ * each node: with thousands of shapes dragged, those events were nearly all
+ * of a pointer move's work. The drag tells the node's listeners once, when
+ * all of a step's nodes are placed.
+ */
+function placeQuietly(node: Konva.Node, position: Point) {
+  if (node.x() === position.x && node.y() === position.y) return;
+  node.attrs.x = position.x;
+  node.attrs.y = position.y;
+  node._clearCache("transform");
+  forgetAbsoluteTransforms(node);
+}
+
 /** The shape nodes of a layer by id, for the moves of one drag; gathered at the first look-up. */
 export function layerDragNodes(layer: Konva.Layer): DragNodes {
   let byId: Map<string, Konva.Node> | null = null;
+  let lastPlaced: Konva.Node | null = null;
   const nodeOf = (id: string) => (byId ??= shapeNodesById(layer)).get(id);
   return {
     position: (id) => {
@@ -23,7 +47,17 @@ export function layerDragNodes(layer: Konva.Layer): DragNodes {
       return node ? { x: node.x(), y: node.y() } : undefined;
     },
     place: (id, position) => {
-      nodeOf(id)?.position(position);
+      const node = nodeOf(id);
+      if (!node) return;
+      placeQuietly(node, position);
+      lastPlaced = node;
+    },
+    settle: () => {
+      if (!lastPlaced) return;
+      // The handles follow any one of their nodes' moves by framing them all again.
+      lastPlaced.fire("absoluteTransformChange");
+      lastPlaced.getLayer()?.batchDraw();
+      lastPlaced = null;
     },
   };
 }

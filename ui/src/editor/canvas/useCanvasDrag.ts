@@ -6,13 +6,27 @@ import type { KonvaEventObject } from "konva/lib/Node";
 import { useCallback, useEffect, useRef, type RefObject } from "react";
 import { getLabelMargin } from "../model/labelMetrics";
 import { designStore } from "../store/designStore";
-import { beginDrag, dragStartVerdict, dragStep, endDrag, idleDragSession, type DragNodes } from "./dragSession";
+import { beginDrag, dragStartVerdict, dragStep, endDrag, idleDragSession, type DragDocument, type DragNodes, type DragSession } from "./dragSession";
 import type { Point } from "./geometry";
 import { pressTarget } from "./pressTarget";
-import { layerDragNodes } from "./shapeNodes";
+import { followRigidDrag } from "./frameUpdates";
+import { layerDragNodes, shapeNodesById } from "./shapeNodes";
 import { NO_GUIDES, showGuides } from "./guideStore";
+import { shapesById } from "../model/shapeLookup";
 
 type NodeDragEvent = KonvaEventObject<DragEvent>;
+
+// Lets the handles follow a drag of the selection without framing every node
+// at each move, when every selected shape moves (none is locked); returns what
+// ends it, or null.
+function followSelection(layer: Konva.Layer, doc: DragDocument, leadId: string | null): (() => void) | null {
+  const transformer = layer.findOne<Konva.Transformer>("Transformer");
+  const lead = leadId === null ? undefined : shapeNodesById(layer).get(leadId);
+  if (!transformer || !lead) return null;
+  const records = shapesById(doc.shapes);
+  if (doc.selectedShapes.some((id) => records.get(id)?.locked === true)) return null;
+  return followRigidDrag(transformer, lead);
+}
 
 // The shape id a dragged node stands for; null for the stage itself.
 function draggedId(event: NodeDragEvent, stage: Konva.Stage): string | null {
@@ -27,6 +41,7 @@ export function useCanvasDrag(
   const session = useRef(idleDragSession());
   const nodes = useRef<DragNodes | null>(null);
   const guideFrame = useRef<number | null>(null);
+  const endFollowing = useRef<(() => void) | null>(null);
 
   const cancelGuideFrame = () => {
     if (guideFrame.current !== null) cancelAnimationFrame(guideFrame.current);
@@ -60,6 +75,8 @@ export function useCanvasDrag(
         margin: getLabelMargin("px") ?? 0,
       };
       beginDrag(session.current, doc, verdict, stage.getRelativePointerPosition(), scene);
+      const started: DragSession = session.current;
+      if (started.mode === "shapes") endFollowing.current = followSelection(layer, doc, started.leadId);
     },
     [stageRef, layerRef],
   );
@@ -90,6 +107,8 @@ export function useCanvasDrag(
       if (event.target === stage) onPanEnd({ x: stage.x(), y: stage.y() });
       if (!wasRunning) return;
       nodes.current = null;
+      endFollowing.current?.();
+      endFollowing.current = null;
       stage.container().style.cursor = "default";
       cancelGuideFrame();
       showGuides(NO_GUIDES);
