@@ -17,7 +17,9 @@ a user does it, through WebDriver's native input:
 - save: the header's Save on the stored design, from the click to the
   answer of the label store;
 - open: a click on the design's card in the Open dialog, until its shapes
-  are drawn.
+  are drawn: the design just saved, so every shape is as on the canvas;
+- open changed: the same for another stored design of the same shapes, each
+  one placed elsewhere, so every shape on the canvas changes.
 Key, drop and open times run in the page from the input event to the end of
 the first animation frame after the work (the driver's round trip is not in
 them). "longest stall" is the longest gap between animation frames while the
@@ -45,17 +47,17 @@ LABEL_MM = 200
 PX_PER_MM = 3.779528
 KINDS = ["rectangle", "circle", "polygon", "line", "text", "geometry"]
 RIGHT = "\ue014"
-ACTIONS = ["select all", "arrow move", "undo", "drag move", "drop", "save", "open"]
+ACTIONS = ["select all", "arrow move", "undo", "drag move", "drop", "save", "open", "open changed"]
 
 
-def design(count):
-    """A square grid of `count` shapes over the label, the kinds in turn."""
+def design(count, shift=0.0):
+    """A square grid of `count` shapes over the label, the kinds in turn, `shift` px to the right."""
     columns = int(count ** 0.5 + 0.999)
     step = LABEL_MM * PX_PER_MM / columns
     out = []
     for i in range(count):
         kind = KINDS[i % len(KINDS)]
-        shape = {"id": f"s{i}", "name": f"s{i}", "type": kind, "x": step * (i % columns + 0.5),
+        shape = {"id": f"s{i}", "name": f"s{i}", "type": kind, "x": step * (i % columns + 0.5) + shift,
                  "y": step * (i // columns + 0.5), "width": step * 0.7, "height": step * 0.6, "fill": "#88ccff",
                  "stroke": "#000000", "strokeWidth": 1}
         if kind == "geometry":
@@ -167,19 +169,26 @@ class Bench:
         return mark(self.d)
 
     def load(self, count):
-        """A new design holding `count` shapes, saved once under its own name so that it can be opened."""
+        """A new design holding `count` shapes, saved once under its own name so that it can be
+        opened, after the same shapes moved, saved under a name of their own."""
+        self.save_new(design(count, shift=7), f"Bench {count} moved")
+        self.save_new(design(count), f"Bench {count}")
+
+    def save_new(self, shapes, name):
+        count = len(shapes)
         self.canvas.open_label(LABEL_MM, LABEL_MM)
-        self.store("st.loadDesign(arguments[0]); return null", design(count))
+        # Seeded as a user's new, unsaved design, so that the save's end can be waited for.
+        self.store("st.loadDesign(arguments[0]); st.markDesignAsChanged(); return null", shapes)
         wait_for(lambda: self.d.script("""
             return Konva.stages[0].getLayers()[0].getChildren().filter((n) => n.hasName('canvas-shape')).length""")
                  == count, 300, "the shape nodes")
         self.canvas.settle()
         self.ui.click(self.ui.header_button("Save"))
         self.ui.wait_dialog("Save New Design")
-        self.ui.type_name("Save New Design", f"Bench {count}")
+        self.ui.type_name("Save New Design", name)
         self.ui.click(self.ui.button("Save New Design", "Save"))
         self.ui.dialog_gone("Save New Design")
-        wait_for(lambda: not self.store("return st.hasUnsavedChanges"), 300, "the first save")
+        wait_for(lambda: self.store("return !st.hasUnsavedChanges && !!window.designId"), 300, "the first save")
 
     def select(self, ids):
         self.store("st.clearSelection(); arguments[0].forEach((id) => st.selectShape(id, true)); return null", ids)
@@ -207,13 +216,15 @@ class Bench:
         self.ui.click(button)
         return mark(self.d)
 
-    def open(self, count):
+    def open(self, count, name):
         self.ui.click_text("//button[@aria-label='Open']", "the sidebar's Open entry")
-        card = self.ui.wait_shown(f"//div[@role='dialog']//div[@role='button'][.//div[@title='Bench {count}']]",
+        card = self.ui.wait_shown(f"//div[@role='dialog']//div[@role='button'][.//div[@title='{name}']]",
                                   "the design's card")
         self.d.script(TIME_OPEN, {ELEMENT_KEY: card}, count)
         self.ui.click(card)
-        return mark(self.d)
+        figures = mark(self.d)
+        self.ui.dialog_gone("Open Label")
+        return figures
 
     def run(self, count):
         """The figures of one design: {action: (span ms, longest stall ms)}."""
@@ -230,7 +241,8 @@ class Bench:
         out["drop"] = drop
         out["save"] = self.save()
         self.store("st.markDesignAsSaved(); return null")
-        out["open"] = self.open(count)
+        out["open"] = self.open(count, f"Bench {count}")
+        out["open changed"] = self.open(count, f"Bench {count} moved")
         return out
 
 
@@ -261,11 +273,11 @@ def main():
     print(f"large designs on a {LABEL_MM} x {LABEL_MM} mm label, ms (ratio to the 20-shape floor; "
           "longest stall of the window in brackets)")
     print("floor: 20 shapes; move, undo and drag of one selected shape. Larger designs: all shapes selected.")
-    header = f"{'action':<11} {'20 (floor)':>18}" + "".join(f" {f'{n} shapes':>28}" for n in sizes[1:])
+    header = f"{'action':<12} {'20 (floor)':>18}" + "".join(f" {f'{n} shapes':>28}" for n in sizes[1:])
     print(header)
     for action in ACTIONS:
         base, base_gap = floor[action]
-        row = f"{action:<11} {base:>9.1f} [{base_gap:>6.0f}]"
+        row = f"{action:<12} {base:>9.1f} [{base_gap:>6.0f}]"
         for count in sizes[1:]:
             span, gap = results[count][action]
             row += f" {span:>9.1f} x{span / base:>6.1f} [{gap:>7.0f}]"

@@ -139,6 +139,8 @@ const copying: StoredOpening = {
   success: (label) => t("open.duplicate_success", { name: `${label.name} (Copy)` }),
 };
 
+const nextTask = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
+
 /** Makes an open dialog store over the given dependencies. */
 export function createOpenDialogStore(deps: OpenDialogDeps) {
   let isOpen = false;
@@ -172,7 +174,10 @@ export function createOpenDialogStore(deps: OpenDialogDeps) {
           labelType: textOr(label.shape_type, "rectangle"),
           labelMargin: label.margin ?? 0,
         };
-        replaceDesign(globals, loadableShapes(content).shapes);
+        const { shapes } = loadableShapes(content);
+        // Reading a large design and drawing it are long tasks each: the page answers between them.
+        await nextTask();
+        replaceDesign(globals, shapes);
         deps.showSuccessToast(how.success(label));
         onClose();
       } catch (error) {

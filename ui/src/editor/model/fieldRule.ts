@@ -34,13 +34,21 @@ export type FieldVerdict = { accepted: true; value: unknown } | { accepted: fals
 
 const refused: FieldVerdict = { accepted: false };
 
+/** The rule of one kind, looked up once for a record's many fields. */
+export function fieldRuleOf(type: unknown): (field: string, value: unknown) => FieldVerdict {
+  const refusedFields = shapeKindOf(type)?.refusedFields ?? [];
+  const defaults = shapeDefaults(type);
+  return (field, value) => {
+    if (refusedFields.includes(field)) return refused;
+    if (typeof defaults[field] !== "number") return { accepted: true, value };
+    const number = readNumber(value);
+    if (number === undefined) return refused;
+    if ((field === "width" || field === "height") && number < MIN_BOX_SIZE) return { accepted: true, value: MIN_BOX_SIZE };
+    return { accepted: true, value: number };
+  };
+}
+
 /** Applies the rule to one incoming field of a shape of the given kind. */
 export function applyFieldRule(type: unknown, field: string, value: unknown): FieldVerdict {
-  if (shapeKindOf(type)?.refusedFields.includes(field)) return refused;
-  const defaults = shapeDefaults(type);
-  if (typeof defaults[field] !== "number") return { accepted: true, value };
-  const number = readNumber(value);
-  if (number === undefined) return refused;
-  if ((field === "width" || field === "height") && number < MIN_BOX_SIZE) return { accepted: true, value: MIN_BOX_SIZE };
-  return { accepted: true, value: number };
+  return fieldRuleOf(type)(field, value);
 }

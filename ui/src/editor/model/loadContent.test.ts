@@ -72,6 +72,15 @@ describe("loadContent over stored and exported designs", () => {
     expect(picture).toEqual({ ...shapeDefaults("image"), id: "old-pic", name: "old-pic", x: 40, y: 40, width: 60, height: 60, src: "https://example.com/logo.png" });
   });
 
+  it("gives every completed record lists of its own", () => {
+    const [first, second] = loadContent([{ type: "geometry" }, { type: "geometry", points: "none" }]);
+    expect(first.points).toEqual(shapeDefaults("geometry").points);
+    expect(second.points).toEqual(shapeDefaults("geometry").points);
+    (first.points as number[]).push(1);
+    expect(second.points).toEqual(shapeDefaults("geometry").points);
+    expect(Object.isFrozen(second.points)).toBe(false);
+  });
+
   it.each<[string, unknown]>([
     ["version 1", 1],
     ["version 2.5", 2.5],

@@ -3,9 +3,9 @@
 // `designContent` form into shape records completed from their kind's
 // defaults. It never fails: problems are logged and drop what they concern.
 import { v4 as uuidv4 } from "uuid";
-import { applyFieldRule, readNumber } from "./fieldRule";
+import { fieldRuleOf, readNumber } from "./fieldRule";
 import { shapeDefaults } from "./kinds";
-import { settleListFields } from "./loadedLists";
+import { copyOfDefault, settleListFields } from "./loadedLists";
 import { isShapeType, type Shape } from "./shape";
 
 // Ids of canvas furniture that older saves may have written into the layer.
@@ -44,18 +44,20 @@ function convertElement(element: unknown, index: number): Shape | undefined {
       return undefined;
     }
     // The stored members keep their order; a refused value leaves the default
-    // in its place, and defaults fill the fields the record lacks.
-    const defaults = structuredClone(shapeDefaults(type)) as Members;
+    // in its place, and defaults fill the fields the record lacks. The record
+    // gets its own copy of each default it takes, and only of those.
+    const defaults = shapeDefaults(type) as Members;
+    const rule = fieldRuleOf(type);
     const record: Members = {};
     for (const [field, value] of Object.entries(source)) {
       // Assigning a member named __proto__ would replace the record's prototype.
       if (field === "__proto__") continue;
-      const verdict = applyFieldRule(type, field, value);
+      const verdict = rule(field, value);
       if (verdict.accepted) record[field] = verdict.value;
-      else if (Object.hasOwn(defaults, field)) record[field] = defaults[field];
+      else if (Object.hasOwn(defaults, field)) record[field] = copyOfDefault(defaults[field]);
     }
     for (const [field, value] of Object.entries(defaults)) {
-      if (!Object.hasOwn(record, field)) record[field] = value;
+      if (!Object.hasOwn(record, field)) record[field] = copyOfDefault(value);
     }
     settleListFields(record, source, defaults);
     record.type = type;

@@ -66,15 +66,29 @@ function fitTableAxis(record: Members, source: Members, defaults: Members, count
 }
 
 /**
+ * A record's own copy of a default value: the kinds' defaults are shared, so
+ * a list or member object taken from them is copied (a plain copy, much
+ * cheaper than structuredClone for thousands of records).
+ */
+export function copyOfDefault<T>(value: T): T {
+  if (value === null || typeof value !== "object") return value;
+  if (Array.isArray(value)) return value.map(copyOfDefault) as T;
+  if (Object.getPrototypeOf(value) !== Object.prototype) return structuredClone(value);
+  const copy: Members = {};
+  for (const [key, member] of Object.entries(value)) copy[key] = copyOfDefault(member);
+  return copy as T;
+}
+
+/**
  * Puts the kind's default in place of every list field whose stored value is
  * refused, and for a table derives its box from its lengths (or its lengths
- * from its box when they are refused). `defaults` is the record's own copy of
- * the kind's defaults.
+ * from its box when they are refused). `defaults` are the kind's shared
+ * defaults: what is taken from them is copied.
  */
 export function settleListFields(record: Members, source: Members, defaults: Members): void {
   for (const field of Object.keys(listRules)) {
     if (!Object.hasOwn(defaults, field)) continue;
-    record[field] = acceptedList(field, record[field]) ?? defaults[field];
+    record[field] = acceptedList(field, record[field]) ?? copyOfDefault(defaults[field]);
   }
   if (record.type !== "table") return;
   fitTableAxis(record, source, defaults, "rows", "rowHeights", "height");

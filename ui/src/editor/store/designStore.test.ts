@@ -521,6 +521,27 @@ describe("loadDesign", () => {
     expect([state().history.canUndo(), state().history.canRedo()]).toEqual([false, false]);
   });
 
+  it("keeps the records an opened design has unchanged, and takes every other one as loaded", () => {
+    const { state } = makeStore();
+    const points = { id: "p", type: "geometry", x: 0, y: 0, width: 9, height: 9, points: [0, 0, 5, 5], fill: { a: [1] } };
+    state().loadDesign([good, points, { ...good, id: "moved" }]);
+    const [kept, keptPoints, moved] = state().shapes;
+    const loads = state().loadCount;
+    const again = [structuredClone(good), structuredClone(points), { ...good, id: "moved", x: 9 }, { ...good, id: "new" }];
+    state().loadDesign(again);
+    expect(state().shapes[0]).toBe(kept);
+    expect(state().shapes[1]).toBe(keptPoints);
+    expect(state().shapes[2]).not.toBe(moved);
+    expect(state().shapes.slice(2)).toEqual(again.slice(2));
+    expect(state().loadCount).toBe(loads + 1);
+    // A member list or object that differs, or a member more, makes a record new.
+    state().loadDesign([{ ...good }, { ...points, points: [0, 0, 5, 6] }]);
+    expect(state().shapes[0]).toBe(kept);
+    expect(state().shapes[1]).not.toBe(keptPoints);
+    state().loadDesign([{ ...good, locked: false }]);
+    expect(state().shapes[0]).not.toBe(kept);
+  });
+
   it("sets and clears the unsaved flag on request", () => {
     const { state } = makeStore();
     state().markDesignAsChanged();

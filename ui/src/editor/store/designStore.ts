@@ -10,7 +10,7 @@ import { copyShapesEdit, duplicateShapesEdit, pasteShapesEdit } from "./clipboar
 import type { CanvasSize, DocumentEdit, DocumentState } from "./documentEdit";
 import { replayBackward, replayForward } from "./historyReplay";
 import { moveShapesDownLayerEdit, moveShapesToLayerEdit, moveShapesUpLayerEdit } from "./layerOrderActions";
-import { validDesignShapes } from "./loadDesign";
+import { validDesignShapes, withUnchangedRecordsKept } from "./loadDesign";
 import { clearSelectionEdit, selectAllShapesEdit, selectShapeEdit } from "./selectionActions";
 import { addShapeEdit, deleteShapesEdit, toggleFlagEdit, updateShapesEdit, type ShapeChange } from "./shapeEdits";
 
@@ -32,6 +32,8 @@ export interface DesignState extends DocumentState {
   canvasScale: number;
   hasUnsavedChanges: boolean;
   historyVersion: number;
+  /** Counts the designs loaded, so work that outlives a load can tell that its document was replaced. */
+  loadCount: number;
   history: DesignHistory;
 
   setCanvasSizePixels: (size: CanvasSize) => void;
@@ -137,6 +139,7 @@ export function createDesignStore(options: DesignStoreOptions = {}) {
       canvasScale: 1,
       hasUnsavedChanges: false,
       historyVersion: 0,
+      loadCount: 0,
       shapes: [],
       selectedShapes: [],
       clipboard: [],
@@ -147,7 +150,7 @@ export function createDesignStore(options: DesignStoreOptions = {}) {
       markDesignAsChanged: () => set({ hasUnsavedChanges: true }),
       markDesignAsSaved: () => set({ hasUnsavedChanges: false }),
       loadDesign: (input) => {
-        const shapes = validDesignShapes(input);
+        const shapes = withUnchangedRecordsKept(validDesignShapes(input), get().shapes);
         past.clear();
         future.length = 0;
         set((state) => ({
@@ -155,6 +158,7 @@ export function createDesignStore(options: DesignStoreOptions = {}) {
           selectedShapes: [],
           hasUnsavedChanges: false,
           historyVersion: state.historyVersion + 1,
+          loadCount: state.loadCount + 1,
         }));
       },
 

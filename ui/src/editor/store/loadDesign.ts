@@ -39,3 +39,30 @@ export function validDesignShapes(input: unknown): Shape[] {
   if (dropped > 0) console.warn(`loadDesign: Filtered out ${dropped} invalid shapes, keeping ${kept.length} valid ones`);
   return kept;
 }
+
+// Whether two values read from JSON are the same: numbers, texts, flags, null, lists and member objects.
+function sameValue(a: unknown, b: unknown): boolean {
+  if (a === b) return true;
+  if (a === null || b === null || typeof a !== "object" || typeof b !== "object") return false;
+  if (Array.isArray(a)) return Array.isArray(b) && a.length === b.length && a.every((entry, i) => sameValue(entry, b[i]));
+  if (Array.isArray(b)) return false;
+  const keysOfA = Object.keys(a);
+  if (keysOfA.length !== Object.keys(b).length) return false;
+  const membersOfB = b as Record<string, unknown>;
+  return keysOfA.every((key) => Object.hasOwn(membersOfB, key) && sameValue((a as Record<string, unknown>)[key], membersOfB[key]));
+}
+
+/**
+ * The loaded records, each one equal to the open document's record of its id
+ * replaced by that record: opening a design again (or one that shares most of
+ * its shapes) then leaves the canvas nodes of the unchanged shapes alone.
+ */
+export function withUnchangedRecordsKept(loaded: Shape[], current: readonly Shape[]): Shape[] {
+  if (current.length === 0) return loaded;
+  const byId = new Map<string, Shape>();
+  for (const shape of current) byId.set(shape.id, shape);
+  return loaded.map((shape) => {
+    const held = byId.get(shape.id);
+    return held !== undefined && sameValue(shape, held) ? held : shape;
+  });
+}
