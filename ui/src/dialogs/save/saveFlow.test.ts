@@ -113,6 +113,31 @@ describe("performSave", () => {
     expect(design.getState().hasUnsavedChanges).toBe(false);
   });
 
+  it.each([
+    ["a new design", { designId: 0, designKey: "", isNewDesign: true }, "save_label"],
+    ["a stored design", { designId: 7, designKey: "K7", isNewDesign: false }, "update_label"],
+  ])("%s replaced by another while its thumbnail is drawn is stored as it was, under its own label", async (_what, label, command) => {
+    const { flow, design, calls, deps } = setup();
+    Object.assign(labelGlobals(), label);
+    design.getState().addShape("text", { text: "First" });
+    deps.renderThumbnail = async () => {
+      // Another design is opened: its label in the globals, its shapes on the canvas.
+      Object.assign(labelGlobals(), { designId: 9, designKey: "K9", isNewDesign: false, labelWidth: 100 });
+      design.getState().loadDesign([{ id: "other", type: "rectangle", x: 1, y: 1, width: 5, height: 5 }]);
+      design.getState().markDesignAsChanged();
+      return "data:image/png;base64,OTHER";
+    };
+    await flow.getState().performSave("Mine");
+    expect(calls.map(([c]) => c)).toEqual([command]);
+    const args = calls[0][1].args as Record<string, unknown>;
+    expect(args).toMatchObject({ name: "Mine", description: "first", thumbnail: "", width: 60 });
+    if (label.isNewDesign) expect(args.key).not.toBe("K9");
+    else expect(args.id).toBe(7);
+    // The other design keeps its own row and stays unsaved.
+    expect([labelGlobals().designId, labelGlobals().designKey]).toEqual([9, "K9"]);
+    expect(design.getState().hasUnsavedChanges).toBe(true);
+  });
+
   it("a failed thumbnail stores the label with an empty one", async () => {
     const { flow, calls, deps } = setup();
     deps.renderThumbnail = () => {

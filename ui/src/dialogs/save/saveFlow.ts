@@ -29,8 +29,8 @@ export interface SaveDeps {
    * in slices with the page answering between them, else at once.
    */
   renderThumbnail: (shapes: readonly Shape[], size: StageSize, sliced: boolean) => string | Promise<string>;
-  /** The open document. */
-  document: () => { shapes: Shape[]; canvasSizePixels: StageSize };
+  /** The open document; `loadCount` changes when another design replaces it. */
+  document: () => { shapes: Shape[]; canvasSizePixels: StageSize; loadCount: number };
   markDesignAsSaved: () => void;
   showError: (title: string, message: string) => void;
   showSuccessToast: (text: string) => void;
@@ -78,6 +78,12 @@ function isStoredDesign(): boolean {
   return designId !== undefined && designId !== null && designId !== 0 && isNewDesign === false;
 }
 
+// The label a save stores the document under: its row, or its key when it is new, and its row fields.
+function takeLabel() {
+  const { designId, designKey } = labelGlobals();
+  return { stored: isStoredDesign(), designId, designKey, ...labelRowFields() };
+}
+
 /** Makes a save logic store over the given dependencies. */
 export function createSaveFlow(deps: SaveDeps) {
   let callbacks: SaveCallbacks = {};
@@ -100,17 +106,26 @@ export function createSaveFlow(deps: SaveDeps) {
     }
   }
 
-  // One save, from the document as it is when it starts (or, changed while its thumbnail was drawn, as it is then).
+  // One save, from the document as it is when it starts (or, changed while its thumbnail was drawn, as it is
+  // then). Another design opened meanwhile is not this save's: it stores what it took, and leaves the other
+  // design's label and unsaved state alone.
   async function saveOnce(name: string): Promise<void> {
     try {
       const problem = deps.canvasProblem();
       if (problem) throw new Error(problem);
+      const loads = deps.document().loadCount;
+      const replaced = () => deps.document().loadCount !== loads;
       let design = takeDesign();
+      let label = takeLabel();
       console.info(`Saving ${design.saved.length} shapes as "${name}"`);
       let thumbnail = await thumbnailOf(design, true);
-      // Changed while the picture was drawn in slices: the row is taken again, and its picture drawn at once.
-      if (!sameDesign(design.snapshot, deps.document().shapes, deps.document().canvasSizePixels)) {
+      if (replaced()) {
+        // The picture was drawn from the canvas, which shows the other design now.
+        thumbnail = "";
+      } else if (!sameDesign(design.snapshot, deps.document().shapes, deps.document().canvasSizePixels)) {
+        // Changed while the picture was drawn in slices: the row is taken again, and its picture drawn at once.
         design = takeDesign();
+        label = takeLabel();
         thumbnail = await thumbnailOf(design, false);
       }
       const { saved, snapshot } = design;
@@ -118,25 +133,28 @@ export function createSaveFlow(deps: SaveDeps) {
       const content = stageJsonText(saved, design.size);
       // The text of a large design and its passage to the shell are long tasks each: the page answers between them.
       await new Promise((resolve) => setTimeout(resolve, 0));
-      const { width, height, shape_type, margin } = labelRowFields();
-      const globals = labelGlobals();
-      let unchanged: boolean;
-      if (isStoredDesign()) {
-        const args = { id: globals.designId, name, description, width, height, shape_type, margin, content, thumbnail };
+      const { width, height, shape_type, margin } = label;
+      const unchanged = () =>
+        !replaced() && sameDesign(snapshot, deps.document().shapes, deps.document().canvasSizePixels);
+      let savedAsIs: boolean;
+      if (label.stored) {
+        const args = { id: label.designId, name, description, width, height, shape_type, margin, content, thumbnail };
         await deps.invoke("update_label", { args });
-        unchanged = sameDesign(snapshot, deps.document().shapes, deps.document().canvasSizePixels);
+        savedAsIs = unchanged();
         deps.showSuccessToast(t("save.success_updated").replace("{name}", () => name));
       } else {
-        const key = typeof globals.designKey === "string" && globals.designKey !== "" ? globals.designKey : generateDesignKey();
+        const key = typeof label.designKey === "string" && label.designKey !== "" ? label.designKey : generateDesignKey();
         const args = { name, description, key, width, height, shape_type, margin, content, thumbnail };
         const id = await deps.invoke("save_label", { args });
-        unchanged = sameDesign(snapshot, deps.document().shapes, deps.document().canvasSizePixels);
-        Object.assign(labelGlobals(), { designId: id, designKey: key, labelName: name, isNewDesign: false });
-        store.setState((state) => ({ namesVersion: state.namesVersion + 1 }));
+        savedAsIs = unchanged();
+        if (!replaced()) {
+          Object.assign(labelGlobals(), { designId: id, designKey: key, labelName: name, isNewDesign: false });
+          store.setState((state) => ({ namesVersion: state.namesVersion + 1 }));
+        }
         deps.showSuccessToast(t("save.success_saved").replace("{name}", () => name));
       }
       // Changes made while the command ran are not in the stored row: they stay unsaved.
-      if (unchanged) deps.markDesignAsSaved();
+      if (savedAsIs) deps.markDesignAsSaved();
       callbacks.onSaveSuccess?.(name);
     } catch (error) {
       console.error("Save error:", error);
