@@ -1,7 +1,7 @@
 // Every shape of the label as one row, front-most first: select, rename,
 // hide, lock, delete, and drag a row to change the stacking order.
 import { Eye, EyeOff, GripVertical, Layers, Lock, LockOpen, Trash2 } from "lucide-react";
-import { useRef, type MouseEvent, type ReactNode } from "react";
+import { memo, useCallback, useMemo, useRef, type MouseEvent, type ReactNode } from "react";
 import type { Shape } from "../../editor/model/shape";
 import { designStore } from "../../editor/store/designStore";
 import { uiStore } from "../../editor/store/uiStore";
@@ -41,13 +41,15 @@ function EmptyLayers() {
 
 interface LayerRowProps {
   shape: Shape;
+  /** The row's place in the list, front-most first. */
+  row: number;
   selected: boolean;
-  onDragStart: () => void;
-  onDragOver: () => void;
-  onDragEnd: () => void;
+  onDragStart: (row: number, id: string) => void;
+  onDragOver: (row: number) => void;
+  onDragEnd: (id: string) => void;
 }
 
-function LayerRow({ shape, selected, onDragStart, onDragOver, onDragEnd }: LayerRowProps) {
+function LayerRowOf({ shape, row, selected, onDragStart, onDragOver, onDragEnd }: LayerRowProps) {
   const { t } = useI18n();
   const name = displayShapeName(shape.name, t as LooseTranslate);
   const visible = shape.visible !== false;
@@ -66,14 +68,14 @@ function LayerRow({ shape, selected, onDragStart, onDragOver, onDragEnd }: Layer
       onDragStart={(event) => {
         event.dataTransfer.effectAllowed = "move";
         event.dataTransfer.setData("text/plain", shape.id);
-        onDragStart();
+        onDragStart(row, shape.id);
       }}
       onDragOver={(event) => {
         event.preventDefault();
-        onDragOver();
+        onDragOver(row);
       }}
       onDrop={(event) => event.preventDefault()}
-      onDragEnd={onDragEnd}
+      onDragEnd={() => onDragEnd(shape.id)}
       className={`flex cursor-grab items-center gap-3 rounded p-2 ${selected ? "bg-blue-100" : "hover:bg-gray-100"}`}
     >
       <GripVertical size={18} className="shrink-0 text-gray-300" />
@@ -93,23 +95,43 @@ function LayerRow({ shape, selected, onDragStart, onDragOver, onDragEnd }: Layer
   );
 }
 
+// A row draws again only when what it shows changed: a move of thousands of
+// shapes changes their records but none of their rows.
+const LayerRow = memo(
+  LayerRowOf,
+  (before, after) =>
+    before.row === after.row &&
+    before.selected === after.selected &&
+    before.shape.id === after.shape.id &&
+    before.shape.name === after.shape.name &&
+    before.shape.visible === after.shape.visible &&
+    before.shape.locked === after.shape.locked &&
+    before.onDragStart === after.onDragStart &&
+    before.onDragOver === after.onDragOver &&
+    before.onDragEnd === after.onDragEnd,
+);
+
 export function LayersPanel({ shapes, selectedShapes }: { shapes: readonly Shape[]; selectedShapes: readonly string[] }) {
   const { t } = useI18n();
   const drag = useRef<{ start: number | null; target: number | null }>({ start: null, target: null });
-  if (shapes.length === 0) return <EmptyLayers />;
-
-  const rows = [...shapes].reverse();
-  const startDrag = (row: number, id: string) => {
+  const selected = useMemo(() => new Set(selectedShapes), [selectedShapes]);
+  const startDrag = useCallback((row: number, id: string) => {
     const store = designStore.getState();
     if (store.selectedShapes.includes(id)) store.clearSelection();
     selectFromList(id);
     drag.current = { start: row, target: null };
-  };
-  const endDrag = (id: string) => {
-    const move = rowDropMove(drag.current.start, drag.current.target, shapes.length);
+  }, []);
+  const overRow = useCallback((row: number) => {
+    drag.current.target = row;
+  }, []);
+  const endDrag = useCallback((id: string) => {
+    const move = rowDropMove(drag.current.start, drag.current.target, designStore.getState().shapes.length);
     drag.current = { start: null, target: null };
     if (move) designStore.getState().moveShapesToLayer([id], move.to);
-  };
+  }, []);
+  if (shapes.length === 0) return <EmptyLayers />;
+
+  const rows = [...shapes].reverse();
   return (
     <div className="flex flex-col gap-4 px-1 pt-3 pb-10">
       <div className="flex flex-col gap-1">
@@ -117,12 +139,11 @@ export function LayersPanel({ shapes, selectedShapes }: { shapes: readonly Shape
           <LayerRow
             key={shape.id}
             shape={shape}
-            selected={selectedShapes.includes(shape.id)}
-            onDragStart={() => startDrag(row, shape.id)}
-            onDragOver={() => {
-              drag.current.target = row;
-            }}
-            onDragEnd={() => endDrag(shape.id)}
+            row={row}
+            selected={selected.has(shape.id)}
+            onDragStart={startDrag}
+            onDragOver={overRow}
+            onDragEnd={endDrag}
           />
         ))}
       </div>
