@@ -3,7 +3,10 @@
 Ctrl+A selects them all, the Right key moves every one of them by a pixel,
 Ctrl+Z puts them back. Every key press is taken, and the page answers a
 script, within a second: the window never stops answering. The records and
-the canvas nodes show the move and its undo.
+the canvas nodes show the move and its undo. The Layers panel lists the
+2,000 shapes, front-most first, without the window stopping either; scrolled
+to its end with the wheel, its last row is the bottom shape, and a click on
+it selects that shape.
 
 A design of 10,000 shapes is saved as a new design, opened from the Open
 dialog over an empty one (the window answering within the second while its
@@ -102,6 +105,35 @@ def move_and_undo(page):
                                                                  f"{back['selected']} selected")
 
 
+LAYER_ROW = "//div[@data-testid='layer-row']"
+
+
+def layers_list(page):
+    page.open_label(200, 200)
+    page.load(design())
+    page.settle()
+    page.click("//nav[@data-testid='sidebar']//button[@aria-label='Layers']")
+    answering_until(page, lambda: page.js("return document.querySelector(arguments[0])?.dataset.shapeId ?? null",
+                                          "[data-testid='layer-row']") == f"s{COUNT - 1}", "the front-most row")
+    panel = page.rect("//aside[@data-testid='properties-panel']")
+    x, y = round(panel["x"] + panel["width"] / 2), round(panel["y"] + panel["height"] / 2)
+    last = f"{LAYER_ROW}[@data-shape-id='s0']"
+    # Notches of the wheel over the list until its last row is in view.
+    def scrolled_to_end():
+        page.d.request("POST", "/actions", {"actions": [{"type": "wheel", "id": "wheel", "actions": [
+            {"type": "scroll", "x": x, "y": y, "deltaX": 0, "deltaY": 10000, "origin": "viewport"}]}]},
+            timeout=ANSWER_S)
+        page.d.request("DELETE", "/actions", timeout=ANSWER_S)
+        answers(page)
+        return page.shown(last)
+    row = wait_for(scrolled_to_end, 60, "the last layer row in view")
+    page.click(row)
+    answering_until(page, lambda: page.js("return window.vorpinEditor.designStore.getState().selectedShapes")
+                    == ["s0"], "the bottom shape selected from its row")
+    drawn = page.count(LAYER_ROW)
+    check(drawn < 200, f"the list draws {drawn} rows of {COUNT}")
+
+
 LARGE = 10000
 LARGE_NAME = "Ten thousand"
 
@@ -189,7 +221,8 @@ def test(sandbox, binary):
     db = os.path.join(sandbox.dirs["data"], "Vorpin", "data.db")
     large = without_folder(lambda page: open_move_save_large(page, db))
     large.__name__ = open_move_save_large.__name__
-    run_steps(sandbox, binary, os.path.join(sandbox.root, "out"), [without_folder(move_and_undo), large])
+    run_steps(sandbox, binary, os.path.join(sandbox.root, "out"),
+              [without_folder(move_and_undo), without_folder(layers_list), large])
 
 
 if __name__ == "__main__":

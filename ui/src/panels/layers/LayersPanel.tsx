@@ -1,7 +1,7 @@
 // Every shape of the label as one row, front-most first: select, rename,
 // hide, lock, delete, and drag a row to change the stacking order.
 import { Eye, EyeOff, GripVertical, Layers, Lock, LockOpen, Trash2 } from "lucide-react";
-import { memo, useCallback, useMemo, useRef, type MouseEvent, type ReactNode } from "react";
+import { memo, useCallback, useMemo, useRef, useState, type MouseEvent, type ReactNode } from "react";
 import type { Shape } from "../../editor/model/shape";
 import { designStore } from "../../editor/store/designStore";
 import { uiStore } from "../../editor/store/uiStore";
@@ -9,7 +9,8 @@ import { useI18n } from "../../i18n";
 import { confirmQuestion } from "../primitives";
 import { displayShapeName, type LooseTranslate } from "../properties/sectionProps";
 import { LayerNameField } from "./LayerNameField";
-import { rowDropMove } from "./layerRows";
+import { rowDropMove, stackIndexOfRow } from "./layerRows";
+import { ROW_GAP, useShownRows } from "./useShownRows";
 
 function RowButton({ title, className, onClick, children }: { title: string; className: string; onClick: () => void; children: ReactNode }) {
   const click = (event: MouseEvent) => {
@@ -43,13 +44,15 @@ interface LayerRowProps {
   shape: Shape;
   /** The row's place in the list, front-most first. */
   row: number;
+  /** Its distance from the list's top, in px. */
+  top: number;
   selected: boolean;
   onDragStart: (row: number, id: string) => void;
   onDragOver: (row: number) => void;
   onDragEnd: (id: string) => void;
 }
 
-function LayerRowOf({ shape, row, selected, onDragStart, onDragOver, onDragEnd }: LayerRowProps) {
+function LayerRowOf({ shape, row, top, selected, onDragStart, onDragOver, onDragEnd }: LayerRowProps) {
   const { t } = useI18n();
   const name = displayShapeName(shape.name, t as LooseTranslate);
   const visible = shape.visible !== false;
@@ -76,7 +79,8 @@ function LayerRowOf({ shape, row, selected, onDragStart, onDragOver, onDragEnd }
       }}
       onDrop={(event) => event.preventDefault()}
       onDragEnd={() => onDragEnd(shape.id)}
-      className={`flex cursor-grab items-center gap-3 rounded p-2 ${selected ? "bg-blue-100" : "hover:bg-gray-100"}`}
+      style={{ top }}
+      className={`absolute inset-x-0 flex cursor-grab items-center gap-3 rounded p-2 ${selected ? "bg-blue-100" : "hover:bg-gray-100"}`}
     >
       <GripVertical size={18} className="shrink-0 text-gray-300" />
       <RowButton title={t(visible ? "layers.hide" : "layers.show")} className="shrink-0 text-gray-500 hover:text-gray-700" onClick={() => store().toggleShapesVisibility([shape.id])}>
@@ -101,6 +105,7 @@ const LayerRow = memo(
   LayerRowOf,
   (before, after) =>
     before.row === after.row &&
+    before.top === after.top &&
     before.selected === after.selected &&
     before.shape.id === after.shape.id &&
     before.shape.name === after.shape.name &&
@@ -114,12 +119,17 @@ const LayerRow = memo(
 export function LayersPanel({ shapes, selectedShapes }: { shapes: readonly Shape[]; selectedShapes: readonly string[] }) {
   const { t } = useI18n();
   const drag = useRef<{ start: number | null; target: number | null }>({ start: null, target: null });
+  const list = useRef<HTMLDivElement>(null);
+  const shown = useShownRows(list, shapes.length);
+  // The row being dragged stays drawn when the list scrolls past it: its end of the drag writes the move.
+  const [dragged, setDragged] = useState<number | null>(null);
   const selected = useMemo(() => new Set(selectedShapes), [selectedShapes]);
   const startDrag = useCallback((row: number, id: string) => {
     const store = designStore.getState();
     if (store.selectedShapes.includes(id)) store.clearSelection();
     selectFromList(id);
     drag.current = { start: row, target: null };
+    setDragged(row);
   }, []);
   const overRow = useCallback((row: number) => {
     drag.current.target = row;
@@ -127,25 +137,34 @@ export function LayersPanel({ shapes, selectedShapes }: { shapes: readonly Shape
   const endDrag = useCallback((id: string) => {
     const move = rowDropMove(drag.current.start, drag.current.target, designStore.getState().shapes.length);
     drag.current = { start: null, target: null };
+    setDragged(null);
     if (move) designStore.getState().moveShapesToLayer([id], move.to);
   }, []);
   if (shapes.length === 0) return <EmptyLayers />;
 
-  const rows = [...shapes].reverse();
+  const count = shapes.length;
+  const drawn: number[] = [];
+  if (dragged !== null && dragged < shown.first) drawn.push(dragged);
+  for (let row = shown.first; row < Math.min(shown.last, count); row++) drawn.push(row);
+  if (dragged !== null && dragged >= shown.last && dragged < count) drawn.push(dragged);
   return (
     <div className="flex flex-col gap-4 px-1 pt-3 pb-10">
-      <div className="flex flex-col gap-1">
-        {rows.map((shape, row) => (
-          <LayerRow
-            key={shape.id}
-            shape={shape}
-            row={row}
-            selected={selected.has(shape.id)}
-            onDragStart={startDrag}
-            onDragOver={overRow}
-            onDragEnd={endDrag}
-          />
-        ))}
+      <div ref={list} className="relative" style={{ height: count * shown.pitch - ROW_GAP }}>
+        {drawn.map((row) => {
+          const shape = shapes[stackIndexOfRow(row, count)];
+          return (
+            <LayerRow
+              key={shape.id}
+              shape={shape}
+              row={row}
+              top={row * shown.pitch}
+              selected={selected.has(shape.id)}
+              onDragStart={startDrag}
+              onDragOver={overRow}
+              onDragEnd={endDrag}
+            />
+          );
+        })}
       </div>
       <p className="mt-4 border-t border-gray-200 pt-3 text-xs text-gray-500">{t("layers.drag_tip")}</p>
     </div>

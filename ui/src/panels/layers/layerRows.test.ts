@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { rowDropMove, stackIndexOfRow, storedLayerName } from "./layerRows";
+import { rowDropMove, shownRows, stackIndexOfRow, storedLayerName } from "./layerRows";
 
 describe("layer rows", () => {
   it("row 0 shows the front-most shape", () => {
@@ -25,5 +25,19 @@ describe("layer rows", () => {
     ["", null],
   ])("the entry %j stores %j", (entry, stored) => {
     expect(storedLayerName(entry)).toBe(stored);
+  });
+});
+
+describe("the rows the list draws", () => {
+  it.each<[string, [number, number, number, number, number], { first: number; last: number }]>([
+    ["at the top: the view's rows and those beyond it", [0, 480, 0, 48, 2000], { first: 0, last: 20 }],
+    ["scrolled into the list", [4800, 480, 0, 48, 2000], { first: 90, last: 120 }],
+    ["below content above the list", [4800, 480, 480, 48, 2000], { first: 80, last: 110 }],
+    ["at the bottom", [2000 * 48, 480, 0, 48, 2000], { first: 1990, last: 2000 }],
+    ["a short list", [0, 480, 0, 48, 3], { first: 0, last: 3 }],
+    ["no list", [0, 480, 0, 48, 0], { first: 0, last: 0 }],
+    ["before any row is measured", [0, 0, 0, 0, 500], { first: 0, last: 20 }],
+  ])("%s", (_, [scrollTop, viewHeight, listTop, pitch, count], rows) => {
+    expect(shownRows(scrollTop, viewHeight, listTop, pitch, count)).toEqual(rows);
   });
 });
