@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """A design of 2,000 shapes on the real program through WebKit's WebDriver:
 Ctrl+A selects them all, the Right key moves every one of them by a pixel,
-Ctrl+Z puts them back. Every key press is taken, and the page answers a
-script, within a second: the window never stops answering. The records and
-the canvas nodes show the move and its undo. The Layers panel lists the
+Ctrl+Z puts them back, and a drag of one of them moves them all by one
+offset, their handles with them. Every key press is taken, and the page
+answers a script, within a second: the window never stops answering. The
+records and the canvas nodes show the moves and the undo. The Layers panel lists the
 2,000 shapes, front-most first, without the window stopping either; scrolled
 to its end with the wheel, its last row is the bottom shape, and a click on
 it selects that shape.
@@ -20,7 +21,7 @@ import json
 import os
 import sqlite3
 
-from window.canvas import PX_PER_MM, run_steps, without_folder
+from window.canvas import PX_PER_MM, drag_ticks, run_steps, without_folder
 from window.checks import check, wait_for
 from window.keys import CONTROL
 from window.program import main
@@ -103,6 +104,31 @@ def move_and_undo(page):
     back = positions_become(page, start["records"], "every shape back in place")
     check(back["undoSteps"] == 0 and back["selected"] == COUNT, f"after the undo: {back['undoSteps']} steps, "
                                                                  f"{back['selected']} selected")
+
+    # A drag of the selection by one of its shapes moves all of them by one offset, the handles with them.
+    frame = "return Konva.stages[0].getLayers()[0].findOne('Transformer').getClientRect()"
+    before = page.js(frame)
+    lead = COUNT // 2 // 6 * 6  # a rectangle in the middle
+    start_xy = page.screen(*start["records"][lead])
+    page.actions(drag_ticks(start_xy, (start_xy[0] + 60, start_xy[1] + 30), hold=False))
+    page.release()
+    dx = dy = None
+
+    def dropped():
+        nonlocal dx, dy
+        answers(page)
+        got = page.js(POSITIONS)
+        (x0, y0), (x1, y1) = start["records"][lead], got["records"][lead]
+        dx, dy = x1 - x0, y1 - y0
+        return got["undoSteps"] == 1 and got["nodes"] == got["records"] and (dx, dy) != (0, 0) and got
+    dragged = wait_for(dropped, 20, "the drag dropped")
+    off = [(i, a - x, b - y) for i, ((a, b), (x, y)) in enumerate(zip(dragged["records"], start["records"]))
+           if abs(a - x - dx) > 1e-9 or abs(b - y - dy) > 1e-9]
+    check(not off, f"{len(off)} shapes did not move with the lead by ({dx}, {dy}): {off[:3]}")
+    after, zoom = page.js(frame), page.view()["scale"]
+    moved = (after["x"] - before["x"], after["y"] - before["y"], after["width"] - before["width"])
+    check(all(abs(a - b) < 0.01 for a, b in zip(moved, (dx * zoom, dy * zoom, 0))),
+          f"the handles moved by {moved}, the shapes by ({dx * zoom}, {dy * zoom})")
 
 
 LAYER_ROW = "//div[@data-testid='layer-row']"

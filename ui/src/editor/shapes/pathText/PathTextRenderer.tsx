@@ -4,6 +4,7 @@ import type Konva from "konva";
 import { memo, useRef } from "react";
 import { Group, Path, Rect, TextPath } from "react-konva";
 import { useDesignStore } from "../../store/designStore";
+import { idSetOf } from "../../model/shapeLookup";
 import type { RendererProps } from "../shapeNode";
 import { editShapeText, textOnlyWriter } from "../text/editText";
 import { pathTextAttrs, pathTextGroupAttrs, pathTextGuideAttrs, pathTextLayout } from "./pathTextNode";
@@ -11,7 +12,8 @@ import { pathTextAttrs, pathTextGroupAttrs, pathTextGuideAttrs, pathTextLayout }
 function PathTextShape({ shape, isBackground }: RendererProps) {
   const textRef = useRef<Konva.TextPath>(null);
   const zoom = useDesignStore((state) => state.canvasScale);
-  const isSelected = useDesignStore((state) => state.selectedShapes.includes(shape.id));
+  // One set of the selection for all the renderers asking, not a search of it each.
+  const isSelected = useDesignStore((state) => idSetOf(state.selectedShapes).has(shape.id));
   const { iw, ih, data, hasText } = pathTextLayout(shape);
   const edit = () => editShapeText(textRef.current, shape, textOnlyWriter(shape), false);
   return (
