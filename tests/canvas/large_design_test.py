@@ -9,7 +9,8 @@ records and the canvas nodes show the moves and the undo. The Layers panel lists
 to its end with the wheel, its last row is the bottom shape, and a click on
 it selects that shape.
 
-A design of 10,000 shapes is saved as a new design, opened from the Open
+A click on a shape of a new 10,000-shape design as it starts to be drawn
+selects that shape. A design of 10,000 shapes is saved as a new design, opened from the Open
 dialog over an empty one (the window answering within the second while its
 nodes are mounted, all in stacking order at the end), moved with the Right key and saved again. While
 each save runs the page is asked a script again and again, and every answer
@@ -21,7 +22,7 @@ import json
 import os
 import sqlite3
 
-from window.canvas import PX_PER_MM, drag_ticks, run_steps, without_folder
+from window.canvas import PX_PER_MM, drag_ticks, move, run_steps, without_folder
 from window.checks import check, wait_for
 from window.keys import CONTROL
 from window.program import main
@@ -160,6 +161,20 @@ def layers_list(page):
     check(drawn < 200, f"the list draws {drawn} rows of {COUNT}")
 
 
+def press_while_mounting(page):
+    """A click on a shape of a large new design, sent as it starts to be drawn, selects that shape."""
+    page.open_label(200, 200)
+    page.settle()
+    shapes = design(LARGE, 100)
+    target = shapes[LARGE - 10]
+    at = page.screen(target["x"], target["y"])
+    page.js("window.vorpinEditor.designStore.getState().loadDesign(arguments[0]); return null", shapes)
+    page.actions([move(*at), {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}])
+    page.release()
+    answering_until(page, lambda: page.js("return window.vorpinEditor.designStore.getState().selectedShapes")
+                    == [target["id"]], "the shape under the click selected")
+
+
 LARGE = 10000
 LARGE_NAME = "Ten thousand"
 
@@ -248,7 +263,7 @@ def test(sandbox, binary):
     large = without_folder(lambda page: open_move_save_large(page, db))
     large.__name__ = open_move_save_large.__name__
     run_steps(sandbox, binary, os.path.join(sandbox.root, "out"),
-              [without_folder(move_and_undo), without_folder(layers_list), large])
+              [without_folder(move_and_undo), without_folder(layers_list), without_folder(press_while_mounting), large])
 
 
 if __name__ == "__main__":

@@ -53,8 +53,21 @@ function onPress(event: PressEvent) {
 
 // A press may start a drag or a transform of the selection: every shape is
 // mounted first, so one still being added during an open moves with the rest.
+// A press on a shape that was not drawn yet then names the shape drawn there now.
 function onStagePress(event: PressEvent) {
-  mountEveryShape();
+  if (mountEveryShape()) {
+    const stage = event.target.getStage();
+    const pointer = stage?.getPointerPosition();
+    const layer = stage?.getLayers()[0];
+    if (stage && pointer && layer) {
+      layer.drawHit();
+      const under = stage.getIntersection(pointer);
+      if (under) {
+        onPress({ ...event, target: under });
+        return;
+      }
+    }
+  }
   onPress(event);
 }
 
@@ -80,6 +93,8 @@ function useMountedShapes(shapes: readonly Shape[]): readonly Shape[] {
     setView(current);
   }
   const { count } = current;
+  const shown = useRef(current);
+  shown.current = current;
 
   useEffect(() => {
     if (count >= shapes.length) return;
@@ -94,7 +109,9 @@ function useMountedShapes(shapes: readonly Shape[]): readonly Shape[] {
     () =>
       setMountEveryShape(() => {
         const all = designStore.getState().shapes;
-        flushSync(() => setView((last) => (last.shapes === all && last.count >= all.length ? last : { shapes: all, count: all.length })));
+        if (shown.current.shapes === all && shown.current.count >= all.length) return false;
+        flushSync(() => setView({ shapes: all, count: all.length }));
+        return true;
       }),
     [],
   );

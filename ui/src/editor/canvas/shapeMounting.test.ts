@@ -38,10 +38,10 @@ describe("grownCount", () => {
 describe("mountEveryShape", () => {
   it("calls the canvas's finisher while it is set, and nothing after it went", () => {
     let calls = 0;
-    const unset = setMountEveryShape(() => calls++);
-    mountEveryShape();
+    const unset = setMountEveryShape(() => ++calls === 1);
+    expect([mountEveryShape(), mountEveryShape()]).toEqual([true, false]);
     unset();
-    mountEveryShape();
-    expect(calls).toBe(1);
+    expect(mountEveryShape()).toBe(false);
+    expect(calls).toBe(2);
   });
 });

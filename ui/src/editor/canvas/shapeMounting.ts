@@ -39,18 +39,18 @@ export function grownCount(count: number, total: number): number {
   return Math.min(total, count + slice);
 }
 
-// The canvas's way of mounting every shape now, while it is there.
-let mountAll: (() => void) | null = null;
+// The canvas's way of mounting every shape now, while it is there; true when it mounted any.
+let mountAll: (() => boolean) | null = null;
 
-/** Lets the canvas say how every shape is mounted at once; returns the undoing. */
-export function setMountEveryShape(finish: () => void): () => void {
+/** Lets the canvas say how every shape is mounted at once (true when some were not); returns the undoing. */
+export function setMountEveryShape(finish: () => boolean): () => void {
   mountAll = finish;
   return () => {
     if (mountAll === finish) mountAll = null;
   };
 }
 
-/** Mounts every shape of the document now, for a picture that must hold them all. */
-export function mountEveryShape(): void {
-  mountAll?.();
+/** Mounts every shape of the document now, for a picture that must hold them all; true when some were not. */
+export function mountEveryShape(): boolean {
+  return mountAll?.() ?? false;
 }
