@@ -52,8 +52,18 @@ export function SelectionTransformer() {
   const frameRule = useRef({ zoom, allLines: facts.allLines });
   frameRule.current = { zoom, allLines: facts.allLines };
 
-  // Before the first attaching, so that no change of thousands of nodes recomputes the frame thousands of times.
-  useEffect(() => (ref.current ? coalesceFrameUpdates(ref.current) : undefined), []);
+  // Before the first attaching, so that no change of thousands of nodes recomputes the frame thousands of
+  // times, and no drag of one moves the others twice.
+  useEffect(() => {
+    const transformer = ref.current;
+    if (!transformer) return;
+    const undoFrames = coalesceFrameUpdates(transformer);
+    const undoDrags = keepOtherNodesOutOfDrags(transformer);
+    return () => {
+      undoDrags();
+      undoFrames();
+    };
+  }, []);
 
   // Attaching: the nodes of the selected shapes, in selection order.
   useEffect(() => {
@@ -69,7 +79,6 @@ export function SelectionTransformer() {
       else missing.push(id);
     }
     transformer.nodes(nodes);
-    keepOtherNodesOutOfDrags(transformer, nodes);
     if (nodes.length > 0) transformer.forceUpdate();
     placeContextButton(transformer);
 

@@ -54,11 +54,19 @@ export function coalesceFrameUpdates(transformer: Konva.Transformer): () => void
  * pressed one, and each of them then reports its own moves: with thousands
  * selected, every pointer move is reported thousands of times, and each
  * report walks all the nodes. The canvas places the other nodes itself at
- * every move, so only the frame's own following is kept.
+ * every move, so a node attached from now on only starts the handles' own
+ * drag with its own (Konva's rule for that is kept). Returns what undoes it.
  */
-export function keepOtherNodesOutOfDrags(transformer: Konva.Transformer, nodes: readonly Konva.Node[]): void {
-  const namespace = transformer._getEventNamespace();
-  for (const node of nodes) node.off(`dragmove.${namespace}`);
+export function keepOtherNodesOutOfDrags(transformer: Konva.Transformer): () => void {
+  const proxyDrag = transformer._proxyDrag;
+  transformer._proxyDrag = function (this: Konva.Transformer, node: Konva.Node) {
+    node.on(`dragstart.${this._getEventNamespace()}`, (event) => {
+      if (!this.isDragging() && node !== this.findOne(".back")) this.startDrag(event, false);
+    });
+  };
+  return () => {
+    transformer._proxyDrag = proxyDrag;
+  };
 }
 
 // The frame as Konva computes it, from every attached node: absolute px and the frame's turn.
