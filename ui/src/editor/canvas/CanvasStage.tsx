@@ -17,6 +17,7 @@ import type { Point } from "./geometry";
 import { renumberMovedChildrenOnly } from "./childOrder";
 import { borderOutline, marginOutline } from "./labelFurniture";
 import { DashedOutline, LabelBackground, LockMarks, SnapGuideLines } from "./LabelFurniture";
+import { drawHitGraphLater } from "./lazyHitGraph";
 import { pressTarget } from "./pressTarget";
 import { RulerGridPicture } from "./RulerGridPicture";
 import { handleSaveShortcut } from "./saveShortcut";
@@ -60,6 +61,7 @@ function onStagePress(event: PressEvent) {
     const pointer = stage?.getPointerPosition();
     const layer = stage?.getLayers()[0];
     if (stage && pointer && layer) {
+      // The hit graph of the shapes mounted now, then the shape under the pointer in it.
       layer.drawHit();
       const under = stage.getIntersection(pointer);
       if (under) {
@@ -137,6 +139,7 @@ export function CanvasStage({ width, height }: CanvasStageProps) {
   const { onDragStart, onDragMove, onDragEnd } = useCanvasDrag(stageRef, layerRef, setPosition);
   useTextRefit(layerRef);
 
+  useEffect(() => (layerRef.current ? drawHitGraphLater(layerRef.current) : undefined), []);
   useEffect(() => {
     window.addEventListener("keydown", handleSaveShortcut);
     return () => window.removeEventListener("keydown", handleSaveShortcut);
