@@ -53,7 +53,7 @@ class FakeQueueListing final : public QueueListing {
   // --- Record ---
   std::vector<std::string> calls() const { return log_.calls(); }
 
-  ListingOutcome<std::unique_ptr<QueueConnection>, QueueFailure> connect() override;
+  Outcome<std::unique_ptr<QueueConnection>, QueueFailure> connect() override;
 
  private:
   class Connection;
@@ -65,7 +65,7 @@ class FakeQueueListing::Connection final : public QueueConnection {
   explicit Connection(FakeQueueListing& listing) : listing_(listing) {}
   ~Connection() override { listing_.log_.add("close connection"); }
 
-  ListingOutcome<std::vector<QueueFacts>, QueueFailure> list_queues(QueueRequest request) override {
+  Outcome<std::vector<QueueFacts>, QueueFailure> list_queues(QueueRequest request) override {
     listing_.log_.add(request == QueueRequest::kFacts ? "list_queues facts" : "list_queues all attributes");
     auto it = listing_.answers.find(request);
     if (it == listing_.answers.end()) return QueueFailure::refused();
@@ -77,7 +77,7 @@ class FakeQueueListing::Connection final : public QueueConnection {
   FakeQueueListing& listing_;
 };
 
-inline ListingOutcome<std::unique_ptr<QueueConnection>, QueueFailure> FakeQueueListing::connect() {
+inline Outcome<std::unique_ptr<QueueConnection>, QueueFailure> FakeQueueListing::connect() {
   log_.add("connect");
   if (connect_failure) return *connect_failure;
   return std::unique_ptr<QueueConnection>(new Connection(*this));
@@ -93,7 +93,7 @@ class FakeQueueNameListing final : public QueueNameListing {
   // --- Record ---
   std::vector<std::string> calls() const { return log_.calls(); }
 
-  ListingOutcome<std::vector<std::string>, NameListingFailure> list_queue_names() override {
+  Outcome<std::vector<std::string>, NameListingFailure> list_queue_names() override {
     log_.add("list_queue_names");
     if (failure) return *failure;
     return names;

@@ -7,6 +7,8 @@
 #include <utility>
 #include <variant>
 
+#include "base/outcome.h"
+
 namespace vorpin {
 
 enum class PrintFailureKind {
@@ -32,21 +34,7 @@ struct PrintFailure {
 
 // A value or the failure that kept it from being made.
 template <class T>
-class [[nodiscard]] PrintResult {
- public:
-  PrintResult(T value) : v_(std::move(value)) {}
-  PrintResult(PrintFailure failure) : v_(std::move(failure)) {}
-
-  bool ok() const { return v_.index() == 0; }
-  explicit operator bool() const { return ok(); }
-  T& value() & { return std::get<0>(v_); }
-  const T& value() const& { return std::get<0>(v_); }
-  T&& value() && { return std::get<0>(std::move(v_)); }
-  const PrintFailure& failure() const { return std::get<1>(v_); }
-
- private:
-  std::variant<T, PrintFailure> v_;
-};
+using PrintResult = Outcome<T, PrintFailure>;
 
 using PrintStatus = PrintResult<std::monostate>;
 inline PrintStatus print_ok() { return PrintStatus(std::monostate{}); }

@@ -15,7 +15,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/listing_outcome.h"
+#include "base/outcome.h"
 
 namespace vorpin {
 
@@ -84,7 +84,7 @@ class QueueConnection {
 
   // Every queue with its facts, in the scheduler's order; one queue with a
   // fact of the wrong type fails the whole listing.
-  [[nodiscard]] virtual ListingOutcome<std::vector<QueueFacts>, QueueFailure> list_queues(QueueRequest request) = 0;
+  [[nodiscard]] virtual Outcome<std::vector<QueueFacts>, QueueFailure> list_queues(QueueRequest request) = 0;
 };
 
 // The layer's entry. Calls from several threads may overlap; each
@@ -94,7 +94,7 @@ class QueueListing {
   virtual ~QueueListing() = default;
 
   // Connects to the scheduler.
-  [[nodiscard]] virtual ListingOutcome<std::unique_ptr<QueueConnection>, QueueFailure> connect() = 0;
+  [[nodiscard]] virtual Outcome<std::unique_ptr<QueueConnection>, QueueFailure> connect() = 0;
 };
 
 }  // namespace vorpin

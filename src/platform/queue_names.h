@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/listing_outcome.h"
+#include "base/outcome.h"
 
 namespace vorpin {
 
@@ -30,7 +30,7 @@ class QueueNameListing {
 
   // The names of the queues, in the scheduler's order, as the scheduler
   // holds them (bytes, not checked to be UTF-8); none when there are none.
-  [[nodiscard]] virtual ListingOutcome<std::vector<std::string>, NameListingFailure> list_queue_names() = 0;
+  [[nodiscard]] virtual Outcome<std::vector<std::string>, NameListingFailure> list_queue_names() = 0;
 };
 
 }  // namespace vorpin

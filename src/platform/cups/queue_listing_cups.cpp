@@ -166,7 +166,7 @@ class CupsQueueConnection final : public QueueConnection {
   explicit CupsQueueConnection(cups::HttpPtr http) : http_(std::move(http)) {}
 
   // One CUPS-Get-Printers request.
-  ListingOutcome<std::vector<QueueFacts>, QueueFailure> list_queues(QueueRequest asked) override {
+  Outcome<std::vector<QueueFacts>, QueueFailure> list_queues(QueueRequest asked) override {
     const std::span<const char* const> attrs = asked == QueueRequest::kFacts
                                                    ? std::span<const char* const>(kFactAttributes)
                                                    : std::span<const char* const>(kAllAttributes);
@@ -191,7 +191,7 @@ class CupsQueueConnection final : public QueueConnection {
 
 }  // namespace
 
-ListingOutcome<std::unique_ptr<QueueConnection>, QueueFailure> CupsQueueListing::connect() {
+Outcome<std::unique_ptr<QueueConnection>, QueueFailure> CupsQueueListing::connect() {
   std::string why;
   cups::HttpPtr http = cups::connect_bounded(timeout_, &why);
   if (!http) return QueueFailure::unreachable(why);
@@ -199,7 +199,7 @@ ListingOutcome<std::unique_ptr<QueueConnection>, QueueFailure> CupsQueueListing:
 }
 
 // One refused queue fails them all.
-ListingOutcome<std::vector<QueueFacts>, QueueFailure> queue_facts_of(ipp_t* response,
+Outcome<std::vector<QueueFacts>, QueueFailure> queue_facts_of(ipp_t* response,
                                                                      const std::optional<std::string>& default_name) {
   std::vector<QueueFacts> queues;
   for (const QueueAttributes& q : queues_of(response)) {

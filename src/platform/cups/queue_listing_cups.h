@@ -27,7 +27,7 @@ class CupsQueueListing final : public QueueListing {
  public:
   explicit CupsQueueListing(std::chrono::milliseconds timeout = cups::kListingTimeout) : timeout_(timeout) {}
 
-  ListingOutcome<std::unique_ptr<QueueConnection>, QueueFailure> connect() override;
+  Outcome<std::unique_ptr<QueueConnection>, QueueFailure> connect() override;
 
  private:
   std::chrono::milliseconds timeout_;
@@ -38,7 +38,7 @@ class CupsQueueListing final : public QueueListing {
 // type, `shared` a boolean and `status` an integer; an attribute of
 // another of those types fails the listing, one of any other type is left
 // out.
-ListingOutcome<std::vector<QueueFacts>, QueueFailure> queue_facts_of(ipp_t* response,
+Outcome<std::vector<QueueFacts>, QueueFailure> queue_facts_of(ipp_t* response,
                                                                      const std::optional<std::string>& default_name);
 
 // The device URI with the user information of its authority removed:

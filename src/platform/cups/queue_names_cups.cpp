@@ -37,7 +37,7 @@ NameListingFailure name_listing_failure(ipp_status_t status) {
 }  // namespace
 
 // One enumeration, on a connection of its own.
-ListingOutcome<std::vector<std::string>, NameListingFailure> CupsQueueNameListing::list_queue_names() {
+Outcome<std::vector<std::string>, NameListingFailure> CupsQueueNameListing::list_queue_names() {
   cups::HttpPtr http = cups::connect_bounded(timeout_);
   if (!http) return NameListingFailure{NameListingFailureKind::kUnreachable, 0};
   Dests dests;

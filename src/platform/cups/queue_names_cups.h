@@ -14,7 +14,7 @@ class CupsQueueNameListing final : public QueueNameListing {
  public:
   explicit CupsQueueNameListing(std::chrono::milliseconds timeout = cups::kListingTimeout) : timeout_(timeout) {}
 
-  ListingOutcome<std::vector<std::string>, NameListingFailure> list_queue_names() override;
+  Outcome<std::vector<std::string>, NameListingFailure> list_queue_names() override;
 
  private:
   std::chrono::milliseconds timeout_;

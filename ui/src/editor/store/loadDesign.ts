@@ -1,6 +1,7 @@
 // The checks a list of records passes before it becomes the open document.
 // Records are taken as they are: completing them is the content loader's job.
 import { isShapeType, type Shape } from "../model/shape";
+import { shapesById } from "../model/shapeLookup";
 
 const isFiniteNumber = (value: unknown): value is number => typeof value === "number" && Number.isFinite(value);
 
@@ -59,8 +60,7 @@ function sameValue(a: unknown, b: unknown): boolean {
  */
 export function withUnchangedRecordsKept(loaded: Shape[], current: readonly Shape[]): Shape[] {
   if (current.length === 0) return loaded;
-  const byId = new Map<string, Shape>();
-  for (const shape of current) byId.set(shape.id, shape);
+  const byId = shapesById(current);
   return loaded.map((shape) => {
     const held = byId.get(shape.id);
     return held !== undefined && sameValue(shape, held) ? held : shape;

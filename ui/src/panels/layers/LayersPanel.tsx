@@ -1,8 +1,9 @@
 // Every shape of the label as one row, front-most first: select, rename,
 // hide, lock, delete, and drag a row to change the stacking order.
 import { Eye, EyeOff, GripVertical, Layers, Lock, LockOpen, Trash2 } from "lucide-react";
-import { memo, useCallback, useMemo, useRef, useState, type MouseEvent, type ReactNode } from "react";
+import { memo, useCallback, useRef, useState, type MouseEvent, type ReactNode } from "react";
 import type { Shape } from "../../editor/model/shape";
+import { idSetOf } from "../../editor/model/shapeLookup";
 import { designStore } from "../../editor/store/designStore";
 import { uiStore } from "../../editor/store/uiStore";
 import { useI18n } from "../../i18n";
@@ -123,7 +124,7 @@ export function LayersPanel({ shapes, selectedShapes }: { shapes: readonly Shape
   const shown = useShownRows(list, shapes.length);
   // The row being dragged stays drawn when the list scrolls past it: its end of the drag writes the move.
   const [dragged, setDragged] = useState<number | null>(null);
-  const selected = useMemo(() => new Set(selectedShapes), [selectedShapes]);
+  const selected = idSetOf(selectedShapes);
   const startDrag = useCallback((row: number, id: string) => {
     const store = designStore.getState();
     if (store.selectedShapes.includes(id)) store.clearSelection();

@@ -1,6 +1,6 @@
-// What a listing call of the platform gives: its value, or a failure record
-// that says what went wrong in the platform's terms. The texts the user
-// reads are made from the record above the platform, in one place.
+// What a platform call gives: its value, or a failure record that says what
+// went wrong in the platform's terms (a listing's, a print's). The texts the
+// user reads are made from the record above the platform, in one place.
 #pragma once
 
 #include <utility>
@@ -9,10 +9,10 @@
 namespace vorpin {
 
 template <class T, class Failure>
-class [[nodiscard]] ListingOutcome {
+class [[nodiscard]] Outcome {
  public:
-  ListingOutcome(T value) : v_(std::move(value)) {}
-  ListingOutcome(Failure failure) : v_(std::move(failure)) {}
+  Outcome(T value) : v_(std::move(value)) {}
+  Outcome(Failure failure) : v_(std::move(failure)) {}
 
   bool ok() const { return v_.index() == 0; }
   explicit operator bool() const { return ok(); }
