@@ -1,7 +1,7 @@
 // The open dialog: the stored labels as cards with search and paging, and
 // the new-design card. It stays mounted for the page's life and keeps its
 // state while closed; Escape and clicks beside it do nothing.
-import { useEffect, useState } from "react";
+import { useLayoutEffect, useState } from "react";
 import { useUiStore } from "../../editor/store/uiStore";
 import { labelTypeGlobal } from "../../editor/model/labelGlobals";
 import { inRulerUnit } from "../../editor/model/labelMetrics";
@@ -97,7 +97,9 @@ function NewDesignSetup() {
 
 export function OpenDialog({ isOpen, onClose }: OpenDialogProps) {
   const { t } = useI18n();
-  useEffect(() => openDialogStore.getState().bind(isOpen, onClose), [isOpen, onClose]);
+  // Before the first paint, so that a reopened dialog shows its listing being fetched, not for one frame
+  // the last one's cards, which a click could reach just before they are drawn anew.
+  useLayoutEffect(() => openDialogStore.getState().bind(isOpen, onClose), [isOpen, onClose]);
   if (!isOpen) return null;
   return (
     <>
