@@ -3,8 +3,9 @@
 #pragma once
 
 #include <string>
-#include <utility>
 #include <variant>
+
+#include "base/outcome.h"
 
 namespace vorpin {
 
@@ -13,20 +14,11 @@ struct Error {
 };
 
 template <class T>
-class [[nodiscard]] Result {
+class [[nodiscard]] Result : public Outcome<T, Error> {
  public:
-  Result(T value) : v_(std::move(value)) {}
-  Result(Error error) : v_(std::move(error)) {}
+  using Outcome<T, Error>::Outcome;
 
-  bool ok() const { return v_.index() == 0; }
-  explicit operator bool() const { return ok(); }
-  T& value() & { return std::get<0>(v_); }
-  const T& value() const& { return std::get<0>(v_); }
-  T&& value() && { return std::get<0>(std::move(v_)); }
-  const std::string& error() const { return std::get<1>(v_).text; }
-
- private:
-  std::variant<T, Error> v_;
+  const std::string& error() const { return this->failure().text; }
 };
 
 // A result with no value: success or an error text.
