@@ -4,6 +4,8 @@ of small and large labels, wheel zoom about the pointer, a drag that snaps to th
 is one undo step, a Shift-press and drag on a selected shape that leaves the
 shape and its record in place, a resize through a handle, handles dragged
 past the opposite side that stop at the smallest box without flipping it,
+handles that stay on a selected shape through every way it changes (a key
+move, a typed width, the rotation's button, an undo, a wheel zoom, a drag),
 a grid that stays on the label in the dark theme, every kind drawn
 in the light and the dark theme (screenshots kept in the output folder), and
 a region of the label rendered at 203 dots per inch.
@@ -13,9 +15,9 @@ Usage: canvas_test.py PATH-TO-vorpin OUTPUT-FOLDER"""
 import math
 import os
 
-from window.canvas import PX_PER_MM, drag_ticks, run_steps, without_folder
+from window.canvas import PX_PER_MM, drag_ticks, move, run_steps, without_folder
 from window.checks import check, wait_for
-from window.keys import SHIFT
+from window.keys import CONTROL, SHIFT
 from window.pictures import near
 from window.program import main
 
@@ -190,6 +192,54 @@ def handles_never_flip(page):
         check(page.state()["undoSteps"] == 1, f"{what}: {page.state()['undoSteps']} undo steps")
 
 
+PANEL = "//aside[@data-testid='properties-panel']"
+RIGHT = "\ue014"
+
+# Whether the handles stand on the corners of the one selected shape's box (its stroke in), turned with it,
+# on the screen within half a pixel.
+HANDLES_ON_SHAPE = """
+    const tr = Konva.stages[0].findOne('Transformer');
+    if (tr.nodes().length !== 1) return false;
+    const node = tr.nodes()[0];
+    const box = node.getClientRect({skipTransform: true});
+    const toScreen = node.getAbsoluteTransform();
+    const corners = [toScreen.point({x: box.x, y: box.y}), toScreen.point({x: box.x + box.width, y: box.y + box.height})];
+    const handles = ['.top-left', '.bottom-right'].map((name) => tr.findOne(name).getAbsolutePosition());
+    return corners.every((c, i) => Math.hypot(c.x - handles[i].x, c.y - handles[i].y) < 0.5);
+"""
+
+
+def handles_follow_the_shape(page):
+    """The handles frame a clicked shape, and frame it again after each change of it, however it came."""
+    page.open_label(60, 30)
+    page.load([rect("r", 100, 50, 40, 30, fill="#88ccff")])
+    x, y = page.screen(100, 50)
+    page.actions([move(x, y), {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}])
+    page.release()
+    wait_for(lambda: page.state()["selected"] == ["r"], 5, "the clicked shape selected")
+    wait_for(lambda: page.js(HANDLES_ON_SHAPE), 5, "the handles on the clicked shape")
+
+    def after(what, act, done):
+        act()
+        wait_for(done, 5, what)
+        wait_for(lambda: page.js(HANDLES_ON_SHAPE), 5, f"the handles on the shape after {what}")
+
+    width = PANEL + "//input[@id=" + PANEL + "//label[starts-with(text(), 'Width')]/@for]"
+    after("a key move", lambda: page.keys(RIGHT), lambda: page.record("r")["x"] == 101)
+    after("a typed width", lambda: page.retype(width, "20"), lambda: abs(page.record("r")["width"] - 20 * PX_PER_MM) < 1e-9)
+    after("a turn by the rotation's button", lambda: page.click(PANEL + "//button[@title='Increase Rotation']"),
+          lambda: page.record("r").get("rotation", 0) != 0)
+    after("an undo", lambda: page.keys((CONTROL, "z")), lambda: not page.record("r").get("rotation"))
+    scale = page.view()["scale"]
+    x, y = page.screen(30, 25)
+    after("a wheel zoom", lambda: page.d.request("POST", "/actions", {"actions": [{"type": "wheel", "id": "wheel", "actions": [
+        {"type": "scroll", "x": round(x), "y": round(y), "deltaX": 0, "deltaY": -120, "origin": "viewport"}]}]}),
+        lambda: page.view()["scale"] > scale)
+    start = page.screen(101, 50)
+    after("a drag", lambda: (page.actions(drag_ticks(start, (start[0] + 40, start[1] + 20), hold=False)), page.release()),
+          lambda: page.record("r")["x"] != 101)
+
+
 def grid_stays_on_label(page, out_dir):
     """A 25 x 15 mm label has grid lines every 10 mm; none shows on the dark work area beyond it (at 30 mm
     across, 20 mm down), while those on the label do."""
@@ -327,7 +377,8 @@ def region_at_203_dpi(page):
 
 
 def test(sandbox, binary, out_dir):
-    steps = [fit_zoom, wheel_zoom, snapping_drag, shift_press_drag, handle_resize, handles_never_flip, region_at_203_dpi]
+    steps = [fit_zoom, wheel_zoom, snapping_drag, shift_press_drag, handle_resize, handles_never_flip,
+             handles_follow_the_shape, region_at_203_dpi]
     run_steps(sandbox, binary, out_dir, [without_folder(step) for step in steps] + [every_kind, grid_stays_on_label])
     print(f"screenshots in {out_dir}")
 

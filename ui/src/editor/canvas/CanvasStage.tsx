@@ -201,7 +201,7 @@ export function CanvasStage({ width, height }: CanvasStageProps) {
           {margin && <DashedOutline outline={margin} zoom={zoom} width={1} dash={4} />}
           <DashedOutline outline={borderOutline(W, H, labelType)} zoom={zoom} width={2} dash={8} />
           <SnapGuideLines width={W} height={H} zoom={zoom} />
-          <SelectionTransformer />
+          <SelectionTransformer drawn={mounted} />
           <LockMarks shapes={shapes} selected={selected} zoom={zoom} />
         </Layer>
       </Stage>

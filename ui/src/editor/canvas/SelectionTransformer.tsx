@@ -3,14 +3,15 @@
 // writes of one gesture merge into one undo step. The handles also place
 // the context button beside the selection, at every draw of the layer.
 import type Konva from "konva";
-import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
 import { Transformer } from "react-konva";
 import { designStore, useDesignStore } from "../store/designStore";
 import { uiStore } from "../store/uiStore";
-import { coalesceFrameUpdates, keepOtherNodesOutOfDrags } from "./frameUpdates";
+import { coalesceFrameUpdates, listenOnLayerNotNodes, refreshFrame } from "./frameUpdates";
 import { isRenderingLabelPicture } from "./labelPicture";
 import { shapeNodesById } from "./shapeNodes";
 import { MIN_BOX_SIZE } from "../model/fieldRule";
+import type { Shape } from "../model/shape";
 import { acceptFrame, contextButtonPlace, handleSettings, heldHandle, selectionFacts, transformChanges, type Frame, type Point } from "./transformFrame";
 
 const ROTATION_SNAPS = [0, 45, 90, 135, 180, 225, 270, 315];
@@ -41,7 +42,12 @@ function writeBack(transformer: Konva.Transformer, final: boolean) {
   if (changes.length > 0) designStore.getState().updateShapes(changes);
 }
 
-export function SelectionTransformer() {
+interface SelectionTransformerProps {
+  /** The records the canvas's shape nodes were drawn from in the same commit. */
+  drawn: readonly Shape[];
+}
+
+export function SelectionTransformer({ drawn }: SelectionTransformerProps) {
   const ref = useRef<Konva.Transformer>(null);
   const shapes = useDesignStore((state) => state.shapes);
   const selectedIds = useDesignStore((state) => state.selectedShapes);
@@ -52,18 +58,26 @@ export function SelectionTransformer() {
   const frameRule = useRef({ zoom, allLines: facts.allLines });
   frameRule.current = { zoom, allLines: facts.allLines };
 
-  // Before the first attaching, so that no change of thousands of nodes recomputes the frame thousands of
-  // times, and no drag of one moves the others twice.
+  // Before the first attaching, so that attaching thousands of nodes puts no listener on them, and no change
+  // of them recomputes the frame thousands of times.
   useEffect(() => {
     const transformer = ref.current;
-    if (!transformer) return;
+    const layer = transformer?.getLayer();
+    if (!transformer || !layer) return;
     const undoFrames = coalesceFrameUpdates(transformer);
-    const undoDrags = keepOtherNodesOutOfDrags(transformer);
+    const undoListening = listenOnLayerNotNodes(transformer, layer);
     return () => {
-      undoDrags();
+      undoListening();
       undoFrames();
     };
   }, []);
+
+  // The commit that drew changed records on the nodes is the one that hands them here (the store's own
+  // notice may reach this component a commit earlier): the frame follows them.
+  useLayoutEffect(() => {
+    const transformer = ref.current;
+    if (transformer && transformer.nodes().length > 0) refreshFrame(transformer);
+  }, [drawn]);
 
   // Attaching: the nodes of the selected shapes, in selection order.
   useEffect(() => {

@@ -1,8 +1,13 @@
 import Konva from "konva";
 import { describe, expect, it } from "vitest";
-import { coalesceFrameUpdates, followRigidDrag } from "./frameUpdates";
+import { coalesceFrameUpdates, followRigidDrag, FRAMED_NODES_PLACED, listenOnLayerNotNodes, refreshFrame } from "./frameUpdates";
 
-// Three rectangles in a group with handles around them, as the canvas has them.
+// What a draw of the layer reads of the handles: each one's place on the canvas.
+function drawn(transformer: Konva.Transformer) {
+  for (const handle of transformer.getChildren()) handle.getAbsoluteTransform();
+}
+
+// Three rectangles in a group with handles around them, as the canvas has them, drawn once.
 function framed() {
   const group = new Konva.Group();
   const nodes = [0, 40, 80].map((x) => new Konva.Rect({ x, y: 0, width: 20, height: 10 }));
@@ -11,6 +16,7 @@ function framed() {
   const undo = coalesceFrameUpdates(transformer);
   transformer.nodes(nodes);
   transformer.forceUpdate();
+  drawn(transformer);
   let clearings = 0;
   transformer.findOne(".top-left")!.on("absoluteTransformChange", () => clearings++);
   return { nodes, transformer, undo, clearings: () => clearings };
@@ -23,8 +29,10 @@ describe("the handles' frame over many moved nodes", () => {
     expect(clearings()).toBe(1);
     await Promise.resolve();
     expect([transformer.x(), transformer.y(), transformer.width(), transformer.height()]).toEqual([200, 50, 100, 10]);
-    // Read since, the frame is cleared again by the next move.
+    // Drawn since, the frame is cleared again by the next move, once.
+    drawn(transformer);
     nodes[0].x(150);
+    nodes[1].x(160);
     expect(clearings()).toBe(2);
     transformer.forceUpdate();
     expect([transformer.x(), transformer.width()]).toEqual([150, 150]);
@@ -63,5 +71,55 @@ describe("the handles' frame during a drag of the whole selection", () => {
     transformer.forceUpdate();
     expect(frameOf(transformer)).toEqual([0, 0, 400, 20]);
     stop();
+  });
+});
+
+describe("handles that hear their layer, not their nodes", () => {
+  const frameOf = (transformer: Konva.Transformer) => [transformer.x(), transformer.y(), transformer.width(), transformer.height()];
+  const listenerCounts = (nodes: Konva.Node[]) => nodes.map((node) => Object.keys(node.eventListeners).length);
+
+  // The canvas's layer, stood for by a group (a layer needs a display), with three shapes and the handles.
+  function onLayer() {
+    const holder = new Konva.Group();
+    const layer = holder as unknown as Konva.Layer;
+    const nodes = [0, 40, 80].map((x) => new Konva.Rect({ x, y: 0, width: 20, height: 10 }));
+    const transformer = new Konva.Transformer();
+    holder.add(...nodes, transformer);
+    coalesceFrameUpdates(transformer);
+    const undo = listenOnLayerNotNodes(transformer, layer);
+    return { holder, layer, nodes, transformer, undo };
+  }
+
+  it("put nothing on the nodes they frame, and frame them again when the layer moves or a drag step ends", async () => {
+    const { holder, layer, nodes, transformer, undo } = onLayer();
+    const before = listenerCounts(nodes);
+    transformer.nodes(nodes);
+    expect(listenerCounts(nodes)).toEqual(before);
+    expect(frameOf(transformer)).toEqual([0, 0, 100, 10]);
+    // A pan moves the layer's place on the screen, and the frame with it.
+    holder.position({ x: 10, y: 5 });
+    await Promise.resolve();
+    expect(frameOf(transformer)).toEqual([10, 5, 100, 10]);
+    // A node placed without telling anyone is framed when the step says so.
+    nodes[2].x(180);
+    await Promise.resolve();
+    expect(frameOf(transformer)).toEqual([10, 5, 100, 10]);
+    layer.fire(FRAMED_NODES_PLACED);
+    await Promise.resolve();
+    expect(frameOf(transformer)).toEqual([10, 5, 200, 10]);
+    // Taken off, the handles listen on their nodes again, as Konva has them.
+    transformer.nodes([]);
+    undo();
+    transformer.nodes(nodes);
+    expect(listenerCounts(nodes).every((count, i) => count > before[i])).toBe(true);
+  });
+
+  it("turn with a single shape when refreshed after its record turned it", () => {
+    const { nodes, transformer } = onLayer();
+    transformer.nodes([nodes[1]]);
+    nodes[1].rotation(30);
+    expect(transformer.rotation()).toBeCloseTo(0);
+    refreshFrame(transformer);
+    expect(transformer.rotation()).toBeCloseTo(30);
   });
 });

@@ -1,20 +1,28 @@
 // Konva's Transformer draws its frame around all of its nodes and computes
-// that frame again whenever any one node changes: a move of n selected
-// shapes (a key press, an undo, a drag, a zoom) then costs n frames of n
-// nodes each, and n clearings of the frame's caches. Coalesced, all the changes of one task give one frame,
-// computed before the layer draws again. An explicit refresh stays immediate,
-// for callers that read the frame right after it.
+// that frame again whenever it hears of a change: a pan or a zoom tells it
+// two or three times in one step, and each frame of n selected shapes costs
+// n nodes' boxes and a clearing of the frame's caches. Coalesced, all the
+// changes of one task give one frame, computed before the layer draws again.
+// An explicit refresh stays immediate, for callers that read the frame right
+// after it.
 import type Konva from "konva";
 
 // The caches a reset of the transformer's frame clears. A child's absolute
 // transform is computed from the transformer's, which it caches on the way.
 const FRAME_CACHES = ["nodesRect", "transform", "absoluteTransform"];
 
+// Konva keeps a cleared transform in its cache, marked dirty, to fill it in
+// again on the next read: only a clean entry has been read since.
+function isFresh(node: Konva.Node, key: string): boolean {
+  const cached = node._cache.get(key) as { dirty?: boolean } | undefined;
+  return cached !== undefined && cached.dirty !== true;
+}
+
 /**
  * Makes the transformer's frame updates run once per task; returns what undoes it.
- * Each attached node's move also resets the frame's caches, which clears them
- * down through every handle: a reset that finds them cleared already (nothing
- * read the frame since the last one) is left out, so a move of n nodes clears
+ * Each change heard also resets the frame's caches, which clears them down
+ * through every handle: a reset that finds them cleared already (nothing read
+ * the frame since the last one) is left out, so the changes of one step clear
  * them once.
  */
 export function coalesceFrameUpdates(transformer: Konva.Transformer): () => void {
@@ -39,7 +47,7 @@ export function coalesceFrameUpdates(transformer: Konva.Transformer): () => void
     updateNow();
   };
   transformer._resetTransformCache = () => {
-    if (FRAME_CACHES.some((key) => transformer._cache.has(key))) resetTransformCache.call(transformer);
+    if (FRAME_CACHES.some((key) => isFresh(transformer, key))) resetTransformCache.call(transformer);
   };
   return () => {
     queued = false;
@@ -49,23 +57,60 @@ export function coalesceFrameUpdates(transformer: Konva.Transformer): () => void
   };
 }
 
+/** The layer event a drag fires once its step has placed the framed nodes, which their setters did not tell. */
+export const FRAMED_NODES_PLACED = "framedNodesPlaced";
+
 /**
- * Konva's Transformer drags every other attached node along with the
- * pressed one, and each of them then reports its own moves: with thousands
- * selected, every pointer move is reported thousands of times, and each
- * report walks all the nodes. The canvas places the other nodes itself at
- * every move, so a node attached from now on only starts the handles' own
- * drag with its own (Konva's rule for that is kept). Returns what undoes it.
+ * The frame again after the framed nodes changed: what Konva's Transformer
+ * does when one of its nodes tells it of a change.
  */
-export function keepOtherNodesOutOfDrags(transformer: Konva.Transformer): () => void {
-  const proxyDrag = transformer._proxyDrag;
-  transformer._proxyDrag = function (this: Konva.Transformer, node: Konva.Node) {
-    node.on(`dragstart.${this._getEventNamespace()}`, (event) => {
-      if (!this.isDragging() && node !== this.findOne(".back")) this.startDrag(event, false);
-    });
+export function refreshFrame(transformer: Konva.Transformer) {
+  const nodes = transformer.nodes();
+  if (nodes.length === 1 && transformer.useSingleNodeRotation()) transformer.rotation(nodes[0].getAbsoluteRotation());
+  transformer._resetTransformCache();
+  if (!transformer._transforming && !transformer.isDragging()) transformer.update();
+}
+
+/**
+ * Konva's Transformer puts about twenty listeners on every node it frames,
+ * to hear its changes, and one to drag the others along. With 10,000 shapes
+ * selected, putting them on and taking them off was most of a select-all,
+ * and hearing them half of the commit of a key move. The handles hear their
+ * layer instead:
+ * - its moves (a pan, a zoom), and a drag's steps (`FRAMED_NODES_PLACED`),
+ *   which have the frame worked out again;
+ * - a drag starting on a framed node, which starts the handles' own drag
+ *   (the canvas places the other nodes itself at every move).
+ * The changes of the shapes' records reach them through `refreshFrame`, at
+ * every commit of them. Returns what undoes it.
+ */
+export function listenOnLayerNotNodes(transformer: Konva.Transformer, layer: Konva.Layer): () => void {
+  const setNodes = transformer.setNodes;
+  const detach = transformer.detach;
+  let framed = new Set<Konva.Node>();
+  transformer.setNodes = function (this: Konva.Transformer, nodes: Konva.Node[] = []) {
+    const kept = nodes.filter((node) => !node.isAncestorOf(this));
+    this._nodes = kept;
+    framed = new Set(kept);
+    this.rotation(kept.length === 1 && this.useSingleNodeRotation() ? kept[0].getAbsoluteRotation() : 0);
+    this._resetTransformCache();
+    if (this.findOne(".top-left")) this.update();
+    return this;
   };
+  transformer.detach = function (this: Konva.Transformer) {
+    this._nodes = [];
+    framed = new Set();
+    this._resetTransformCache();
+  };
+  const namespace = `.frame${transformer._id}`;
+  layer.on(`absoluteTransformChange${namespace} ${FRAMED_NODES_PLACED}${namespace}`, () => refreshFrame(transformer));
+  layer.on(`dragstart${namespace}`, (event) => {
+    if (framed.has(event.target) && !transformer.isDragging()) transformer.startDrag(event, false);
+  });
   return () => {
-    transformer._proxyDrag = proxyDrag;
+    layer.off(namespace);
+    transformer.setNodes = setNodes;
+    transformer.detach = detach;
   };
 }
 

@@ -1,7 +1,7 @@
 import Konva from "konva";
 import { describe, expect, it } from "vitest";
 import { SHAPE_NODE_NAME } from "../shapes/shapeNode";
-import { coalesceFrameUpdates } from "./frameUpdates";
+import { coalesceFrameUpdates, FRAMED_NODES_PLACED, listenOnLayerNotNodes } from "./frameUpdates";
 import { layerDragNodes } from "./shapeNodes";
 
 // A plain shape and a grouped one under the handles, as the canvas's layer
@@ -16,13 +16,14 @@ function canvasLayer() {
   const transformer = new Konva.Transformer();
   holder.add(box, group, transformer);
   coalesceFrameUpdates(transformer);
+  listenOnLayerNotNodes(transformer, layer);
   transformer.nodes([box, group]);
   transformer.forceUpdate();
   return { layer, box, group, inner, transformer };
 }
 
 describe("placing shape nodes during a drag", () => {
-  it("moves nodes and what they hold, and the handles frame them after the step", () => {
+  it("moves nodes and what they hold, and the handles frame them after the step", async () => {
     const { layer, box, inner, transformer } = canvasLayer();
     // Read once, so that the caches a move must clear are filled.
     expect(inner.getAbsolutePosition()).toEqual({ x: 55, y: 15 });
@@ -37,15 +38,15 @@ describe("placing shape nodes during a drag", () => {
     expect(box.getAbsolutePosition()).toEqual({ x: 110, y: 20 });
     expect(inner.getAbsolutePosition()).toEqual({ x: 155, y: 25 });
     expect(heard).toBe(0);
-    transformer.forceUpdate();
+    await Promise.resolve();
     expect([transformer.x(), transformer.y(), transformer.width(), transformer.height()]).toEqual([110, 20, 55, 15]);
   });
 
-  it("tells the nodes' listeners once per step", () => {
-    const { layer, group } = canvasLayer();
+  it("tells the handles once per step", () => {
+    const { layer } = canvasLayer();
     const nodes = layerDragNodes(layer);
     let heard = 0;
-    group.on("absoluteTransformChange", () => heard++);
+    layer.on(FRAMED_NODES_PLACED, () => heard++);
     nodes.place("box", { x: 1, y: 1 });
     nodes.place("group", { x: 2, y: 2 });
     nodes.settle();

@@ -3,6 +3,7 @@
 import type Konva from "konva";
 import { SHAPE_NODE_NAME } from "../shapes/shapeNode";
 import type { DragNodes } from "./dragSession";
+import { FRAMED_NODES_PLACED } from "./frameUpdates";
 import type { Point } from "./geometry";
 
 /** The shape nodes of a layer by id, gathered in one pass, for callers that look up many. */
@@ -23,10 +24,9 @@ function forgetAbsoluteTransforms(node: Konva.Node) {
 
 /**
  * Puts a node at a place the way its setters do, without their change
- * events. Konva fires three for every node moved, and the handles listen on
- * each node: with thousands of shapes dragged, those events were nearly all
- * of a pointer move's work. The drag tells the node's listeners once, when
- * all of a step's nodes are placed.
+ * events: Konva fires three for every node moved, and with thousands of
+ * shapes dragged they were nearly all of a pointer move's work. The drag
+ * tells the handles once, when all of a step's nodes are placed.
  */
 function placeQuietly(node: Konva.Node, position: Point) {
   if (node.x() === position.x && node.y() === position.y) return;
@@ -54,8 +54,8 @@ export function layerDragNodes(layer: Konva.Layer): DragNodes {
     },
     settle: () => {
       if (!lastPlaced) return;
-      // The handles follow any one of their nodes' moves by framing them all again.
-      lastPlaced.fire("absoluteTransformChange");
+      // The handles frame their nodes again where the step put them.
+      layer.fire(FRAMED_NODES_PLACED);
       lastPlaced.getLayer()?.batchDraw();
       lastPlaced = null;
     },
