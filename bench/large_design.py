@@ -68,23 +68,33 @@ def design(count, shift=0.0):
     return out
 
 
-# The mark of a timed action and the longest gap between animation frames until it ends.
+# The mark of a timed action and the longest gap between animation frames until it ends. The gap is taken
+# when the frames' callbacks run: WebKit can hand a late frame the time it was due at.
 HEARTBEAT = """
     const mark = window.__benchMark = {gap: 0};
     let last = performance.now();
-    const beat = (t) => { mark.gap = Math.max(mark.gap, t - last); last = t; if (!mark.end) requestAnimationFrame(beat); };
+    const beat = () => {
+      const t = performance.now();
+      mark.gap = Math.max(mark.gap, t - last);
+      last = t;
+      if (!mark.end) requestAnimationFrame(beat);
+    };
     requestAnimationFrame(beat);
 """
 
 # Times one input event: from its capture on the window to the end of the
-# first animation frame after the work it caused.
+# first animation frame after the work it caused. A chord is timed from its
+# key, not from the modifier pressed before it.
 TIME_EVENT = HEARTBEAT + """
     const [eventName] = arguments;
-    window.addEventListener(eventName, () => {
+    const onEvent = (event) => {
+      if (['Control', 'Shift', 'Alt', 'Meta'].includes(event.key)) return;
+      window.removeEventListener(eventName, onEvent, true);
       mark.start = performance.now();
       // Timers run after the event's task and its microtasks (the store and React's render).
       setTimeout(() => requestAnimationFrame(() => setTimeout(() => { mark.end = performance.now(); })));
-    }, {capture: true, once: true});
+    };
+    window.addEventListener(eventName, onEvent, true);
     return null;
 """
 

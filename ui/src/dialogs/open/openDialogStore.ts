@@ -139,7 +139,18 @@ const copying: StoredOpening = {
   success: (label) => t("open.duplicate_success", { name: `${label.name} (Copy)` }),
 };
 
-const nextTask = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
+// Once a frame has been drawn (or a tenth of a second has passed, for a window that draws none): two long
+// tasks one task apart can still run back to back, with no frame between them.
+const afterNextFrame = () =>
+  new Promise<void>((resolve) => {
+    const timer = setTimeout(resolve, 100);
+    if (typeof requestAnimationFrame === "function") {
+      requestAnimationFrame(() => {
+        clearTimeout(timer);
+        setTimeout(resolve, 0);
+      });
+    }
+  });
 
 /** Makes an open dialog store over the given dependencies. */
 export function createOpenDialogStore(deps: OpenDialogDeps) {
@@ -176,7 +187,7 @@ export function createOpenDialogStore(deps: OpenDialogDeps) {
         };
         const { shapes } = loadableShapes(content);
         // Reading a large design and drawing it are long tasks each: the page answers between them.
-        await nextTask();
+        await afterNextFrame();
         replaceDesign(globals, shapes);
         deps.showSuccessToast(how.success(label));
         onClose();
