@@ -5,7 +5,8 @@ is one undo step, a Shift-press and drag on a selected shape that leaves the
 shape and its record in place, a resize through a handle, handles dragged
 past the opposite side that stop at the smallest box without flipping it,
 handles that stay on a selected shape through every way it changes (a key
-move, a typed width, the rotation's button, an undo, a wheel zoom, a drag),
+move, a typed width, the rotation's button, an undo, a wheel zoom, a drag)
+and a click where the drag left it that selects it,
 a grid that stays on the label in the dark theme, every kind drawn
 in the light and the dark theme (screenshots kept in the output folder), and
 a region of the label rendered at 203 dots per inch.
@@ -238,6 +239,12 @@ def handles_follow_the_shape(page):
     start = page.screen(101, 50)
     after("a drag", lambda: (page.actions(drag_ticks(start, (start[0] + 40, start[1] + 20), hold=False)), page.release()),
           lambda: page.record("r")["x"] != 101)
+    # What a pointer meets is where the drop left the shape: a click there, after one beside it, selects it.
+    for point, selected in [((15, 15), []), ((page.record("r")["x"], page.record("r")["y"]), ["r"])]:
+        x, y = page.screen(*point)
+        page.actions([move(x, y), {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}])
+        page.release()
+        wait_for(lambda: page.state()["selected"] == selected, 5, f"the selection {selected} after a click at {point}")
 
 
 def grid_stays_on_label(page, out_dir):
