@@ -50,6 +50,20 @@ def fit_zoom(page):
         check(abs(v["x"] - 172.88) < 0.01 and abs(v["y"] - 244.44) < 0.01, f"60x30 mm centred at {v['x']}, {v['y']}")
 
 
+def wheel_notch(page, pointer, delta_y):
+    """One turn of the wheel at a viewport point."""
+    page.d.request("POST", "/actions", {"actions": [{"type": "wheel", "id": "wheel", "actions": [
+        {"type": "scroll", "x": round(pointer[0]), "y": round(pointer[1]), "deltaX": 0, "deltaY": delta_y,
+         "origin": "viewport"}]}]})
+
+
+def click_at(page, x, y):
+    """A press and release at a label point."""
+    sx, sy = page.screen(x, y)
+    page.actions([move(sx, sy), {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}])
+    page.release()
+
+
 def wheel_zoom(page):
     """A notch up zooms in by 0.25 about the pointer, a notch down zooms out; the limits hold."""
     page.open_label(60, 30)
@@ -59,15 +73,11 @@ def wheel_zoom(page):
         v = page.view()
         return ((pointer[0] - v["left"] - v["x"]) / v["scale"], (pointer[1] - v["top"] - v["y"]) / v["scale"])
 
-    def notch(delta_y):
-        page.d.request("POST", "/actions", {"actions": [{"type": "wheel", "id": "wheel", "actions": [
-            {"type": "scroll", "x": pointer[0], "y": pointer[1], "deltaX": 0, "deltaY": delta_y, "origin": "viewport"}]}]})
-
     for delta_y, before, after in [(-120, 2.25, 2.5), (120, 2.5, 2.25), (-120, 20, 20), (120, 0.5, 0.5)]:
         page.js("window.vorpinEditor.designStore.getState().setCanvasScale(arguments[0]); return null", before)
         wait_for(lambda: page.view()["scale"] == before, 5, f"zoom {before}")
         point = label_point_under_pointer()
-        notch(delta_y)
+        wheel_notch(page, pointer, delta_y)
         wait_for(lambda: page.view()["scale"] == after, 5, f"zoom {after} after a notch from {before}")
         moved = label_point_under_pointer()
         check(abs(moved[0] - point[0]) < 1e-6 and abs(moved[1] - point[1]) < 1e-6,
@@ -214,9 +224,7 @@ def handles_follow_the_shape(page):
     """The handles frame a clicked shape, and frame it again after each change of it, however it came."""
     page.open_label(60, 30)
     page.load([rect("r", 100, 50, 40, 30, fill="#88ccff")])
-    x, y = page.screen(100, 50)
-    page.actions([move(x, y), {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}])
-    page.release()
+    click_at(page, 100, 50)
     wait_for(lambda: page.state()["selected"] == ["r"], 5, "the clicked shape selected")
     wait_for(lambda: page.js(HANDLES_ON_SHAPE), 5, "the handles on the clicked shape")
 
@@ -232,18 +240,13 @@ def handles_follow_the_shape(page):
           lambda: page.record("r").get("rotation", 0) != 0)
     after("an undo", lambda: page.keys((CONTROL, "z")), lambda: not page.record("r").get("rotation"))
     scale = page.view()["scale"]
-    x, y = page.screen(30, 25)
-    after("a wheel zoom", lambda: page.d.request("POST", "/actions", {"actions": [{"type": "wheel", "id": "wheel", "actions": [
-        {"type": "scroll", "x": round(x), "y": round(y), "deltaX": 0, "deltaY": -120, "origin": "viewport"}]}]}),
-        lambda: page.view()["scale"] > scale)
+    after("a wheel zoom", lambda: wheel_notch(page, page.screen(30, 25), -120), lambda: page.view()["scale"] > scale)
     start = page.screen(101, 50)
     after("a drag", lambda: (page.actions(drag_ticks(start, (start[0] + 40, start[1] + 20), hold=False)), page.release()),
           lambda: page.record("r")["x"] != 101)
     # What a pointer meets is where the drop left the shape: a click there, after one beside it, selects it.
     for point, selected in [((15, 15), []), ((page.record("r")["x"], page.record("r")["y"]), ["r"])]:
-        x, y = page.screen(*point)
-        page.actions([move(x, y), {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}])
-        page.release()
+        click_at(page, *point)
         wait_for(lambda: page.state()["selected"] == selected, 5, f"the selection {selected} after a click at {point}")
 
 
