@@ -100,6 +100,26 @@ class CanvasPage(Page):
         return v["left"] + v["x"] + x * v["scale"], v["top"] + v["y"] + y * v["scale"]
 
 
+GRID_KINDS = ["rectangle", "circle", "polygon", "line", "text", "geometry"]
+
+
+def shape_grid(count, columns, label_mm=200):
+    """Shapes of six kinds in turn, row by row in a grid of `columns` over a square label: cell i is shape
+    f"s{i}", 0.7 x 0.6 of its cell, the first at the top left."""
+    step = label_mm * PX_PER_MM / columns
+    out = []
+    for i in range(count):
+        shape = {"id": f"s{i}", "name": f"s{i}", "type": GRID_KINDS[i % len(GRID_KINDS)], "x": step * (i % columns + 0.5),
+                 "y": step * (i // columns + 0.5), "width": step * 0.7, "height": step * 0.6, "fill": "#88ccff",
+                 "strokeWidth": 1}
+        if shape["type"] == "geometry":
+            shape["points"] = [0, 0, 10, 0, 10, 10, 5, 5, 0, 10]
+        elif shape["type"] == "text":
+            shape.update(text=f"T{i}", fontSize=5)
+        out.append(shape)
+    return out
+
+
 def move(x, y, duration=0):
     return {"type": "pointerMove", "x": round(x), "y": round(y), "origin": "viewport", "duration": duration}
 
