@@ -36,9 +36,8 @@ def many_shapes():
     return (200, 200), shapes, shapes[996]["id"]
 
 
-# (name, the move in label px as a fraction of the grid's step or in px, how the pointer goes there).
-# Flick: four moves, then the release, sent at once. Steady: twenty moves a frame apart.
-# At once: one move to the end and the release.
+# (name, the moves from the press to the end, the pause after each in s). Flick: four moves and the release
+# sent at once. Steady: twenty moves a frame apart. At once: one move to the end and the release.
 GESTURES = [
     ("flick", 4, 0),
     ("steady drag", 20, 0.016),
@@ -73,7 +72,7 @@ def window_origin():
 
 
 def drags_follow_the_pointer(page):
-    rows = []
+    faults = []
     for design_name, design in [("5 shapes", few_shapes), ("2,000 shapes", many_shapes)]:
         (width_mm, height_mm), shapes, lead = design()
         page.open_label(width_mm, height_mm)
@@ -86,6 +85,8 @@ def drags_follow_the_pointer(page):
         for gesture, moves, pause in GESTURES + [("click", 1, 0)]:
             page.load(shapes)
             page.settle()
+            # Where the shapes stand before the press, the texts fitted to their fonts.
+            before = page.state()["shapes"]
             zoom = page.view()["scale"]
             vx, vy = page.screen(record["x"], record["y"])
             start = (x0 + round(vx), y0 + round(vy))
@@ -98,21 +99,23 @@ def drags_follow_the_pointer(page):
             moved = next(s for s in state["shapes"] if s["id"] == lead)
             stored = (moved["x"] - record["x"], moved["y"] - record["y"])
             expected = (0, 0) if gesture == "click" else (delta[0] / zoom, delta[1] / zoom)
-            rows.append((design_name, gesture, expected, stored))
             print(f"{design_name}, {gesture}: pointer moved ({expected[0]:.2f}, {expected[1]:.2f}) label px from the"
                   f" press, the shape ({stored[0]:.2f}, {stored[1]:.2f})", flush=True)
             if gesture == "click":
-                check(stored == (0, 0) and state["undoSteps"] == 0 and state["selected"] == [lead],
-                      f"{design_name}: a press moved 2 px is no click: moved {stored}, {state['undoSteps']} undo"
-                      f" steps, selected {state['selected']}")
+                if stored != (0, 0) or state["undoSteps"] != 0 or state["selected"] != [lead]:
+                    faults.append(f"{design_name}: a press moved 2 px is no click: moved {stored},"
+                                  f" {state['undoSteps']} undo steps, selected {state['selected']}")
                 continue
-            check(state["undoSteps"] == 1, f"{design_name}, {gesture}: {state['undoSteps']} undo steps")
-            others = [s["id"] for s, before in zip(state["shapes"], shapes)
-                      if s["id"] != lead and (s["x"], s["y"]) != (before["x"], before["y"])]
-            check(not others, f"{design_name}, {gesture}: shapes that were not dragged moved: {others[:5]}")
-    off = [row for row in rows if any(abs(s - e) > SNAP_DISTANCE for s, e in zip(row[3], row[2]))]
-    check(not off, "the stored move is not the pointer's move from the press: " + "; ".join(
-        f"{d}, {g}: pointer ({e[0]:.2f}, {e[1]:.2f}), stored ({s[0]:.2f}, {s[1]:.2f})" for d, g, e, s in off))
+            if any(abs(s - e) > SNAP_DISTANCE for s, e in zip(stored, expected)):
+                faults.append(f"{design_name}, {gesture}: the pointer moved ({expected[0]:.2f}, {expected[1]:.2f}),"
+                              f" the shape ({stored[0]:.2f}, {stored[1]:.2f})")
+            if state["undoSteps"] != 1:
+                faults.append(f"{design_name}, {gesture}: {state['undoSteps']} undo steps")
+            others = [s["id"] for s, was in zip(state["shapes"], before)
+                      if s["id"] != lead and (s["x"], s["y"]) != (was["x"], was["y"])]
+            if others:
+                faults.append(f"{design_name}, {gesture}: shapes that were not dragged moved: {others[:5]}")
+    check(not faults, "the drags do not follow the pointer from the press: " + "; ".join(faults))
 
 
 def test(sandbox, binary):
