@@ -15,7 +15,7 @@ import os
 from window.canvas import PX_PER_MM, run_steps, shape_grid, without_folder
 from window.checks import check, wait_for
 from window.program import main
-from window.x11 import position, windows_by_label, xdotool
+from window.x11 import xdotool
 
 # Label px within which snapping may pull the shape off the pointer's motion.
 SNAP_DISTANCE = 3
@@ -46,9 +46,10 @@ GESTURES = [
 
 
 def gesture_commands(start, delta, moves, pause):
-    """xdotool's commands, chained in one call: a hover at the start, the press, the moves, the release."""
+    """xdotool's commands, chained in one call, from the pointer resting at the start: the press, the moves,
+    the release."""
     (x, y), (dx, dy) = start, delta
-    commands = ["mousemove", x, y, "mousedown", 1]
+    commands = ["mousedown", 1]
     for i in range(1, moves + 1):
         commands += ["mousemove", x + round(dx * i / moves), y + round(dy * i / moves)]
         if pause:
@@ -67,10 +68,6 @@ def release_handled(page, count):
     page.settle()
 
 
-def window_origin():
-    return position(wait_for(lambda: windows_by_label().get("main"), 10, "the main window"))[:2]
-
-
 def drags_follow_the_pointer(page):
     faults = []
     for design_name, design in [("5 shapes", few_shapes), ("2,000 shapes", many_shapes)]:
@@ -78,7 +75,6 @@ def drags_follow_the_pointer(page):
         page.open_label(width_mm, height_mm)
         count_releases(page)
         releases = 0
-        x0, y0 = window_origin()
         record = next(s for s in shapes if s["id"] == lead)
         # Moves that end on the grid's cells for the grid, clear of every target for the few shapes.
         label_move = (3 * 200 * PX_PER_MM / 45, 2 * 200 * PX_PER_MM / 45) if len(shapes) > 5 else (47, 33)
@@ -88,8 +84,7 @@ def drags_follow_the_pointer(page):
             # Where the shapes stand before the press, the texts fitted to their fonts.
             before = page.state()["shapes"]
             zoom = page.view()["scale"]
-            vx, vy = page.screen(record["x"], record["y"])
-            start = (x0 + round(vx), y0 + round(vy))
+            start = page.pointer_to(*page.screen(record["x"], record["y"]))
             # A click moves less than the drag distance of 3 screen px.
             delta = (2, 1) if gesture == "click" else (round(label_move[0] * zoom), round(label_move[1] * zoom))
             xdotool(*gesture_commands(start, delta, moves, pause))

@@ -19,7 +19,7 @@ from window.checks import check, wait_for
 from window.keys import CONTROL, END, ENTER, ESCAPE
 from window.pictures import decode_png, near
 from window.program import main
-from window.x11 import position, windows_by_label, xdotool
+from window.x11 import xdotool
 
 MEASURE = """
     // The size Konva lays a one-font text out in, as the canvas measures it.
@@ -352,10 +352,9 @@ def cell_edit_wheel(page):
     wait_for(page.editor_open, 5, "the cell editor")
     page.keys("Typed")
     zoom = page.view()["scale"]
-    x0, y0 = position(wait_for(lambda: windows_by_label().get("main"), 10, "the main window"))[:2]
-    wheel_at = page.screen(10, 100)
+    page.pointer_to(*page.screen(10, 100))
     # Button 4 is a notch up.
-    xdotool("mousemove", x0 + round(wheel_at[0]), y0 + round(wheel_at[1]), "click", 4)
+    xdotool("click", 4)
     wait_for(lambda: page.view()["scale"] == zoom + 0.25, 5, "the wheel to zoom")
     wait_for(lambda: not page.editor_open(), 5, f"the wheel to end the cell's edit (zoom {page.view()['scale']})")
     check(page.js("return document.querySelectorAll('textarea').length") == 0, "the cell's text area stayed")

@@ -17,7 +17,7 @@ from window.canvas import PX_PER_MM, run_steps
 from window.checks import check, wait_for
 from window.keys import CONTROL
 from window.program import main
-from window.x11 import position, windows_by_label, xdotool
+from window.x11 import xdotool
 
 MENU = "//div[@data-testid='context-menu']"
 ENTRIES = """
@@ -38,14 +38,10 @@ def rect(shape_id, x, y, size=12, **fields):
             "fill": "#88ccff", "strokeWidth": 1, **fields}
 
 
-def window_origin():
-    return position(wait_for(lambda: windows_by_label().get("main"), 10, "the main window"))[:2]
-
-
 def pointer_click(page, x, y, button=1):
     """A real click of the X pointer at a viewport point."""
-    x0, y0 = window_origin()
-    xdotool("mousemove", x0 + round(x), y0 + round(y), "click", button)
+    page.pointer_to(x, y)
+    xdotool("click", button)
 
 
 def open_menu(page, x, y):
@@ -64,8 +60,9 @@ def menu_inside_the_window(page, out_dir):
     points = {"top": (w / 2, 0), "bottom": (w / 2, h), "left": (0, h / 2), "right": (w, h / 2),
               "top left": (0, 0), "top right": (w, 0), "bottom left": (0, h), "bottom right": (w, h)}
     v = page.view()
-    # A shape on the canvas beside the label, at the bottom right corner of the window.
-    beyond = ((v["inner"][0] - 8 - v["left"] - v["x"]) / v["scale"], (v["inner"][1] - 8 - v["top"] - v["y"]) / v["scale"])
+    # A shape on the canvas beside the label, near the bottom right corner of the window (clear of the
+    # window's resize border).
+    beyond = ((v["inner"][0] - 30 - v["left"] - v["x"]) / v["scale"], (v["inner"][1] - 30 - v["top"] - v["y"]) / v["scale"])
     points["the window's bottom right corner"] = beyond
     shapes = [rect(f"s{i}", x, y) for i, (x, y) in enumerate(points.values())]
     for (name, (x, y)), shape in zip(points.items(), shapes):

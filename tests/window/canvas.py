@@ -9,6 +9,7 @@ import os
 from window.checks import wait_for
 from window.page import Page
 from window.webdriver import WebDriver
+from window.x11 import position, windows_by_label, xdotool
 
 PX_PER_MM = 3.779528
 # Where the page keeps the open label's settings.
@@ -93,6 +94,23 @@ class CanvasPage(Page):
         return self.js("""
             const n = Konva.stages[0].getLayers()[0].getChildren().find((c) => c.id() === arguments[0]);
             return n ? {x: n.x(), y: n.y(), scaleX: n.scaleX(), scaleY: n.scaleY()} : null;""", shape_id)
+
+    def pointer_to(self, x, y):
+        """Moves the real X pointer (xdotool) to a viewport point and waits until the page has seen it arrive
+        there; returns that point on the X screen. The window's place is read on each try: the window may still
+        be placed after it shows."""
+        self.js("""if (!window.__pointerSeen) {
+                     window.__pointerSeen = [];
+                     addEventListener('mousemove', (e) => { window.__pointerSeen = [e.clientX, e.clientY]; }, true);
+                   } return null""")
+        x, y = round(x), round(y)
+
+        def arrived():
+            x0, y0 = position(wait_for(lambda: windows_by_label().get("main"), 10, "the main window"))[:2]
+            # By a point beside it, so that the pointer moves even when it rests there already.
+            xdotool("mousemove", x0 + x + 1, y0 + y, "mousemove", x0 + x, y0 + y)
+            return self.js("return window.__pointerSeen") == [x, y] and (x0 + x, y0 + y)
+        return wait_for(arrived, 10, f"the page to see the pointer at ({x}, {y})", interval=0.1)
 
     def screen(self, x, y):
         """Viewport px of a label point."""
