@@ -36,3 +36,11 @@ add_test(NAME canvas_large_design_webdriver
     ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/canvas/large_design_test.py $<TARGET_FILE:vorpin>)
 set_tests_properties(canvas_large_design_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 420
   ENVIRONMENT ${WINDOW_TEST_ENV})
+
+# Shapes dragged with the real X pointer on designs of 5 and 2,000 shapes: the stored move is the pointer's
+# move from the press, however fast the pointer went.
+add_test(NAME canvas_drag_webdriver
+  COMMAND ${WITH_DISPLAY}
+    ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/canvas/drag_test.py $<TARGET_FILE:vorpin>)
+set_tests_properties(canvas_drag_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 300
+  ENVIRONMENT ${WINDOW_TEST_ENV})

@@ -15,3 +15,12 @@ add_test(NAME panels_tools_webdriver
     ${CMAKE_BINARY_DIR}/tools-screenshots)
 set_tests_properties(panels_tools_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 300
   ENVIRONMENT ${WINDOW_TEST_ENV})
+
+# The context menu inside the window at the label's edges, the layer keys on a selection at the top, the
+# bottom and the middle, and Lock on a mixed selection, with the real X pointer.
+add_test(NAME panels_context_menu_webdriver
+  COMMAND ${WITH_DISPLAY}
+    ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/panels/context_menu_test.py $<TARGET_FILE:vorpin>
+    ${CMAKE_BINARY_DIR}/context-menu-screenshots)
+set_tests_properties(panels_context_menu_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 240
+  ENVIRONMENT ${WINDOW_TEST_ENV})

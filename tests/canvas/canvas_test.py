@@ -92,8 +92,8 @@ def snapping_drag(page):
     page.js("window.vorpinEditor.designStore.getState().selectShape('a'); return null")
     scale = page.view()["scale"]
     start = page.screen(60, 40)
-    # The pointer ends 1.5 label px past the centre line (the first 5 screen px only start the drag).
-    end = (start[0] + 5 + (centre + 1.5 - 60) * scale, start[1])
+    # The pointer ends 1.5 label px past the centre line.
+    end = (start[0] + (centre + 1.5 - 60) * scale, start[1])
     page.actions(drag_ticks(start, end))
     # While the shape is held, the red guide of the centre line shows.
     wait_for(lambda: page.js("""

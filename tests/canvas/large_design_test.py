@@ -22,7 +22,7 @@ import json
 import os
 import sqlite3
 
-from window.canvas import PX_PER_MM, drag_ticks, move, run_steps, without_folder
+from window.canvas import PX_PER_MM, drag_ticks, move, run_steps, shape_grid, without_folder
 from window.checks import check, wait_for
 from window.keys import CONTROL
 from window.program import main
@@ -31,23 +31,11 @@ COUNT = 2000
 RIGHT = "\ue014"
 # How long the window may stop answering: generous, for a loaded machine; without it it was many seconds.
 ANSWER_S = 1.0
-KINDS = ["rectangle", "circle", "polygon", "line", "text", "geometry"]
 
 
 def design(count=COUNT, columns=45):
     """A grid of shapes of six kinds over a 200 x 200 mm label."""
-    step = 200 * PX_PER_MM / columns
-    out = []
-    for i in range(count):
-        shape = {"id": f"s{i}", "name": f"s{i}", "type": KINDS[i % len(KINDS)], "x": step * (i % columns + 0.5),
-                 "y": step * (i // columns + 0.5), "width": step * 0.7, "height": step * 0.6, "fill": "#88ccff",
-                 "strokeWidth": 1}
-        if shape["type"] == "geometry":
-            shape["points"] = [0, 0, 10, 0, 10, 10, 5, 5, 0, 10]
-        elif shape["type"] == "text":
-            shape.update(text=f"T{i}", fontSize=5)
-        out.append(shape)
-    return out
+    return shape_grid(count, columns)
 
 
 # The records' and the nodes' positions, and the selection and history, as one small answer.

@@ -6,8 +6,9 @@ path text's one-line editor, the automatic fits of text boxes, every line
 of a text drawn (three lines typed at the default size of a 100 x 150 mm
 label, and a table of sizes, line heights and zooms), circle and
 wave path text in the light and the dark theme (screenshots kept in the
-output folder; the guide never reaches a rendered picture), and a table's
-cells edited in place and its borders dragged.
+output folder; the guide never reaches a rendered picture), a table's
+cells edited in place and its borders dragged, and a notch of the real X
+wheel that ends a cell's edit keeping the typed text.
 
 Usage: text_test.py PATH-TO-vorpin OUTPUT-FOLDER"""
 
@@ -18,6 +19,7 @@ from window.checks import check, wait_for
 from window.keys import CONTROL, END, ENTER, ESCAPE
 from window.pictures import decode_png, near
 from window.program import main
+from window.x11 import xdotool
 
 MEASURE = """
     // The size Konva lays a one-font text out in, as the canvas measures it.
@@ -340,8 +342,28 @@ def table_editing(page):
           f"the short table's columns became {widths}")
 
 
+def cell_edit_wheel(page):
+    """A notch of the real X wheel over the canvas while a cell is edited ends the edit keeping the typed text,
+    and zooms."""
+    page.open_label(60, 30)
+    page.load([table("tb", 113, 56, cells=cell_grid(3, 3))])
+    page.settle()
+    page.double_click(*page.screen(113, 36))
+    wait_for(page.editor_open, 5, "the cell editor")
+    page.keys("Typed")
+    zoom = page.view()["scale"]
+    page.pointer_to(*page.screen(10, 100))
+    # Button 4 is a notch up.
+    xdotool("click", 4)
+    wait_for(lambda: page.view()["scale"] == zoom + 0.25, 5, "the wheel to zoom")
+    wait_for(lambda: not page.editor_open(), 5, f"the wheel to end the cell's edit (zoom {page.view()['scale']})")
+    check(page.js("return document.querySelectorAll('textarea').length") == 0, "the cell's text area stayed")
+    check(cells_of(page, "tb")[0][1] == "Typed" and page.state()["undoSteps"] == 1,
+          f"the wheel lost the typed text: {cells_of(page, 'tb')[0]}, {page.state()['undoSteps']} undo steps")
+
+
 def test(sandbox, binary, out_dir):
-    steps = [edit_second_line, wheel_and_path_text_edits, auto_fit, table_editing]
+    steps = [edit_second_line, wheel_and_path_text_edits, auto_fit, table_editing, cell_edit_wheel]
     run_steps(sandbox, binary, out_dir, [without_folder(step) for step in steps] + [path_text, every_line_drawn])
     print(f"screenshots in {out_dir}")
 

@@ -9,6 +9,7 @@ import os
 from window.checks import wait_for
 from window.page import Page
 from window.webdriver import WebDriver
+from window.x11 import position, windows_by_label, xdotool
 
 PX_PER_MM = 3.779528
 # Where the page keeps the open label's settings.
@@ -94,10 +95,47 @@ class CanvasPage(Page):
             const n = Konva.stages[0].getLayers()[0].getChildren().find((c) => c.id() === arguments[0]);
             return n ? {x: n.x(), y: n.y(), scaleX: n.scaleX(), scaleY: n.scaleY()} : null;""", shape_id)
 
+    def pointer_to(self, x, y):
+        """Moves the real X pointer (xdotool) to a viewport point and waits until the page has seen it arrive
+        there; returns that point on the X screen. The window's place is read on each try: the window may still
+        be placed after it shows."""
+        self.js("""if (!window.__pointerSeen) {
+                     window.__pointerSeen = [];
+                     addEventListener('mousemove', (e) => { window.__pointerSeen = [e.clientX, e.clientY]; }, true);
+                   } return null""")
+        x, y = round(x), round(y)
+
+        def arrived():
+            x0, y0 = position(wait_for(lambda: windows_by_label().get("main"), 10, "the main window"))[:2]
+            # By a point beside it, so that the pointer moves even when it rests there already.
+            xdotool("mousemove", x0 + x + 1, y0 + y, "mousemove", x0 + x, y0 + y)
+            return self.js("return window.__pointerSeen") == [x, y] and (x0 + x, y0 + y)
+        return wait_for(arrived, 10, f"the page to see the pointer at ({x}, {y})", interval=0.1)
+
     def screen(self, x, y):
         """Viewport px of a label point."""
         v = self.view()
         return v["left"] + v["x"] + x * v["scale"], v["top"] + v["y"] + y * v["scale"]
+
+
+GRID_KINDS = ["rectangle", "circle", "polygon", "line", "text", "geometry"]
+
+
+def shape_grid(count, columns, label_mm=200):
+    """Shapes of six kinds in turn, row by row in a grid of `columns` over a square label: cell i is shape
+    f"s{i}", 0.7 x 0.6 of its cell, the first at the top left."""
+    step = label_mm * PX_PER_MM / columns
+    out = []
+    for i in range(count):
+        shape = {"id": f"s{i}", "name": f"s{i}", "type": GRID_KINDS[i % len(GRID_KINDS)], "x": step * (i % columns + 0.5),
+                 "y": step * (i // columns + 0.5), "width": step * 0.7, "height": step * 0.6, "fill": "#88ccff",
+                 "strokeWidth": 1}
+        if shape["type"] == "geometry":
+            shape["points"] = [0, 0, 10, 0, 10, 10, 5, 5, 0, 10]
+        elif shape["type"] == "text":
+            shape.update(text=f"T{i}", fontSize=5)
+        out.append(shape)
+    return out
 
 
 def move(x, y, duration=0):

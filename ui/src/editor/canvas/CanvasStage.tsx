@@ -136,7 +136,14 @@ export function CanvasStage({ width, height }: CanvasStageProps) {
   const theme = useUiStore((state) => state.theme);
 
   useStageFit(width, height, setPosition);
-  const { onDragStart, onDragMove, onDragEnd } = useCanvasDrag(stageRef, layerRef, setPosition);
+  const { onPress: notePress, onDragStart, onDragMove, onDragEnd } = useCanvasDrag(stageRef, layerRef, setPosition);
+  const onPressDown = useCallback(
+    (event: PressEvent) => {
+      notePress();
+      onStagePress(event);
+    },
+    [notePress],
+  );
   useTextRefit(layerRef);
 
   useEffect(() => (layerRef.current ? drawHitGraphLater(layerRef.current) : undefined), []);
@@ -177,8 +184,8 @@ export function CanvasStage({ width, height }: CanvasStageProps) {
         draggable
         dragDistance={3}
         onWheel={onWheel}
-        onMouseDown={onStagePress}
-        onTouchStart={onStagePress}
+        onMouseDown={onPressDown}
+        onTouchStart={onPressDown}
         onContextMenu={onContextMenu}
         onDragStart={onDragStart}
         onDragMove={onDragMove}

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { Shape } from "../model/shape";
-import { beginDrag, dragStartVerdict, dragStep, endDrag, idleDragSession, type DragDocument, type DragNodes } from "./dragSession";
+import { beginDrag, dragStartVerdict, dragStep, endDrag, idleDragSession, notePress, type DragDocument, type DragNodes } from "./dragSession";
 import type { Point } from "./geometry";
 import type { SnapScene } from "./snapping";
 
@@ -108,6 +108,39 @@ describe("a drag of the selection", () => {
     beginDrag(session, { ...doc, selectedShapes: ["b"] }, "shapes", { x: 50, y: 50 }, sceneOf(doc.shapes));
     expect(session.leadId).toBe("a");
     expect(session.lastPointer).toEqual({ x: 1, y: 1 });
+  });
+});
+
+describe("the motion counts from the press", () => {
+  // The lead "a" starts at (30, 30); the drag starts on the first move the page handles after the press.
+  it.each<[string, Point | null, Point, Point[], Point]>([
+    ["moves merged while the press was handled: the first handled move carries them all", { x: 0, y: 0 }, { x: 50, y: 20 }, [{ x: 50, y: 20 }], { x: 80, y: 50 }],
+    ["a flick handled as one move, onto the label's centre line", { x: 10, y: 0 }, { x: 79, y: 0 }, [{ x: 79, y: 0 }], { x: 100, y: 30 }],
+    ["a steady drag: every move after the first adds its own", { x: 0, y: 0 }, { x: 4, y: 0 }, [{ x: 4, y: 0 }, { x: 9, y: 2 }, { x: 15, y: 3 }], { x: 45, y: 33 }],
+    ["no press noted: from the pointer at the drag's start", null, { x: 5, y: 5 }, [{ x: 5, y: 5 }, { x: 25, y: 15 }], { x: 50, y: 40 }],
+  ])("%s", (_, press, atStart, moves, end) => {
+    const shapes = [rect("a", 30, 30)];
+    const doc: DragDocument = { shapes, selectedShapes: ["a"] };
+    const nodes = fakeNodes(shapes);
+    const session = idleDragSession();
+    notePress(session, press);
+    beginDrag(session, doc, "shapes", atStart, sceneOf(doc.shapes));
+    for (const pointer of moves) dragStep(session, doc, pointer, nodes);
+    expect(endDrag(session, doc, nodes, "a")).toEqual([{ id: "a", props: end }]);
+  });
+
+  it("a press while a gesture runs does not move its start, and the next gesture counts from its own press", () => {
+    const shapes = [rect("a", 30, 30)];
+    const doc: DragDocument = { shapes, selectedShapes: ["a"] };
+    const nodes = fakeNodes(shapes);
+    const session = idleDragSession();
+    notePress(session, { x: 0, y: 0 });
+    beginDrag(session, doc, "shapes", { x: 10, y: 0 }, sceneOf(doc.shapes));
+    notePress(session, { x: 40, y: 40 });
+    dragStep(session, doc, { x: 20, y: 0 }, nodes);
+    expect(nodes.at.get("a")).toEqual({ x: 50, y: 30 });
+    endDrag(session, doc, nodes, "a");
+    expect(session.pressPointer).toBeNull();
   });
 });
 

@@ -34,6 +34,8 @@ export interface DragSession {
   /** The lead's centre as the pointer alone would have put it. */
   unsnapped: Point | null;
   lastPointer: Point | null;
+  /** Where the press that may start the gesture was: the motion counts from there. */
+  pressPointer: Point | null;
   memory: SnapMemory;
   /** What the lead snaps against, built when the gesture starts: the document does not change while it runs. */
   targets: SnapTargets | null;
@@ -45,6 +47,7 @@ export const idleDragSession = (): DragSession => ({
   lastApplied: null,
   unsnapped: null,
   lastPointer: null,
+  pressPointer: null,
   memory: emptySnapMemory(),
   targets: null,
 });
@@ -77,9 +80,20 @@ function movingIds(doc: DragDocument): string[] {
 }
 
 /**
+ * Notes the pointer at a press, before any drag it starts. The drag starts
+ * only once the pointer has gone some way from the press, and the moves
+ * made while the page was busy with the press arrive merged into one: the
+ * motion is counted from the press, not from that first move.
+ */
+export function notePress(session: DragSession, pointer: Point | null): void {
+  if (session.mode === "idle") session.pressPointer = pointer;
+}
+
+/**
  * Starts a gesture, once; later starts of the same gesture (other nodes
  * joining it) change nothing. A move of the selection gathers its snap
- * targets from the scene here.
+ * targets from the scene here and counts the pointer's motion from the
+ * press (`pointer`, the pointer now, when no press was noted).
  */
 export function beginDrag(
   session: DragSession,
@@ -101,7 +115,7 @@ export function beginDrag(
   session.leadId = lead.id;
   session.lastApplied = { x: lead.x, y: lead.y };
   session.unsnapped = { x: lead.x, y: lead.y };
-  session.lastPointer = pointer;
+  session.lastPointer = session.pressPointer ?? pointer;
   session.targets = snapTargets(scene, doc.selectedShapes);
 }
 

@@ -6,7 +6,17 @@ import type { KonvaEventObject } from "konva/lib/Node";
 import { useCallback, useEffect, useRef, type RefObject } from "react";
 import { getLabelMargin } from "../model/labelMetrics";
 import { designStore } from "../store/designStore";
-import { beginDrag, dragStartVerdict, dragStep, endDrag, idleDragSession, type DragDocument, type DragNodes, type DragSession } from "./dragSession";
+import {
+  beginDrag,
+  dragStartVerdict,
+  dragStep,
+  endDrag,
+  idleDragSession,
+  notePress,
+  type DragDocument,
+  type DragNodes,
+  type DragSession,
+} from "./dragSession";
 import type { Point } from "./geometry";
 import { pressTarget } from "./pressTarget";
 import { followRigidDrag } from "./frameUpdates";
@@ -48,6 +58,12 @@ export function useCanvasDrag(
     guideFrame.current = null;
   };
   useEffect(() => cancelGuideFrame, []);
+
+  // Every press, before it selects: a drag it starts moves by the pointer's motion from here.
+  const onPress = useCallback(() => {
+    const stage = stageRef.current;
+    if (stage) notePress(session.current, stage.getRelativePointerPosition());
+  }, [stageRef]);
 
   const onDragStart = useCallback(
     (event: NodeDragEvent) => {
@@ -118,5 +134,5 @@ export function useCanvasDrag(
     [stageRef, layerRef, onPanEnd],
   );
 
-  return { onDragStart, onDragMove, onDragEnd };
+  return { onPress, onDragStart, onDragMove, onDragEnd };
 }

@@ -273,7 +273,7 @@ describe("clipboard", () => {
 
 describe("layer order", () => {
   it.each<[string, (s: DesignState) => void, string[], boolean]>([
-    ["up, adjacent, bottom-most first: unchanged", (s) => s.moveShapesUpLayer(["A", "B"]), ["A", "B", "C"], true],
+    ["up, adjacent, given bottom-most first: both up", (s) => s.moveShapesUpLayer(["A", "B"]), ["C", "A", "B"], true],
     ["up, adjacent, topmost first: both up", (s) => s.moveShapesUpLayer(["B", "A"]), ["C", "A", "B"], true],
     ["up, the top shape: nothing moves", (s) => s.moveShapesUpLayer(["C"]), ["A", "B", "C"], false],
     ["down, bottom-most first: both down", (s) => s.moveShapesDownLayer(["B", "C"]), ["B", "C", "A"], true],
@@ -287,6 +287,31 @@ describe("layer order", () => {
     expect(order(state())).toEqual(result);
     expect(state().history.canUndo()).toBe(recorded);
     expect(state().hasUnsavedChanges).toBe(true);
+  });
+
+  // r1 at the bottom, r4 on top; the selection steps as a block and keeps its own order.
+  it.each<[string, "up" | "down", string[], string]>([
+    ["up, the top two", "up", ["r3", "r4"], "r1 r2 r3 r4"],
+    ["up, the top two given bottom-most first", "up", ["r4", "r3"], "r1 r2 r3 r4"],
+    ["up, the middle two", "up", ["r2", "r3"], "r1 r4 r2 r3"],
+    ["up, the bottom two", "up", ["r1", "r2"], "r3 r1 r2 r4"],
+    ["up, the top one and one below a gap", "up", ["r2", "r4"], "r1 r3 r2 r4"],
+    ["up, all", "up", ["r1", "r2", "r3", "r4"], "r1 r2 r3 r4"],
+    ["down, the bottom two", "down", ["r1", "r2"], "r1 r2 r3 r4"],
+    ["down, the bottom two given topmost first", "down", ["r2", "r1"], "r1 r2 r3 r4"],
+    ["down, the middle two", "down", ["r3", "r2"], "r2 r3 r1 r4"],
+    ["down, the top two", "down", ["r3", "r4"], "r1 r3 r4 r2"],
+    ["down, the bottom one and one above a gap", "down", ["r3", "r1"], "r1 r3 r2 r4"],
+  ])("%s", (_, direction, ids, result) => {
+    const { state } = storeWith("r1", "r2", "r3", "r4");
+    if (direction === "up") state().moveShapesUpLayer(ids);
+    else state().moveShapesDownLayer(ids);
+    expect(order(state()).join(" ")).toBe(result);
+    expect(state().history.canUndo()).toBe(result !== "r1 r2 r3 r4");
+    state().history.undo();
+    expect(order(state()).join(" ")).toBe("r1 r2 r3 r4");
+    state().history.redo();
+    expect(order(state()).join(" ")).toBe(result);
   });
 
   it.each<[number]>([[5], [-1], [1.5], [NaN]])("does nothing at all for target %d in a document of 5", (target) => {
@@ -348,6 +373,7 @@ describe("undo and redo", () => {
     ["layer up, bottom-most first", (s) => s.moveShapesUpLayer(["A", "B"])],
     ["layer down, bottom-most first", (s) => s.moveShapesDownLayer(["C", "D"])],
     ["layer down, topmost first", (s) => s.moveShapesDownLayer(["D", "C"])],
+    ["layer up, the top shape and one below a gap", (s) => s.moveShapesUpLayer(["D", "B"])],
     ["to a place, to the front", (s) => s.moveShapesToLayer(["A", "C"], 3)],
     ["to a place, to the back", (s) => s.moveShapesToLayer(["D", "C"], 0)],
     ["to a place, ids in any order", (s) => s.moveShapesToLayer(["B", "A", "Z"], 2)],

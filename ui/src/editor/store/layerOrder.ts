@@ -33,6 +33,18 @@ export function bottomUp(shapes: Design["shapes"], ids: readonly string[]): stri
   return [...ids].sort((a, b) => at(a) - at(b));
 }
 
+/**
+ * The shapes whose lock "lock" flips: when every selected shape is locked it
+ * unlocks them all, else it locks those not locked yet, so a mixed
+ * selection ends all locked.
+ */
+export function lockFlips(shapes: Design["shapes"], selection: readonly string[]): string[] {
+  const locked = new Map(shapes.map((shape) => [shape.id, shape.locked === true]));
+  const present = selection.filter((id) => locked.has(id));
+  if (present.every((id) => locked.get(id))) return present;
+  return present.filter((id) => !locked.get(id));
+}
+
 /** Runs one context-menu action on the current selection; any other value does nothing. */
 export function runContextAction(action: string, design: Design): void {
   const { shapes, selectedShapes: selection } = design;
@@ -44,7 +56,7 @@ export function runContextAction(action: string, design: Design): void {
     case "delete":
       return design.deleteShapes(selection);
     case "lock":
-      return design.toggleShapesLocked(selection);
+      return design.toggleShapesLocked(lockFlips(shapes, selection));
     case "bringForward":
       return design.moveShapesUpLayer(down);
     case "sendBackward":

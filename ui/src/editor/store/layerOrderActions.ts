@@ -1,31 +1,45 @@
-// Edits of the stacking order. Ids are handled in the order given, so the
-// caller sorts them (topmost first to bring forward, bottom-most first to
-// send backward).
+// Edits of the stacking order. A step up or down moves the listed shapes as
+// a block, whatever order they are given in; a move to a place handles the
+// ids in the order given, so the caller sorts them (topmost first to bring
+// to the front, bottom-most first to send to the back).
 import type { LayerToItem } from "../model/history";
 import type { Shape } from "../model/shape";
 import type { DocumentEdit, DocumentState } from "./documentEdit";
 
-// Swaps each listed shape with its neighbour one step up (+1) or down (-1); returns the moved ids.
+/**
+ * Moves each listed shape one place up (+1) or down (-1), the one nearest
+ * that end first, so that the listed shapes keep their order among
+ * themselves: a listed shape stays where the place beyond it is past the
+ * end or held by a listed shape that stayed. Returns the moved ids in the
+ * order they moved.
+ */
 function stepShapes(order: Shape[], ids: readonly string[], step: 1 | -1): string[] {
+  const listed = new Set(ids);
+  const places = order.flatMap((shape, at) => (listed.has(shape.id) ? [at] : []));
+  if (step === 1) places.reverse();
   const moved: string[] = [];
-  for (const id of ids) {
-    const at = order.findIndex((shape) => shape.id === id);
+  // The first place a listed shape cannot step into.
+  let stop = step === 1 ? order.length : -1;
+  for (const at of places) {
     const to = at + step;
-    if (at < 0 || to < 0 || to >= order.length) continue;
+    if (to === stop) {
+      stop = at;
+      continue;
+    }
+    moved.push(order[at].id);
     [order[at], order[to]] = [order[to], order[at]];
-    moved.push(id);
   }
   return moved;
 }
 
-/** Moves each listed shape one place up; the top shape stays. */
+/** Moves the listed shapes one place up as a block; those already on top stay. */
 export function moveShapesUpLayerEdit(doc: DocumentState, ids: readonly string[]): DocumentEdit {
   const shapes = [...doc.shapes];
   const moved = stepShapes(shapes, ids, 1);
   return { patch: { shapes }, entry: { command: "layerUp", data: moved } };
 }
 
-/** Moves each listed shape one place down; the bottom shape stays. */
+/** Moves the listed shapes one place down as a block; those already at the bottom stay. */
 export function moveShapesDownLayerEdit(doc: DocumentState, ids: readonly string[]): DocumentEdit {
   const shapes = [...doc.shapes];
   const moved = stepShapes(shapes, ids, -1);

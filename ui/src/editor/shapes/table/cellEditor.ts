@@ -1,10 +1,14 @@
 // The in-place editor of one table cell: a text area laid over the cell's
-// inner box, in the cell's style at the table's zoom and turn.
+// inner box, in the cell's style at the table's zoom and turn. A wheel event
+// on the stage, which zooms or pans the table away from the area, ends the
+// edit keeping the text, as it ends a text's edit.
 import type Konva from "konva";
 import type { Shape, TableCell } from "../../model/shape";
 import { shapeText } from "../../model/shapeText";
 import { cellAt, resolveCellStyle } from "../../model/tableCells";
 import { cellTextColor, type TableLayout } from "./tableLayout";
+
+const EDITOR_WHEEL_EVENT = "wheel.cellEditor";
 
 export interface CellEditorPlace {
   group: Konva.Group;
@@ -65,6 +69,7 @@ export function openCellTextArea({ group, table, layout, row, col }: CellEditorP
     if (finished) return;
     finished = true;
     const text = area.value;
+    stage.off(EDITOR_WHEEL_EVENT);
     area.remove();
     onFinish(save ? text : null);
   };
@@ -78,5 +83,6 @@ export function openCellTextArea({ group, table, layout, row, col }: CellEditorP
     }
   });
   area.addEventListener("blur", () => finish(true));
+  stage.on(EDITOR_WHEEL_EVENT, () => finish(true));
   return finish;
 }
