@@ -15,3 +15,11 @@ add_test(NAME panels_tools_webdriver
     ${CMAKE_BINARY_DIR}/tools-screenshots)
 set_tests_properties(panels_tools_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 300
   ENVIRONMENT ${WINDOW_TEST_ENV})
+
+# Files the image import cannot hold get their error box, the web process's memory read from /proc.
+add_test(NAME panels_image_files_webdriver
+  COMMAND ${WITH_DISPLAY}
+    ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/panels/image_files_test.py $<TARGET_FILE:vorpin>
+    ${CMAKE_BINARY_DIR}/image-files-out)
+set_tests_properties(panels_image_files_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 240
+  ENVIRONMENT ${WINDOW_TEST_ENV})
