@@ -93,7 +93,8 @@ def main():
         field = page.find("//nav[@data-testid='sidebar']//input[@type='file']")
         start = time.monotonic()
         driver.request("POST", f"/element/{field}/value", {"text": photo})
-        page.find("//div[@data-testid='image-import']//canvas")
+        # The dialog shows once the picture has been read and decoded.
+        page.find("//div[@data-testid='image-import']//canvas", 60)
         page.js("window.__importBench.observe(); return null")
         page.find("//div[contains(@class, 'ReactCrop__crop-selection')]", 60)
         # The run of the whole picture may be overtaken by the run of the first crop.

@@ -14,3 +14,10 @@ add_test(NAME outside_text_webdriver
     ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/open/outside_text_test.py $<TARGET_FILE:vorpin> $<TARGET_FILE:vorpin-invoke>)
 set_tests_properties(outside_text_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 300
   ENVIRONMENT ${WINDOW_TEST_ENV})
+
+# What an open and an import had to change (shapes dropped or changed, a label size out of limits), told on the real program.
+add_test(NAME open_load_warnings_webdriver
+  COMMAND ${WITH_DISPLAY}
+    ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/open/load_warnings_test.py $<TARGET_FILE:vorpin> $<TARGET_FILE:vorpin-invoke>)
+set_tests_properties(open_load_warnings_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 300
+  ENVIRONMENT ${WINDOW_TEST_ENV})

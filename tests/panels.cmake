@@ -24,3 +24,11 @@ add_test(NAME panels_context_menu_webdriver
     ${CMAKE_BINARY_DIR}/context-menu-screenshots)
 set_tests_properties(panels_context_menu_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 240
   ENVIRONMENT ${WINDOW_TEST_ENV})
+
+# Files the image import cannot hold get their error box, the web process's memory read from /proc.
+add_test(NAME panels_image_files_webdriver
+  COMMAND ${WITH_DISPLAY}
+    ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/panels/image_files_test.py $<TARGET_FILE:vorpin>
+    ${CMAKE_BINARY_DIR}/image-files-out)
+set_tests_properties(panels_image_files_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 240
+  ENVIRONMENT ${WINDOW_TEST_ENV})

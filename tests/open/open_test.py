@@ -167,7 +167,9 @@ def imports(ui, folder):
                                   "children": [{"className": "Layer", "children": [{"className": "Rect", "attrs": RECT}]}],
                                   "labelProperties": {"labelWidth": 1e300, "labelHeight": -1, "name": 7,
                                                       "labelType": "star", "margin": 1e9}}),
-         ("toast", "Successfully loaded design from huge.json", (60, 40, "", "rectangle", 0, ["box"]))),
+         # The sizes the file states fall back, and the warning says so.
+         ("warning", ("Open Warning", "The label size 1e+300 × -1 mm is outside 10 to 200 mm a side; "
+                                      "the design opens at 60 × 40 mm."), (60, 40, "", "rectangle", 0, ["box"]))),
         ("bare.json", json.dumps({"className": "Stage", "attrs": {"width": 302.36224, "height": 151.18112},
                                   "children": [{"className": "Layer", "children": []}]}),
          ("toast", "Successfully loaded design from bare.json", (80, 40, "", "rectangle", 0, []))),

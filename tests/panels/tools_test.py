@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The editing tools on the real program through WebKit's WebDriver: a PNG
 chosen with the sidebar's file input is cropped, thresholded and added as an
-image shape (a file that is no picture leaves Confirm disabled); a layer row
+image shape (a file that is no picture gets an error box, not the dialog); a layer row
 dragged onto another changes the stacking order in one undo step, and a
 typed layer name keeps its blanks; every tile of the shape picker adds its
 shape inside the label; the context menu opens at the pointer (also from the
@@ -27,6 +27,7 @@ IMPORT = "//div[@data-testid='image-import']"
 PICKER = "//div[@data-testid='shape-picker']"
 MENU = "//div[@data-testid='context-menu']"
 TOOLBAR = "//div[@data-testid='floating-toolbar']"
+NOT_A_PICTURE = "The file is not a picture that can be imported: choose a PNG, JPEG, GIF, BMP or WebP file."
 
 
 def png_bytes(width, height, pixel):
@@ -76,9 +77,8 @@ def image_cropped_thresholded_added(page, out_dir):
     with open(broken, "wb") as f:
         f.write(b"this is no picture")
     choose_file(page, broken)
-    page.find(IMPORT)
-    check(not confirm_enabled(page), "Confirm is enabled for a file that is no picture")
-    page.click(IMPORT + "//button[@aria-label='Close']")
+    check(page.error_box() == ("Image Import Failed", NOT_A_PICTURE), "the error box of a file that is no picture")
+    check(page.count(IMPORT) == 0, "the import dialog opened for a file that is no picture")
 
     picture = os.path.join(out_dir, "fixture.png")
     with open(picture, "wb") as f:
@@ -118,12 +118,10 @@ def image_cropped_thresholded_added(page, out_dir):
           "Confirm did not store the threshold")
     page.screenshot(os.path.join(out_dir, "image-added.png"))
 
-    # A file that is no picture after a good one: the good one's preview is not offered.
+    # A file that is no picture after a good one: the good one is not offered again.
     choose_file(page, broken)
-    page.find(IMPORT)
-    check(not confirm_enabled(page), "Confirm is enabled for a file that is no picture after a picture")
-    page.click(IMPORT + "//button[@aria-label='Close']")
-    wait_for(lambda: page.count(IMPORT) == 0, 5, "the dialog to close")
+    check(page.error_box() == ("Image Import Failed", NOT_A_PICTURE), "the error box of a file that is no picture")
+    check(page.count(IMPORT) == 0, "the import dialog opened for a file that is no picture after a picture")
 
 
 def seed(page, shapes):

@@ -133,3 +133,25 @@ def luminance(rgb):
 def near(color, expected, tolerance=8):
     """Whether each channel of a colour is within `tolerance` of the expected one's."""
     return all(abs(a - b) <= tolerance for a, b in zip(color, expected))
+
+
+def white_png(width, height):
+    """An 8-bit grey PNG of white, of any size, made quickly: its rows are deflated a thousand at a time
+    and the same deflated block repeated (a full flush leaves each block on its own)."""
+    row = b"\x00" + b"\xff" * width
+    rows_per_block = min(height, 1000)
+    deflate = zlib.compressobj(6, zlib.DEFLATED, -15)
+    block = deflate.compress(row * rows_per_block) + deflate.flush(zlib.Z_FULL_FLUSH)
+    blocks, rest = divmod(height, rows_per_block)
+    tail = deflate.compress(row * rest) + deflate.flush() if rest else deflate.flush()
+    checksum = 1
+    for _ in range(blocks):
+        checksum = zlib.adler32(row * rows_per_block, checksum)
+    checksum = zlib.adler32(row * rest, checksum)
+    stream = b"\x78\x9c" + block * blocks + tail + struct.pack(">I", checksum)
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+    return (PNG_SIGNATURE + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 0, 0, 0, 0))
+            + chunk(b"IDAT", stream) + chunk(b"IEND", b""))
+

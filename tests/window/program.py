@@ -187,6 +187,35 @@ def children_of(pid):
     return found
 
 
+def descendants(pid):
+    """Process ids below `pid`, at any depth."""
+    found = []
+    for child in children_of(pid):
+        found += [child] + descendants(child)
+    return found
+
+
+def memory_kb(pid):
+    """(resident, peak resident) of a process in kB, from /proc."""
+    with open(f"/proc/{pid}/status") as f:
+        fields = dict(line.split(":", 1) for line in f if ":" in line)
+    return int(fields["VmRSS"].split()[0]), int(fields["VmHWM"].split()[0])
+
+
+def web_processes(pids):
+    """The web view's content processes below the given processes."""
+    found = []
+    for pid in pids:
+        for below in descendants(pid):
+            try:
+                with open(f"/proc/{below}/comm") as f:
+                    if f.read().startswith("WebKitWebProces"):
+                        found.append(below)
+            except OSError:
+                continue
+    return found
+
+
 def process_report(pid):
     """The processes below `pid` with their state and, where gdb is at hand,
     the stacks of their threads: what a wait that never ended was waiting on."""

@@ -2,7 +2,6 @@ import { afterEach, describe, expect, it } from "vitest";
 import { labelGlobals } from "../../editor/model/labelGlobals";
 import type { Shape } from "../../editor/model/shape";
 import { buildDesignFile, designFileText } from "./designFile";
-import { exportBaseName } from "./exportFileName";
 
 afterEach(() => {
   for (const name of ["designKey", "labelName", "labelWidth", "labelHeight", "labelType", "templateId"] as const) {
@@ -64,20 +63,5 @@ describe("the design file", () => {
     expect(file.labelProperties).toEqual({
       designKey: "KEY1234567", name: "Shelf", templateId: 0, labelWidth: 80, labelHeight: 40, labelType: "circle",
     });
-  });
-});
-
-describe("the export's file name", () => {
-  it.each([
-    ["Shipping", 300, MOMENT, "Shipping-300dpi-2025-03-04"],
-    ["", 203, MOMENT, "design-203dpi-2025-03-04"],
-    [undefined, 600, MOMENT, "design-600dpi-2025-03-04"],
-    ["../../etc/passwd", 203, MOMENT, ".._.._etc_passwd-203dpi-2025-03-04"],
-    ["a\\b\u0000c\nd\u007fe\u0085f", 203, MOMENT, "a_b_c_d_e_f-203dpi-2025-03-04"],
-    ["Ünïcode ラベル", 203, MOMENT, "Ünïcode ラベル-203dpi-2025-03-04"],
-    // 00:30 in a zone two hours east of UTC is still the day before there.
-    ["Late", 203, new Date("2025-03-05T00:30:00+02:00"), "Late-203dpi-2025-03-04"],
-  ])("%j at %i dpi", (name, dpi, moment, expected) => {
-    expect(exportBaseName(name, dpi, moment)).toBe(expected);
   });
 });

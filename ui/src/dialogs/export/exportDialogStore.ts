@@ -9,7 +9,7 @@ import { t } from "../../i18n";
 import type { DialogFilter } from "../../platform/bridge";
 import { failureText } from "../failureText";
 import { buildDesignFile, designFileText } from "./designFile";
-import { exportBaseName } from "./exportFileName";
+import { exportFileName } from "./exportFileName";
 import { EXPORT_SETTINGS_KEY, INITIAL_EXPORT_SETTINGS, exportSettingsText, parseExportSettings } from "./exportSettings";
 import { withPngResolution } from "./pngResolution";
 
@@ -50,7 +50,7 @@ export interface ExportDialogState {
 export function createExportDialogStore<Picture>(deps: ExportDeps<Picture>) {
   return create<ExportDialogState>()((set, get) => {
     // Writes the chosen file; false when the user cancelled the save dialog.
-    const writeChosen = async (format: string, dpi: number, includeBackground: boolean, base: string): Promise<boolean> => {
+    const writeChosen = async (format: string, dpi: number, includeBackground: boolean, fileName: (extension: string) => string): Promise<boolean> => {
       let extension: string;
       let filter: string;
       let bytes: () => Uint8Array | ArrayBuffer;
@@ -74,7 +74,7 @@ export function createExportDialogStore<Picture>(deps: ExportDeps<Picture>) {
         }
       }
       const path = await deps.showSaveDialog({
-        defaultPath: `${base}.${extension}`,
+        defaultPath: fileName(extension),
         filters: [{ name: filter, extensions: [extension] }],
       });
       if (path === null || path === undefined) return false;
@@ -106,8 +106,9 @@ export function createExportDialogStore<Picture>(deps: ExportDeps<Picture>) {
         const { format, dpi, includeBackground } = get();
         try {
           await deps.afterPaint();
-          const base = exportBaseName(deps.labelName(), dpi, deps.now());
-          if (!(await writeChosen(format, dpi, includeBackground, base))) return;
+          const [labelName, now] = [deps.labelName(), deps.now()];
+          const fileName = (extension: string) => exportFileName(labelName, dpi, now, extension);
+          if (!(await writeChosen(format, dpi, includeBackground, fileName))) return;
           deps.storage?.setItem(EXPORT_SETTINGS_KEY, exportSettingsText({ format, dpi, includeBackground }));
           deps.showSuccessToast(
             format === "json"

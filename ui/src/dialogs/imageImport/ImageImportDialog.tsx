@@ -13,7 +13,7 @@ import type { ImageProcessorSettings } from "./imageSettings";
 import { ImportSettingsControls } from "./ImportSettingsControls";
 import { PREVIEW_MAX_AREA } from "./pixelPipeline";
 import { croppedRegion, processImage, wholePicture, type PictureRegion, type WorkingPixels } from "./processImage";
-import { usePictureFile, type LoadedPicture } from "./usePictureFile";
+import type { LoadedPicture } from "./pictureFile";
 
 interface ImageImportDialogProps {
   isOpen: boolean;
@@ -85,7 +85,10 @@ export function ImageImportDialog({ isOpen, onClose, imageFile }: ImageImportDia
   const { t } = useI18n();
   const settings = imageImportStore((state) => state.settings);
   const confirming = imageImportStore((state) => state.confirming);
-  const picture = usePictureFile(imageFile);
+  const loaded = imageImportStore((state) => state.loaded);
+  // The picture is kept with its file: until the chosen file has loaded, the last file's picture must
+  // not count as the new one's (Confirm would add it).
+  const picture = loaded !== null && loaded.file === imageFile ? loaded.picture : null;
   const [percentCrop, setPercentCrop] = useState<PercentCrop>();
   const [completed, setCompleted] = useState<PixelCrop>();
   const [shown, setShown] = useState<Size>();
@@ -99,6 +102,9 @@ export function ImageImportDialog({ isOpen, onClose, imageFile }: ImageImportDia
   const hasPreview = picture !== null && previewOf === picture;
 
   useEffect(() => () => clearTimeout(cropTimer.current), []);
+  useEffect(() => {
+    if (imageFile) void imageImportStore.getState().takeFile(imageFile, onClose);
+  }, [imageFile, onClose]);
   // The full-size result that Confirm makes. Closing the dialog or changing what the preview shows drops
   // it, so that the added image is always the one previewed.
   useEffect(() => imageImportStore.getState().dropResult(), [isOpen, picture, settings, completed, shown, label]);
@@ -110,7 +116,8 @@ export function ImageImportDialog({ isOpen, onClose, imageFile }: ImageImportDia
     const canvas = processed.current;
     if (canvas) canvas.width = canvas.height = 0;
   }, [imageFile]);
-  if (!isOpen) return null;
+  // Nothing shows until the picture has loaded: a file that gives none gets an error box instead.
+  if (!isOpen || !picture) return null;
 
   const onShownLoad = () => {
     clearTimeout(cropTimer.current);
@@ -129,7 +136,7 @@ export function ImageImportDialog({ isOpen, onClose, imageFile }: ImageImportDia
     setShown(undefined);
   };
   const confirm = () => {
-    if (!picture || !hasPreview) return;
+    if (!hasPreview) return;
     void imageImportStore.getState().confirm(regionOf(picture, completed, shown, shownImage.current), label, onClose);
   };
 
@@ -141,11 +148,9 @@ export function ImageImportDialog({ isOpen, onClose, imageFile }: ImageImportDia
           <div className="min-w-0 flex-1">
             <h3 className="mb-1 text-sm font-medium">{t("image_proc.original")}</h3>
             <div className={`${pane} bg-gray-50`}>
-              {picture && (
-                <ReactCrop crop={percentCrop} onChange={(_pixels, percent) => setPercentCrop(percent)} onComplete={(pixels) => setCompleted(pixels.width > 0 && pixels.height > 0 ? pixels : undefined)}>
-                  <img ref={shownImage} src={picture.url} alt="" onLoad={onShownLoad} style={{ maxHeight: 300, maxWidth: "100%" }} />
-                </ReactCrop>
-              )}
+              <ReactCrop crop={percentCrop} onChange={(_pixels, percent) => setPercentCrop(percent)} onComplete={(pixels) => setCompleted(pixels.width > 0 && pixels.height > 0 ? pixels : undefined)}>
+                <img ref={shownImage} src={picture.url} alt="" onLoad={onShownLoad} style={{ maxHeight: 300, maxWidth: "100%" }} />
+              </ReactCrop>
             </div>
           </div>
           <div className="min-w-0 flex-1">

@@ -2,11 +2,16 @@
 // passes and the design store.
 import { relativeShapeSize } from "../../editor/model/labelMetrics";
 import { designStore } from "../../editor/store/designStore";
+import { showError } from "../../panels/primitives";
 import { createImageImportStore } from "./imageImportStore";
 import { loadImageSettings, saveImageSettings } from "./imageSettings";
+import { loadPictureFile, releasePicture } from "./pictureFile";
 import { processImage } from "./processImage";
 
 export const imageImportStore = createImageImportStore({
+  loadPicture: loadPictureFile,
+  releasePicture,
+  showError: (title, message) => void showError(title, message),
   loadSettings: loadImageSettings,
   saveSettings: saveImageSettings,
   makePicture: async (region, settings, label, isCurrent) => {

@@ -2,6 +2,7 @@ import { describe, expect, it, vi } from "vitest";
 import { deferred } from "../deferred";
 import { createImageImportStore, type ImportedPicture } from "./imageImportStore";
 import { defaultImageSettings, type ImageProcessorSettings } from "./imageSettings";
+import type { LoadedPicture, PictureFailure } from "./pictureFile";
 import type { PictureRegion } from "./processImage";
 
 const region = {} as PictureRegion;
@@ -11,6 +12,9 @@ const picture: ImportedPicture = { width: 400, height: 200, src: "data:image/png
 function setup(stored: Partial<ImageProcessorSettings> = {}) {
   const made: ReturnType<typeof deferred<ImportedPicture | null>>[] = [];
   const deps = {
+    loadPicture: vi.fn((_file: File): Promise<LoadedPicture | PictureFailure> => new Promise(() => undefined)),
+    releasePicture: vi.fn(),
+    showError: vi.fn(),
     loadSettings: () => ({ ...defaultImageSettings, ...stored }),
     saveSettings: vi.fn(),
     makePicture: vi.fn((_region: PictureRegion, _settings: ImageProcessorSettings, _label: typeof label, _isCurrent: () => boolean) => {
@@ -84,5 +88,50 @@ describe("the image import's Confirm", () => {
     expect(store.getState().settings.threshold).toBe(203.75);
     store.getState().setSettings({ ...store.getState().settings, invertColor: true });
     expect(store.getState().settings).toMatchObject({ threshold: 203.75, invertColor: true });
+  });
+});
+
+describe("the image import's chosen file", () => {
+  const file = (name: string) => new File(["x"], name);
+  const loaded = (name: string) => ({ image: {}, url: `blob:${name}`, urls: [`blob:${name}`] }) as unknown as LoadedPicture;
+
+  it.each<[string, PictureFailure, string]>([
+    ["no picture", { ok: false, reason: "not-picture" }, "The file is not a picture that can be imported: choose a PNG, JPEG, GIF, BMP or WebP file."],
+    ["a damaged picture", { ok: false, reason: "damaged" }, "The picture is damaged or incomplete and cannot be read."],
+    ["a picture too large", { ok: false, reason: "too-large", width: 20000, height: 20000 }, "The picture is 20000 × 20000 pixels; a picture of at most 50 megapixels can be imported."],
+  ])("of %s shows an error box and closes, the dialog never shown", async (_what, failure, message) => {
+    const { store, deps, onClose } = setup();
+    deps.loadPicture.mockResolvedValueOnce(failure);
+    await store.getState().takeFile(file("a.png"), onClose);
+    expect(deps.showError).toHaveBeenCalledWith("Image Import Failed", message);
+    expect(onClose).toHaveBeenCalledOnce();
+    expect(store.getState().loaded).toBeNull();
+  });
+
+  it("is shown once its picture loaded, and lets the last one go", async () => {
+    const { store, deps, onClose } = setup();
+    const [first, second] = [file("a.png"), file("b.png")];
+    deps.loadPicture.mockResolvedValueOnce(loaded("a"));
+    await store.getState().takeFile(first, onClose);
+    expect(store.getState().loaded).toEqual({ file: first, picture: loaded("a") });
+    deps.loadPicture.mockResolvedValueOnce({ ok: false, reason: "damaged" });
+    await store.getState().takeFile(second, onClose);
+    expect(deps.releasePicture).toHaveBeenCalledWith(loaded("a"));
+    expect(store.getState().loaded).toBeNull();
+    expect(deps.showError).toHaveBeenCalledOnce();
+  });
+
+  it("drops the picture of a file chosen before the last one loaded", async () => {
+    const { store, deps, onClose } = setup();
+    const slow = deferred<LoadedPicture | PictureFailure>();
+    deps.loadPicture.mockReturnValueOnce(slow.promise).mockResolvedValueOnce(loaded("b"));
+    const [first, second] = [file("a.png"), file("b.png")];
+    const taking = store.getState().takeFile(first, onClose);
+    await store.getState().takeFile(second, onClose);
+    slow.resolve(loaded("a"));
+    await taking;
+    expect(store.getState().loaded).toEqual({ file: second, picture: loaded("b") });
+    expect(deps.releasePicture).toHaveBeenCalledWith(loaded("a"));
+    expect(deps.showError).not.toHaveBeenCalled();
   });
 });

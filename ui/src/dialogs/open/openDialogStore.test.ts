@@ -119,11 +119,15 @@ describe("the open dialog's actions", () => {
 
   it.each([
     ["10,000 shapes", rects(10_000), null, 10_000],
-    ["some invalid shapes", [...rects(2), { id: "bad", type: "rectangle", x: 1, y: 1, width: -1, height: 1 }], "Design loaded with 2 valid shapes. 1 invalid shapes were ignored.", 2],
+    ["some invalid shapes", [...rects(2), { id: "bad", type: "rectangle", x: 1, y: 1, width: -1, height: 1 }], "Design loaded: 1 of 3 shapes were dropped or changed.", 2],
+    // Without `version` the records are converted: one without a kind becomes a rectangle, one of an unknown
+    // kind is dropped, a number past any label falls back; each counts.
+    ["a file of odd records", [...rects(2), { id: "t", x: 5, y: 5, text: "Hi" }, { id: "k", type: "sticker" }, { id: "far", type: "circle", x: 1e308 }], "Design loaded: 3 of 5 shapes were dropped or changed.", 4, false],
     ["only invalid shapes", [{ id: "bad", type: "rectangle", x: 1, y: 1, width: "wide", height: 1 }], "Design loaded but all shapes were invalid. Opening empty design.", 0],
-  ])("imports %s, a warning taking the success toast's place", async (_what, shapes, warning, loaded) => {
+  ])("imports %s, a warning taking the success toast's place", async (_what, shapes, warning, loaded, asStored = true) => {
     const { store, deps } = setup(listReply);
-    await store.getState().importFile(new File([stageOf(shapes)], "some.json"));
+    const file = asStored ? stageOf(shapes) : JSON.stringify({ className: "Stage", children: [], designContent: shapes });
+    await store.getState().importFile(new File([file], "some.json"));
     expect(vi.mocked(deps.loadDesign).mock.calls[0][0]).toHaveLength(loaded);
     if (warning === null) {
       expect(deps.showSuccessToast).toHaveBeenCalledWith("Successfully loaded design from some.json");
@@ -132,5 +136,33 @@ describe("the open dialog's actions", () => {
       expect(deps.showError).toHaveBeenCalledWith("Open Warning", warning);
       expect(deps.showSuccessToast).not.toHaveBeenCalled();
     }
+  });
+
+  const storedRow = (width: unknown, height: unknown, shapes: unknown[]) => ({
+    id: 4, key: "KEY0000004", name: "Shelf", width, height, shape_type: "rectangle", margin: 0,
+    content: JSON.stringify({ className: "Stage", attrs: {}, children: [{ className: "Layer", attrs: {}, children: shapes.map((attrs) => ({ className: "Rect", attrs })) }] }),
+  });
+
+  it.each<[string, unknown, unknown, unknown[], [number, number], string | null]>([
+    ["a label as stored", 50, 30, rects(1), [50, 30], null],
+    ["a stored label of -50 x -30 mm", -50, -30, rects(1), [60, 30], "The label size -50 × -30 mm is outside 10 to 200 mm a side; the design opens at 60 × 30 mm."],
+    ["a stored label of 0 x 0 mm", 0, 0, [], [60, 30], "The label size 0 × 0 mm is outside 10 to 200 mm a side; the design opens at 60 × 30 mm."],
+    ["one side too long", 500, 40, rects(1), [60, 40], "The label size 500 × 40 mm is outside 10 to 200 mm a side; the design opens at 60 × 40 mm."],
+    ["a shape with a font size past any label", 50, 30, [{ id: "t", type: "text", x: 5, y: 5, fontSize: 1e308 }], [50, 30], "Design loaded: 1 of 1 shapes were dropped or changed."],
+    ["both", -50, -30, [...rects(1), { id: "x", type: "nope" }], [60, 30], "The label size -50 × -30 mm is outside 10 to 200 mm a side; the design opens at 60 × 30 mm. Design loaded: 1 of 2 shapes were dropped or changed."],
+  ])("opens %s, a warning taking the success toast's place when it did not load as stored", async (_what, width, height, shapes, [w, h], warning) => {
+    const { store, deps, onClose } = setup(async (command) => (command === "get_label_by_key" ? storedRow(width, height, shapes) : [[], 0]));
+    await store.getState().openLabel("KEY0000004");
+    expect(labelGlobals().labelWidth).toBeCloseTo(w, 6);
+    expect(labelGlobals().labelHeight).toBeCloseTo(h, 6);
+    expect(deps.labelSizeChanged).toHaveBeenCalledTimes(1);
+    if (warning === null) {
+      expect(deps.showSuccessToast).toHaveBeenCalledWith('Successfully loaded "Shelf"');
+      expect(deps.showError).not.toHaveBeenCalled();
+    } else {
+      expect(deps.showError).toHaveBeenCalledWith("Open Warning", warning);
+      expect(deps.showSuccessToast).not.toHaveBeenCalled();
+    }
+    expect(onClose).toHaveBeenCalled();
   });
 });

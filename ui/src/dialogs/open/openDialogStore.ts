@@ -8,7 +8,8 @@ import { globalNumber, labelGlobals } from "../../editor/model/labelGlobals";
 import type { Shape } from "../../editor/model/shape";
 import { t, type TranslationKey } from "../../i18n";
 import { contentRecords } from "../../editor/model/loadContent";
-import { IMPORT_LIMITS, isDesignRoot, loadableShapes, readDesignFile } from "./designImport";
+import { IMPORT_LIMITS, isDesignRoot, loadableShapes, readDesignFile, storedLabelSize } from "./designImport";
+import { loadWarning, type LoadOutcome } from "./loadWarning";
 
 export const PAGE_SIZES = [8, 16, 24, 32] as const;
 
@@ -29,8 +30,8 @@ interface StoredLabel {
   id: number;
   key: string;
   name: string;
-  width: number;
-  height: number;
+  width: unknown;
+  height: unknown;
   shape_type?: string;
   margin?: number;
   content: string;
@@ -157,6 +158,17 @@ export function createOpenDialogStore(deps: OpenDialogDeps) {
   let isOpen = false;
   let onClose: () => void = () => undefined;
 
+  // Shows the warning of a design that did not load as stated; false when it did. The warning takes the
+  // success toast's place: it says the design loaded, and a toast after it would close it at once.
+  function warnOfChanges(outcome: LoadOutcome): boolean {
+    const warning = loadWarning(outcome);
+    if (warning === null) return false;
+    if (outcome.found > 0 && outcome.kept === 0) console.warn("All shapes were invalid, opening empty design");
+    else console.warn(`Design loaded with ${outcome.kept} of ${outcome.found} shapes, ${outcome.changed} of them changed`, outcome.refusedSize ?? "");
+    deps.showError(t("open.warning"), warning);
+    return true;
+  }
+
   // Sets the label globals, tells the page of the size and replaces the document.
   function replaceDesign(globals: Partial<Window>, shapes: Shape[]) {
     Object.assign(labelGlobals(), globals);
@@ -178,18 +190,21 @@ export function createOpenDialogStore(deps: OpenDialogDeps) {
           deps.showError(t(how.title), t("open.invalid_data"));
           return;
         }
+        // A size outside the label limits (a broken row) opens as the fallback label, as an import's does.
+        const size = storedLabelSize(label.width, label.height);
         const globals = {
           ...how.globals(label),
-          labelWidth: label.width,
-          labelHeight: label.height,
+          labelWidth: size.width,
+          labelHeight: size.height,
           labelType: textOr(label.shape_type, "rectangle"),
           labelMargin: label.margin ?? 0,
         };
-        const { shapes } = loadableShapes(content);
+        const { shapes, found, changed } = loadableShapes(content);
         // Reading a large design and drawing it are long tasks each: the page answers between them.
         await afterNextFrame();
         replaceDesign(globals, shapes);
-        deps.showSuccessToast(how.success(label));
+        const outcome = { found, kept: shapes.length, changed, refusedSize: size.refusedSize, label: size };
+        if (!warnOfChanges(outcome)) deps.showSuccessToast(how.success(label));
         onClose();
       } catch (error) {
         console.error(how.diagnostic, error);
@@ -313,22 +328,12 @@ export function createOpenDialogStore(deps: OpenDialogDeps) {
             deps.showError(t("open.open_failed"), t("open.too_many_shapes", { n: records.list.length, m: IMPORT_LIMITS.shapes }));
             return;
           }
-          const { label, shapes, found } = readDesignFile(root, records);
+          const { label, refusedSize, shapes, found, changed } = readDesignFile(root, records);
           // A key from a file may belong to a stored label or be malformed: the first save makes a fresh one.
           const globals = { ...label, designId: undefined, designKey: "", isNewDesign: true };
-          const dropped = found - shapes.length;
           replaceDesign(globals, shapes);
-          // A warning about dropped shapes takes the success toast's place: it says the design loaded,
-          // and a toast after it would close it at once.
-          if (found > 0 && shapes.length === 0) {
-            console.warn("All shapes were invalid, opening empty design");
-            deps.showError(t("open.warning"), t("open.warning_invalid_shapes_all"));
-          } else if (dropped > 0) {
-            console.warn(`Design loaded with ${shapes.length} valid shapes, ${dropped} invalid shapes ignored`);
-            deps.showError(t("open.warning"), t("open.warning_invalid_shapes_some", { valid: shapes.length, invalid: dropped }));
-          } else {
-            deps.showSuccessToast(t("open.import_success", { name: file.name }));
-          }
+          const outcome = { found, kept: shapes.length, changed, refusedSize, label: { width: label.labelWidth, height: label.labelHeight } };
+          if (!warnOfChanges(outcome)) deps.showSuccessToast(t("open.import_success", { name: file.name }));
           onClose();
         } catch (error) {
           console.error("File open error:", error);

@@ -29,6 +29,21 @@ export function readNumber(value: unknown): number | undefined {
   return Number.isFinite(result) ? result : undefined;
 }
 
+/**
+ * Largest size a loaded number may have, in canvas px for lengths and
+ * positions: far beyond any label (200 mm is 756 px). A stored number past it
+ * can only come from a broken or hostile file.
+ */
+export const LOADED_NUMBER_LIMIT = 1e5;
+
+// Fields whose bound is tighter than LOADED_NUMBER_LIMIT.
+const loadedNumberLimits: Readonly<Record<string, number>> = { fontSize: 1e4 };
+
+/** Whether a loaded number of the field lies within its bound (as a size, whatever its sign). */
+export function isWithinLoadBound(field: string, number: number): boolean {
+  return Math.abs(number) <= (loadedNumberLimits[field] ?? LOADED_NUMBER_LIMIT);
+}
+
 /** What the rule makes of one incoming value: the value to store, or a refusal. */
 export type FieldVerdict = { accepted: true; value: unknown } | { accepted: false };
 

@@ -5,7 +5,7 @@ import designFile from "./fixtures/designFile.json";
 import olderDesign from "./fixtures/olderDesign.json";
 import storedStage from "./fixtures/storedStage.json";
 import { shapeDefaults, shapeKinds } from "./kinds";
-import { loadContent } from "./loadContent";
+import { contentRecords, convertRecords, loadContent } from "./loadContent";
 
 let warn: MockInstance;
 let error: MockInstance;
@@ -270,5 +270,95 @@ describe("loadContent over hostile stored records", () => {
     const shapes = loadContent(JSON.parse(JSON.stringify(records)));
     expect(shapes).toHaveLength(records.length);
     for (const shape of shapes) expectSound(shape);
+  });
+});
+
+// Converts one element and tells whether it loaded as stated.
+const convertOne = (element: unknown) => {
+  const { shapes, changed } = convertRecords(contentRecords([element]));
+  expect(shapes).toHaveLength(1);
+  return { shape: shapes[0], changed: changed === 1 };
+};
+
+describe("what loading changes, counted for the user", () => {
+  it.each<[string, unknown, boolean, Record<string, unknown>]>([
+    // Conversions the rule makes of a value it reads are no change.
+    ["a rectangle as saved", { id: "r", type: "rectangle", x: 20, y: 15, width: 60, height: 30 }, false, { x: 20 }],
+    ["numbers given as texts", { id: "r", type: "circle", x: "20", y: " 10 " }, false, { x: 20, y: 10 }],
+    ["a null position", { id: "r", type: "circle", x: null }, false, { x: 0 }],
+    ["a line with the height the rule always refuses", { id: "l", type: "line", width: 80, height: 3 }, false, { height: 50 }],
+    ["a member no kind defines", { id: "r", type: "rectangle", text: "kept" }, false, { text: "kept" }],
+    ["a table whose width is not the sum of its columns", { id: "t", type: "table", width: 100, colWidths: [30, 40] }, false, { width: 70, cols: 2 }],
+    ["a table without lengths", { id: "t", type: "table", width: 90, rows: 2 }, false, { colWidths: [30, 30, 30], rows: 2 }],
+    ["numbers at their bounds", { id: "t", type: "text", x: -1e5, y: 1e5, fontSize: 1e4 }, false, { x: -1e5, y: 1e5, fontSize: 1e4 }],
+    // A node without a kind becomes a rectangle: its text is no longer shown.
+    ["a Konva Text node without a type", { className: "Text", attrs: { id: "k", text: "Hello", x: 5, y: 5, fontSize: 20 } }, true, { type: "rectangle", text: "Hello", width: 50 }],
+    ["a record with an empty type", { id: "e", type: "" }, true, { type: "rectangle" }],
+    // Values that fall back to the kind's default.
+    ["an x past any label", { id: "r", type: "rectangle", x: 1e308 }, true, { x: 0 }],
+    ["a y just past the bound", { id: "r", type: "rectangle", y: -100_001 }, true, { y: 0 }],
+    ["a width past any label", { id: "r", type: "rectangle", width: 1e6 }, true, { width: 50 }],
+    ["a font size past any label", { id: "t", type: "text", fontSize: 1e308 }, true, { fontSize: 12 }],
+    ["a font size just past its bound", { id: "t", type: "barcode", fontSize: 10_001 }, true, { fontSize: 9 }],
+    ["a rotation that is no number", { id: "r", type: "rectangle", rotation: "abc" }, true, { rotation: 0 }],
+    ["an overflowing number as text", { id: "r", type: "rectangle", opacity: "1e400" }, true, { opacity: 1 }],
+    ["a box side below the smallest", { id: "r", type: "rectangle", width: 0.5 }, true, { width: 2.01 }],
+    ["a dash that is a text", { id: "r", type: "rectangle", strokeDash: "abc" }, true, { strokeDash: [5, 5] }],
+    ["points past any label", { id: "g", type: "geometry", points: [0, 0, 1e308, 5] }, true, { points: [] }],
+    ["column widths past any label", { id: "t", type: "table", colWidths: [1e6, 10] }, true, { colWidths: [60, 60, 60] }],
+    ["row heights whose count disagrees", { id: "t", type: "table", rows: 2, rowHeights: [10, 10, 10] }, true, { rows: 2 }],
+    ["a row count beyond the panels' bound", { id: "t", type: "table", rows: 100_000_000, height: 200 }, true, { rows: 20 }],
+  ])("%s: changed %s", (_what, element, changed, expected) => {
+    const loaded = convertOne(element);
+    expect(loaded.changed).toBe(changed);
+    expect(loaded.shape).toMatchObject(expected);
+  });
+
+  it("loads every kind as saved without a change, and again after a round trip", () => {
+    const saved = Object.keys(shapeKinds).map((type, n) => ({ ...shapeDefaults(type), id: `s${n}`, name: `s${n}` }));
+    const first = convertRecords(contentRecords(JSON.parse(JSON.stringify(saved))));
+    expect(first.changed).toBe(0);
+    const again = convertRecords(contentRecords(JSON.parse(JSON.stringify(first.shapes))));
+    expect(again).toEqual(first);
+  });
+
+  it("counts the changed records of a list, the dropped ones being the caller's to count", () => {
+    const records = contentRecords([
+      { id: "ok", type: "circle" },
+      { id: "far", type: "circle", x: 1e308 },
+      { id: "untyped", x: 3 },
+      { id: "odd", type: "sticker" },
+      "not a shape",
+    ]);
+    const { shapes, changed } = convertRecords(records);
+    expect(shapes.map((shape) => shape.id)).toEqual(["ok", "far", "untyped"]);
+    expect(changed).toBe(2);
+    expect(records.list).toHaveLength(5);
+  });
+
+  it("counts the nodes of a stage's layers that are no shape records, furniture aside", () => {
+    const stage = {
+      className: "Stage",
+      attrs: {},
+      children: [
+        {
+          className: "Layer",
+          children: [
+            { className: "Rect", attrs: { id: "a", type: "rectangle" } },
+            { className: "Text", attrs: { text: "no id" } },
+            { className: "Group", children: [] },
+            { className: "Rect", attrs: { id: "canvas-background" } },
+            { className: "Rect", attrs: { id: "canvas-border" } },
+          ],
+        },
+      ],
+    };
+    const records = contentRecords(stage);
+    expect(records.list).toHaveLength(1);
+    expect(records.skipped).toBe(2);
+  });
+
+  it("changes nothing of records taken as stored", () => {
+    expect(convertRecords(contentRecords({ version: 1, designContent: [{ type: "circle", x: 1e308 }] })).changed).toBe(0);
   });
 });

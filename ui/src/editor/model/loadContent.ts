@@ -1,10 +1,12 @@
 // The one reader of stored, exported or handed-over design content. It turns
 // a stage tree, an exported design file, a bare list of records or the old
 // `designContent` form into shape records completed from their kind's
-// defaults. It never fails: problems are logged and drop what they concern.
+// defaults. It never fails: problems are logged and drop what they concern,
+// and the records it had to change are counted, so that a caller can tell
+// the user.
 import { v4 as uuidv4 } from "uuid";
-import { fieldRuleOf, readNumber } from "./fieldRule";
-import { shapeDefaults } from "./kinds";
+import { fieldRuleOf, isWithinLoadBound, readNumber } from "./fieldRule";
+import { shapeDefaults, shapeKindOf } from "./kinds";
 import { copyOfDefault, settleListFields } from "./loadedLists";
 import { isShapeType, type Shape } from "./shape";
 
@@ -16,29 +18,48 @@ type Members = Record<string, unknown>;
 const isRecord = (value: unknown): value is Members =>
   value !== null && typeof value === "object" && !Array.isArray(value);
 
-// The shape nodes of a stage tree: the nodes with an id of every layer, in layer order.
-function stageNodes(stage: Members): unknown[] {
+const isFurniture = (node: unknown) =>
+  isRecord(node) && isRecord(node.attrs) && furnitureIds.includes(node.attrs.id as string);
+
+// The shape nodes of a stage tree: the nodes with an id of every layer, in layer order; and how
+// many other nodes its layers held, furniture aside (a group, a node without an id).
+function stageNodes(stage: Members): { nodes: unknown[]; skipped: number } {
   const layers = (stage.children as unknown[]).filter((child) => isRecord(child) && child.className === "Layer");
-  return layers.flatMap((layer) => {
-    const nodes = (layer as Members).children;
-    if (!Array.isArray(nodes)) return [];
-    return nodes.filter((node) => {
-      if (!isRecord(node) || !isRecord(node.attrs)) return false;
-      const id = node.attrs.id;
-      return id !== undefined && id !== null && id !== "" && !furnitureIds.includes(id as string);
+  let skipped = 0;
+  const nodes = layers.flatMap((layer) => {
+    const children = (layer as Members).children;
+    if (!Array.isArray(children)) return [];
+    return children.filter((node) => {
+      const taken = isRecord(node) && isRecord(node.attrs) && node.attrs.id !== undefined && node.attrs.id !== null && node.attrs.id !== "";
+      if (taken && !isFurniture(node)) return true;
+      if (!isFurniture(node)) skipped++;
+      return false;
     });
   });
+  return { nodes, skipped };
+}
+
+/** One converted record, and whether anything the element stated had to give way. */
+interface ConvertedElement {
+  shape: Shape;
+  /**
+   * The element named no kind (it became a rectangle), or a value of it was
+   * refused, raised to the smallest box or past its bound, and the record
+   * holds something else in its place.
+   */
+  changed: boolean;
 }
 
 // Builds one complete record from an element, or undefined (with a console line) when it cannot.
-function convertElement(element: unknown, index: number): Shape | undefined {
+function convertElement(element: unknown, index: number): ConvertedElement | undefined {
   if (!isRecord(element)) {
     console.warn(`loadContent: Skipping invalid shape at index ${index}:`, element);
     return undefined;
   }
   try {
     const source = isRecord(element.attrs) ? element.attrs : element;
-    const type = source.type === undefined || source.type === null || source.type === "" ? "rectangle" : source.type;
+    const untyped = source.type === undefined || source.type === null || source.type === "";
+    const type = untyped ? "rectangle" : source.type;
     if (!isShapeType(type)) {
       console.warn(`loadContent: Unknown shape type at index ${index}:`, type);
       return undefined;
@@ -48,22 +69,32 @@ function convertElement(element: unknown, index: number): Shape | undefined {
     // gets its own copy of each default it takes, and only of those.
     const defaults = shapeDefaults(type) as Members;
     const rule = fieldRuleOf(type);
+    // Fields that the rule always refuses (a line's height) are the kind's own and change nothing the user set.
+    const alwaysRefused = shapeKindOf(type)?.refusedFields ?? [];
     const record: Members = {};
+    let changed = untyped;
     for (const [field, value] of Object.entries(source)) {
       // Assigning a member named __proto__ would replace the record's prototype.
       if (field === "__proto__") continue;
       const verdict = rule(field, value);
-      if (verdict.accepted) record[field] = verdict.value;
-      else if (Object.hasOwn(defaults, field)) record[field] = copyOfDefault(defaults[field]);
+      const isNumber = typeof defaults[field] === "number";
+      if (verdict.accepted && (!isNumber || isWithinLoadBound(field, verdict.value as number))) {
+        record[field] = verdict.value;
+        // A box side below the smallest is raised: what the file said is not what loads.
+        if (isNumber && verdict.value !== readNumber(value)) changed = true;
+        continue;
+      }
+      if (Object.hasOwn(defaults, field)) record[field] = copyOfDefault(defaults[field]);
+      if (!alwaysRefused.includes(field)) changed = true;
     }
     for (const [field, value] of Object.entries(defaults)) {
       if (!Object.hasOwn(record, field)) record[field] = copyOfDefault(value);
     }
-    settleListFields(record, source, defaults);
+    if (settleListFields(record, source, defaults)) changed = true;
     record.type = type;
     if (typeof record.id !== "string" || record.id === "") record.id = uuidv4();
     if (typeof record.name !== "string" || record.name === "") record.name = record.id;
-    return record as Shape;
+    return { shape: record as Shape, changed };
   } catch (error) {
     console.error(`loadContent: Error processing shape at index ${index}:`, error, element);
     return undefined;
@@ -75,6 +106,8 @@ export interface ContentRecords {
   list: unknown[];
   /** Content of `version` 1 or more (or one that reads as no number) is taken as stored, without defaults. */
   asStored: boolean;
+  /** Nodes of a stage's layers that are no shape records (no id, no attrs): left out of the list. */
+  skipped: number;
 }
 
 /**
@@ -83,7 +116,7 @@ export interface ContentRecords {
  * weigh how many there are before the work starts.
  */
 export function contentRecords(content: unknown): ContentRecords {
-  const none = { list: [], asStored: false };
+  const none = { list: [], asStored: false, skipped: 0 };
   try {
     if (!content) {
       console.warn("loadContent: No content data provided");
@@ -97,11 +130,12 @@ export function contentRecords(content: unknown): ContentRecords {
     const version = members.version ? readNumber(members.version) : 0;
 
     let list: unknown = Array.isArray(content) ? content : (members.designContent ?? []);
+    let skipped = 0;
     if (Array.isArray(list) && list.length === 0 && Array.isArray(members.children)) {
       console.warn("loadContent: Attempting to extract shapes from Konva stage structure");
       if (members.attrs !== undefined && members.attrs !== null) {
         console.warn("loadContent: Processing Konva stage JSON format");
-        list = stageNodes(members);
+        ({ nodes: list, skipped } = stageNodes(members));
       } else {
         list = members.children;
       }
@@ -110,22 +144,32 @@ export function contentRecords(content: unknown): ContentRecords {
       console.error("loadContent: Invalid content format, expected array or object with designContent/children:", content);
       return none;
     }
-    return { list, asStored: version === undefined || version >= 1 };
+    return { list, asStored: version === undefined || version >= 1, skipped };
   } catch (error) {
     console.error("loadContent: Error processing content:", error, content);
     return none;
   }
 }
 
+/** The converted records of a content, with the number that differ from what it stated. */
+export interface ConvertedRecords {
+  shapes: Shape[];
+  /** Records kept, but with a value put in place of one the content held, or made a rectangle for want of a kind. */
+  changed: number;
+}
+
 /** Shape records completed from their kind's defaults; records taken as stored are returned as they are. */
-export function convertRecords({ list, asStored }: ContentRecords): Shape[] {
-  if (asStored) return list as Shape[];
+export function convertRecords({ list, asStored }: ContentRecords): ConvertedRecords {
+  if (asStored) return { shapes: list as Shape[], changed: 0 };
   const shapes: Shape[] = [];
+  let changed = 0;
   list.forEach((element, index) => {
-    const shape = convertElement(element, index);
-    if (shape) shapes.push(shape);
+    const converted = convertElement(element, index);
+    if (!converted) return;
+    shapes.push(converted.shape);
+    if (converted.changed) changed++;
   });
-  return shapes;
+  return { shapes, changed };
 }
 
 /**
@@ -134,5 +178,5 @@ export function convertRecords({ list, asStored }: ContentRecords): Shape[] {
  * without defaults; callers check the records again before loading them.
  */
 export function loadContent(content: unknown): Shape[] {
-  return convertRecords(contentRecords(content));
+  return convertRecords(contentRecords(content)).shapes;
 }

@@ -1,8 +1,9 @@
 // The list fields of a record being loaded. A stored list is kept only when
-// it holds finite numbers in the shape its kind needs; otherwise the kind's
-// default takes its place. A table's counts, lengths and box are made to
-// agree, so that saving and reopening gives the same table.
-import { MIN_BOX_SIZE, readNumber } from "./fieldRule";
+// it holds finite numbers within the loaded bound in the shape its kind
+// needs; otherwise the kind's default takes its place. A table's counts,
+// lengths and box are made to agree, so that saving and reopening gives the
+// same table.
+import { LOADED_NUMBER_LIMIT, MIN_BOX_SIZE, readNumber } from "./fieldRule";
 
 type Members = Record<string, unknown>;
 
@@ -19,13 +20,14 @@ const listRules: Readonly<Record<string, (list: number[]) => boolean>> = {
   colWidths: positiveLengths,
 };
 
-// The entries of a list read as numbers, or undefined when it is no list or one entry gives no finite number.
+// The entries of a list read as numbers, or undefined when it is no list or one entry gives no
+// finite number within the loaded bound.
 function numberList(value: unknown): number[] | undefined {
   if (!Array.isArray(value)) return undefined;
   const numbers: number[] = [];
   for (const entry of value) {
     const number = readNumber(entry);
-    if (number === undefined) return undefined;
+    if (number === undefined || Math.abs(number) > LOADED_NUMBER_LIMIT) return undefined;
     numbers.push(number);
   }
   return numbers;
@@ -45,7 +47,8 @@ function storedCount(source: Members, field: string): number | undefined {
 }
 
 // Makes one axis of a table agree: its count, its lengths and the box side they add up to.
-function fitTableAxis(record: Members, source: Members, defaults: Members, count: string, lengths: string, side: string) {
+// True when stored lengths or a stored count could not be kept.
+function fitTableAxis(record: Members, source: Members, defaults: Members, count: string, lengths: string, side: string): boolean {
   const stored = storedCount(source, count);
   const list = acceptedList(lengths, source[lengths]);
   const sum = list?.reduce((total, length) => total + length, 0);
@@ -53,7 +56,7 @@ function fitTableAxis(record: Members, source: Members, defaults: Members, count
     record[lengths] = list;
     record[count] = list.length;
     record[side] = sum;
-    return;
+    return false;
   }
   // No usable lengths: the box keeps its size and is shared out evenly
   // (the side is then their sum, so that reading the table again keeps it).
@@ -63,6 +66,8 @@ function fitTableAxis(record: Members, source: Members, defaults: Members, count
   record[lengths] = shares;
   record[count] = lines;
   record[side] = shares.reduce((total, length) => total + length, 0);
+  const countKept = !Object.hasOwn(source, count) || stored === lines;
+  return Object.hasOwn(source, lengths) || !countKept;
 }
 
 /**
@@ -83,14 +88,19 @@ export function copyOfDefault<T>(value: T): T {
  * Puts the kind's default in place of every list field whose stored value is
  * refused, and for a table derives its box from its lengths (or its lengths
  * from its box when they are refused). `defaults` are the kind's shared
- * defaults: what is taken from them is copied.
+ * defaults: what is taken from them is copied. True when a stored list (or
+ * a table's count) could not be kept.
  */
-export function settleListFields(record: Members, source: Members, defaults: Members): void {
+export function settleListFields(record: Members, source: Members, defaults: Members): boolean {
+  let changed = false;
   for (const field of Object.keys(listRules)) {
     if (!Object.hasOwn(defaults, field)) continue;
-    record[field] = acceptedList(field, record[field]) ?? copyOfDefault(defaults[field]);
+    const kept = acceptedList(field, record[field]);
+    if (kept === undefined && Object.hasOwn(source, field)) changed = true;
+    record[field] = kept ?? copyOfDefault(defaults[field]);
   }
-  if (record.type !== "table") return;
-  fitTableAxis(record, source, defaults, "rows", "rowHeights", "height");
-  fitTableAxis(record, source, defaults, "cols", "colWidths", "width");
+  if (record.type !== "table") return changed;
+  const rowsChanged = fitTableAxis(record, source, defaults, "rows", "rowHeights", "height");
+  const colsChanged = fitTableAxis(record, source, defaults, "cols", "colWidths", "width");
+  return changed || rowsChanged || colsChanged;
 }

@@ -376,8 +376,9 @@ export const deDE: TranslationTable = {
   "open.warning": "Warnung beim Öffnen",
   "open.warning_invalid_shapes_all":
     "Das Design wurde geladen, aber alle Formen waren ungültig. Ein leeres Design wird geöffnet.",
-  "open.warning_invalid_shapes_some":
-    "Design mit {valid} gültigen Formen geladen. {invalid} ungültige Formen wurden übersprungen.",
+  "open.warning_shapes_changed": "Design geladen: {n} von {total} Formen wurden verworfen oder geändert.",
+  "open.warning_label_size":
+    "Die Etikettengröße {value} mm liegt außerhalb von 10 bis 200 mm je Seite; das Design wird mit {size} mm geöffnet.",
   "open.import_json_title": "JSON-Datei öffnen",
   "open.load_success": "„{{name}}“ erfolgreich geladen",
   "open.open_design_failed": "Das Design konnte nicht geöffnet werden",
@@ -524,6 +525,11 @@ export const deDE: TranslationTable = {
 
   // image_proc
   "image_proc.title": "Bildbearbeitung",
+  "image_proc.failed": "Bildimport fehlgeschlagen",
+  "image_proc.not_picture":
+    "Die Datei ist kein Bild, das importiert werden kann: Wählen Sie eine PNG-, JPEG-, GIF-, BMP- oder WebP-Datei.",
+  "image_proc.damaged": "Das Bild ist beschädigt oder unvollständig und kann nicht gelesen werden.",
+  "image_proc.too_large": "Das Bild hat {n} × {m} Pixel; importiert werden können Bilder mit höchstens {value} Megapixeln.",
   "image_proc.original": "Originalbild (Zuschnitt)",
   "image_proc.processed": "Bearbeitetes Bild",
   "image_proc.reset_crop": "Zuschnitt zurücksetzen",

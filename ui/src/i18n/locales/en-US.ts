@@ -384,7 +384,8 @@ export const enUS = {
   "open.too_many_shapes": "The design holds {n} shapes; at most {m} can be loaded.",
   "open.warning": "Open Warning",
   "open.warning_invalid_shapes_all": "Design loaded but all shapes were invalid. Opening empty design.",
-  "open.warning_invalid_shapes_some": "Design loaded with {valid} valid shapes. {invalid} invalid shapes were ignored.",
+  "open.warning_shapes_changed": "Design loaded: {n} of {total} shapes were dropped or changed.",
+  "open.warning_label_size": "The label size {value} mm is outside 10 to 200 mm a side; the design opens at {size} mm.",
   "open.import_json_title": "Open JSON file",
   "open.load_success": 'Successfully loaded "{{name}}"',
   "open.open_design_failed": "Failed to open design",
@@ -531,6 +532,10 @@ export const enUS = {
 
   // image_proc
   "image_proc.title": "Image Processing",
+  "image_proc.failed": "Image Import Failed",
+  "image_proc.not_picture": "The file is not a picture that can be imported: choose a PNG, JPEG, GIF, BMP or WebP file.",
+  "image_proc.damaged": "The picture is damaged or incomplete and cannot be read.",
+  "image_proc.too_large": "The picture is {n} × {m} pixels; a picture of at most {value} megapixels can be imported.",
   "image_proc.original": "Original Image (Crop)",
   "image_proc.processed": "Processed Image",
   "image_proc.reset_crop": "Reset Crop",

@@ -376,8 +376,9 @@ export const esES: TranslationTable = {
   "open.warning": "Aviso al abrir",
   "open.warning_invalid_shapes_all":
     "El diseño se ha cargado, pero ninguna forma era válida. Se abre un diseño vacío.",
-  "open.warning_invalid_shapes_some":
-    "Diseño cargado con {valid} formas válidas. Se han omitido {invalid} formas no válidas.",
+  "open.warning_shapes_changed": "Diseño cargado: se descartaron o modificaron {n} de {total} formas.",
+  "open.warning_label_size":
+    "El tamaño de etiqueta {value} mm está fuera de 10 a 200 mm por lado; el diseño se abre con {size} mm.",
   "open.import_json_title": "Abrir archivo JSON",
   "open.load_success": "«{{name}}» cargado correctamente",
   "open.open_design_failed": "No se ha podido abrir el diseño",
@@ -525,6 +526,10 @@ export const esES: TranslationTable = {
 
   // image_proc
   "image_proc.title": "Procesamiento de imagen",
+  "image_proc.failed": "Error al importar la imagen",
+  "image_proc.not_picture": "El archivo no es una imagen que se pueda importar: elija un archivo PNG, JPEG, GIF, BMP o WebP.",
+  "image_proc.damaged": "La imagen está dañada o incompleta y no se puede leer.",
+  "image_proc.too_large": "La imagen tiene {n} × {m} píxeles; solo se pueden importar imágenes de hasta {value} megapíxeles.",
   "image_proc.original": "Imagen original (recorte)",
   "image_proc.processed": "Imagen procesada",
   "image_proc.reset_crop": "Restablecer recorte",

@@ -376,8 +376,8 @@ export const frFR: TranslationTable = {
   "open.warning": "Avertissement à l'ouverture",
   "open.warning_invalid_shapes_all":
     "Le design a été chargé, mais toutes les formes étaient non valides. Ouverture d'un design vide.",
-  "open.warning_invalid_shapes_some":
-    "Design chargé avec {valid} formes valides. {invalid} formes non valides ont été ignorées.",
+  "open.warning_shapes_changed": "Design chargé : {n} formes sur {total} ont été ignorées ou modifiées.",
+  "open.warning_label_size": "La taille d'étiquette {value} mm sort de 10 à 200 mm par côté ; le design s'ouvre en {size} mm.",
   "open.import_json_title": "Ouvrir un fichier JSON",
   "open.load_success": "« {{name}} » chargé",
   "open.open_design_failed": "Impossible d'ouvrir le design",
@@ -525,6 +525,11 @@ export const frFR: TranslationTable = {
 
   // image_proc
   "image_proc.title": "Traitement de l'image",
+  "image_proc.failed": "Échec de l'importation de l'image",
+  "image_proc.not_picture": "Ce fichier n'est pas une image importable : choisissez un fichier PNG, JPEG, GIF, BMP ou WebP.",
+  "image_proc.damaged": "L'image est endommagée ou incomplète et ne peut pas être lue.",
+  "image_proc.too_large":
+    "L'image fait {n} × {m} pixels ; seules les images d'au plus {value} mégapixels peuvent être importées.",
   "image_proc.original": "Image d'origine (rognage)",
   "image_proc.processed": "Image traitée",
   "image_proc.reset_crop": "Réinitialiser le rognage",

@@ -373,8 +373,8 @@ export const hiIN: TranslationTable = {
   "open.too_many_shapes": "डिज़ाइन में {n} आकृतियाँ हैं; अधिकतम {m} लोड की जा सकती हैं।",
   "open.warning": "खोलते समय चेतावनी",
   "open.warning_invalid_shapes_all": "डिज़ाइन लोड हुआ, पर सभी आकृतियाँ अमान्य थीं। खाली डिज़ाइन खोला जा रहा है।",
-  "open.warning_invalid_shapes_some":
-    "डिज़ाइन {valid} मान्य आकृतियों के साथ लोड हुआ। {invalid} अमान्य आकृतियों को अनदेखा किया गया।",
+  "open.warning_shapes_changed": "डिज़ाइन लोड हुआ: {total} में से {n} आकृतियाँ हटाई या बदली गईं।",
+  "open.warning_label_size": "लेबल का आकार {value} mm प्रति भुजा 10 से 200 mm की सीमा से बाहर है; डिज़ाइन {size} mm पर खुलेगा।",
   "open.import_json_title": "JSON फ़ाइल खोलें",
   "open.load_success": "\"{{name}}\" सफलतापूर्वक लोड हुआ",
   "open.open_design_failed": "डिज़ाइन नहीं खोला जा सका",
@@ -521,6 +521,10 @@ export const hiIN: TranslationTable = {
 
   // image_proc
   "image_proc.title": "छवि प्रोसेसिंग",
+  "image_proc.failed": "छवि आयात विफल",
+  "image_proc.not_picture": "यह फ़ाइल आयात की जा सकने वाली छवि नहीं है: PNG, JPEG, GIF, BMP या WebP फ़ाइल चुनें।",
+  "image_proc.damaged": "छवि क्षतिग्रस्त या अधूरी है और पढ़ी नहीं जा सकती।",
+  "image_proc.too_large": "छवि {n} × {m} पिक्सेल की है; अधिकतम {value} मेगापिक्सेल की छवि आयात की जा सकती है।",
   "image_proc.original": "मूल छवि (क्रॉप)",
   "image_proc.processed": "प्रोसेस की गई छवि",
   "image_proc.reset_crop": "क्रॉप रीसेट करें",

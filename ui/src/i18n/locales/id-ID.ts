@@ -373,8 +373,8 @@ export const idID: TranslationTable = {
   "open.too_many_shapes": "Desain berisi {n} bentuk; paling banyak {m} yang dapat dimuat.",
   "open.warning": "Peringatan Saat Membuka",
   "open.warning_invalid_shapes_all": "Desain dimuat, tetapi semua bentuk tidak valid. Desain kosong akan dibuka.",
-  "open.warning_invalid_shapes_some":
-    "Desain dimuat dengan {valid} bentuk valid. {invalid} bentuk tidak valid diabaikan.",
+  "open.warning_shapes_changed": "Desain dimuat: {n} dari {total} bentuk dibuang atau diubah.",
+  "open.warning_label_size": "Ukuran label {value} mm di luar 10 sampai 200 mm per sisi; desain dibuka dengan ukuran {size} mm.",
   "open.import_json_title": "Buka file JSON",
   "open.load_success": "\"{{name}}\" berhasil dimuat",
   "open.open_design_failed": "Gagal membuka desain",
@@ -521,6 +521,10 @@ export const idID: TranslationTable = {
 
   // image_proc
   "image_proc.title": "Pemrosesan Gambar",
+  "image_proc.failed": "Impor Gambar Gagal",
+  "image_proc.not_picture": "File ini bukan gambar yang dapat diimpor: pilih file PNG, JPEG, GIF, BMP, atau WebP.",
+  "image_proc.damaged": "Gambar rusak atau tidak lengkap dan tidak dapat dibaca.",
+  "image_proc.too_large": "Gambar berukuran {n} × {m} piksel; gambar yang dapat diimpor paling besar {value} megapiksel.",
   "image_proc.original": "Gambar Asli (Pangkas)",
   "image_proc.processed": "Gambar Hasil Proses",
   "image_proc.reset_crop": "Atur Ulang Pangkasan",

@@ -372,7 +372,8 @@ export const jaJP: TranslationTable = {
   "open.too_many_shapes": "デザインには {n} 個の図形があります。読み込めるのは最大 {m} 個です。",
   "open.warning": "読み込み時の警告",
   "open.warning_invalid_shapes_all": "デザインを読み込みましたが、すべての図形が無効でした。空のデザインを開きます。",
-  "open.warning_invalid_shapes_some": "有効な図形 {valid} 個でデザインを読み込みました。無効な図形 {invalid} 個は無視されました。",
+  "open.warning_shapes_changed": "デザインを読み込みました: {total} 個中 {n} 個の図形が除外または変更されました。",
+  "open.warning_label_size": "ラベルサイズ {value} mm は 1 辺 10〜200 mm の範囲外です。デザインは {size} mm で開きます。",
   "open.import_json_title": "JSON ファイルを開く",
   "open.load_success": "「{{name}}」を読み込みました",
   "open.open_design_failed": "デザインを開けませんでした",
@@ -519,6 +520,10 @@ export const jaJP: TranslationTable = {
 
   // image_proc
   "image_proc.title": "画像の処理",
+  "image_proc.failed": "画像の読み込みに失敗しました",
+  "image_proc.not_picture": "このファイルは読み込める画像ではありません。PNG、JPEG、GIF、BMP、WebP のいずれかのファイルを選んでください。",
+  "image_proc.damaged": "画像が破損しているか不完全なため、読み取れません。",
+  "image_proc.too_large": "画像は {n} × {m} ピクセルです。読み込める画像は最大 {value} メガピクセルです。",
   "image_proc.original": "元の画像 (トリミング)",
   "image_proc.processed": "処理後の画像",
   "image_proc.reset_crop": "トリミングをリセット",

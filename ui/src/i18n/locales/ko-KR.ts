@@ -372,8 +372,8 @@ export const koKR: TranslationTable = {
   "open.too_many_shapes": "디자인에 도형이 {n}개 있습니다. 최대 {m}개까지 불러올 수 있습니다.",
   "open.warning": "열기 경고",
   "open.warning_invalid_shapes_all": "디자인을 불러왔지만 모든 도형이 올바르지 않습니다. 빈 디자인을 엽니다.",
-  "open.warning_invalid_shapes_some":
-    "올바른 도형 {valid}개로 디자인을 불러왔습니다. 올바르지 않은 도형 {invalid}개는 무시했습니다.",
+  "open.warning_shapes_changed": "디자인을 불러왔습니다: 도형 {total}개 중 {n}개가 제외되거나 변경되었습니다.",
+  "open.warning_label_size": "라벨 크기 {value} mm가 한 변 10~200 mm 범위를 벗어나 디자인을 {size} mm로 엽니다.",
   "open.import_json_title": "JSON 파일 열기",
   "open.load_success": "\"{{name}}\"을(를) 불러왔습니다",
   "open.open_design_failed": "디자인을 열지 못했습니다",
@@ -520,6 +520,10 @@ export const koKR: TranslationTable = {
 
   // image_proc
   "image_proc.title": "이미지 처리",
+  "image_proc.failed": "이미지 가져오기 실패",
+  "image_proc.not_picture": "이 파일은 가져올 수 있는 이미지가 아닙니다. PNG, JPEG, GIF, BMP 또는 WebP 파일을 선택하세요.",
+  "image_proc.damaged": "이미지가 손상되었거나 불완전하여 읽을 수 없습니다.",
+  "image_proc.too_large": "이미지 크기가 {n} × {m} 픽셀입니다. 최대 {value}메가픽셀 이미지까지 가져올 수 있습니다.",
   "image_proc.original": "원본 이미지(자르기)",
   "image_proc.processed": "처리된 이미지",
   "image_proc.reset_crop": "자르기 초기화",

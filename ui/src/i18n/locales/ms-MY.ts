@@ -374,8 +374,8 @@ export const msMY: TranslationTable = {
   "open.warning": "Amaran Semasa Membuka",
   "open.warning_invalid_shapes_all":
     "Reka bentuk dimuatkan tetapi semua bentuk tidak sah. Reka bentuk kosong akan dibuka.",
-  "open.warning_invalid_shapes_some":
-    "Reka bentuk dimuatkan dengan {valid} bentuk yang sah. {invalid} bentuk yang tidak sah telah diabaikan.",
+  "open.warning_shapes_changed": "Reka bentuk dimuatkan: {n} daripada {total} bentuk telah dibuang atau diubah.",
+  "open.warning_label_size": "Saiz label {value} mm di luar 10 hingga 200 mm setiap sisi; reka bentuk dibuka pada {size} mm.",
   "open.import_json_title": "Buka fail JSON",
   "open.load_success": "\"{{name}}\" berjaya dimuatkan",
   "open.open_design_failed": "Gagal membuka reka bentuk",
@@ -523,6 +523,10 @@ export const msMY: TranslationTable = {
 
   // image_proc
   "image_proc.title": "Pemprosesan Imej",
+  "image_proc.failed": "Import Imej Gagal",
+  "image_proc.not_picture": "Fail ini bukan imej yang boleh diimport: pilih fail PNG, JPEG, GIF, BMP atau WebP.",
+  "image_proc.damaged": "Imej rosak atau tidak lengkap dan tidak dapat dibaca.",
+  "image_proc.too_large": "Imej bersaiz {n} × {m} piksel; imej yang boleh diimport paling besar {value} megapiksel.",
   "image_proc.original": "Imej Asal (Pangkas)",
   "image_proc.processed": "Imej Diproses",
   "image_proc.reset_crop": "Set Semula Pangkasan",

@@ -376,8 +376,8 @@ export const ptPT: TranslationTable = {
   "open.warning": "Aviso ao abrir",
   "open.warning_invalid_shapes_all":
     "O design foi carregado, mas todas as formas eram inválidas. Será aberto um design vazio.",
-  "open.warning_invalid_shapes_some":
-    "Design carregado com {valid} formas válidas. Foram ignoradas {invalid} formas inválidas.",
+  "open.warning_shapes_changed": "Design carregado: {n} de {total} formas foram descartadas ou alteradas.",
+  "open.warning_label_size": "O tamanho de etiqueta {value} mm está fora de 10 a 200 mm por lado; o design abre com {size} mm.",
   "open.import_json_title": "Abrir ficheiro JSON",
   "open.load_success": "\"{{name}}\" carregado com êxito",
   "open.open_design_failed": "Não foi possível abrir o design",
@@ -525,6 +525,11 @@ export const ptPT: TranslationTable = {
 
   // image_proc
   "image_proc.title": "Processamento de imagem",
+  "image_proc.failed": "Falha ao importar a imagem",
+  "image_proc.not_picture":
+    "O ficheiro não é uma imagem que possa ser importada: escolha um ficheiro PNG, JPEG, GIF, BMP ou WebP.",
+  "image_proc.damaged": "A imagem está danificada ou incompleta e não pode ser lida.",
+  "image_proc.too_large": "A imagem tem {n} × {m} píxeis; só podem ser importadas imagens até {value} megapíxeis.",
   "image_proc.original": "Imagem original (recorte)",
   "image_proc.processed": "Imagem processada",
   "image_proc.reset_crop": "Repor recorte",

@@ -373,8 +373,8 @@ export const thTH: TranslationTable = {
   "open.too_many_shapes": "งานออกแบบมี {n} รูปร่าง โหลดได้ไม่เกิน {m} รูปร่าง",
   "open.warning": "คำเตือนขณะเปิด",
   "open.warning_invalid_shapes_all": "โหลดงานออกแบบแล้ว แต่รูปทรงทั้งหมดไม่ถูกต้อง จะเปิดงานออกแบบเปล่า",
-  "open.warning_invalid_shapes_some":
-    "โหลดงานออกแบบพร้อมรูปทรงที่ถูกต้อง {valid} รายการ และข้ามรูปทรงที่ไม่ถูกต้อง {invalid} รายการ",
+  "open.warning_shapes_changed": "โหลดงานออกแบบแล้ว: รูปทรง {n} จาก {total} รายการถูกตัดออกหรือเปลี่ยนแปลง",
+  "open.warning_label_size": "ขนาดฉลาก {value} mm อยู่นอกช่วง 10 ถึง 200 mm ต่อด้าน งานออกแบบจะเปิดที่ {size} mm",
   "open.import_json_title": "เปิดไฟล์ JSON",
   "open.load_success": "โหลด \"{{name}}\" เรียบร้อยแล้ว",
   "open.open_design_failed": "เปิดงานออกแบบไม่สำเร็จ",
@@ -520,6 +520,10 @@ export const thTH: TranslationTable = {
 
   // image_proc
   "image_proc.title": "ประมวลผลรูปภาพ",
+  "image_proc.failed": "นำเข้ารูปภาพไม่สำเร็จ",
+  "image_proc.not_picture": "ไฟล์นี้ไม่ใช่รูปภาพที่นำเข้าได้ โปรดเลือกไฟล์ PNG, JPEG, GIF, BMP หรือ WebP",
+  "image_proc.damaged": "รูปภาพเสียหายหรือไม่สมบูรณ์ จึงอ่านไม่ได้",
+  "image_proc.too_large": "รูปภาพมีขนาด {n} × {m} พิกเซล นำเข้าได้เฉพาะรูปภาพที่มีขนาดไม่เกิน {value} ล้านพิกเซล",
   "image_proc.original": "รูปต้นฉบับ (ครอบตัด)",
   "image_proc.processed": "รูปที่ประมวลผลแล้ว",
   "image_proc.reset_crop": "รีเซ็ตการครอบตัด",

@@ -373,8 +373,9 @@ export const viVN: TranslationTable = {
   "open.too_many_shapes": "Thiết kế có {n} hình; chỉ có thể tải tối đa {m} hình.",
   "open.warning": "Cảnh báo khi mở",
   "open.warning_invalid_shapes_all": "Đã tải thiết kế nhưng tất cả các hình đều không hợp lệ. Sẽ mở một thiết kế trống.",
-  "open.warning_invalid_shapes_some":
-    "Đã tải thiết kế với {valid} hình hợp lệ. Đã bỏ qua {invalid} hình không hợp lệ.",
+  "open.warning_shapes_changed": "Đã tải thiết kế: {n} trên {total} hình đã bị loại bỏ hoặc thay đổi.",
+  "open.warning_label_size":
+    "Kích thước nhãn {value} mm nằm ngoài khoảng 10 đến 200 mm mỗi cạnh; thiết kế được mở với kích thước {size} mm.",
   "open.import_json_title": "Mở tệp JSON",
   "open.load_success": "Đã tải \"{{name}}\"",
   "open.open_design_failed": "Không mở được thiết kế",
@@ -521,6 +522,10 @@ export const viVN: TranslationTable = {
 
   // image_proc
   "image_proc.title": "Xử lý hình ảnh",
+  "image_proc.failed": "Nhập hình ảnh thất bại",
+  "image_proc.not_picture": "Tệp này không phải là hình ảnh có thể nhập: hãy chọn tệp PNG, JPEG, GIF, BMP hoặc WebP.",
+  "image_proc.damaged": "Hình ảnh bị hỏng hoặc không đầy đủ nên không thể đọc được.",
+  "image_proc.too_large": "Hình ảnh có kích thước {n} × {m} điểm ảnh; chỉ có thể nhập hình ảnh tối đa {value} megapixel.",
   "image_proc.original": "Ảnh gốc (cắt xén)",
   "image_proc.processed": "Ảnh đã xử lý",
   "image_proc.reset_crop": "Đặt lại vùng cắt",

@@ -372,7 +372,8 @@ export const zhCN: TranslationTable = {
   "open.too_many_shapes": "该设计包含 {n} 个形状；最多只能加载 {m} 个。",
   "open.warning": "打开警告",
   "open.warning_invalid_shapes_all": "设计已加载，但所有形状均无效，将打开空白设计。",
-  "open.warning_invalid_shapes_some": "设计已加载，包含 {valid} 个有效形状，已忽略 {invalid} 个无效形状。",
+  "open.warning_shapes_changed": "设计已加载：{total} 个形状中有 {n} 个被丢弃或更改。",
+  "open.warning_label_size": "标签尺寸 {value} mm 超出每边 10 至 200 mm 的范围，设计将以 {size} mm 打开。",
   "open.import_json_title": "打开 JSON 文件",
   "open.load_success": "已成功加载“{{name}}”",
   "open.open_design_failed": "无法打开设计",
@@ -518,6 +519,10 @@ export const zhCN: TranslationTable = {
 
   // image_proc
   "image_proc.title": "图片处理",
+  "image_proc.failed": "图片导入失败",
+  "image_proc.not_picture": "该文件不是可导入的图片，请选择 PNG、JPEG、GIF、BMP 或 WebP 文件。",
+  "image_proc.damaged": "图片已损坏或不完整，无法读取。",
+  "image_proc.too_large": "图片为 {n} × {m} 像素；最多只能导入 {value} 百万像素的图片。",
   "image_proc.original": "原图（裁剪）",
   "image_proc.processed": "处理后的图片",
   "image_proc.reset_crop": "重置裁剪",

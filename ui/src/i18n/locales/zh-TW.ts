@@ -372,7 +372,8 @@ export const zhTW: TranslationTable = {
   "open.too_many_shapes": "此設計包含 {n} 個形狀；最多只能載入 {m} 個。",
   "open.warning": "開啟警告",
   "open.warning_invalid_shapes_all": "已載入設計，但所有形狀皆無效，將開啟空白設計。",
-  "open.warning_invalid_shapes_some": "已載入設計，其中 {valid} 個形狀有效，已略過 {invalid} 個無效形狀。",
+  "open.warning_shapes_changed": "已載入設計：{total} 個形狀中有 {n} 個被捨棄或變更。",
+  "open.warning_label_size": "標籤尺寸 {value} mm 超出每邊 10 至 200 mm 的範圍，設計將以 {size} mm 開啟。",
   "open.import_json_title": "開啟 JSON 檔案",
   "open.load_success": "已成功載入「{{name}}」",
   "open.open_design_failed": "無法開啟設計",
@@ -518,6 +519,10 @@ export const zhTW: TranslationTable = {
 
   // image_proc
   "image_proc.title": "圖片處理",
+  "image_proc.failed": "圖片匯入失敗",
+  "image_proc.not_picture": "此檔案不是可匯入的圖片，請選擇 PNG、JPEG、GIF、BMP 或 WebP 檔案。",
+  "image_proc.damaged": "圖片已損毀或不完整，無法讀取。",
+  "image_proc.too_large": "圖片為 {n} × {m} 像素；最多只能匯入 {value} 百萬像素的圖片。",
   "image_proc.original": "原始圖片（裁切）",
   "image_proc.processed": "處理後的圖片",
   "image_proc.reset_crop": "重設裁切",
