@@ -50,6 +50,21 @@ export default [
   zone(["src/editor/shapes/**"], [frame, dialogs, panels, canvas]),
   zone(["src/editor/store/**"], [frame, dialogs, panels, canvas, shapes]),
   zone(["src/editor/model/**"], [frame, dialogs, panels, canvas, shapes, store], { noViews: true }),
+  // The model reaches the window, storage and the document only through the
+  // platform's page globals (its tests set them up directly).
+  {
+    files: ["src/editor/model/**"],
+    ignores: ["**/*.test.ts"],
+    rules: {
+      "no-restricted-globals": [
+        "error",
+        ...["globalThis", "window", "document", "localStorage", "sessionStorage"].map((name) => ({
+          name,
+          message: "the model reaches page globals through platform/pageGlobals",
+        })),
+      ],
+    },
+  },
   // The model is plain TypeScript: a .tsx file there is refused whatever it holds.
   {
     files: ["src/editor/model/**/*.tsx"],
