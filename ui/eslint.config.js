@@ -50,6 +50,19 @@ export default [
   zone(["src/editor/shapes/**"], [frame, dialogs, panels, canvas]),
   zone(["src/editor/store/**"], [frame, dialogs, panels, canvas, shapes]),
   zone(["src/editor/model/**"], [frame, dialogs, panels, canvas, shapes, store], { noViews: true }),
+  // Konva's members beyond its public interface (named with a leading "_")
+  // are reached through shapes/konvaInternals.ts only, which checks the
+  // release they belong to.
+  {
+    files: ["src/editor/**"],
+    ignores: ["src/editor/shapes/konvaInternals.ts", "**/*.test.ts", "**/*.test.tsx"],
+    rules: {
+      "no-restricted-syntax": [
+        "error",
+        { selector: "MemberExpression[property.name=/^_/]", message: "Konva's internals are reached through shapes/konvaInternals.ts" },
+      ],
+    },
+  },
   // The model reaches the window, storage and the document only through the
   // platform's page globals (its tests set them up directly).
   {
