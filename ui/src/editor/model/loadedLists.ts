@@ -3,6 +3,7 @@
 // default takes its place. A table's counts, lengths and box are made to
 // agree, so that saving and reopening gives the same table.
 import { MIN_BOX_SIZE, readNumber } from "./fieldRule";
+import { kindTrait } from "./kinds";
 
 type Members = Record<string, unknown>;
 
@@ -90,7 +91,7 @@ export function settleListFields(record: Members, source: Members, defaults: Mem
     if (!Object.hasOwn(defaults, field)) continue;
     record[field] = acceptedList(field, record[field]) ?? copyOfDefault(defaults[field]);
   }
-  if (record.type !== "table") return;
+  if (kindTrait(record.type, "sizedByGrid") !== true) return;
   fitTableAxis(record, source, defaults, "rows", "rowHeights", "height");
   fitTableAxis(record, source, defaults, "cols", "colWidths", "width");
 }
