@@ -18,14 +18,18 @@ const editor = [folder("editor"), "the editor sits above this"];
 const panelsButPrimitives = ["(^|/)panels/(?!primitives(/|$))", "the dialogs share only the panels' primitives"];
 const properties = [folder("properties"), "the primitives know no document"];
 
-// The import rule of a zone: none of the banned folders, nor a view library
-// where the zone must stay free of them.
+// The libraries of views and stores, each with any file inside it
+// (`react/jsx-runtime`, `konva/lib/Core`).
+const viewsAndStores = ["react", "react-dom", "konva", "react-konva", "zustand"].map((name) => [
+  `^${name}(/|$)`,
+  "the model holds no views and no stores",
+]);
+
+// The import rule of a zone: none of the banned folders, nor a library of
+// views or stores where the zone must stay free of them.
 function zone(files, banned, { noViews = false } = {}) {
-  const patterns = banned.map(([regex, message]) => ({ regex, message }));
-  const paths = noViews
-    ? ["react", "react-dom", "konva", "react-konva"].map((name) => ({ name, message: "the model holds no views" }))
-    : [];
-  return { files, rules: { "no-restricted-imports": ["error", { paths, patterns }] } };
+  const patterns = [...banned, ...(noViews ? viewsAndStores : [])].map(([regex, message]) => ({ regex, message }));
+  return { files, rules: { "no-restricted-imports": ["error", { patterns }] } };
 }
 
 export default [
@@ -46,5 +50,40 @@ export default [
   zone(["src/editor/shapes/**"], [frame, dialogs, panels, canvas]),
   zone(["src/editor/store/**"], [frame, dialogs, panels, canvas, shapes]),
   zone(["src/editor/model/**"], [frame, dialogs, panels, canvas, shapes, store], { noViews: true }),
+  // Konva's members beyond its public interface (named with a leading "_")
+  // are reached through shapes/konvaInternals.ts only, which checks the
+  // release they belong to.
+  {
+    files: ["src/editor/**"],
+    ignores: ["src/editor/shapes/konvaInternals.ts", "**/*.test.ts", "**/*.test.tsx"],
+    rules: {
+      "no-restricted-syntax": [
+        "error",
+        { selector: "MemberExpression[property.name=/^_/]", message: "Konva's internals are reached through shapes/konvaInternals.ts" },
+      ],
+    },
+  },
+  // The model reaches the window, storage and the document only through the
+  // platform's page globals (its tests set them up directly).
+  {
+    files: ["src/editor/model/**"],
+    ignores: ["**/*.test.ts"],
+    rules: {
+      "no-restricted-globals": [
+        "error",
+        ...["globalThis", "window", "document", "localStorage", "sessionStorage"].map((name) => ({
+          name,
+          message: "the model reaches page globals through platform/pageGlobals",
+        })),
+      ],
+    },
+  },
+  // The model is plain TypeScript: a .tsx file there is refused whatever it holds.
+  {
+    files: ["src/editor/model/**/*.tsx"],
+    rules: {
+      "no-restricted-syntax": ["error", { selector: "Program", message: "the model holds no views: no .tsx files in editor/model" }],
+    },
+  },
   zone(["src/i18n/**", "src/platform/**"], [frame, dialogs, panels, editor]),
 ];

@@ -1,4 +1,4 @@
-import { afterEach, describe, expect, it } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import mainPage from "../../index.html?raw";
 import splashPage from "../../splashscreen.html?raw";
 
@@ -96,22 +96,37 @@ describe("splash page", () => {
     expect(document.body.classList.contains("fade-in")).toBe(true);
   });
 
-  it("fades out and then calls back after 400 ms", async () => {
-    const window = loadPage(splashPage);
-    const close = window.closeSplashscreen as (callback?: unknown) => void;
-    const started = Date.now();
-    const called = new Promise<number>((done) => close(() => done(Date.now())));
-    expect(window.document.body.classList.contains("fade-out")).toBe(true);
-    expect(window.document.body.classList.contains("fade-in")).toBe(false);
-    expect((await called) - started).toBeGreaterThanOrEqual(390);
-    expect(() => close("not a function")).not.toThrow();
+  // The page's timeouts run on the test's fake clock, so the fade's 400 ms pass at once.
+  const onFakeClock = (w: PageWindow) => {
+    w.setTimeout = ((callback: () => void, ms?: number) => setTimeout(callback, ms)) as typeof w.setTimeout;
+  };
+  afterEach(() => {
+    vi.useRealTimers();
   });
 
-  it("listens for the close event only where the shell publishes its interface", async () => {
+  it("fades out and then calls back after 400 ms", () => {
+    vi.useFakeTimers();
+    const window = loadPage(splashPage, onFakeClock);
+    const close = window.closeSplashscreen as (callback?: unknown) => void;
+    let called = false;
+    close(() => (called = true));
+    expect(window.document.body.classList.contains("fade-out")).toBe(true);
+    expect(window.document.body.classList.contains("fade-in")).toBe(false);
+    vi.advanceTimersByTime(399);
+    expect(called).toBe(false);
+    vi.advanceTimersByTime(1);
+    expect(called).toBe(true);
+    expect(() => close("not a function")).not.toThrow();
+    expect(() => vi.runAllTimers()).not.toThrow();
+  });
+
+  it("listens for the close event only where the shell publishes its interface", () => {
+    vi.useFakeTimers();
     const listened: string[] = [];
     let closed = false;
     let handler: (() => void) | undefined;
-    const window = loadPage(splashPage, (w) => {
+    loadPage(splashPage, (w) => {
+      onFakeClock(w);
       w.vorpinShell = {
         event: {
           listen: (name: string, fn: () => void) => {
@@ -124,7 +139,9 @@ describe("splash page", () => {
     });
     expect(listened).toEqual(["close-splashscreen"]);
     handler!();
-    await new Promise((done) => window.setTimeout(done, 450));
+    vi.advanceTimersByTime(399);
+    expect(closed).toBe(false);
+    vi.advanceTimersByTime(1);
     expect(closed).toBe(true);
   });
 });

@@ -5,6 +5,7 @@ import type Konva from "konva";
 import { useLayoutEffect, useMemo, useRef } from "react";
 import { Shape } from "react-konva";
 import { getLabelSize } from "../model/labelMetrics";
+import { nativeContext } from "../shapes/konvaInternals";
 import { cachePixelRatio, marksBounds, paintRulerGrid } from "./rulerGridPicture";
 import { gridLines, rulerMarks, type RulerFrame } from "./rulerMarks";
 
@@ -50,7 +51,7 @@ export function RulerGridPicture({ zoom, unit, theme, showRulers, showGrid, labe
       id="canvas-rulers-grid"
       listening={false}
       perfectDrawEnabled={false}
-      sceneFunc={(context) => paintRulerGrid(context._context, picture.grid, picture.rulers)}
+      sceneFunc={(context) => paintRulerGrid(nativeContext(context), picture.grid, picture.rulers)}
     />
   );
 }

@@ -5,16 +5,12 @@
 // unmounting n shapes numbered the layer's children n times over. Here only
 // the children whose place changed are numbered again: the same order, the
 // same numbers, the same warnings and redraw requests.
-import Konva from "konva";
+import type Konva from "konva";
+import { replaceStacking, requestDraw } from "../shapes/konvaInternals";
 
-interface Numbered {
-  children: Konva.Node[];
-  _requestDraw(): void;
-}
-
-function renumber(parent: Numbered, from: number, to: number): void {
+function renumber(parent: Konva.Container, from: number, to: number): void {
   for (let i = from; i <= to; i++) parent.children[i].index = i;
-  parent._requestDraw();
+  requestDraw(parent);
 }
 
 let installed = false;
@@ -23,25 +19,25 @@ let installed = false;
 export function renumberMovedChildrenOnly(): void {
   if (installed) return;
   installed = true;
-  const node = Konva.Node.prototype;
-  const setZIndex = node.setZIndex;
-  node.setZIndex = function (this: Konva.Node, zIndex: number) {
-    const parent = this.parent as unknown as Numbered | null;
-    // Konva's own way, warning included, for a move it does not expect.
-    if (!parent || !(zIndex >= 0 && zIndex < parent.children.length)) return setZIndex.call(this, zIndex);
-    const index = this.index;
-    parent.children.splice(index, 1);
-    parent.children.splice(zIndex, 0, this);
-    renumber(parent, Math.min(index, zIndex), Math.max(index, zIndex));
-    return this;
-  };
-  node._remove = function (this: Konva.Node) {
-    this._clearCaches();
-    const parent = this.getParent() as unknown as Numbered | null;
-    if (parent && parent.children) {
-      parent.children.splice(this.index, 1);
-      renumber(parent, this.index, parent.children.length - 1);
-      this.parent = null;
-    }
-  };
+  replaceStacking({
+    setZIndex: (konvas) =>
+      function (this: Konva.Node, zIndex: number) {
+        const parent = this.parent;
+        // Konva's own way, warning included, for a move it does not expect.
+        if (!parent || !(zIndex >= 0 && zIndex < parent.children.length)) return konvas.call(this, zIndex);
+        const index = this.index;
+        parent.children.splice(index, 1);
+        parent.children.splice(zIndex, 0, this);
+        renumber(parent, Math.min(index, zIndex), Math.max(index, zIndex));
+        return this;
+      },
+    remove: (node) => {
+      const parent = node.getParent();
+      if (parent && parent.children) {
+        parent.children.splice(node.index, 1);
+        renumber(parent, node.index, parent.children.length - 1);
+        node.parent = null;
+      }
+    },
+  });
 }

@@ -6,6 +6,15 @@
 // An explicit refresh stays immediate, for callers that read the frame right
 // after it.
 import type Konva from "konva";
+import {
+  isTransforming,
+  nodeCacheEntry,
+  nodeNumber,
+  replaceFrameCacheReset,
+  replaceFrameRect,
+  resetFrameCache,
+  setFramedNodes,
+} from "../shapes/konvaInternals";
 
 // The caches a reset of the transformer's frame clears. A child's absolute
 // transform is computed from the transformer's, which it caches on the way.
@@ -14,7 +23,7 @@ const FRAME_CACHES = ["nodesRect", "transform", "absoluteTransform"];
 // Konva keeps a cleared transform in its cache, marked dirty, to fill it in
 // again on the next read: only a clean entry has been read since.
 function isFresh(node: Konva.Node, key: string): boolean {
-  const cached = node._cache.get(key) as { dirty?: boolean } | undefined;
+  const cached = nodeCacheEntry(node, key) as { dirty?: boolean } | undefined;
   return cached !== undefined && cached.dirty !== true;
 }
 
@@ -28,7 +37,6 @@ function isFresh(node: Konva.Node, key: string): boolean {
 export function coalesceFrameUpdates(transformer: Konva.Transformer): () => void {
   const update = transformer.update;
   const forceUpdate = transformer.forceUpdate;
-  const resetTransformCache = transformer._resetTransformCache;
   let queued = false;
   const updateNow = () => {
     queued = false;
@@ -43,17 +51,17 @@ export function coalesceFrameUpdates(transformer: Konva.Transformer): () => void
     });
   };
   transformer.forceUpdate = () => {
-    transformer._resetTransformCache();
+    resetFrameCache(transformer);
     updateNow();
   };
-  transformer._resetTransformCache = () => {
-    if (FRAME_CACHES.some((key) => isFresh(transformer, key))) resetTransformCache.call(transformer);
-  };
+  const restoreReset = replaceFrameCacheReset(transformer, (konvas) => () => {
+    if (FRAME_CACHES.some((key) => isFresh(transformer, key))) konvas();
+  });
   return () => {
     queued = false;
     transformer.update = update;
     transformer.forceUpdate = forceUpdate;
-    transformer._resetTransformCache = resetTransformCache;
+    restoreReset();
   };
 }
 
@@ -67,8 +75,8 @@ export const FRAMED_NODES_PLACED = "framedNodesPlaced";
 export function refreshFrame(transformer: Konva.Transformer) {
   const nodes = transformer.nodes();
   if (nodes.length === 1 && transformer.useSingleNodeRotation()) transformer.rotation(nodes[0].getAbsoluteRotation());
-  transformer._resetTransformCache();
-  if (!transformer._transforming && !transformer.isDragging()) transformer.update();
+  resetFrameCache(transformer);
+  if (!isTransforming(transformer) && !transformer.isDragging()) transformer.update();
 }
 
 /**
@@ -90,19 +98,19 @@ export function listenOnLayerNotNodes(transformer: Konva.Transformer, layer: Kon
   let framed = new Set<Konva.Node>();
   transformer.setNodes = function (this: Konva.Transformer, nodes: Konva.Node[] = []) {
     const kept = nodes.filter((node) => !node.isAncestorOf(this));
-    this._nodes = kept;
+    setFramedNodes(this, kept);
     framed = new Set(kept);
     this.rotation(kept.length === 1 && this.useSingleNodeRotation() ? kept[0].getAbsoluteRotation() : 0);
-    this._resetTransformCache();
+    resetFrameCache(this);
     if (this.findOne(".top-left")) this.update();
     return this;
   };
   transformer.detach = function (this: Konva.Transformer) {
-    this._nodes = [];
+    setFramedNodes(this, []);
     framed = new Set();
-    this._resetTransformCache();
+    resetFrameCache(this);
   };
-  const namespace = `.frame${transformer._id}`;
+  const namespace = `.frame${nodeNumber(transformer)}`;
   layer.on(`absoluteTransformChange${namespace} ${FRAMED_NODES_PLACED}${namespace}`, () => refreshFrame(transformer));
   layer.on(`dragstart${namespace}`, (event) => {
     if (framed.has(event.target) && !transformer.isDragging()) transformer.startDrag(event, false);
@@ -114,16 +122,6 @@ export function listenOnLayerNotNodes(transformer: Konva.Transformer, layer: Kon
   };
 }
 
-// The frame as Konva computes it, from every attached node: absolute px and the frame's turn.
-interface NodeRect {
-  x: number;
-  y: number;
-  width: number;
-  height: number;
-  rotation: number;
-}
-type FramedTransformer = Konva.Transformer & { __getNodeRect(): NodeRect };
-
 /**
  * While a drag moves every attached node by one offset, their frame is the
  * frame at the start moved by that offset, read off one of them (`lead`):
@@ -132,19 +130,19 @@ type FramedTransformer = Konva.Transformer & { __getNodeRect(): NodeRect };
  * ends it, which frames the nodes again where they are.
  */
 export function followRigidDrag(transformer: Konva.Transformer, lead: Konva.Node): () => void {
-  const framed = transformer as FramedTransformer;
-  const compute = framed.__getNodeRect;
-  const start = compute.call(framed);
-  const leadStart = lead.getAbsolutePosition();
-  const zoom = lead.getAbsoluteScale();
-  framed.__getNodeRect = function (this: FramedTransformer) {
-    const scale = lead.getAbsoluteScale();
-    if (scale.x !== zoom.x || scale.y !== zoom.y) return compute.call(this);
-    const at = lead.getAbsolutePosition();
-    return { ...start, x: start.x + at.x - leadStart.x, y: start.y + at.y - leadStart.y };
-  };
+  const restore = replaceFrameRect(transformer, (compute) => {
+    const start = compute();
+    const leadStart = lead.getAbsolutePosition();
+    const zoom = lead.getAbsoluteScale();
+    return () => {
+      const scale = lead.getAbsoluteScale();
+      if (scale.x !== zoom.x || scale.y !== zoom.y) return compute();
+      const at = lead.getAbsolutePosition();
+      return { ...start, x: start.x + at.x - leadStart.x, y: start.y + at.y - leadStart.y };
+    };
+  });
   return () => {
-    framed.__getNodeRect = compute;
+    restore();
     transformer.forceUpdate();
   };
 }

@@ -1,4 +1,5 @@
 // The union box of shapes, each turned about its centre.
+import { boxHeight } from "../model/kinds";
 import type { Shape } from "../model/shape";
 import type { Bounds } from "../shapes/points";
 
@@ -11,7 +12,7 @@ export function groupBounds(shapes: readonly Shape[]): Bounds {
   for (const shape of shapes) {
     const theta = ((shape.rotation ?? 0) * Math.PI) / 180;
     const w = shape.width;
-    const h = shape.type === "line" ? (shape.strokeWidth ?? 1) : shape.height;
+    const h = boxHeight(shape);
     const cos = Math.abs(Math.cos(theta));
     const sin = Math.abs(Math.sin(theta));
     const halfWidth = (w * cos + h * sin) / 2;

@@ -13,6 +13,7 @@ import { designStore } from "../store/designStore";
 import { regionRequest } from "./pictureSize";
 import { BACKGROUND_ID } from "./pressTarget";
 import { EDITING_AID_NAME } from "../shapes/editingAid";
+import { canvasElement } from "../shapes/konvaInternals";
 import { mountEveryShape } from "./shapeMounting";
 
 
@@ -143,7 +144,7 @@ function drawSlice(plan: PicturePlan, deadline: number): void {
 }
 
 function finishPicture(plan: PicturePlan): HTMLCanvasElement {
-  const picture = plan.canvas._canvas;
+  const picture = canvasElement(plan.canvas);
   return plan.request.ground === "white" ? onWhite(picture) : picture;
 }
 

@@ -2,14 +2,13 @@
 // with every draw of the layer, in the same frame. With thousands of shapes
 // it takes about as long as the drawing itself, so a key move or a change of
 // the selection held the window twice as long as it needs to.
-import Konva from "konva";
-
-type WaitingLayer = Konva.Layer & { _waitingForDraw?: boolean };
+import type Konva from "konva";
+import { dragsInProgress, isWaitingForDraw } from "../shapes/konvaInternals";
 
 // Whether the release that ends a drag of the layer's nodes (or of the stage) is being handled: Konva has
 // stopped the drag and not yet told its end.
 function dragEndingOn(layer: Konva.Layer): boolean {
-  for (const { node, dragStatus } of Konva.DD._dragElements.values()) {
+  for (const { node, dragStatus } of dragsInProgress()) {
     if (dragStatus === "stopped" && (node.getLayer() === layer || node === layer.getStage())) return true;
   }
   return false;
@@ -40,7 +39,7 @@ export function drawHitGraphLater(layer: Konva.Layer): () => void {
   };
   const drawUnlessRedrawn = () => {
     timer = null;
-    if (!(layer as WaitingLayer)._waitingForDraw) drawNow();
+    if (!isWaitingForDraw(layer)) drawNow();
   };
   layer.drawHit = function (this: Konva.Layer, ...args: Parameters<Konva.Layer["drawHit"]>) {
     if (args.length > 0 && args.some((arg) => arg !== undefined)) return drawHit.apply(this, args);

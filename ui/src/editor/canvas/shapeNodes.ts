@@ -1,6 +1,7 @@
 // Finding the canvas nodes of shapes: direct children of the layer that
 // carry the shape's id.
 import type Konva from "konva";
+import { clearNodeCache } from "../shapes/konvaInternals";
 import { SHAPE_NODE_NAME } from "../shapes/shapeNode";
 import type { DragNodes } from "./dragSession";
 import { FRAMED_NODES_PLACED } from "./frameUpdates";
@@ -17,7 +18,7 @@ export function shapeNodesById(layer: Konva.Layer): Map<string, Konva.Node> {
 
 // Forgets the absolute transforms of a node and of everything inside it, as a move of it does.
 function forgetAbsoluteTransforms(node: Konva.Node) {
-  node._clearCache("absoluteTransform");
+  clearNodeCache(node, "absoluteTransform");
   const children = (node as Konva.Container).children;
   if (children) for (const child of children) forgetAbsoluteTransforms(child);
 }
@@ -32,7 +33,7 @@ function placeQuietly(node: Konva.Node, position: Point) {
   if (node.x() === position.x && node.y() === position.y) return;
   node.attrs.x = position.x;
   node.attrs.y = position.y;
-  node._clearCache("transform");
+  clearNodeCache(node, "transform");
   forgetAbsoluteTransforms(node);
 }
 

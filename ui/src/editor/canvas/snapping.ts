@@ -2,6 +2,7 @@
 // and to the other shapes. A shape snaps to a target once it comes within
 // 3 px of it and then holds on to it until it is 6 px away. Distances are
 // label px, so they do not change with the zoom.
+import { boxHeight } from "../model/kinds";
 import type { Shape } from "../model/shape";
 
 /** Distance at which a target catches a free edge or centre. */
@@ -54,18 +55,10 @@ interface Extent {
   centre: number;
 }
 
-/**
- * The box height snapping uses: a line is as thick as its stroke, whatever
- * its record's height says (that height draws nothing).
- */
-function snapHeight(shape: Shape): number {
-  return shape.type === "line" ? Number(shape.strokeWidth ?? 1) : shape.height;
-}
-
 /** The extents of a shape centred on (cx, cy), ignoring its rotation. */
 function extents(shape: Shape, cx: number, cy: number): { x: Extent; y: Extent } {
   const w = shape.width;
-  const h = snapHeight(shape);
+  const h = boxHeight(shape);
   return {
     x: { start: cx - w / 2, end: cx + w / 2, centre: cx },
     y: { start: cy - h / 2, end: cy + h / 2, centre: cy },
@@ -217,7 +210,7 @@ export function snapAgainst(targets: SnapTargets, lead: Shape | undefined, cx: n
   if (!lead) return noSnap();
   const own = extents(lead, cx, cy);
   const x = snapAxis(nearCandidates(targets.x, own.x), own.x, lead.width, memory.x);
-  const y = snapAxis(nearCandidates(targets.y, own.y), own.y, snapHeight(lead), memory.y);
+  const y = snapAxis(nearCandidates(targets.y, own.y), own.y, boxHeight(lead), memory.y);
   return {
     guides: { vertical: x.guides, horizontal: y.guides },
     snap: { x: x.snapped, y: y.snapped },

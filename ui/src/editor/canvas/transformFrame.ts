@@ -1,6 +1,7 @@
 // The rules of the transform handles: which handles a selection gets, the
 // smallest frame they may make, and the records a transform writes.
 import { MIN_BOX_SIZE } from "../model/fieldRule";
+import { kindTrait } from "../model/kinds";
 import type { Shape } from "../model/shape";
 import type { ShapeChange } from "../store/designStore";
 
@@ -31,7 +32,7 @@ export function selectionFacts(shapes: readonly Shape[], selectedIds: readonly s
   const selected = shapes.filter((shape) => chosen.has(shape.id));
   return {
     selected,
-    allLines: selected.length > 0 && selected.every((shape) => shape.type === "line"),
+    allLines: selected.length > 0 && selected.every((shape) => kindTrait(shape.type, "flat") === true),
     anyLocked: selected.some((shape) => shape.locked === true),
     signature: JSON.stringify(shapes.map((shape) => [shape.id, shape.visible === false])),
   };
@@ -144,7 +145,7 @@ export function transformChanges(nodes: readonly TransformedNode[], shapes: read
       height: record.height * node.scaleY,
       rotation: normalisedRotation(node.rotation),
     };
-    if (record.type === "table") {
+    if (kindTrait(record.type, "sizedByGrid") === true) {
       const rowHeights = scaled(record.rowHeights, node.scaleY);
       const colWidths = scaled(record.colWidths, node.scaleX);
       props.rowHeights = rowHeights;

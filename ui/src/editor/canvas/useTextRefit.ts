@@ -3,6 +3,7 @@
 // all of them, not an undo step.
 import Konva from "konva";
 import { useEffect, useRef, type RefObject } from "react";
+import { kindTrait } from "../model/kinds";
 import type { Shape } from "../model/shape";
 import { drawnShape } from "../shapes/drawnShape";
 import { ensureFontLoaded } from "../shapes/text/fontLoading";
@@ -11,7 +12,7 @@ import { refreshTextLayout } from "../shapes/text/fitBatch";
 import { designStore, useDesignStore } from "../store/designStore";
 import type { ShapeChange } from "../store/shapeEdits";
 
-const isText = (shape: Shape) => shape.type === "text";
+const isText = (shape: Shape) => kindTrait(shape.type, "refitsBox") === true;
 
 function refitAllTexts(layer: Konva.Layer | null) {
   layer?.find<Konva.Text>("Text").forEach(refreshTextLayout);

@@ -1,7 +1,9 @@
 // The label globals: plain properties of the page's window that describe
 // the open label. The page frame fills them at start-up and the file dialogs
 // change them; this module is the one typed way to read them, with the
-// values that stand in when a global is absent, empty or zero.
+// values that stand in when a global is absent, empty or zero. The window
+// itself is reached through the platform's page globals.
+import { labelGlobals } from "../../platform/pageGlobals";
 
 /** Canvas pixels per millimetre: 96 per inch. */
 export const DEFAULT_PIXELS_PER_MM = 3.779528;
@@ -13,44 +15,8 @@ export const FALLBACK_SIZE_MM = 50;
 
 export type LabelType = "rectangle" | "circle";
 
-/** Fields a host page may hand over in `__labelDefaults`. */
-export interface LabelDefaults {
-  designKey?: string;
-  labelName?: string;
-  labelWidth?: number;
-  labelHeight?: number;
-  labelMargin?: number;
-  labelType?: string;
-  labelContent?: unknown;
-}
-
-/** The globals as they sit on the window; sizes in mm. */
-export interface LabelGlobals {
-  designId?: number;
-  designKey?: string;
-  labelName?: string;
-  labelWidth?: number;
-  labelHeight?: number;
-  labelMargin?: number;
-  labelType?: string;
-  rulerUnit?: string;
-  isNewDesign?: boolean;
-  pixelsPerMm?: number;
-  labelContent?: unknown;
-  csrfToken?: string;
-  templateId?: number;
-  __labelDefaults?: LabelDefaults;
-  saveDialogRef?: unknown;
-}
-
-declare global {
-  interface Window extends LabelGlobals {}
-}
-
-/** The object that carries the globals: the window in the page, the global object elsewhere. */
-export function labelGlobals(): LabelGlobals {
-  return globalThis as unknown as LabelGlobals;
-}
+export type { LabelDefaults, LabelGlobals } from "../../platform/pageGlobals";
+export { labelGlobals } from "../../platform/pageGlobals";
 
 /** A global read as a number; 0, no number or a non-finite one gives the fallback. */
 export function globalNumber(value: unknown, fallback: number): number {

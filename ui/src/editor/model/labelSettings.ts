@@ -1,7 +1,7 @@
 // The last label size, margin, shape and ruler unit, kept in local storage
 // so that the next start begins with the label the user last worked on.
 import type { LabelType } from "./labelGlobals";
-import { readStored, writeStored } from "./storage";
+import { readStored, writeStored } from "../../platform/pageGlobals";
 
 export const LABEL_SETTINGS_KEY = "vorpin.labelSettings";
 

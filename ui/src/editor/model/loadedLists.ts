@@ -4,6 +4,7 @@
 // lengths and box are made to agree, so that saving and reopening gives the
 // same table.
 import { LOADED_NUMBER_LIMIT, MIN_BOX_SIZE, readNumber } from "./fieldRule";
+import { kindTrait } from "./kinds";
 
 type Members = Record<string, unknown>;
 
@@ -99,7 +100,7 @@ export function settleListFields(record: Members, source: Members, defaults: Mem
     if (kept === undefined && Object.hasOwn(source, field)) changed = true;
     record[field] = kept ?? copyOfDefault(defaults[field]);
   }
-  if (record.type !== "table") return changed;
+  if (kindTrait(record.type, "sizedByGrid") !== true) return changed;
   const rowsChanged = fitTableAxis(record, source, defaults, "rows", "rowHeights", "height");
   const colsChanged = fitTableAxis(record, source, defaults, "cols", "colWidths", "width");
   return changed || rowsChanged || colsChanged;

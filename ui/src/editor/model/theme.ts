@@ -1,6 +1,6 @@
 // The page's light or dark theme: kept under `app_theme` and shown through
 // the root element's `data-theme` attribute, on which the dark palette keys.
-import { readStored, writeStored } from "./storage";
+import { readStored, showThemeOnRoot, writeStored } from "../../platform/pageGlobals";
 
 export const THEME_KEY = "app_theme";
 
@@ -13,11 +13,7 @@ export function loadTheme(): Theme {
 
 /** Shows the theme on the page; without a document (tests, workers) nothing happens. */
 export function applyTheme(theme: string): void {
-  const root = globalThis.document?.documentElement;
-  if (!root) return;
-  if (theme === "dark") root.setAttribute("data-theme", "dark");
-  else root.removeAttribute("data-theme");
-  root.style.colorScheme = theme;
+  showThemeOnRoot(theme);
 }
 
 /** Stores the theme; a storage failure is ignored. */

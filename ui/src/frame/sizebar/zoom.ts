@@ -1,6 +1,6 @@
 // The zoom of the size bar: buttons, presets, limits, its text, and the zoom
 // kept across starts.
-import { readStored, writeStored } from "../../editor/model/storage";
+import { readStored, writeStored } from "../../platform/pageGlobals";
 
 export const ZOOM_PRESETS = [25, 50, 75, 100, 125, 150, 175, 200, 225, 250, 300, 400, 500] as const;
 export const MIN_BAR_ZOOM = 0.5;

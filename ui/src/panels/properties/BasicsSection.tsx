@@ -4,14 +4,14 @@ import { useI18n } from "../../i18n";
 import { moveEdgeChanges, shownLength, sizeChanges, wrappedRotation } from "./basicsFields";
 import { EntryField } from "./EntryField";
 import { PropertySection } from "./PropertySection";
-import { onlyKind, type SectionProps } from "./sectionProps";
+import { onlyKindWith, type SectionProps } from "./sectionProps";
 
 export function BasicsSection(props: SectionProps) {
   const { t } = useI18n();
   const { generalProps, groupBound, selectedShapeData, selectedShapes, unitScale, unitLabel, updateShapes, createSlider } = props;
   if (!generalProps || !groupBound) return null;
   const unit = { unit: unitLabel };
-  const withHeight = !onlyKind(props, "line");
+  const withHeight = !onlyKindWith(props, "flat");
   const move = (axis: "x" | "y") => (entry: string) => updateShapes(moveEdgeChanges(selectedShapeData, groupBound, axis, entry, unitScale));
   const size = (field: "width" | "height") => (entry: string) => updateShapes(sizeChanges(selectedShapes, field, entry, unitScale));
   return (

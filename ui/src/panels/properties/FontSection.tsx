@@ -7,7 +7,7 @@ import { familyOptions, sizeOptions } from "../fonts/systemFonts";
 import { SelectBox } from "../primitives";
 import { ButtonRow, Labelled, SectionDivider, optionButtons, type ButtonOption } from "./controls";
 import { PropertySection } from "./PropertySection";
-import { allTextKinds, onlyKind, type SectionProps, writeToSelection } from "./sectionProps";
+import { allTextKinds, onlyKindWith, type SectionProps, writeToSelection } from "./sectionProps";
 import { horizontalAlignOptions, transformOptions, verticalAlignOptions, wrapOptions } from "./textOptions";
 
 export function FontSection(props: SectionProps) {
@@ -16,9 +16,9 @@ export function FontSection(props: SectionProps) {
   // The barcode's family list is the store's list as it was at this render.
   const families = useUiStore((state) => state.fontFamilies);
   if (!shape) return null;
-  const barcode = onlyKind(props, "barcode");
-  const text = onlyKind(props, "text");
-  const pathText = onlyKind(props, "path-text");
+  const barcode = onlyKindWith(props, "fontFields", "code");
+  const text = onlyKindWith(props, "fontFields", "textBox");
+  const pathText = onlyKindWith(props, "fontFields", "pathText");
   const textKinds = allTextKinds(props);
   const writeAll = (fields: Record<string, unknown>) => writeToSelection({ selectedShapes, updateShapes }, fields);
   const flag = (field: string, title: string, icon: React.ReactNode) =>

@@ -4,7 +4,7 @@ import { useI18n } from "../../i18n";
 import { CheckRow } from "../primitives";
 import { ButtonRow, SectionDivider } from "./controls";
 import { PropertySection } from "./PropertySection";
-import { onlyKind, type SectionProps, writeToSelection } from "./sectionProps";
+import { onlyKindWith, type SectionProps, writeToSelection } from "./sectionProps";
 
 const lineCaps = [
   ["square", "stroke.square"],
@@ -19,7 +19,7 @@ export function StrokeSection(props: SectionProps) {
   const { t } = useI18n();
   const { generalProps: shape, createSlider, createSelectButton, selectedShapes, updateShapes } = props;
   if (!shape) return null;
-  const lines = onlyKind(props, "line");
+  const lines = onlyKindWith(props, "strokeEnds");
   const writeAll = (fields: Record<string, unknown>) => writeToSelection({ selectedShapes, updateShapes }, fields);
   return (
     <>

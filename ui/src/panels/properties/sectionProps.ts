@@ -1,9 +1,9 @@
 // What the properties panel derives from the selection on every render and
 // hands to every section, which sections a selection shows, and the title.
 import { groupBounds } from "../../editor/canvas/groupBounds";
-import { kindTrait } from "../../editor/model/kinds";
+import { kindTrait, type KindSection, type KindTraits } from "../../editor/model/kinds";
 import { getLabelSize } from "../../editor/model/labelMetrics";
-import type { Shape, ShapeType } from "../../editor/model/shape";
+import type { Shape } from "../../editor/model/shape";
 import { cellAt } from "../../editor/model/tableCells";
 import type { Bounds } from "../../editor/shapes/points";
 import type { ShapeChange } from "../../editor/store/designStore";
@@ -70,22 +70,22 @@ export function selectionValues(
   };
 }
 
-export type SectionId =
-  | "basics"
-  | "stroke"
-  | "corner"
-  | "polygon"
-  | "barcode"
-  | "font"
-  | "pathText"
-  | "qrcode"
-  | "image"
-  | "table";
+export type SectionId = "basics" | "stroke" | "font" | KindSection;
 
 type SelectionShape = Pick<SelectionValues, "selectedShapeData" | "sameType" | "generalProps">;
 
-/** True when the selection is of one kind and that kind is `type`. */
-export const onlyKind = (values: SelectionShape, type: ShapeType) => values.sameType && values.generalProps?.type === type;
+/** True when the selection is of one kind and that kind has the trait at the value (true by default). */
+export function onlyKindWith<T extends keyof KindTraits>(values: SelectionShape, trait: T, value: KindTraits[T] = true as KindTraits[T]): boolean {
+  return values.sameType && !!values.generalProps && kindTrait(values.generalProps.type, trait) === value;
+}
+
+// Whether the selection shows a kind's own section: only shapes of that kind, or exactly one of them.
+function showsOwnSection(values: SelectionShape, id: KindSection): boolean {
+  const first = values.selectedShapeData[0];
+  const own = first && kindTrait(first.type, "ownSection");
+  if (!own || own.id !== id) return false;
+  return own.onlyOne ? values.selectedShapeData.length === 1 : values.sameType;
+}
 
 /** True when every selected shape is a text or a path text. */
 export const allTextKinds = (values: SelectionShape) =>
@@ -96,20 +96,22 @@ const showsFont = (shape: Shape) => {
   return font === "always" || (font === "withValue" && shape.displayValue === true);
 };
 
+const ownSection = (id: KindSection): [SectionId, (values: SelectionShape) => boolean] => [id, (values) => showsOwnSection(values, id)];
+
 const sectionConditions: readonly [SectionId, (values: SelectionShape) => boolean][] = [
   ["basics", () => true],
   [
     "stroke",
     (v) => v.generalProps?.hasStrokeWidth === true && !(v.sameType && kindTrait(v.generalProps.type, "strokeSection") === false),
   ],
-  ["corner", (v) => onlyKind(v, "rectangle")],
-  ["polygon", (v) => onlyKind(v, "polygon")],
-  ["barcode", (v) => onlyKind(v, "barcode")],
+  ownSection("corner"),
+  ownSection("polygon"),
+  ownSection("barcode"),
   ["font", (v) => v.selectedShapeData.every(showsFont)],
-  ["pathText", (v) => onlyKind(v, "path-text")],
-  ["qrcode", (v) => onlyKind(v, "qrcode")],
-  ["image", (v) => v.selectedShapeData.length === 1 && v.selectedShapeData[0].type === "image"],
-  ["table", (v) => onlyKind(v, "table")],
+  ownSection("pathText"),
+  ownSection("qrcode"),
+  ownSection("image"),
+  ownSection("table"),
 ];
 
 /** The sections a selection shows, in the panel's order; none without a selection. */

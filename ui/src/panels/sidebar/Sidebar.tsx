@@ -8,7 +8,8 @@ import { uiStore } from "../../editor/store/uiStore";
 import { useI18n, type TranslationKey } from "../../i18n";
 import { ShapePicker } from "../shapePicker/ShapePicker";
 import { LanguagePicker } from "./LanguagePicker";
-import { newShapeFields, type NewShapeEntry } from "./newShapes";
+import type { ShapeType } from "../../editor/model/shape";
+import { newShapeFields } from "./newShapes";
 
 function ToolEntry({ icon: Icon, label, onClick }: { icon: LucideIcon; label: string; onClick: () => void }) {
   return (
@@ -27,10 +28,7 @@ function Group({ caption, separated, spaced, children }: { caption: string; sepa
   );
 }
 
-const addShape = (entry: NewShapeEntry) => {
-  const { kind, props } = newShapeFields(entry);
-  designStore.getState().addShape(kind, props);
-};
+const addShape = (kind: ShapeType) => designStore.getState().addShape(kind, newShapeFields(kind));
 
 export function Sidebar() {
   const { t, lang } = useI18n();

@@ -16,6 +16,7 @@ import {
   type LucideIcon,
 } from "lucide-react";
 import { useEffect, useState } from "react";
+import { kindTrait } from "../../editor/model/kinds";
 import { getLabelMargin } from "../../editor/model/labelMetrics";
 import { shapeTypeNameKey } from "../../editor/model/shapeNames";
 import { isBarcodeValueValid } from "../../editor/shapes/codes/barcodeEncoders";
@@ -68,7 +69,7 @@ export function FloatingToolbar({ canvasSizePixels }: { canvasSizePixels: Canvas
   const kindName = t(shapeTypeNameKey(sameType ? view.type : "", selected.length > 1) as TranslationKey);
   const singularName = t(shapeTypeNameKey(view.type) as TranslationKey);
   const text = typeof view.text === "string" ? view.text : "";
-  const valueWarning = text === "" || (sameType && view.type === "barcode" && !isBarcodeValueValid(view.format, text));
+  const valueWarning = text === "" || (sameType && kindTrait(view.type, "valueHasFormat") === true && !isBarcodeValueValid(view.format, text));
 
   return (
     <div
@@ -100,7 +101,7 @@ export function FloatingToolbar({ canvasSizePixels }: { canvasSizePixels: Canvas
                 className="h-8 w-16 text-sm"
                 title={t("toolbar.stroke_width")}
                 aria-label={t("toolbar.stroke_width")}
-                min={sameType && view.type === "table" ? "1" : "0"}
+                min={String(sameType ? (kindTrait(view.type, "minStrokeWidth") ?? 0) : 0)}
                 max="30"
                 value={Math.round((view.strokeWidth ?? 0) * 10) / 10}
                 onChange={(event) => write({ strokeWidth: Number(event.target.value) })}

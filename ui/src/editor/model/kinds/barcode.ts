@@ -1,4 +1,5 @@
 // A one-dimensional barcode; `stroke` colours bars and value, `fill` is the background.
+import { relativeShapeSize } from "../labelMetrics";
 import { defineKind } from "./shapeKind";
 
 /** The symbologies a barcode can take. */
@@ -22,7 +23,20 @@ export type BarcodeFormat = (typeof BARCODE_FORMATS)[number];
 
 export const barcodeKind = defineKind({
   type: "barcode",
-  traits: { font: "withValue", encodesValue: true, describesLabel: true, savedAsPicture: true },
+  traits: {
+    font: "withValue",
+    encodesValue: true,
+    describesLabel: true,
+    savedAsPicture: true,
+    valueHasFormat: true,
+    fontFields: "code",
+    ownSection: { id: "barcode", onlyOne: false },
+    newShape: () => ({
+      width: relativeShapeSize(0.7, 5, 50),
+      height: relativeShapeSize(0.35, 5, 20),
+      fontSize: relativeShapeSize(0.08, 1, 8),
+    }),
+  },
   withFont: true,
   own: {
     fontSize: 9,

@@ -1,5 +1,5 @@
 // The registry of the eleven kinds and the lookup of their default records.
-import { isShapeType, type ShapeDefaults, type ShapeType } from "../shape";
+import { isShapeType, type Shape, type ShapeDefaults, type ShapeType } from "../shape";
 import { baseShapeDefaults } from "../sharedDefaults";
 import { barcodeKind } from "./barcode";
 import { circleKind } from "./circle";
@@ -14,7 +14,7 @@ import type { KindTraits, ShapeKind } from "./shapeKind";
 import { tableKind } from "./table";
 import { textKind } from "./text";
 
-export type { KindTraits, ShapeKind } from "./shapeKind";
+export type { KindSection, KindTraits, ShapeKind } from "./shapeKind";
 
 export const shapeKinds: Readonly<Record<ShapeType, ShapeKind>> = Object.freeze({
   line: lineKind,
@@ -43,4 +43,13 @@ export function shapeDefaults(type: unknown): ShapeDefaults {
 /** A trait of the kind a type names; a text that is no kind has none of them. */
 export function kindTrait<T extends keyof KindTraits>(type: unknown, trait: T): KindTraits[T] | undefined {
   return shapeKindOf(type)?.traits[trait];
+}
+
+/**
+ * The height of a shape's box as the canvas frames and snaps it: a flat
+ * kind (a line) is as high as its stroke is thick, whatever its record's
+ * height says, since that height draws nothing.
+ */
+export function boxHeight(shape: Pick<Shape, "type" | "height" | "strokeWidth">): number {
+  return kindTrait(shape.type, "flat") === true ? Number(shape.strokeWidth ?? 1) : shape.height;
 }

@@ -1,9 +1,20 @@
 // Text along an ellipse filling the box ("circle") or a sine wave across it ("wave").
+import { relativeShapeSize } from "../labelMetrics";
 import { defineKind } from "./shapeKind";
 
 export const pathTextKind = defineKind({
   type: "path-text",
-  traits: { isText: true, font: "always", strokeSection: false },
+  traits: {
+    isText: true,
+    font: "always",
+    strokeSection: false,
+    fontFields: "pathText",
+    ownSection: { id: "pathText", onlyOne: false },
+    newShape: () => {
+      const side = relativeShapeSize(0.7, 5, 50);
+      return { width: side, height: side, fontSize: relativeShapeSize(0.1, 2, 10) };
+    },
+  },
   withFont: true,
   own: {
     hasFill: true,

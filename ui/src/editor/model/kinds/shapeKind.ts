@@ -1,7 +1,10 @@
 // What each kind module declares: its default record and the fields that
 // incoming values may never set.
-import type { ShapeDefaults, ShapeType } from "../shape";
+import type { ShapeDefaults, ShapeProps, ShapeType } from "../shape";
 import { baseShapeDefaults, deepFreeze, fontDefaults } from "../sharedDefaults";
+
+/** The properties sections a kind has of its own, beside the common ones. */
+export type KindSection = "corner" | "polygon" | "barcode" | "pathText" | "qrcode" | "image" | "table";
 
 /** What the rest of the page asks of a kind, so that no caller lists kinds by name. */
 export interface KindTraits {
@@ -17,6 +20,28 @@ export interface KindTraits {
   savedAsPicture: boolean;
   /** The properties offer its outline when it has one (not for texts and tables, whose outline is their own). */
   strokeSection: boolean;
+  /**
+   * It has a length but no height of its own (a line): its box is as high as
+   * its stroke is thick, its handles change its length only, and the
+   * properties offer no height.
+   */
+  flat: boolean;
+  /** Its stroke has ends, with a cap and an optional arrow, which the properties offer. */
+  strokeEnds: boolean;
+  /** Its box fits its text again (growing only) after shapes are added, loaded or reordered, once the fonts are in. */
+  refitsBox: boolean;
+  /** Its box is the sum of its column widths and row heights, which a resize scales with it (a table). */
+  sizedByGrid: boolean;
+  /** Its value must suit its `format`, as the code's encoder checks it; the toolbar warns of one that does not. */
+  valueHasFormat: boolean;
+  /** The least stroke width the toolbar offers. */
+  minStrokeWidth: number;
+  /** Which font fields the properties offer: a code's family list and size, a text box's, a path text's, or the common ones. */
+  fontFields: "code" | "textBox" | "pathText" | "common";
+  /** Its own properties section, shown while only shapes of this kind are selected (`onlyOne`: while exactly one is). */
+  ownSection: { id: KindSection; onlyOne: boolean } | null;
+  /** The fields of a shape the sidebar adds, sized from the open label; null when the sidebar adds none. */
+  newShape: (() => ShapeProps) | null;
 }
 
 const noTraits: KindTraits = {
@@ -26,6 +51,15 @@ const noTraits: KindTraits = {
   describesLabel: false,
   savedAsPicture: false,
   strokeSection: true,
+  flat: false,
+  strokeEnds: false,
+  refitsBox: false,
+  sizedByGrid: false,
+  valueHasFormat: false,
+  minStrokeWidth: 0,
+  fontFields: "common",
+  ownSection: null,
+  newShape: null,
 };
 
 export interface ShapeKind {

@@ -5,7 +5,22 @@ import { defineKind } from "./shapeKind";
 
 export const tableKind = defineKind({
   type: "table",
-  traits: { strokeSection: false },
+  traits: {
+    strokeSection: false,
+    sizedByGrid: true,
+    minStrokeWidth: 1,
+    ownSection: { id: "table", onlyOne: false },
+    // A new table keeps its fixed size, whatever the label's.
+    newShape: () => ({
+      rows: 2,
+      cols: 3,
+      rowHeights: [20, 20],
+      colWidths: [60, 60, 60],
+      width: 180,
+      height: 40,
+      cells: [0, 1].map(() => [0, 1, 2].map(() => ({ text: "" }))),
+    }),
+  },
   withFont: true,
   own: {
     hasFill: true,

@@ -5,6 +5,7 @@ import type Konva from "konva";
 import type { Shape } from "../../model/shape";
 import { designStore } from "../../store/designStore";
 import type { ShapeChange } from "../../store/shapeEdits";
+import { layOutTextAgain } from "../konvaInternals";
 import { fitTextBox, type FitMode } from "./textBox";
 
 interface PendingFit {
@@ -19,7 +20,7 @@ let frame = 0;
 
 /** Lays a Konva Text out again (after a font has loaded) and redraws its layer. */
 export function refreshTextLayout(node: Konva.Text): void {
-  (node as unknown as { _setTextData(): void })._setTextData();
+  layOutTextAgain(node);
   node.getLayer()?.batchDraw();
 }
 
