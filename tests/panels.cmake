@@ -15,3 +15,9 @@ add_test(NAME panels_tools_webdriver
     ${CMAKE_BINARY_DIR}/tools-screenshots)
 set_tests_properties(panels_tools_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 300
   ENVIRONMENT ${WINDOW_TEST_ENV})
+
+add_test(NAME panels_font_lists_webdriver
+  COMMAND ${WITH_DISPLAY}
+    ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/panels/font_lists_test.py $<TARGET_FILE:vorpin>)
+set_tests_properties(panels_font_lists_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 180
+  ENVIRONMENT ${WINDOW_TEST_ENV})

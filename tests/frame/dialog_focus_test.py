@@ -1,0 +1,164 @@
+#!/usr/bin/env python3
+"""Every dialog holds the keyboard's focus, on the real program through
+WebKit's WebDriver: each one opened with a click on its control (Open, Export,
+Print, the label set-up, the user guide, About, Save, Rename, the shape picker,
+the language picker, an error box over the set-up dialog) has the focus inside
+once it shows, keeps it there over 20 presses of Tab and 5 of Shift+Tab, leaves
+the page behind it inert, and gives the focus back to the control that opened
+it when it closes. Then the open dialog's search placeholder fits its field in
+every language.
+
+Usage: dialog_focus_test.py PATH-TO-vorpin"""
+
+from window.checks import check, wait_for
+from window.editor import Editor
+from window.keys import SHIFT, TAB
+from window.page import literal
+from window.program import main
+from window.webdriver import ELEMENT, WebDriver
+
+
+SIDEBAR = '//nav[@data-testid="sidebar"]'
+
+
+def titled(title):
+    return f"//div[@role='dialog'][.//h3[normalize-space()={literal(title)}]]"
+
+
+def named(label):
+    return f"//div[@role='dialog'][@aria-label={literal(label)}]"
+
+
+def button(text):
+    return f"//button[normalize-space()={literal(text)}]"
+
+
+# A dialog box's close cross (the shared box marks it; the guide and About have their own).
+CLOSE_CROSS = "//button[@data-focus-last or @aria-label='Close']"
+SETUP = "//div[@role='dialog'][.//input[@id='label-setup-width']]"
+ERROR_BOX = "//div[contains(@class,'swal2-popup') and contains(@class,'swal2-icon-error')]"
+
+# Each row: the dialog, its opener (an XPath), the dialog's box, the control in it that closes it, and what
+# is to be open before the opener is clicked (a row's name) or None.
+DIALOGS = [
+    ("Open", f"{SIDEBAR}//button[@aria-label='Open']", titled("Open Label"), CLOSE_CROSS, None),
+    ("Export", "//header//button[@aria-label='Export']", titled("Export Design"), button("Cancel"), None),
+    ("Print", "//header//button[@aria-label='Print']", titled("Print Label"), button("Cancel"), None),
+    ("Set-up", "//button[@aria-label='Configure Label Size' or @title='Configure Label Size']", SETUP,
+     button("Cancel"), None),
+    ("Help", f"{SIDEBAR}//button[@aria-label='User Guide']", named("User Guide"), CLOSE_CROSS, None),
+    ("About", f"{SIDEBAR}//button[@aria-label='About']", named("Vorpin"), CLOSE_CROSS, None),
+    ("Save", "//header//button[@aria-label='Save' or normalize-space()='Save']", titled("Save New Design"),
+     button("Cancel"), None),
+    ("Rename", "//header//button[@title='Click to rename']", titled("Rename Label"), button("Cancel"), None),
+    ("Shape picker", f"{SIDEBAR}//button[@aria-label='Add Shape']", named("Select Shape"), CLOSE_CROSS, None),
+    ("Language", f"{SIDEBAR}//button[@aria-label='English']", named("Language"),
+     "//button[contains(normalize-space(), 'English')]", None),
+    ("Error box", f"{SETUP}{button('Apply Changes')}", ERROR_BOX, button("OK"), "Set-up"),
+]
+
+INSIDE_JS = "return arguments[0].contains(document.activeElement)"
+FOCUSED_JS = "const a = document.activeElement; return a ? a.tagName + (a.type ? '/' + a.type : '') : null"
+# Records, for each focus move, whether it went inside the box (the watch ends with the next one).
+WATCH_JS = """
+const box = arguments[0];
+if (window.focusWatch) document.removeEventListener('focusin', window.focusWatch, true);
+window.focusLog = [];
+window.focusWatch = (event) => window.focusLog.push(box.contains(event.target) ? 'inside' : event.target.outerHTML.slice(0, 120));
+document.addEventListener('focusin', window.focusWatch, true);
+return null"""
+# The parts of the main window behind a dialog, each of which must be inert while it is open.
+BEHIND_JS = """
+return ['[data-testid=header-bar]', '[data-testid=sidebar]', '[data-testid=properties-panel]', '.workspace-area']
+  .filter((selector) => { const e = document.querySelector(selector); return e && !e.closest('[inert]'); });"""
+
+LANGUAGES = [("日本語", "ja-JP"), ("ภาษาไทย", "th-TH"), ("हिन्दी", "hi-IN"), ("Bahasa Melayu", "ms-MY"),
+             ("Deutsch", "de-DE"), ("简体中文", "zh-CN"), ("Français", "fr-FR"), ("繁體中文", "zh-TW"),
+             ("Español", "es-ES"), ("한국어", "ko-KR"), ("Português", "pt-PT"), ("Tiếng Việt", "vi-VN"),
+             ("Bahasa Indonesia", "id-ID"), ("English", "en-US")]
+# The search field's placeholder text and the room the field gives it, in px.
+PLACEHOLDER_JS = """
+const field = arguments[0], style = getComputedStyle(field, '::placeholder');
+const context = document.createElement('canvas').getContext('2d');
+context.font = `${style.fontStyle} ${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
+const own = getComputedStyle(field);
+return {text: field.placeholder, width: context.measureText(field.placeholder).width,
+        room: field.clientWidth - parseFloat(own.paddingLeft) - parseFloat(own.paddingRight)};"""
+
+
+def holds_focus(page, rows, name):
+    _, opener_xpath, box_xpath, close_xpath, before = next(row for row in rows if row[0] == name)
+    opener = page.wait_shown(opener_xpath, f"the opener of {name}")
+    page.click(opener)
+    box = page.wait_shown(box_xpath, f"the dialog {name}")
+    box_ref = {ELEMENT: box}
+    wait_for(lambda: page.js(INSIDE_JS, box_ref), 10, f"the focus inside {name} ({page.js(FOCUSED_JS)})")
+    first = page.js(FOCUSED_JS)
+    behind = page.js(BEHIND_JS)
+    check(behind == [], f"{name}: parts of the page behind it are not inert: {behind}")
+    page.js(WATCH_JS, box_ref)
+    page.keys(*([TAB] * 20))
+    page.keys(*([(SHIFT, TAB)] * 5))
+    log = page.js("return window.focusLog")
+    outside = [entry for entry in log if entry != "inside"]
+    check(outside == [] and page.js(INSIDE_JS, box_ref), f"{name}: Tab took the focus out of the dialog to {outside}")
+    page.click(page.wait_shown(f"{box_xpath}{close_xpath}", f"the close button of {name}"))
+    wait_for(lambda: page.shown(box_xpath) is None, 10, f"the dialog {name} to close")
+    wait_for(lambda: page.js("return document.activeElement === arguments[0]", {ELEMENT: opener}), 10,
+             f"the focus back on the opener of {name} (it is on {page.js(FOCUSED_JS)})")
+    print(f"{name}{' over ' + before if before else ''}: first focus {first}, {len(log)} focus moves inside, "
+          "back on its opener", flush=True)
+
+
+def every_dialog(page):
+    for name, _, _, _, before in DIALOGS:
+        if before is None:
+            holds_focus(page, DIALOGS, name)
+            continue
+        # A dialog opened from within another one: the other keeps its place under it.
+        _, opener, box, close, _ = next(row for row in DIALOGS if row[0] == before)
+        page.click(page.wait_shown(opener, f"the opener of {before}"))
+        page.retype(page.wait_shown(f"{box}//input[@id='label-setup-width']", "the width field"), "9")
+        holds_focus(page, DIALOGS, name)
+        page.click(page.wait_shown(f"{box}{close}", f"the close button of {before}"))
+        wait_for(lambda: page.shown(box) is None, 10, f"the dialog {before} to close")
+    check(page.js("return document.querySelectorAll('[inert]').length") == 0, "the page stayed inert")
+
+
+def placeholder_fits(page):
+    current = "English"
+    for language, code in LANGUAGES:
+        page.click(page.wait_shown(f"{SIDEBAR}//button[@aria-label={literal(current)}]", "the language button"))
+        page.click(page.wait_shown(f"{named('Language')}//button[contains(normalize-space(), {literal(language)})]",
+                                   f"{language} in the picker"))
+        wait_for(lambda: page.shown(f"{SIDEBAR}//button[@aria-label={literal(language)}]"), 10,
+                 f"the page in {language}")
+        current = language
+        page.click(page.wait_shown(f"({SIDEBAR}//button[contains(@class,'sidebar-icon')])[1]", "the open button"))
+        field = page.wait_shown("//div[@role='dialog']//input[@placeholder]", "the search field")
+        page.settle()
+        fit = page.js(PLACEHOLDER_JS, {ELEMENT: field})
+        check(fit["width"] <= fit["room"], f"{code}: the placeholder {fit['text']!r} takes {fit['width']:.1f} px "
+                                           f"of {fit['room']:.1f}")
+        print(f"{code}: placeholder {fit['text']!r} {fit['width']:.1f} px in {fit['room']:.1f}", flush=True)
+        page.click(page.wait_shown("//div[@role='dialog']//button[@data-focus-last]", "the open dialog's close button"))
+        wait_for(lambda: page.shown("//div[@role='dialog']//input[@placeholder]") is None, 10, "the open dialog closed")
+
+
+def test(sandbox, binary):
+    driver = WebDriver(binary, sandbox)
+    try:
+        driver.start()
+        page = Editor(driver)
+        page.wait_ready()
+        page.open_label(60, 30)
+        for step in (every_dialog, placeholder_fits):
+            step(page)
+            print(f"{step.__name__}: ok", flush=True)
+        driver.end()
+    finally:
+        driver.stop()
+
+
+if __name__ == "__main__":
+    main(test)
