@@ -67,35 +67,48 @@ window.focusLog = [];
 window.focusWatch = (event) => window.focusLog.push(box.contains(event.target) ? 'inside' : event.target.outerHTML.slice(0, 120));
 document.addEventListener('focusin', window.focusWatch, true);
 return null"""
-# The parts of the main window behind a dialog, each of which must be inert while it is open.
+# The controls outside the box that are not inert (which a key or click could still reach), as short texts.
 BEHIND_JS = """
-return ['[data-testid=header-bar]', '[data-testid=sidebar]', '[data-testid=properties-panel]', '.workspace-area']
-  .filter((selector) => { const e = document.querySelector(selector); return e && !e.closest('[inert]'); });"""
+const box = arguments[0];
+return [...document.querySelectorAll('button, input, select, textarea, a[href], [tabindex]')]
+  .filter((e) => !box.contains(e) && !e.closest('[inert]'))
+  .map((e) => e.outerHTML.slice(0, 100));"""
 
 LANGUAGES = [("日本語", "ja-JP"), ("ภาษาไทย", "th-TH"), ("हिन्दी", "hi-IN"), ("Bahasa Melayu", "ms-MY"),
              ("Deutsch", "de-DE"), ("简体中文", "zh-CN"), ("Français", "fr-FR"), ("繁體中文", "zh-TW"),
              ("Español", "es-ES"), ("한국어", "ko-KR"), ("Português", "pt-PT"), ("Tiếng Việt", "vi-VN"),
              ("Bahasa Indonesia", "id-ID"), ("English", "en-US")]
-# The search field's placeholder text and the room the field gives it, in px.
+# The search field's placeholder text, the width it takes in the field's font and the room the field gives it, in px.
 PLACEHOLDER_JS = """
-const field = arguments[0], style = getComputedStyle(field, '::placeholder');
-const context = document.createElement('canvas').getContext('2d');
-context.font = `${style.fontStyle} ${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
-const own = getComputedStyle(field);
-return {text: field.placeholder, width: context.measureText(field.placeholder).width,
-        room: field.clientWidth - parseFloat(own.paddingLeft) - parseFloat(own.paddingRight)};"""
+const field = arguments[0], style = getComputedStyle(field);
+const probe = document.createElement('span');
+probe.textContent = field.placeholder;
+probe.style.cssText = `position: fixed; left: 0; top: 0; white-space: pre; visibility: hidden; font: ${style.font};`
+  + `letter-spacing: ${style.letterSpacing}`;
+document.body.append(probe);
+const width = probe.getBoundingClientRect().width;
+probe.remove();
+return {text: field.placeholder, width, room: field.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight)};"""
 
 
 def holds_focus(page, rows, name):
     _, opener_xpath, box_xpath, close_xpath, before = next(row for row in rows if row[0] == name)
-    opener = page.wait_shown(opener_xpath, f"the opener of {name}")
+    # Found, not waited shown: WebKit's driver counts the header's truncating title as not displayed.
+    opener = page.find(opener_xpath)
     page.click(opener)
     box = page.wait_shown(box_xpath, f"the dialog {name}")
     box_ref = {ELEMENT: box}
+    if name == "Print":
+        # The printers are listed on opening; where they cannot be, an error box shows over the dialog first.
+        wait_for(lambda: page.js("const b = arguments[0].querySelector('[aria-label=\"Refresh Printer List\"]');"
+                                 "return !!b && !b.disabled", box_ref), 20, "the printer list")
+        if page.shown(ERROR_BOX):
+            print(f"Print: {page.alert()['title']!r} over the dialog", flush=True)
+            page.close_alert()
     wait_for(lambda: page.js(INSIDE_JS, box_ref), 10, f"the focus inside {name} ({page.js(FOCUSED_JS)})")
     first = page.js(FOCUSED_JS)
-    behind = page.js(BEHIND_JS)
-    check(behind == [], f"{name}: parts of the page behind it are not inert: {behind}")
+    behind = page.js(BEHIND_JS, box_ref)
+    check(behind == [], f"{name}: controls behind it are not inert: {behind}")
     page.js(WATCH_JS, box_ref)
     page.keys(*([TAB] * 20))
     page.keys(*([(SHIFT, TAB)] * 5))
@@ -128,11 +141,7 @@ def every_dialog(page):
 def placeholder_fits(page):
     current = "English"
     for language, code in LANGUAGES:
-        page.click(page.wait_shown(f"{SIDEBAR}//button[@aria-label={literal(current)}]", "the language button"))
-        page.click(page.wait_shown(f"{named('Language')}//button[contains(normalize-space(), {literal(language)})]",
-                                   f"{language} in the picker"))
-        wait_for(lambda: page.shown(f"{SIDEBAR}//button[@aria-label={literal(language)}]"), 10,
-                 f"the page in {language}")
+        page.choose_language(current, code, language)
         current = language
         page.click(page.wait_shown(f"({SIDEBAR}//button[contains(@class,'sidebar-icon')])[1]", "the open button"))
         field = page.wait_shown("//div[@role='dialog']//input[@placeholder]", "the search field")
