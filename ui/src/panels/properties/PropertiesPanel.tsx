@@ -61,8 +61,7 @@ export function PropertiesPanel() {
           {panelTitle(activePanel, shapes, selectedShapes, t as LooseTranslate)}
         </div>
       </div>
-      {/* A stacking context of its own: WebKit otherwise paints the scroll bar above the dialogs' overlay. */}
-      <div className="always-show-scrollbar isolate flex-1 overflow-x-hidden overflow-y-auto px-3">{body}</div>
+      <div className="always-show-scrollbar flex-1 overflow-x-hidden overflow-y-auto px-3">{body}</div>
     </aside>
   );
 }
