@@ -5,8 +5,9 @@ Print, the label set-up, the user guide, About, Save, Rename, the shape picker,
 the language picker, an error box over the set-up dialog) has the focus inside
 once it shows, keeps it there over 20 presses of Tab and 5 of Shift+Tab, leaves
 the page behind it inert, and gives the focus back to the control that opened
-it when it closes. Then the open dialog's search placeholder fits its field in
-every language.
+it when it closes. The properties panel's scroll bar does not show over a
+dialog. Then the open dialog's search placeholder fits its field in every
+language.
 
 Usage: dialog_focus_test.py PATH-TO-vorpin"""
 
@@ -19,6 +20,7 @@ from window.webdriver import ELEMENT, WebDriver
 
 
 SIDEBAR = '//nav[@data-testid="sidebar"]'
+PANEL = "//aside[@data-testid='properties-panel']"
 
 
 def titled(title):
@@ -138,6 +140,37 @@ def every_dialog(page):
     check(page.js("return document.querySelectorAll('[inert]').length") == 0, "the page stayed inert")
 
 
+def export_dialog_picture(page):
+    """The window with the export dialog open, and the dialog's box; the dialog is closed again."""
+    page.press("Export")
+    box = page.rect(page.wait_shown(titled("Export Design"), "the export dialog"))
+    page.settle()
+    picture = page.screenshot()
+    page.click(page.wait_shown(f"{titled('Export Design')}{button('Cancel')}", "Cancel"))
+    wait_for(lambda: page.shown(titled("Export Design")) is None, 10, "the export dialog to close")
+    return picture, box
+
+
+def no_scroll_bar_over_dialog(page):
+    """The export dialog over the properties panel looks the same where the panel's always-shown scroll bar runs
+    whether the panel scrolls (a selected table fills it past its height) or not (nothing selected)."""
+    page.load([{"id": "t", "name": "t", "type": "table", "x": 110, "y": 55, "width": 120, "height": 60}])
+    plain, box = export_dialog_picture(page)
+    page.js("window.vorpinEditor.designStore.getState().selectShape('t'); return null")
+    page.wait_shown(f"{PANEL}//*[normalize-space()='Table Structure']", "the table's properties")
+    bar = page.js("const e = document.querySelector('[data-testid=properties-panel] .always-show-scrollbar');"
+                  "const r = e.getBoundingClientRect();"
+                  "return {left: r.right - 10, right: r.right, scrolls: e.scrollHeight > e.clientHeight}")
+    check(bar["scrolls"], "the table's properties do not fill the panel")
+    check(box["x"] < bar["left"], f"the dialog {box} does not cover the scroll bar at {bar}")
+    scrolling, _ = export_dialog_picture(page)
+    differ = [(x, y, scrolling.pixel(x, y), plain.pixel(x, y))
+              for y in range(round(box["y"]) + 2, round(box["y"] + box["height"]) - 2)
+              for x in range(round(bar["left"]), round(bar["right"])) if scrolling.pixel(x, y) != plain.pixel(x, y)]
+    check(differ == [], f"the scroll bar shows over the dialog at {len(differ)} px, first {differ[:3]}")
+    page.js("window.vorpinEditor.designStore.getState().clearSelection(); return null")
+
+
 def placeholder_fits(page):
     current = "English"
     for language, code in LANGUAGES:
@@ -161,7 +194,7 @@ def test(sandbox, binary):
         page = Editor(driver)
         page.wait_ready()
         page.open_label(60, 30)
-        for step in (every_dialog, placeholder_fits):
+        for step in (every_dialog, no_scroll_bar_over_dialog, placeholder_fits):
             step(page)
             print(f"{step.__name__}: ok", flush=True)
         driver.end()
