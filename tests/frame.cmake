@@ -22,3 +22,7 @@ set_tests_properties(frame_startup frame_theme frame_close frame_small_screen PR
   ENVIRONMENT ${WINDOW_TEST_ENV})
 set_tests_properties(frame_editor frame_help_about PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 300
   ENVIRONMENT ${WINDOW_TEST_ENV})
+# Every dialog holds the keyboard's focus while open; the open dialog's search placeholder in every language.
+add_test(NAME frame_dialog_focus
+  COMMAND ${FRAME_XVFB} ${CMAKE_SOURCE_DIR}/tests/frame/dialog_focus_test.py $<TARGET_FILE:vorpin>)
+set_tests_properties(frame_dialog_focus PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 300 ENVIRONMENT ${WINDOW_TEST_ENV})

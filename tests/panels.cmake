@@ -32,3 +32,9 @@ add_test(NAME panels_image_files_webdriver
     ${CMAKE_BINARY_DIR}/image-files-out)
 set_tests_properties(panels_image_files_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 240
   ENVIRONMENT ${WINDOW_TEST_ENV})
+
+add_test(NAME panels_font_lists_webdriver
+  COMMAND ${WITH_DISPLAY}
+    ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/panels/font_lists_test.py $<TARGET_FILE:vorpin>)
+set_tests_properties(panels_font_lists_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 180
+  ENVIRONMENT ${WINDOW_TEST_ENV})

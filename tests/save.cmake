@@ -14,3 +14,9 @@ add_test(NAME export_webdriver
     ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/save/export_test.py $<TARGET_FILE:vorpin>)
 set_tests_properties(export_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 300
   ENVIRONMENT ${WINDOW_TEST_ENV})
+
+add_test(NAME rename_title_webdriver
+  COMMAND ${WITH_DISPLAY}
+    ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/save/rename_title_test.py $<TARGET_FILE:vorpin>)
+set_tests_properties(rename_title_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 180
+  ENVIRONMENT ${WINDOW_TEST_ENV})

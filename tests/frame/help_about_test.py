@@ -206,25 +206,15 @@ def user_guide(page):
     page.wait_dialog("User Guide", shown=False)
 
 
-def choose_language(page, current_name, code, name):
-    """Chooses a language in the sidebar's picker as a user does; returns once the page speaks it."""
-    page.press(current_name)
-    page.click(page.find(f'//*[@role="dialog"]//button[normalize-space(.)="{code[:2].upper()}{name}"]'))
-    page.find(f'//*[@data-testid="sidebar"]//button[@title="{name}"]')
-    page.settle()
-    stored = page.js("return localStorage.getItem('app_language')")
-    check(stored == code, f"stored language {stored!r} after choosing {name}")
-
-
 def languages(page, out_dir):
     current = "English"
     for code, name in OTHERS:
-        choose_language(page, current, code, name)
+        page.choose_language(current, code, name)
         current = name
         problems = page.cut_off_texts(FRAME_REGIONS)
         check(not problems, f"{code}: texts cut off:\n" + "\n".join(map(str, problems)))
     for code, name in PICTURED:
-        choose_language(page, current, code, name)
+        page.choose_language(current, code, name)
         current = name
         page.screenshot(os.path.join(out_dir, f"main-{code}.png"))
         problems = page.cut_off_texts(FRAME_REGIONS)

@@ -21,6 +21,15 @@ class Editor(CanvasPage):
         for label in labels:
             self.click(self.find(f'//*[@role="dialog"]//*[@aria-label="{label}" or normalize-space(text())="{label}"]'))
 
+    def choose_language(self, current_name, code, name):
+        """Chooses a language in the sidebar's picker as a user does; returns once the page speaks it."""
+        self.press(current_name)
+        self.click(self.find(f'//*[@role="dialog"]//button[normalize-space(.)="{code[:2].upper()}{name}"]'))
+        self.find(f'//*[@data-testid="sidebar"]//button[@title="{name}"]')
+        self.settle()
+        stored = self.js("return localStorage.getItem('app_language')")
+        check(stored == code, f"stored language {stored!r} after choosing {name}")
+
     def ids(self):
         return [s["id"] for s in self.state()["shapes"]]
 

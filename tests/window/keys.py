@@ -1,6 +1,7 @@
 """WebDriver's codes of the keys that type no character."""
 
 BACKSPACE = "\ue003"
+TAB = "\ue004"
 ENTER = "\ue007"
 SHIFT = "\ue008"
 CONTROL = "\ue009"

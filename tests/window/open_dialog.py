@@ -102,7 +102,7 @@ class OpenDialogPage(FilesPage):
 
     def search(self, text):
         """Types a search text and presses Enter."""
-        field = self.wait_shown(f"{DIALOG}//input[@placeholder='Search by name or description']", "the search field")
+        field = self.wait_shown(f"{DIALOG}//input[@placeholder='Name or description']", "the search field")
         self.click(field)
         self.keys((CONTROL, "a"), text, ENTER)
 

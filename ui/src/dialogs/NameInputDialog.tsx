@@ -48,7 +48,6 @@ export function NameInputDialog(props: NameInputDialogProps) {
             id={FIELD_ID}
             type="text"
             value={text}
-            autoFocus
             placeholder={props.placeholder ?? t("header.label_name_placeholder")}
             onChange={(event) => setText(event.target.value)}
             onKeyDown={(event) => {

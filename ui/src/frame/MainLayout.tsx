@@ -1,7 +1,7 @@
 // The main window: the sidebar at the left; right of it the header over the
 // properties column and the work area with the canvas and its bars; and the
 // dialogs of the main window, mounted for the page's whole life.
-import { useEffect } from "react";
+import { useEffect, useState } from "react";
 import { ExportDialog } from "../dialogs/export";
 import { ImageImportDialog } from "../dialogs/imageImport/ImageImportDialog";
 import { OpenDialog } from "../dialogs/open";
@@ -45,15 +45,18 @@ function onKeyDown(event: KeyboardEvent) {
 }
 
 // The header bar under the label's name and size. They live in the globals, so the
-// title is worked out again when the size, the unsaved flag (a rename marks the design
-// changed) or the saved name changes: here, not in the whole layout, which holds the
-// canvas and the panels of a selection of thousands.
+// title is worked out again when the size, the unsaved flag, the saved name or the
+// name by a rename changes (a rename of a design already changed leaves the flag as
+// it was): here, not in the whole layout, which holds the canvas and the panels of a
+// selection of thousands.
 function TitledHeaderBar({ rulerUnit }: { rulerUnit: string }) {
   const { t } = useI18n();
   useDesignStore((state) => state.canvasSizePixels);
   useDesignStore((state) => state.hasUnsavedChanges);
   useSavedNameVersion();
-  return <HeaderBar title={headerTitle(labelGlobals().labelName, t("save.placeholder"), rulerUnit)} />;
+  const [, setRenames] = useState(0);
+  const title = headerTitle(labelGlobals().labelName, t("save.placeholder"), rulerUnit);
+  return <HeaderBar title={title} onRenamed={() => setRenames((count) => count + 1)} />;
 }
 
 export function MainLayout() {

@@ -105,7 +105,7 @@ describe("the open dialog's actions", () => {
   const rects = (n: number) => Array.from({ length: n }, (_, i) => ({ id: `r${i}`, type: "rectangle", x: 10, y: 10, width: 20, height: 10 }));
 
   it.each([
-    ["a file over 20 MB", new File([new Uint8Array(20 * 1024 * 1024 + 1)], "big.json"), "The file is 20.0 MB; a design file may be at most 20.0 MB."],
+    ["a file over 20 MB", new File([new Uint8Array(20 * 1024 * 1024 + 1)], "big.json"), "The file is 20.000001 MB; a design file may be at most 20.000000 MB."],
     ["10,001 shapes", new File([stageOf(rects(10_001))], "many.json"), "The design holds 10001 shapes; at most 10000 can be loaded."],
   ])("refuses %s before loading anything", async (_what, file, message) => {
     const { store, deps } = setup(listReply);

@@ -10,6 +10,7 @@ import { t, type TranslationKey } from "../../i18n";
 import { contentRecords } from "../../editor/model/loadContent";
 import { IMPORT_LIMITS, isDesignRoot, loadableShapes, readDesignFile, storedLabelSize } from "./designImport";
 import { loadWarning, type LoadOutcome } from "./loadWarning";
+import { sizeAgainstLimit } from "./fileSizeText";
 
 export const PAGE_SIZES = [8, 16, 24, 32] as const;
 
@@ -109,9 +110,6 @@ export function cardsOfReply(reply: unknown): { cards: LabelCard[]; total: numbe
 
 /** The failure's own message when the page raised it, else the given text. */
 const pageErrorOr = (error: unknown, fallback: string) => (error instanceof Error ? error.message : fallback);
-
-/** A byte count in MB with one decimal. */
-const megabytes = (bytes: number) => (bytes / (1024 * 1024)).toFixed(1);
 
 const textOr = (value: unknown, fallback: string) => (typeof value === "string" && value !== "" ? value : fallback);
 
@@ -307,7 +305,7 @@ export function createOpenDialogStore(deps: OpenDialogDeps) {
         try {
           // The size is known before a byte is read.
           if (file.size > IMPORT_LIMITS.bytes) {
-            deps.showError(t("open.open_failed"), t("open.file_too_large", { n: megabytes(file.size), m: megabytes(IMPORT_LIMITS.bytes) }));
+            deps.showError(t("open.open_failed"), t("open.file_too_large", sizeAgainstLimit(file.size, IMPORT_LIMITS.bytes)));
             return;
           }
           const text = await file.text();

@@ -31,7 +31,8 @@ function ToolButton({ label, onClick, disabled, children }: { label: string; onC
   );
 }
 
-export function HeaderBar({ title }: { title: string }) {
+/** `onRenamed` follows every rename, so that the title is built again whether or not the design had changes. */
+export function HeaderBar({ title, onRenamed }: { title: string; onRenamed: () => void }) {
   const { t } = useI18n();
   const controls = useWindowControls();
   useLeavingRules(controls.insideShell);
@@ -45,7 +46,6 @@ export function HeaderBar({ title }: { title: string }) {
   const currentName = () => labelGlobals().labelName || t("save.placeholder");
   const [renameOpen, setRenameOpen] = useState(false);
   const [nameValue, setNameValue] = useState(currentName);
-  const [, setRenamed] = useState(0);
 
   // A press on the strip itself, not on a control, moves the window.
   const onStripPress = (event: MouseEvent) => {
@@ -70,7 +70,7 @@ export function HeaderBar({ title }: { title: string }) {
           setNameValue(name);
           labelGlobals().labelName = name;
           markDesignAsChanged();
-          setRenamed((n) => n + 1);
+          onRenamed();
         }}
       />
       <header data-testid="header-bar" className="app-header drag relative z-20 flex items-center px-4" onMouseDown={onStripPress}>

@@ -348,7 +348,7 @@ export const deDE: TranslationTable = {
   "open.updated": "Geändert: {date}",
   "open.duplicate": "Duplizieren",
   "open.import": "Design importieren",
-  "open.search_placeholder": "Nach Name oder Beschreibung suchen",
+  "open.search_placeholder": "Name oder Beschreibung",
   "open.clear_search": "Suche löschen",
   "open.search": "Suchen",
   "open.total": "Gesamt: {n}",
@@ -414,7 +414,7 @@ export const deDE: TranslationTable = {
   "help.faq_title": "Häufig gestellte Fragen",
   "help.faq_q1": "Wie füge ich meinem Design Formen hinzu?",
   "help.faq_a1":
-    "Klicken Sie in der linken Seitenleiste auf einen Eintrag (Text, Pfadtext, Barcode, QR-Code, Tabelle, Form oder Bild): Das neue Objekt erscheint sofort auf dem Etikett. Ziehen Sie es an die gewünschte Stelle.",
+    "Klicken Sie in der linken Seitenleiste auf einen Eintrag: Text, Pfadtext, Barcode, QR-Code und Tabelle erscheinen sofort auf dem Etikett; Form öffnet zuerst eine Auswahl der Formen, und Bild fragt zuerst nach einer Bilddatei und dann nach den Importeinstellungen. Ziehen Sie das neue Objekt an die gewünschte Stelle.",
   "help.faq_q2": "Wie ändere ich die Größe von Objekten?",
   "help.faq_a2":
     "Wählen Sie ein Objekt aus und ziehen Sie an den Griffen seines Rahmens. Ein Eckgriff behält die Proportionen bei; halten Sie die Umschalttaste gedrückt, um Breite und Höhe frei zu ändern. Mit dem Griff über dem Rahmen drehen Sie das Objekt.",

@@ -358,7 +358,7 @@ export const enUS = {
   "open.updated": "Updated: {date}",
   "open.duplicate": "Duplicate",
   "open.import": "Import a Design",
-  "open.search_placeholder": "Search by name or description",
+  "open.search_placeholder": "Name or description",
   "open.clear_search": "Clear search",
   "open.search": "Search",
   "open.total": "Total: {n}",
@@ -421,7 +421,7 @@ export const enUS = {
   "help.faq_title": "Frequently Asked Questions",
   "help.faq_q1": "How do I add shapes to my design?",
   "help.faq_a1":
-    "Click an entry in the left sidebar (text, path text, barcode, QR code, table, shape or image): the new object appears on the label at once. Drag it to where it belongs.",
+    "Click an entry in the left sidebar: text, path text, barcode, QR code and table appear on the label at once; Shape first opens a picker of shapes, and Image first asks for a picture file and then its import settings. Drag the new object to where it belongs.",
   "help.faq_q2": "How do I resize objects?",
   "help.faq_a2":
     "Select an object and drag the handles of its frame. A corner handle keeps the proportions; hold Shift to change width and height freely. The handle above the frame rotates the object.",

@@ -349,7 +349,7 @@ export const esES: TranslationTable = {
   "open.updated": "Actualizado: {date}",
   "open.duplicate": "Duplicar",
   "open.import": "Importar un diseño",
-  "open.search_placeholder": "Buscar por nombre o descripción",
+  "open.search_placeholder": "Nombre o descripción",
   "open.clear_search": "Borrar búsqueda",
   "open.search": "Buscar",
   "open.total": "Total: {n}",
@@ -415,7 +415,7 @@ export const esES: TranslationTable = {
   "help.faq_title": "Preguntas frecuentes",
   "help.faq_q1": "¿Cómo añado formas a mi diseño?",
   "help.faq_a1":
-    "Haz clic en una entrada de la barra lateral izquierda (texto, texto en trazado, código de barras, código QR, tabla, forma o imagen): el nuevo objeto aparece al instante en la etiqueta. Arrástralo a su sitio.",
+    "Haz clic en una entrada de la barra lateral izquierda: texto, texto en trazado, código de barras, código QR y tabla aparecen al instante en la etiqueta; Forma abre primero un selector de formas, e Imagen pide primero un archivo de imagen y después sus ajustes de importación. Arrastra el nuevo objeto a su sitio.",
   "help.faq_q2": "¿Cómo cambio el tamaño de los objetos?",
   "help.faq_a2":
     "Selecciona un objeto y arrastra los tiradores de su marco. Un tirador de esquina conserva las proporciones; mantén pulsada Mayús para cambiar libremente el ancho y el alto. El tirador situado encima del marco gira el objeto.",

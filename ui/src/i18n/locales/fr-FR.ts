@@ -349,7 +349,7 @@ export const frFR: TranslationTable = {
   "open.updated": "Modifié le : {date}",
   "open.duplicate": "Dupliquer",
   "open.import": "Importer un design",
-  "open.search_placeholder": "Rechercher par nom ou description",
+  "open.search_placeholder": "Nom ou description",
   "open.clear_search": "Effacer la recherche",
   "open.search": "Rechercher",
   "open.total": "Total : {n}",
@@ -414,7 +414,7 @@ export const frFR: TranslationTable = {
   "help.faq_title": "Questions fréquentes",
   "help.faq_q1": "Comment ajouter des formes à mon design ?",
   "help.faq_a1":
-    "Cliquez sur une entrée de la barre latérale gauche (texte, texte sur tracé, code-barres, code QR, tableau, forme ou image) : le nouvel objet apparaît aussitôt sur l'étiquette. Faites-le glisser à sa place.",
+    "Cliquez sur une entrée de la barre latérale gauche : texte, texte sur tracé, code-barres, code QR et tableau apparaissent aussitôt sur l'étiquette ; Forme ouvre d'abord un choix de formes, et Image demande d'abord un fichier image puis ses réglages d'importation. Faites glisser le nouvel objet à sa place.",
   "help.faq_q2": "Comment redimensionner des objets ?",
   "help.faq_a2":
     "Sélectionnez un objet et faites glisser les poignées de son cadre. Une poignée d'angle conserve les proportions ; maintenez Maj enfoncée pour changer librement la largeur et la hauteur. La poignée au-dessus du cadre fait pivoter l'objet.",

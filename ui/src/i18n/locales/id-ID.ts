@@ -347,7 +347,7 @@ export const idID: TranslationTable = {
   "open.updated": "Diperbarui: {date}",
   "open.duplicate": "Duplikat",
   "open.import": "Impor Desain",
-  "open.search_placeholder": "Cari berdasarkan nama atau deskripsi",
+  "open.search_placeholder": "Nama atau deskripsi",
   "open.clear_search": "Hapus pencarian",
   "open.search": "Cari",
   "open.total": "Total: {n}",
@@ -410,7 +410,7 @@ export const idID: TranslationTable = {
   "help.faq_title": "Pertanyaan Umum",
   "help.faq_q1": "Bagaimana cara menambahkan bentuk ke desain?",
   "help.faq_a1":
-    "Klik salah satu entri di bilah sisi kiri (teks, teks jalur, barcode, kode QR, tabel, bentuk, atau gambar): objek baru langsung muncul di label. Seret objek ke tempatnya.",
+    "Klik salah satu entri di bilah sisi kiri: teks, teks jalur, barcode, kode QR, dan tabel langsung muncul di label; Bentuk lebih dulu membuka pemilih bentuk, dan Gambar lebih dulu meminta file gambar lalu pengaturan impornya. Seret objek baru ke tempatnya.",
   "help.faq_q2": "Bagaimana cara mengubah ukuran objek?",
   "help.faq_a2":
     "Pilih objek, lalu seret gagang pada bingkainya. Gagang sudut mempertahankan proporsi; tahan Shift untuk mengubah lebar dan tinggi secara bebas. Gagang di atas bingkai memutar objek.",

@@ -346,7 +346,7 @@ export const koKR: TranslationTable = {
   "open.updated": "수정한 날짜: {date}",
   "open.duplicate": "복제",
   "open.import": "디자인 가져오기",
-  "open.search_placeholder": "이름 또는 설명으로 검색",
+  "open.search_placeholder": "이름 또는 설명",
   "open.clear_search": "검색어 지우기",
   "open.search": "검색",
   "open.total": "전체: {n}",
@@ -409,7 +409,7 @@ export const koKR: TranslationTable = {
   "help.faq_title": "자주 묻는 질문",
   "help.faq_q1": "디자인에 도형을 추가하려면 어떻게 하나요?",
   "help.faq_a1":
-    "왼쪽 사이드바의 항목(텍스트, 경로 텍스트, 바코드, QR 코드, 표, 도형 또는 이미지)을 클릭하면 새 개체가 바로 라벨에 추가됩니다. 원하는 위치로 끌어 옮기세요.",
+    "왼쪽 사이드바의 항목을 클릭하세요. 텍스트, 경로 텍스트, 바코드, QR 코드, 표는 바로 라벨에 추가됩니다. 도형은 먼저 도형 선택 창을 열고, 이미지는 먼저 이미지 파일을 고른 뒤 가져오기 설정을 묻습니다. 새 개체를 원하는 위치로 끌어 옮기세요.",
   "help.faq_q2": "개체 크기를 조정하려면 어떻게 하나요?",
   "help.faq_a2":
     "개체를 선택하고 테두리의 핸들을 끄세요. 모서리 핸들은 비율을 유지하며, Shift 키를 누른 채 끌면 너비와 높이를 자유롭게 바꿀 수 있습니다. 테두리 위의 핸들로 개체를 회전합니다.",

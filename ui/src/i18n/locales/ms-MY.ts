@@ -347,7 +347,7 @@ export const msMY: TranslationTable = {
   "open.updated": "Dikemas kini: {date}",
   "open.duplicate": "Pendua",
   "open.import": "Import Reka Bentuk",
-  "open.search_placeholder": "Cari mengikut nama atau keterangan",
+  "open.search_placeholder": "Nama atau keterangan",
   "open.clear_search": "Kosongkan carian",
   "open.search": "Cari",
   "open.total": "Jumlah: {n}",
@@ -412,7 +412,7 @@ export const msMY: TranslationTable = {
   "help.faq_title": "Soalan Lazim",
   "help.faq_q1": "Bagaimanakah cara menambah bentuk pada reka bentuk saya?",
   "help.faq_a1":
-    "Klik satu entri pada bar sisi kiri (teks, teks laluan, kod bar, kod QR, jadual, bentuk atau imej): objek baharu terus muncul pada label. Seret objek itu ke tempatnya.",
+    "Klik satu entri pada bar sisi kiri: teks, teks laluan, kod bar, kod QR dan jadual terus muncul pada label; Bentuk membuka pemilih bentuk dahulu, dan Imej meminta fail imej dahulu, kemudian tetapan importnya. Seret objek baharu itu ke tempatnya.",
   "help.faq_q2": "Bagaimanakah cara mengubah saiz objek?",
   "help.faq_a2":
     "Pilih objek dan seret pemegang pada bingkainya. Pemegang sudut mengekalkan nisbah; tahan Shift untuk mengubah lebar dan tinggi dengan bebas. Pemegang di atas bingkai memutarkan objek.",

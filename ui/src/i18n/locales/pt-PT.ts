@@ -349,7 +349,7 @@ export const ptPT: TranslationTable = {
   "open.updated": "Atualizado: {date}",
   "open.duplicate": "Duplicar",
   "open.import": "Importar um design",
-  "open.search_placeholder": "Pesquisar por nome ou descrição",
+  "open.search_placeholder": "Nome ou descrição",
   "open.clear_search": "Limpar pesquisa",
   "open.search": "Pesquisar",
   "open.total": "Total: {n}",
@@ -414,7 +414,7 @@ export const ptPT: TranslationTable = {
   "help.faq_title": "Perguntas frequentes",
   "help.faq_q1": "Como adiciono formas ao meu design?",
   "help.faq_a1":
-    "Clique numa entrada da barra lateral esquerda (texto, texto em caminho, código de barras, código QR, tabela, forma ou imagem): o novo objeto aparece de imediato na etiqueta. Arraste-o para o seu lugar.",
+    "Clique numa entrada da barra lateral esquerda: texto, texto em caminho, código de barras, código QR e tabela aparecem de imediato na etiqueta; Forma abre primeiro um seletor de formas, e Imagem pede primeiro um ficheiro de imagem e depois as definições de importação. Arraste o novo objeto para o seu lugar.",
   "help.faq_q2": "Como redimensiono objetos?",
   "help.faq_a2":
     "Selecione um objeto e arraste as alças da sua moldura. Uma alça de canto mantém as proporções; mantenha premida a tecla Shift para alterar livremente a largura e a altura. A alça por cima da moldura roda o objeto.",

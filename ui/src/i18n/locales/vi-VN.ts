@@ -347,7 +347,7 @@ export const viVN: TranslationTable = {
   "open.updated": "Cập nhật: {date}",
   "open.duplicate": "Nhân bản",
   "open.import": "Nhập thiết kế",
-  "open.search_placeholder": "Tìm theo tên hoặc mô tả",
+  "open.search_placeholder": "Tên hoặc mô tả",
   "open.clear_search": "Xóa tìm kiếm",
   "open.search": "Tìm kiếm",
   "open.total": "Tổng: {n}",
@@ -411,7 +411,7 @@ export const viVN: TranslationTable = {
   "help.faq_title": "Câu hỏi thường gặp",
   "help.faq_q1": "Làm thế nào để thêm hình vào thiết kế?",
   "help.faq_a1":
-    "Nhấp một mục trên thanh bên trái (văn bản, văn bản theo đường, mã vạch, mã QR, bảng, hình hoặc ảnh): đối tượng mới xuất hiện ngay trên nhãn. Kéo nó đến đúng vị trí.",
+    "Nhấp một mục trên thanh bên trái: văn bản, văn bản theo đường, mã vạch, mã QR và bảng xuất hiện ngay trên nhãn; Hình mở trước một bảng chọn hình, còn Hình ảnh hỏi trước một tệp ảnh rồi đến các thiết lập nhập. Kéo đối tượng mới đến đúng vị trí.",
   "help.faq_q2": "Làm thế nào để đổi kích thước đối tượng?",
   "help.faq_a2":
     "Chọn một đối tượng rồi kéo các tay nắm trên khung của nó. Tay nắm ở góc giữ nguyên tỷ lệ; giữ Shift để thay đổi tự do chiều rộng và chiều cao. Tay nắm phía trên khung dùng để xoay đối tượng.",

@@ -346,7 +346,7 @@ export const zhCN: TranslationTable = {
   "open.updated": "更新时间：{date}",
   "open.duplicate": "创建副本",
   "open.import": "导入设计",
-  "open.search_placeholder": "按名称或描述搜索",
+  "open.search_placeholder": "名称或描述",
   "open.clear_search": "清除搜索",
   "open.search": "搜索",
   "open.total": "共 {n} 个",
@@ -408,7 +408,7 @@ export const zhCN: TranslationTable = {
   "help.faq_title": "常见问题",
   "help.faq_q1": "如何在设计中添加形状？",
   "help.faq_a1":
-    "点击左侧边栏中的条目（文本、路径文本、条形码、二维码、表格、形状或图片），新对象会立即出现在标签上。将其拖动到合适的位置。",
+    "点击左侧边栏中的条目：文本、路径文本、条形码、二维码和表格会立即出现在标签上；形状会先打开形状选择器，图片会先让您选择图片文件，再进行导入设置。将新对象拖动到合适的位置。",
   "help.faq_q2": "如何调整对象大小？",
   "help.faq_a2":
     "选中对象后拖动其边框上的控制点。拖动四角的控制点会保持比例；按住 Shift 键可自由更改宽度和高度。边框上方的控制点用于旋转对象。",

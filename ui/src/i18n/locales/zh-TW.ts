@@ -346,7 +346,7 @@ export const zhTW: TranslationTable = {
   "open.updated": "更新時間：{date}",
   "open.duplicate": "製作複本",
   "open.import": "匯入設計",
-  "open.search_placeholder": "依名稱或描述搜尋",
+  "open.search_placeholder": "名稱或描述",
   "open.clear_search": "清除搜尋",
   "open.search": "搜尋",
   "open.total": "共 {n} 個",
@@ -408,7 +408,7 @@ export const zhTW: TranslationTable = {
   "help.faq_title": "常見問題",
   "help.faq_q1": "如何在設計中新增形狀？",
   "help.faq_a1":
-    "按一下左側邊欄中的項目（文字、路徑文字、條碼、QR 碼、表格、形狀或圖片），新物件會立即出現在標籤上。將其拖曳到適當位置。",
+    "按一下左側邊欄中的項目：文字、路徑文字、條碼、QR 碼和表格會立即出現在標籤上；形狀會先開啟形狀選擇器，圖片會先請您選擇圖片檔案，再進行匯入設定。將新物件拖曳到適當位置。",
   "help.faq_q2": "如何調整物件大小？",
   "help.faq_a2":
     "選取物件後拖曳其邊框上的控點。拖曳四角的控點會維持比例；按住 Shift 鍵可自由變更寬度和高度。邊框上方的控點用於旋轉物件。",

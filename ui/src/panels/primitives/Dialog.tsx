@@ -2,9 +2,11 @@
 // click on the dimmed area unless it is only to be closed by its own
 // button; and the header, footer, title and description
 // blocks that dialogs are laid out with. While open it holds the keyboard:
-// the editor's shortcuts do not act behind it.
-import { forwardRef, isValidElement, type HTMLAttributes, type ReactNode } from "react";
+// the editor's shortcuts do not act behind it, and it holds the focus
+// (focusHold): the page behind it takes no key and no click.
+import { forwardRef, isValidElement, useRef, type HTMLAttributes, type ReactNode } from "react";
 import { DialogContent } from "./DialogContent";
+import { useFocusHold } from "./focusHold";
 import { useKeyLayer } from "./keyLayers";
 
 export interface DialogProps {
@@ -19,11 +21,14 @@ export interface DialogProps {
 
 export function Dialog({ open, onOpenChange, dismissible = true, onEscape, children }: DialogProps) {
   useKeyLayer(open, { onEscape: dismissible ? (onEscape ?? (() => onOpenChange(false))) : undefined });
+  const holdRef = useRef<HTMLDivElement>(null);
+  useFocusHold(open, holdRef);
 
   if (!open) return null;
   const isContent = isValidElement(children) && children.type === DialogContent;
   return (
-    <>
+    // Without a box of its own: the overlay and the content place themselves in the window.
+    <div ref={holdRef} className="contents">
       <DialogOverlay onClick={dismissible ? () => onOpenChange(false) : undefined} />
       {isContent ? (
         children
@@ -33,7 +38,7 @@ export function Dialog({ open, onOpenChange, dismissible = true, onEscape, child
           <div className="pointer-events-auto">{children}</div>
         </div>
       )}
-    </>
+    </div>
   );
 }
 

@@ -11,7 +11,9 @@ import {
   type MouseEvent as ReactMouseEvent,
   type ReactNode,
 } from "react";
+import { useI18n } from "../../i18n";
 import { clampDialogPosition, dragHandleOf, type Point } from "./dialogDrag";
+import { LAST_FOR_FIRST_FOCUS } from "./focusHold";
 
 export interface DialogContentProps extends HTMLAttributes<HTMLDivElement> {
   children?: ReactNode;
@@ -25,6 +27,7 @@ export const DialogContent = forwardRef<HTMLDivElement, DialogContentProps>(func
   { children, onClose, show = true, draggable = true, initialPosition, className, ...rest },
   ref,
 ) {
+  const { t } = useI18n();
   const boxRef = useRef<HTMLDivElement>(null);
   const [position, setPosition] = useState<Point | null>(null);
   const [dragging, setDragging] = useState(false);
@@ -121,12 +124,13 @@ export const DialogContent = forwardRef<HTMLDivElement, DialogContentProps>(func
           {onClose && (
             <button
               type="button"
+              {...{ [LAST_FOR_FIRST_FOCUS]: "" }}
               className="absolute top-2 right-2 z-10 rounded-full p-1 text-gray-400 hover:text-gray-600 focus:ring-2 focus:ring-[#0a84ff] focus:outline-none"
               onMouseDown={(event) => event.stopPropagation()}
               onClick={onClose}
             >
               <X size={24} strokeWidth={2} />
-              <span className="sr-only">Close</span>
+              <span className="sr-only">{t("header.close")}</span>
             </button>
           )}
           <div className="p-6" onMouseDown={draggable ? startDrag : undefined}>

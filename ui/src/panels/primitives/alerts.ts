@@ -8,8 +8,27 @@
 import Swal, { type SweetAlertResult } from "sweetalert2";
 import withReactContent from "sweetalert2-react-content";
 import "sweetalert2/dist/sweetalert2.css";
+import { holdFocus } from "./focusHold";
 
-const boxes = withReactContent(Swal);
+// The library places the focus in a box and moves it on Tab itself; the
+// hold keeps the page behind the box inert and any dialog under it still.
+// A box that replaces another one ends the other's hold.
+const reactBoxes = withReactContent(Swal);
+const releases = new Map<HTMLElement, () => void>();
+function endHold(popup: HTMLElement) {
+  releases.get(popup)?.();
+  releases.delete(popup);
+}
+const boxes = reactBoxes.mixin({
+  willOpen: (popup) => {
+    for (const shown of [...releases.keys()]) endHold(shown);
+    releases.set(popup, holdFocus(popup.parentElement ?? popup, { focusOnOpen: false, cycleTab: false }));
+  },
+  willClose: endHold,
+  didDestroy: () => {
+    for (const shown of [...releases.keys()]) if (!shown.isConnected) endHold(shown);
+  },
+});
 
 /** An element that shows `text` as characters, whatever markup it holds. */
 function textTitle(text: string): HTMLElement {
@@ -32,7 +51,7 @@ export function showError(title: string, message: string): Promise<SweetAlertRes
   });
 }
 
-const successToast = boxes.mixin({
+const successToast = reactBoxes.mixin({
   toast: true,
   position: "top",
   showConfirmButton: false,

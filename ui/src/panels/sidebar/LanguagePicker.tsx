@@ -1,14 +1,18 @@
 // The language list: a small modal of the fourteen interface languages,
 // each named in its own language. A click beside it or Escape closes it.
 import { Check, Languages } from "lucide-react";
+import { useRef } from "react";
 import { useI18n, type TranslationKey } from "../../i18n";
+import { useFocusHold } from "../primitives/focusHold";
 import { useKeyLayer } from "../primitives/keyLayers";
 
 export function LanguagePicker({ onClose }: { onClose: () => void }) {
   const { t, lang, setLanguage, getSupportedLanguages } = useI18n();
   useKeyLayer(true, { onEscape: onClose });
+  const holdRef = useRef<HTMLDivElement>(null);
+  useFocusHold(true, holdRef);
   return (
-    <div className="fixed inset-0 z-50 flex items-center justify-center bg-black/50" onClick={onClose}>
+    <div ref={holdRef} className="fixed inset-0 z-50 flex items-center justify-center bg-black/50" onClick={onClose}>
       <div role="dialog" aria-label={t("sidebar.language")} className="w-72 rounded-2xl bg-white shadow-xl" onClick={(event) => event.stopPropagation()}>
         <div className="flex items-center gap-2 border-b border-gray-100 px-5 py-4">
           <Languages size={18} className="text-blue-600" />

@@ -1,11 +1,15 @@
 // The toolbar's font family and size fields, each with a toggle that opens
-// its drop-down list; at most one list is open at a time.
+// its drop-down list; at most one list is open at a time. The open list
+// holds the keys like every other list: the arrows move its highlight,
+// Enter picks it, Escape closes the list alone, and no key reaches the editor.
 import { ChevronDown } from "lucide-react";
-import type { MouseEvent, ReactNode } from "react";
+import { useEffect, useRef, useState, type MouseEvent, type ReactNode } from "react";
 import { useUiStore } from "../../editor/store/uiStore";
 import { useI18n } from "../../i18n";
 import { fontSizePresets, loadSystemFonts } from "../fonts/systemFonts";
 import { Input, useTypedEntry } from "../primitives";
+import { useKeyLayer } from "../primitives/keyLayers";
+import { movedHighlight } from "../primitives/typeAhead";
 
 export type OpenList = "font-family" | "font-size" | null;
 
@@ -31,17 +35,22 @@ function Toggle({ open, title, onClick }: { open: boolean; title: string; onClic
   );
 }
 
-function DropList({ label, children }: { label: string; children: ReactNode }) {
+function DropList({ label, highlight, children }: { label: string; highlight: number; children: ReactNode }) {
+  const listRef = useRef<HTMLDivElement>(null);
+  useEffect(() => {
+    const row = listRef.current?.children[highlight] as HTMLElement | undefined;
+    row?.scrollIntoView?.({ block: "nearest" });
+  }, [highlight]);
   return (
-    <div role="listbox" aria-label={label} className="absolute top-full left-0 z-50 mt-1 max-h-60 min-w-full overflow-y-auto rounded border border-gray-300 bg-white shadow-lg">
+    <div ref={listRef} role="listbox" aria-label={label} className="absolute top-full left-0 z-50 mt-1 max-h-60 min-w-full overflow-y-auto rounded border border-gray-300 bg-white shadow-lg">
       {children}
     </div>
   );
 }
 
-function Row({ text, style, onPick }: { text: string; style?: React.CSSProperties; onPick: () => void }) {
+function Row({ text, style, highlighted, onPick }: { text: string; style?: React.CSSProperties; highlighted: boolean; onPick: () => void }) {
   return (
-    <div role="option" aria-selected={false} className="cursor-pointer px-2 py-1 text-sm whitespace-nowrap hover:bg-gray-100" style={style} onClick={onPick}>
+    <div role="option" aria-selected={highlighted} className={`cursor-pointer px-2 py-1 text-sm whitespace-nowrap hover:bg-gray-100 ${highlighted ? "bg-gray-100" : ""}`} style={style} onClick={onPick}>
       {text}
     </div>
   );
@@ -52,10 +61,26 @@ export function FontFields({ fontFamily, fontSize, openList, setOpenList, write 
   // An emptied size writes nothing: the field keeps the empty text while it is retyped.
   const sizeEntry = useTypedEntry(fontSize === undefined ? "" : String(fontSize));
   const families = useUiStore((state) => state.fontFamilies);
+  const [highlight, setHighlight] = useState(-1);
+  useEffect(() => setHighlight(-1), [openList]);
   const pick = (props: Record<string, unknown>) => {
     write(props);
     setOpenList(null);
   };
+  const rows: Record<string, unknown>[] =
+    openList === "font-family" ? families.map((family) => ({ fontFamily: family })) : openList === "font-size" ? fontSizePresets.map((size) => ({ fontSize: size })) : [];
+  useKeyLayer(openList !== null, {
+    onEscape: () => setOpenList(null),
+    onKey: (event) => {
+      if (event.key === "ArrowDown" || event.key === "ArrowUp") {
+        event.preventDefault();
+        setHighlight((current) => movedHighlight(current, rows.length, event.key === "ArrowDown" ? 1 : -1));
+      } else if (event.key === "Enter" && rows[highlight]) {
+        event.preventDefault();
+        pick(rows[highlight]);
+      }
+    },
+  });
   const toggleFamilies = () => {
     if (openList === "font-family") return setOpenList(null);
     void loadSystemFonts();
@@ -67,9 +92,9 @@ export function FontFields({ fontFamily, fontSize, openList, setOpenList, write 
         <Input type="text" className="!h-8 !w-24 !px-2 text-sm" title={t("toolbar.font_family")} aria-label={t("toolbar.font_family")} value={fontFamily} onChange={(event) => write({ fontFamily: event.target.value })} />
         <Toggle open={openList === "font-family"} title={t("toolbar.font_family")} onClick={toggleFamilies} />
         {openList === "font-family" && (
-          <DropList label={t("toolbar.font_family")}>
-            {families.map((family) => (
-              <Row key={family} text={family} style={{ fontFamily: family }} onPick={() => pick({ fontFamily: family })} />
+          <DropList label={t("toolbar.font_family")} highlight={highlight}>
+            {families.map((family, index) => (
+              <Row key={family} text={family} style={{ fontFamily: family }} highlighted={index === highlight} onPick={() => pick({ fontFamily: family })} />
             ))}
           </DropList>
         )}
@@ -89,9 +114,9 @@ export function FontFields({ fontFamily, fontSize, openList, setOpenList, write 
         />
         <Toggle open={openList === "font-size"} title={t("toolbar.font_size")} onClick={() => setOpenList(openList === "font-size" ? null : "font-size")} />
         {openList === "font-size" && (
-          <DropList label={t("toolbar.font_size")}>
-            {fontSizePresets.map((size) => (
-              <Row key={size} text={String(size)} onPick={() => pick({ fontSize: size })} />
+          <DropList label={t("toolbar.font_size")} highlight={highlight}>
+            {fontSizePresets.map((size, index) => (
+              <Row key={size} text={String(size)} highlighted={index === highlight} onPick={() => pick({ fontSize: size })} />
             ))}
           </DropList>
         )}
