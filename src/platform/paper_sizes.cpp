@@ -42,6 +42,11 @@ std::string mm_text(int32_t hundredths) {
   return text;
 }
 
+// How unlike width x length a listed size is: its side differences together.
+int32_t unlikeness(const ListedPaper& paper, int32_t width, int32_t length) {
+  return std::abs(paper.width - width) + std::abs(paper.length - length);
+}
+
 }  // namespace
 
 PaperChoice choose_paper(std::span<const ListedPaper> listed, std::span<const PaperRange> ranges, int32_t width,
@@ -64,7 +69,7 @@ std::vector<const ListedPaper*> nearest_papers(std::span<const ListedPaper> list
       return n.paper->width == paper.width && n.paper->length == paper.length;
     });
     if (seen) continue;
-    all.push_back({&paper, std::min(distance(paper, width, length), distance(paper, length, width))});
+    all.push_back({&paper, std::min(unlikeness(paper, width, length), unlikeness(paper, length, width))});
   }
   std::stable_sort(all.begin(), all.end(), [](const Near& a, const Near& b) { return a.distance < b.distance; });
   std::vector<const ListedPaper*> nearest;

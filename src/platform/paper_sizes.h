@@ -57,8 +57,9 @@ struct PaperChoice {
 PaperChoice choose_paper(std::span<const ListedPaper> listed, std::span<const PaperRange> ranges, int32_t width,
                          int32_t length);
 
-// The listed sizes nearest to width x length (either way round), at most
-// `count`, nearest first, each size once however often it is listed.
+// The listed sizes nearest to width x length (either way round, by their
+// side differences together), at most `count`, nearest first, each size
+// once however often it is listed.
 std::vector<const ListedPaper*> nearest_papers(std::span<const ListedPaper> listed, int32_t width, int32_t length,
                                                size_t count);
 
