@@ -41,6 +41,7 @@ ordered_json label_paper_json(const PrintedPaper& paper) {
   ordered_json reply;
   reply["paperWidth"] = mm(paper.width);
   reply["paperHeight"] = mm(paper.length);
+  reply["turned"] = paper.turned;
   reply["top"] = mm(m.top);
   reply["right"] = mm(m.right);
   reply["bottom"] = mm(m.bottom);

@@ -17,8 +17,9 @@ namespace vorpin {
 std::optional<PrintedPaper> query_label_paper(const PlatformServices& platform, std::string_view printer_name,
                                               double width_mm, double height_mm);
 
-// The paper in mm: "paperWidth", "paperHeight" and the margins "top",
-// "right", "bottom", "left" as the printer lists the paper, then the same
+// The paper in mm: "paperWidth", "paperHeight", whether the label is
+// "turned" onto it, the margins "top", "right", "bottom", "left" as the
+// printer lists the paper, then the same
 // margins as they lie on the label ("labelTop", ...), which differ when the
 // label is turned onto the paper.
 ordered_json label_paper_json(const PrintedPaper& paper);
