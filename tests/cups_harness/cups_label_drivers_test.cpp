@@ -306,7 +306,7 @@ struct StockCase {
 // The sizes people buy on the queues where they are meaningful: 57 x 32
 // (DYMO 11354 / 30334, listed 57.15 x 31.75), 89 x 28 (the 28 x 89 address
 // roll, listed 27.86 x 88.9), 104 x 159 and 159 x 104 on the 4XL (listed
-// 104.4 x 159.4), 62 x 29 (the QL's DK-11209, listed 62.09 x 28.93), and a
+// 104.39 x 159.43), 62 x 29 (the QL's DK-11209, listed 62.09 x 28.93), and a
 // 25 mm round label (listed 25.4 x 25.4 on the DYMOs; the QL's 24 mm
 // circle is more than 1 mm off, so a custom size there).
 const StockCase kStock[] = {
@@ -316,8 +316,8 @@ const StockCase kStock[] = {
     {"LW450", Family::labelwriter, 25, 25, true, 1, 25.4, 25.4, false},
     {"LW4XL", Family::labelwriter, 57, 32, false, 2, 57.15, 31.75, false},
     {"LW4XL", Family::labelwriter, 89, 28, false, 1, 27.86, 88.9, true},
-    {"LW4XL", Family::labelwriter, 104, 159, false, 1, 104.4, 159.4, false},
-    {"LW4XL", Family::labelwriter, 159, 104, false, 1, 104.4, 159.4, true},
+    {"LW4XL", Family::labelwriter, 104, 159, false, 1, 104.39, 159.43, false},
+    {"LW4XL", Family::labelwriter, 159, 104, false, 1, 104.39, 159.43, true},
     {"LW4XL", Family::labelwriter, 62, 29, false, 1, 0, 0, false},
     {"LW4XL", Family::labelwriter, 25, 25, true, 1, 25.4, 25.4, false},
     {"QL570", Family::ql, 62, 29, false, 1, 62.09, 28.93, false},
