@@ -308,14 +308,15 @@ struct StockCase {
 // roll, listed 27.86 x 88.9), 104 x 159 and 159 x 104 on the 4XL (listed
 // 104.39 x 159.43), 62 x 29 (the QL's DK-11209, listed 62.09 x 28.93), and a
 // 25 mm round label (listed 25.4 x 25.4 on the DYMOs; the QL's 24 mm
-// circle is more than 1 mm off, so a custom size there).
+// circle is more than 1 mm off, so a custom size there). The 4XL also
+// lists 89 x 28 as it stands (88.9 x 27.01, its horizontal address label).
 const StockCase kStock[] = {
     {"LW450", Family::labelwriter, 57, 32, false, 1, 57.15, 31.75, false},
     {"LW450", Family::labelwriter, 57, 32, false, 2, 57.15, 31.75, false},
     {"LW450", Family::labelwriter, 89, 28, false, 1, 27.86, 88.9, true},
     {"LW450", Family::labelwriter, 25, 25, true, 1, 25.4, 25.4, false},
     {"LW4XL", Family::labelwriter, 57, 32, false, 2, 57.15, 31.75, false},
-    {"LW4XL", Family::labelwriter, 89, 28, false, 1, 27.86, 88.9, true},
+    {"LW4XL", Family::labelwriter, 89, 28, false, 1, 88.9, 27.01, false},
     {"LW4XL", Family::labelwriter, 104, 159, false, 1, 104.39, 159.43, false},
     {"LW4XL", Family::labelwriter, 159, 104, false, 1, 104.39, 159.43, true},
     {"LW4XL", Family::labelwriter, 62, 29, false, 1, 0, 0, false},
@@ -451,14 +452,14 @@ TEST_F(CupsLabelDriversTest, StockSizesPrintAsTheDriverPrintsALabelPdf) {
         std::snprintf(line, sizeof line, "%s%ld/%ld", copy > 1 ? ", " : "", matched(want, got), want_dots);
         dots_matched += line;
       }
+      char listed[64];
+      std::snprintf(listed, sizeof listed, "%g x %g mm", paper["paperWidth"].get<double>(),
+                    paper["paperHeight"].get<double>());
       char row[320];
       std::snprintf(row, sizeof row,
                     "| %s | %s | %s | %s | top %.2f, right %.2f, bottom %.2f, left %.2f mm | %s (%zu jobs) |", name,
                     queue.c_str(),
-                    c.paper_w > 0 ? (std::to_string(paper["paperWidth"].get<double>()).substr(0, 6) + " x " +
-                                     std::to_string(paper["paperHeight"].get<double>()).substr(0, 6) + " mm")
-                                        .c_str()
-                                  : "custom",
+                    c.paper_w > 0 ? listed : "custom",
                     turned ? "turned" : "no", paper["top"].get<double>(), paper["right"].get<double>(),
                     paper["bottom"].get<double>(), paper["left"].get<double>(), dots_matched.c_str(),
                     want_streams - 1);
