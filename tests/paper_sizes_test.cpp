@@ -22,7 +22,7 @@ const std::vector<ListedPaper> kLabelWriter = {
     {pt(72), pt(72), {pt(4.08), pt(6.72), pt(2.88), pt(4.32)}},         // 30332: 25.4 x 25.4
     {pt(54), pt(144), {pt(4.08), pt(16.32), pt(2.88), pt(4.32)}},       // 11355: 19.05 x 50.8
     {pt(153.6), pt(63.12), {0, pt(4.32), pt(2.88), pt(4.32)}},          // 11351: 54.19 x 22.27
-    {pt(295.92), pt(451.92), {pt(4.08), pt(15.84), pt(3.84), pt(4.08)}}, // 4 x 6 in: 104.4 x 159.4
+    {pt(295.92), pt(451.92), {pt(4.08), pt(15.84), pt(3.84), pt(4.08)}}, // 4 x 6 in: 104.39 x 159.43
 };
 const std::vector<PaperRange> kCustom = {{pt(10), pt(161.28), pt(10), pt(7680)}};  // up to 56.9 mm wide
 
@@ -76,7 +76,7 @@ TEST(PaperSizesTest, ARefusalNamesTheNearestSizesEachOnce) {
        "120 x 40 mm fits none of them"},
       // Either way round counts as near: 160 x 100 is nearest 4 x 6 in.
       {16000, 10000, {kLabelWriter[0], kLabelWriter[6]}, {},
-       "this printer takes 57.15 x 31.75 mm and 104.4 x 159.4 mm labels; 160 x 100 mm fits none of them"},
+       "this printer takes 57.15 x 31.75 mm and 104.39 x 159.43 mm labels; 160 x 100 mm fits none of them"},
       {5020, 3000, {kLabelWriter[1], kLabelWriter[2]}, {},
        "this printer takes 27.86 x 88.9 mm labels; 50.2 x 30 mm fits none of them"},
       {30000, 3000, {}, kCustom,
