@@ -97,7 +97,7 @@ TEST(LabelFormFailures, TextsAndWhatRan) {
   const Case cases[] = {
       {"user_page_setup", "Failed to query DEVMODE size", {"add_paper_form", "user_page_setup"}},
       {"check_page_setup",
-       "Driver rejected custom form in DEVMODE",
+       "Driver rejected custom form",
        {"add_paper_form", "user_page_setup", "check_page_setup"}},
   };
   for (const Case& c : cases) {
@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "Failed to open printer: no such print queue",
                    {"open_queue"}},
         DriverCase{"paper_refused", {{"check_page_setup", FakeSpooler::fails(PrintFailureKind::kUnsupported)}}, 300,
-                   1200, "Driver rejected custom form in DEVMODE",
+                   1200, "Driver rejected custom form",
                    {"open_queue", "add_paper_form", "user_page_setup", "check_page_setup", "close_queue"}},
         DriverCase{"page_printer", {{"open_page_printer", kUnreachable}}, 300, 1200,
                    "Failed to create printer device context (Error: 0x6BA)",

@@ -11,3 +11,14 @@ set_tests_properties(print_dialog_webdriver PROPERTIES
   RESOURCE_LOCK "xvfb;vorpin_cups_queues"
   TIMEOUT 300
   ENVIRONMENT ${WINDOW_TEST_ENV})
+
+# The band the printer leaves unprinted, told by the print dialog before a
+# print on the DYMO LabelWriter 450's queue.
+add_test(NAME print_band_webdriver
+  COMMAND ${WITH_DISPLAY}
+    ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/print/band_test.py $<TARGET_FILE:vorpin> ${VORPIN_CUPS_ENV_FILE})
+set_tests_properties(print_band_webdriver PROPERTIES
+  FIXTURES_REQUIRED vorpin_cups
+  RESOURCE_LOCK "xvfb;vorpin_cups_queues"
+  TIMEOUT 300
+  ENVIRONMENT ${WINDOW_TEST_ENV})

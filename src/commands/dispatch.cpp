@@ -132,6 +132,12 @@ Reply do_get_printer_dpi(const CommandCall& c, CommandEnv& env) {
   VORPIN_ARG(name, arg_string(c.body, c.name, "printerName"));
   return get_printer_dpi(env, name);
 }
+Reply do_get_label_paper(const CommandCall& c, CommandEnv& env) {
+  VORPIN_ARG(name, arg_string(c.body, c.name, "printerName"));
+  VORPIN_ARG(width, arg_f64(c.body, c.name, "width"));
+  VORPIN_ARG(height, arg_f64(c.body, c.name, "height"));
+  return get_label_paper(env, name, width, height);
+}
 Reply do_get_printer_details_command(const CommandCall&, CommandEnv& env) {
   return get_printer_details_command(env);
 }
@@ -178,7 +184,7 @@ Reply do_print_label_protocol(const CommandCall& c, CommandEnv& env) {
 
 #undef VORPIN_ARG
 
-constexpr std::array<Command, 27> kCommands = {{
+constexpr std::array<Command, 28> kCommands = {{
     {"quit_app", Mode::at_once, do_quit_app},
     {"close_window", Mode::at_once, do_close_window},
     {"minimize_window", Mode::at_once, do_minimize_window},
@@ -202,6 +208,7 @@ constexpr std::array<Command, 27> kCommands = {{
     {"list_printers", Mode::task, do_list_printers},
     {"filter_printers", Mode::task, do_filter_printers},
     {"get_printer_dpi", Mode::task, do_get_printer_dpi},
+    {"get_label_paper", Mode::task, do_get_label_paper},
     {"get_printer_details_command", Mode::task, do_get_printer_details_command},
     {"print_raw_image", Mode::task, do_print_raw_image},
     {"print_raw_image_cross_platform", Mode::task, do_print_raw_image_cross_platform},

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/paper_sizes.h"
 #include "platform/print_failure.h"
 
 namespace vorpin {
@@ -83,6 +84,13 @@ class PrintQueue {
   // Whether the queue takes the page setup: kUnsupported for a paper
   // outside the sizes it prints.
   [[nodiscard]] virtual PrintStatus check_page_setup(const PageSetup& setup) = 0;
+  // The paper the queue prints the page setup's paper on, and the margins
+  // its printer keeps there; kUnsupported, with the reason, for a paper it
+  // does not take. A queue that tells nothing of its papers prints the
+  // setup's own, without margins.
+  [[nodiscard]] virtual PrintResult<PrintedPaper> printed_paper(const PageSetup& setup) {
+    return PrintedPaper{setup.paper_width_tenths * 10, setup.paper_length_tenths * 10, false, {}};
+  }
   // Makes the page setup's paper and orientation the user's default.
   [[nodiscard]] virtual PrintStatus save_user_default(const PageSetup& setup) = 0;
   // The resolution the queue prints at by default.

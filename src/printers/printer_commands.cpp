@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "printers/discovery.h"
+#include "printers/label_paper.h"
 #include "printers/printer_kinds.h"
 #include "printers/printer_resolution.h"
 
@@ -50,6 +51,13 @@ Result<ordered_json> filter_printers(CommandEnv& env, const std::string& printer
 Result<ordered_json> get_printer_dpi(CommandEnv& env, const std::string& printer_name) {
   auto dpi = query_printer_dpi(env.platform, printer_name);
   return dpi ? ordered_json(*dpi) : ordered_json(nullptr);
+}
+
+// The paper and its unprinted band as a JSON object, or null.
+Result<ordered_json> get_label_paper(CommandEnv& env, const std::string& printer_name, double width_mm,
+                                     double height_mm) {
+  auto paper = query_label_paper(env.platform, printer_name, width_mm, height_mm);
+  return paper ? label_paper_json(*paper) : ordered_json(nullptr);
 }
 
 // The records as a JSON array of objects, members in the record's order.

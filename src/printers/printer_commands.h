@@ -17,6 +17,8 @@ namespace vorpin {
 Result<ordered_json> list_printers(CommandEnv& env);
 Result<ordered_json> filter_printers(CommandEnv& env, const std::string& printer_type);
 Result<ordered_json> get_printer_dpi(CommandEnv& env, const std::string& printer_name);
+Result<ordered_json> get_label_paper(CommandEnv& env, const std::string& printer_name, double width_mm,
+                                     double height_mm);
 Result<ordered_json> get_printer_details_command(CommandEnv& env);
 
 // The discovered names unchanged, or the listing's error text.

@@ -71,7 +71,9 @@ Result<PageSetup> ensure_label_form(PrintQueue& queue, double width_mm, double h
   setup.paper_width_tenths = paper_tenths(w);
   setup.paper_name = form.name.substr(0, kPaperNameLength);
 
-  if (!queue.check_page_setup(setup)) return Error{print_reply(road, PrintStep::kPaperRefused)};
+  if (PrintStatus taken = queue.check_page_setup(setup); !taken) {
+    return Error{print_reply(road, PrintStep::kPaperRefused, taken.failure())};
+  }
   // The label's paper becomes the user's default; a refusal stops nothing.
   (void)queue.save_user_default(setup);
   return setup;

@@ -22,7 +22,7 @@ inline constexpr const char* kDriverJobDocumentName = "Address Label Print";
 // orientation over the user's default one, has the queue check it and makes
 // it the user's default for the queue. The queue stays open; the caller
 // closes it. Errors (`road` words them): "Failed to query DEVMODE size",
-// "Driver rejected custom form in DEVMODE".
+// "Driver rejected custom form: " and why the queue takes no such paper.
 Result<PageSetup> ensure_label_form(PrintQueue& queue, double width_mm, double height_mm, bool landscape,
                                     PrintRoad road);
 

@@ -10,10 +10,12 @@ namespace vorpin {
 namespace {
 
 // A step's text on one road; `then_cause` adds ": CAUSE" when the layer
-// named one, else " (LABEL: 0xCODE)". No text: the road has no such step.
+// named one, else " (LABEL: 0xCODE)", or nothing when `code` is false. No
+// text: the road has no such step.
 struct RoadText {
   const char* text = nullptr;
   bool then_cause = false;
+  bool code = true;
 };
 
 struct StepText {
@@ -26,7 +28,7 @@ struct StepText {
 constexpr std::array<StepText, 12> kStepTexts = {{
     {PrintStep::kOpenQueue, {"Failed to open printer '{name}'", true}, {"Failed to open printer", true}},
     {PrintStep::kQueueSetup, {"Failed to query DEVMODE size"}, {"Failed to query DEVMODE size"}},
-    {PrintStep::kPaperRefused, {"Driver rejected custom form in DEVMODE"}, {"Driver rejected custom form in DEVMODE"}},
+    {PrintStep::kPaperRefused, {"Driver rejected custom form", true, false}, {"Driver rejected custom form", true, false}},
     {PrintStep::kOpenPagePrinter, {}, {"Failed to create printer device context", true}},
     {PrintStep::kNoResolution, {}, {"Failed to get printer DPI"}},
     {PrintStep::kNoPrintableArea, {}, {"Failed to get printer printable area"}},
@@ -62,6 +64,7 @@ std::string print_reply(PrintRoad road, PrintStep step, const PrintFailure& fail
     if (const size_t at = reply.find("{name}"); at != std::string::npos) reply.replace(at, 6, printer_name);
     if (!on_road.then_cause) return reply;
     if (!failure.cause.empty()) return reply + ": " + failure.cause;
+    if (!on_road.code) return reply;
     const char* label = road == PrintRoad::kRaw ? "Error code" : "Error";
     return reply + " (" + label + ": 0x" + hex_upper(failure_code(failure)) + ")";
   }

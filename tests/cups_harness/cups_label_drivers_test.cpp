@@ -151,7 +151,7 @@ struct Queue {
 struct LabelCase {
   double w, h;
   bool turned;
-  const char* refusal;  // nullptr: prints
+  const char* refusal;  // nullptr: prints; else the end of the refusal
 };
 
 struct QueueCases {
@@ -168,12 +168,13 @@ const QueueCases kTable[] = {
       {50, 30, true, nullptr},
       {25, 25, false, nullptr},
       {25, 25, true, nullptr},
-      {100, 150, false, "Driver rejected custom form in DEVMODE"}}},
+      {100, 150, false, "; 100 x 150 mm fits none of them"},
+      {104, 159, false, "; 104 x 159 mm fits none of them"}}},
     {{"LW4XL", Family::labelwriter},
      {{50, 30, true, nullptr},
       {25, 25, false, nullptr},
       {100, 150, false, nullptr},
-      {100, 150, true, "Driver rejected custom form in DEVMODE"}}},
+      {100, 150, true, "; 150 x 100 mm fits none of them"}}},
     {{"QL570", Family::ql},
      {{50, 30, false, nullptr}, {50, 30, true, nullptr}, {25, 25, false, nullptr}, {25, 25, true, nullptr}}},
 };
@@ -215,9 +216,10 @@ class CupsLabelDriversTest : public CupsHarnessTest {
       if (c.refusal) {
         const auto r = run_program({VORPIN_INVOKE, "print_label_protocol", json{{"payload", payload}}.dump()}, client);
         EXPECT_EQ(r.exit_code, 1);
-        EXPECT_EQ(r.out, std::string(c.refusal) + "\n");
+        EXPECT_TRUE(r.out.starts_with("Driver rejected custom form: this printer takes ")) << r.out;
+        EXPECT_TRUE(r.out.ends_with(std::string(c.refusal) + "\n")) << r.out;
         EXPECT_EQ(last_job_id(queue), last);
-        report.push_back(name + ": refused, " + c.refusal);
+        report.push_back(name + ": refused, " + r.out.substr(0, r.out.size() - 1));
         continue;
       }
 
@@ -272,6 +274,92 @@ class CupsLabelDriversTest : public CupsHarnessTest {
   }
 };
 
+// The picture of a round label: a 3 mm ring at its edge and the 6 mm square.
+Picture round_picture(double d_mm) {
+  Picture p = label_picture(d_mm, d_mm);
+  const double r = dots(d_mm) / 2.0, inner = r - dots(3);
+  const int m0 = dots(6), m1 = dots(12);
+  for (int y = 0; y < static_cast<int>(p.height); ++y) {
+    for (int x = 0; x < static_cast<int>(p.width); ++x) {
+      const double dist = std::hypot(x + 0.5 - r, y + 0.5 - r);
+      const bool marker = x >= m0 && x < m1 && y >= m0 && y < m1;
+      p.samples[static_cast<size_t>(y) * p.width + static_cast<size_t>(x)] =
+          (dist <= r && dist >= inner) || marker ? 0 : 255;
+    }
+  }
+  return p;
+}
+
+// A stock size on one queue: the label as designed, its copies, and the
+// paper the queue lists that it is printed on (0 x 0: its own custom size;
+// `turned`: the label lies on the paper turned a quarter).
+struct StockCase {
+  const char* queue_key;
+  Family family;
+  double w, h;
+  bool round;
+  int copies;
+  double paper_w, paper_h;
+  bool turned;
+};
+
+// The sizes people buy on the queues where they are meaningful: 57 x 32
+// (DYMO 11354 / 30334, listed 57.15 x 31.75), 89 x 28 (the 28 x 89 address
+// roll, listed 27.86 x 88.9), 104 x 159 and 159 x 104 on the 4XL (listed
+// 104.39 x 159.43), 62 x 29 (the QL's DK-11209, listed 62.09 x 28.93), and a
+// 25 mm round label (listed 25.4 x 25.4 on the DYMOs; the QL's 24 mm
+// circle is more than 1 mm off, so a custom size there). The 4XL also
+// lists 89 x 28 as it stands (88.9 x 27.01, its horizontal address label).
+const StockCase kStock[] = {
+    {"LW450", Family::labelwriter, 57, 32, false, 1, 57.15, 31.75, false},
+    {"LW450", Family::labelwriter, 57, 32, false, 2, 57.15, 31.75, false},
+    {"LW450", Family::labelwriter, 89, 28, false, 1, 27.86, 88.9, true},
+    {"LW450", Family::labelwriter, 25, 25, true, 1, 25.4, 25.4, false},
+    {"LW4XL", Family::labelwriter, 57, 32, false, 2, 57.15, 31.75, false},
+    {"LW4XL", Family::labelwriter, 89, 28, false, 1, 88.9, 27.01, false},
+    {"LW4XL", Family::labelwriter, 104, 159, false, 1, 104.39, 159.43, false},
+    {"LW4XL", Family::labelwriter, 159, 104, false, 1, 104.39, 159.43, true},
+    {"LW4XL", Family::labelwriter, 62, 29, false, 1, 0, 0, false},
+    {"LW4XL", Family::labelwriter, 25, 25, true, 1, 25.4, 25.4, false},
+    {"QL570", Family::ql, 62, 29, false, 1, 62.09, 28.93, false},
+    {"QL570", Family::ql, 62, 29, false, 2, 62.09, 28.93, false},
+    {"QL570", Family::ql, 57, 32, false, 1, 0, 0, false},
+    {"QL570", Family::ql, 25, 25, true, 1, 0, 0, false},
+};
+
+// The label drawn on a page of its own size, as a user's PDF of it is.
+void write_label_pdf(const std::filesystem::path& path, const Picture& picture, double w_mm, double h_mm) {
+  const double pt = 72.0 / 25.4;
+  cairo_surface_t* pdf = cairo_pdf_surface_create(path.c_str(), w_mm * pt, h_mm * pt);
+  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(picture.width),
+                                                      static_cast<int>(picture.height));
+  cairo_surface_flush(image);
+  unsigned char* data = cairo_image_surface_get_data(image);
+  const int stride = cairo_image_surface_get_stride(image);
+  for (uint32_t y = 0; y < picture.height; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
+    for (uint32_t x = 0; x < picture.width; ++x) {
+      const uint32_t g = picture.samples[y * picture.width + x];
+      row[x] = (g << 16) | (g << 8) | g;
+    }
+  }
+  cairo_surface_mark_dirty(image);
+  cairo_t* cr = cairo_create(pdf);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  cairo_scale(cr, 72.0 / kDpi, 72.0 / kDpi);
+  cairo_set_source_surface(cr, image, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_destroy(image);
+  cairo_surface_finish(pdf);
+  cairo_surface_destroy(pdf);
+}
+
+// The dots of `a` with an inked dot of `b` within 1 mm.
+long matched(const PrintedPage& a, const PrintedPage& b) { return InkCounts(a).total() - strays(a, b); }
+
 TEST_F(CupsLabelDriversTest, LabelsLandWhereTheDriverPrintsThem) {
   std::vector<std::vector<std::string>> reports(std::size(kTable));
   std::vector<std::thread> threads;
@@ -282,6 +370,110 @@ TEST_F(CupsLabelDriversTest, LabelsLandWhereTheDriverPrintsThem) {
   for (const auto& lines : reports)
     for (const auto& line : lines) std::printf("%s\n", line.c_str());
 }
+
+// Each stock size prints as `lp -o media=Custom.WxHmm` of a PDF of the
+// label prints on the same queue: on the listed size, turned where it is
+// listed the other way round, with what the driver leaves unprinted there
+// lost alike; and get_label_paper names that paper and its band.
+TEST_F(CupsLabelDriversTest, StockSizesPrintAsTheDriverPrintsALabelPdf) {
+  std::vector<std::string> rows;
+  std::mutex rows_mutex;
+  auto run_queue_cases = [&](const std::string& key) {
+    const std::string queue = env_["VORPIN_CUPS_" + key + "_QUEUE"];
+    const std::filesystem::path capture = env_["VORPIN_CUPS_" + key + "_CAPTURE"];
+    ASSERT_FALSE(queue.empty()) << "no " << key << " queue in the harness";
+    const testing::TempDir home;
+    const testing::EnvChanges client{{"HOME", home.path().string()}, {"CUPS_SERVERROOT", home.path().string()}};
+    for (const StockCase& c : kStock) {
+      if (key != c.queue_key) continue;
+      char name[96];
+      std::snprintf(name, sizeof name, "%g x %g mm%s, %d cop%s", c.w, c.h, c.round ? " round" : "", c.copies,
+                    c.copies == 1 ? "y" : "ies");
+      SCOPED_TRACE(key + " " + name);
+      const Picture picture = c.round ? round_picture(c.w) : label_picture(c.w, c.h);
+      const auto png = encode_png(picture);
+      ASSERT_TRUE(png.ok());
+
+      // The paper and band the print dialog is told of.
+      const auto paper_reply = run_program(
+          {VORPIN_INVOKE, "get_label_paper", json{{"printerName", queue}, {"width", c.w}, {"height", c.h}}.dump()},
+          client);
+      ASSERT_EQ(paper_reply.exit_code, 0) << paper_reply.out << paper_reply.err;
+      const json paper = json::parse(paper_reply.out);
+      ASSERT_TRUE(paper.is_object()) << paper_reply.out;
+      const double want_w = c.paper_w > 0 ? c.paper_w : c.w, want_h = c.paper_h > 0 ? c.paper_h : c.h;
+      EXPECT_NEAR(paper["paperWidth"].get<double>(), want_w, 0.01);
+      EXPECT_NEAR(paper["paperHeight"].get<double>(), want_h, 0.01);
+      const bool turned = paper["turned"].get<bool>();
+      EXPECT_EQ(turned, c.turned);
+
+      const auto before = testing::capture_files(capture);
+      const int last = last_job_id(queue);
+      const std::filesystem::path pdf = home.path() / "label.pdf";
+      write_label_pdf(pdf, picture, c.w, c.h);
+      char media[64];
+      std::snprintf(media, sizeof media, "media=Custom.%gx%gmm", c.w, c.h);
+      const auto lp = run_program({"lp", "-d", queue, "-o", media, pdf.string()}, client);
+      ASSERT_EQ(lp.exit_code, 0) << lp.err;
+      const json payload{{"printerName", queue},        {"imageData", png_data_url(png.value())},
+                         {"width", c.w},                {"height", c.h},
+                         {"offsetX", 0},                {"offsetY", 0},
+                         {"copies", c.copies},          {"dpi", kDpi},
+                         {"protocol", "windows_printing"}, {"rotate90", false},
+                         {"printDepth", nullptr}};
+      const auto r = run_program({VORPIN_INVOKE, "print_label_protocol", json{{"payload", payload}}.dump()}, client);
+      ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+      EXPECT_EQ(r.out, "null\n");
+
+      const size_t want_streams = 1 + static_cast<size_t>(c.copies);
+      std::vector<std::string> streams;
+      for (size_t n = 1; n <= want_streams && streams.size() < n; ++n) streams = wait_captures(capture, before, n);
+      ASSERT_EQ(streams.size(), want_streams) << "the reference and one stream a copy";
+      EXPECT_TRUE(wait_jobs_done(queue));
+      EXPECT_EQ(jobs_after(queue, last).size(), want_streams) << "one job a copy";
+
+      const DecodedStream reference = decode(c.family, streams[0]);
+      ASSERT_EQ(reference.error, "");
+      ASSERT_EQ(reference.pages.size(), 1u);
+      const PrintedPage& want = reference.pages[0];
+      const long want_dots = InkCounts(want).total();
+      ASSERT_GT(want_dots, 1000);
+      std::string dots_matched;
+      for (size_t copy = 1; copy < want_streams; ++copy) {
+        const DecodedStream printed = decode(c.family, streams[copy]);
+        ASSERT_EQ(printed.error, "") << "copy " << copy;
+        ASSERT_EQ(printed.pages.size(), 1u) << "copy " << copy;
+        const PrintedPage& got = printed.pages[0];
+        EXPECT_EQ(got.width, want.width);
+        EXPECT_NEAR(got.height + got.top, want.height + want.top, kNear);
+        EXPECT_EQ(strays(got, want), 0) << "copy " << copy << ": dots where lp prints none";
+        EXPECT_EQ(strays(want, got), 0) << "copy " << copy << ": dots of lp's print missing";
+        char line[64];
+        std::snprintf(line, sizeof line, "%s%ld/%ld", copy > 1 ? ", " : "", matched(want, got), want_dots);
+        dots_matched += line;
+      }
+      char listed[64];
+      std::snprintf(listed, sizeof listed, "%g x %g mm", paper["paperWidth"].get<double>(),
+                    paper["paperHeight"].get<double>());
+      char row[320];
+      std::snprintf(row, sizeof row,
+                    "| %s | %s | %s | %s | top %.2f, right %.2f, bottom %.2f, left %.2f mm | %s (%zu jobs) |", name,
+                    queue.c_str(),
+                    c.paper_w > 0 ? listed : "custom",
+                    turned ? "turned" : "no", paper["top"].get<double>(), paper["right"].get<double>(),
+                    paper["bottom"].get<double>(), paper["left"].get<double>(), dots_matched.c_str(),
+                    want_streams - 1);
+      std::lock_guard lock(rows_mutex);
+      rows.push_back(row);
+    }
+  };
+  std::vector<std::thread> threads;
+  for (const char* key : {"LW450", "LW4XL", "QL570"}) threads.emplace_back([&, key] { run_queue_cases(key); });
+  for (auto& t : threads) t.join();
+  std::printf("| size | queue | listed size used | turned | band unprinted (as listed) | dots matched |\n");
+  for (const auto& row : rows) std::printf("%s\n", row.c_str());
+}
+
 
 }  // namespace
 }  // namespace vorpin

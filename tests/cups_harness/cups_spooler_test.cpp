@@ -3,6 +3,8 @@
 // RAW jobs that reach the capture listener byte for byte.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <thread>
 
 #include "cups_test_support.h"
@@ -151,7 +153,11 @@ TEST_F(CupsSpoolerTest, SizeOutsideTheDriversRangeIsRefusedBeforeAnyJob) {
   for (const LabelForm form : {LabelForm{250, 30, true}, LabelForm{10, 30, false}, LabelForm{50, 1300, false}}) {
     const Status st = send(RawJob{label_queue(), kRawJobDocumentName, data, form});
     ASSERT_FALSE(st.ok());
-    EXPECT_EQ(st.error(), "Driver rejected custom form in DEVMODE") << form.width_mm << "x" << form.height_mm;
+    // The queue's nearest sizes are named, then the label's.
+    EXPECT_TRUE(st.error().starts_with("Driver rejected custom form: this printer takes ")) << st.error();
+    char size[64];
+    std::snprintf(size, sizeof size, "; %g x %g mm fits none of them", form.width_mm, form.height_mm);
+    EXPECT_TRUE(st.error().ends_with(size)) << st.error();
   }
   EXPECT_EQ(last_job_id(label_queue()), last);
   EXPECT_EQ(read_file(lpoptions_file()), lpoptions_before);

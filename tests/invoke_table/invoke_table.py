@@ -198,6 +198,11 @@ def calls():
         call("get_printer_dpi", {"printerName": "NoSuchPrinter"}),
         call("get_printer_dpi", {"printerName": ""}),
         call("get_printer_dpi", {"printerName": 3}),
+        call("get_label_paper", {"printerName": "vorpin-lw450", "width": 89, "height": 28}),
+        call("get_label_paper", {"printerName": "vorpin-lw450", "width": 50, "height": 30}),
+        call("get_label_paper", {"printerName": "vorpin-lw450", "width": 120, "height": 40}),
+        call("get_label_paper", {"printerName": "NoSuchPrinter", "width": 50, "height": 30}),
+        call("get_label_paper", {"printerName": "vorpin-lw450"}),
         # The label languages on the raw queue, then the driver roads.
         call("print_label_protocol", protocol_payload("vorpin-raw", "EPL"), queue="vorpin-raw"),
         call("print_label_protocol", protocol_payload("vorpin-raw", "ZPL", copies=2), queue="vorpin-raw"),

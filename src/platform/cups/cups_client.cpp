@@ -251,34 +251,78 @@ std::optional<Margins> ppd_custom_margins(http_t* http, const cups_dest_t& dest,
 
 }  // namespace
 
-Margins size_margins(http_t* http, const cups_dest_t& dest, const QueueFacts& facts, int32_t width_hmm,
-                     int32_t length_hmm) {
+namespace {
+
+// The fixed sizes of the queue with their margins: those of
+// media-col-database, else of media-size-supported without margins.
+std::vector<ListedPaper> listed_papers(const QueueFacts& facts) {
+  std::vector<ListedPaper> listed;
+  for (const ListedMargins& entry : facts.listed_margins) {
+    const SizeRange& r = entry.size;
+    if (r.min_x == r.max_x && r.min_y == r.max_y) listed.push_back({r.min_x, r.min_y, entry.margins});
+  }
+  if (listed.empty()) {
+    for (const auto& [x, y] : facts.sizes) listed.push_back({x, y, {}});
+  }
+  return listed;
+}
+
+std::vector<PaperRange> paper_ranges(const QueueFacts& facts) {
+  std::vector<PaperRange> ranges;
+  for (const SizeRange& r : facts.custom_ranges) ranges.push_back({r.min_x, r.max_x, r.min_y, r.max_y});
+  return ranges;
+}
+
+// The margins of a custom size: its driver's, else those of the
+// media-col-database range holding it.
+Margins custom_margins(http_t* http, const cups_dest_t& dest, const QueueFacts& facts, int32_t width_hmm,
+                       int32_t length_hmm) {
   if (auto margins = ppd_custom_margins(http, dest, width_hmm, length_hmm)) return *margins;
-  // A listed size matches within the rounding of a tenth of a mm; a range
-  // holds the size when it lies inside.
-  const ListedMargins* in_range = nullptr;
   for (const ListedMargins& listed : facts.listed_margins) {
     const SizeRange& r = listed.size;
     const bool fixed = r.min_x == r.max_x && r.min_y == r.max_y;
-    if (fixed && std::abs(r.min_x - width_hmm) <= 10 && std::abs(r.min_y - length_hmm) <= 10) return listed.margins;
-    if (!fixed && !in_range && width_hmm >= r.min_x && width_hmm <= r.max_x && length_hmm >= r.min_y &&
-        length_hmm <= r.max_y) {
-      in_range = &listed;
+    if (!fixed && width_hmm >= r.min_x && width_hmm <= r.max_x && length_hmm >= r.min_y && length_hmm <= r.max_y) {
+      return listed.margins;
     }
   }
-  return in_range ? in_range->margins : Margins{};
+  return {};
+}
+
+}  // namespace
+
+std::optional<PrintedPaper> printed_paper(http_t* http, const cups_dest_t& dest, const QueueFacts& facts,
+                                          int32_t width_hmm, int32_t length_hmm) {
+  if (!facts.reports_sizes) return PrintedPaper{width_hmm, length_hmm, false, {}};
+  const std::vector<ListedPaper> listed = listed_papers(facts);
+  const std::vector<PaperRange> ranges = paper_ranges(facts);
+  const PaperChoice choice = choose_paper(listed, ranges, width_hmm, length_hmm);
+  switch (choice.kind) {
+    case PaperChoice::Kind::kListed: {
+      const ListedPaper& paper = listed[choice.listed];
+      return PrintedPaper{paper.width, paper.length, choice.turned, paper.margins};
+    }
+    case PaperChoice::Kind::kCustom:
+      return PrintedPaper{width_hmm, length_hmm, false, custom_margins(http, dest, facts, width_hmm, length_hmm)};
+    case PaperChoice::Kind::kRefused:
+      break;
+  }
+  return std::nullopt;
+}
+
+Margins size_margins(http_t* http, const cups_dest_t& dest, const QueueFacts& facts, int32_t width_hmm,
+                     int32_t length_hmm) {
+  const std::optional<PrintedPaper> paper = printed_paper(http, dest, facts, width_hmm, length_hmm);
+  return paper ? margins_on_label(paper->margins, paper->turned) : Margins{};
 }
 
 bool queue_takes_size(const QueueFacts& facts, int32_t width_hmm, int32_t length_hmm) {
   if (!facts.reports_sizes) return true;
-  for (const SizeRange& r : facts.custom_ranges) {
-    if (width_hmm >= r.min_x && width_hmm <= r.max_x && length_hmm >= r.min_y && length_hmm <= r.max_y) return true;
-  }
-  // A listed size matches within the rounding of a tenth of a mm.
-  for (const auto& [x, y] : facts.sizes) {
-    if (std::abs(x - width_hmm) <= 10 && std::abs(y - length_hmm) <= 10) return true;
-  }
-  return false;
+  return choose_paper(listed_papers(facts), paper_ranges(facts), width_hmm, length_hmm).kind !=
+         PaperChoice::Kind::kRefused;
+}
+
+std::string size_refusal(const QueueFacts& facts, int32_t width_hmm, int32_t length_hmm) {
+  return paper_refusal_text(listed_papers(facts), paper_ranges(facts), width_hmm, length_hmm);
 }
 
 std::optional<std::pair<int32_t, int32_t>> media_size(std::string_view media) {

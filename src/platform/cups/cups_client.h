@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/paper_sizes.h"
 #include "platform/print_failure.h"
 
 namespace vorpin::cups {
@@ -98,9 +99,7 @@ struct SizeRange {
 };
 
 // The unprintable edges of a paper, hundredths of a mm.
-struct Margins {
-  int32_t left = 0, top = 0, right = 0, bottom = 0;
-};
+using Margins = PaperMargins;
 
 // A size of media-col-database (a range for custom sizes) and its margins.
 struct ListedMargins {
@@ -122,18 +121,31 @@ struct QueueFacts {
 // Asks the scheduler for the queue's facts.
 PrintResult<QueueFacts> query_queue(http_t* http, const cups_dest_t& dest);
 
-// The margins the queue keeps on a paper of that size (hundredths of a mm),
-// printed as the custom size "Custom.WxHmm": those of its driver's custom
-// size when it has a PPD, else of the media-col-database entry of that size
-// or of its custom range; none when the queue says nothing of them. The
-// margins of the queue's other sizes play no part.
+// The paper a label of that size (hundredths of a mm) is printed on, as
+// the scheduler chooses it for "Custom.WxHmm": a size the queue lists
+// within 1 mm a side, else its custom size, else a listed size within 1 mm
+// turned; nullopt when it takes none of them. A custom size keeps the
+// margins of its driver's custom size when the queue has a PPD, else of
+// the media-col-database range holding it; a listed size those the
+// queue lists for it. A queue that reports no sizes takes any, without
+// margins.
+std::optional<PrintedPaper> printed_paper(http_t* http, const cups_dest_t& dest, const QueueFacts& facts,
+                                          int32_t width_hmm, int32_t length_hmm);
+
+// The margins of the paper a label of that size is printed on, as they lie
+// on the label; none when the queue takes no such paper or says nothing of
+// its margins.
 Margins size_margins(http_t* http, const cups_dest_t& dest, const QueueFacts& facts, int32_t width_hmm,
                      int32_t length_hmm);
 
-// Whether the queue takes a paper of that size (hundredths of a mm): inside
-// one of its custom ranges or equal to one of its sizes. A queue that
-// reports no sizes takes any.
+// Whether the queue takes a label of that size (hundredths of a mm): on a
+// listed size within 1 mm a side either way round, or inside one of its
+// custom ranges. A queue that reports no sizes takes any.
 bool queue_takes_size(const QueueFacts& facts, int32_t width_hmm, int32_t length_hmm);
+
+// Why the queue does not take a label of that size, naming the sizes
+// nearest to it that it takes.
+std::string size_refusal(const QueueFacts& facts, int32_t width_hmm, int32_t length_hmm);
 
 // A paper size from a media name (PWG, PPD or "Custom.WxHmm"), hundredths of a mm.
 std::optional<std::pair<int32_t, int32_t>> media_size(std::string_view media);

@@ -154,9 +154,21 @@ class CupsPrintQueue final : public PrintQueue {
     if (!queue) return queue.failure();
     const SetupPaper paper = setup_paper(setup, &forms_);
     if (paper.tenths && !cups::queue_takes_size(*queue.value(), paper.tenths->first * 10, paper.tenths->second * 10)) {
-      return PrintFailure{PrintFailureKind::kUnsupported};
+      return PrintFailure{PrintFailureKind::kUnsupported,
+                          cups::size_refusal(*queue.value(), paper.tenths->first * 10, paper.tenths->second * 10)};
     }
     return print_ok();
+  }
+
+  PrintResult<PrintedPaper> printed_paper(const PageSetup& setup) override {
+    auto queue = facts();
+    if (!queue) return queue.failure();
+    const SetupPaper paper = setup_paper(setup, &forms_);
+    if (!paper.tenths) return PrintFailure{PrintFailureKind::kUnsupported};
+    const int32_t width = paper.tenths->first * 10, length = paper.tenths->second * 10;
+    auto printed = cups::printed_paper(http_.get(), *dest_, *queue.value(), width, length);
+    if (!printed) return PrintFailure{PrintFailureKind::kUnsupported, cups::size_refusal(*queue.value(), width, length)};
+    return *printed;
   }
 
   PrintStatus save_user_default(const PageSetup& setup) override {

@@ -9,7 +9,7 @@
 //      form "AddressLabel_{W}x{H}mm" of `form` (sizes below 1 mm or not a
 //      number count as 1 mm) and make a page setup (custom paper of that
 //      size, `form.landscape`) the queue's per-user default; its failures are
-//        "Failed to query DEVMODE size", "Driver rejected custom form in DEVMODE"
+//        "Failed to query DEVMODE size", "Driver rejected custom form: {why}"
 //   3. start a raw job named `document_name` with that page setup, send all
 //      of `data` at once, finish the job:
 //        "Failed to start print job (Error code: 0x{code})"

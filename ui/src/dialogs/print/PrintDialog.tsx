@@ -1,14 +1,17 @@
 // The print dialog: choices on the left, the preview on the right, Cancel
 // and Print below. It stays mounted for the page's life and keeps its state
 // while closed.
-import { Printer } from "lucide-react";
+import { AlertTriangle, Printer } from "lucide-react";
 import { useEffect } from "react";
 import { useDesignStore } from "../../editor/store/designStore";
 import { useI18n } from "../../i18n";
 import { Dialog, DialogContent, DialogFooter, DialogHeader, DialogTitle } from "../../panels/primitives";
 import { printDialogStore } from "./printDialogInstance";
+import { unprintedBand } from "./printDialogStore";
+import { payloadLabelSize } from "./printPayload";
 import { PrintOptions } from "./PrintOptions";
 import { PrintPreview } from "./PrintPreview";
+import { bandNoticeParams } from "./unprintedBand";
 
 export interface PrintDialogProps {
   isOpen: boolean;
@@ -26,6 +29,23 @@ function usePrintDialogLifecycle(isOpen: boolean) {
   useEffect(() => {
     if (isOpen && settingsLoaded) printDialogStore.getState().renderPreview();
   }, [isOpen, settingsLoaded, shapes, canvasSize, dpi]);
+  // The label's size is the paper's question.
+  useEffect(() => {
+    if (isOpen) printDialogStore.getState().queryLabelPaper();
+  }, [isOpen, canvasSize]);
+}
+
+// Before the print: the band of the design the printer leaves unprinted on its paper.
+function UnprintedBandNotice() {
+  const { t } = useI18n();
+  const band = printDialogStore((state) => unprintedBand(state, payloadLabelSize()));
+  if (band === null) return null;
+  return (
+    <div role="status" className="flex items-start gap-2 rounded-lg border border-amber-300 bg-amber-50 px-3 py-2 text-sm text-amber-900">
+      <AlertTriangle size={18} className="mt-0.5 shrink-0" />
+      <span>{t("print.unprinted_band", bandNoticeParams(band))}</span>
+    </div>
+  );
 }
 
 export function PrintDialog({ isOpen, onClose }: PrintDialogProps) {
@@ -44,6 +64,7 @@ export function PrintDialog({ isOpen, onClose }: PrintDialogProps) {
             <PrintOptions />
             <PrintPreview />
           </div>
+          <UnprintedBandNotice />
           <DialogFooter className="border-t border-gray-200 pt-4">
             <button type="button" onClick={onClose} className="rounded-lg border border-gray-300 px-4 py-2 hover:bg-gray-100">
               {t("print.cancel")}

@@ -14,6 +14,9 @@ function setup(dpiAnswers: Record<string, unknown> = {}, stored: string | null =
       return dpiAnswers[name] ?? null;
     }),
     printLabel: vi.fn(async () => null),
+    getLabelPaper: vi.fn(async () => null),
+    labelSize: () => ({ width: 50, height: 30 }),
+    inkBox: () => null,
     renderPicture: (dpi) => `picture@${dpi}`,
     showError: vi.fn(),
     showSuccessToast: vi.fn(),

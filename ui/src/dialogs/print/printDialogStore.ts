@@ -1,17 +1,25 @@
 // The print dialog's state for the page's whole life: the printer list, the
 // choices (kept in local storage from the moment they are restored), the
-// printer's own resolution, the preview and the print itself. The commands,
+// printer's own resolution, the paper it prints the label on with the band
+// it leaves unprinted, the preview and the print itself. The commands,
 // the picture and the message boxes come in as dependencies.
 import { create } from "zustand";
 import { t } from "../../i18n";
 import { failureText } from "../failureText";
 import { buildPrintPayload, type ProtocolPrintPayload } from "./printPayload";
 import { PRINT_SETTINGS_KEY, INITIAL_PRINT_SETTINGS, printSettingsText, restorePrintSettings, type PrintSettings } from "./printSettings";
+import { inkInBand, isDriverRoad, printedInk, printedLabelSize, readLabelPaper, type InkBox, type LabelPaper } from "./unprintedBand";
 
 export interface PrintDialogDeps {
   listPrinters: () => Promise<unknown>;
   getPrinterDpi: (printerName: string) => Promise<unknown>;
   printLabel: (payload: ProtocolPrintPayload) => Promise<unknown>;
+  /** get_label_paper: the paper the printer prints a label of that size (mm) on. */
+  getLabelPaper: (printerName: string, width: number, height: number) => Promise<unknown>;
+  /** The label's size in mm as a print sends it. */
+  labelSize: () => { width: number; height: number };
+  /** The design's inked part in mm from the label's corner, or null when nothing is drawn. */
+  inkBox: () => InkBox | null;
   /** The label on white at dpi dots per inch as a PNG data URL; throws when it cannot be drawn. */
   renderPicture: (dpi: number) => string;
   showError: (title: string, message: string) => void;
@@ -36,6 +44,12 @@ export interface PrintDialogState {
   settingsLoaded: boolean;
   /** The trimmed name of the printer last asked for its resolution. */
   lastQueriedPrinter: string;
+  /** The paper the chosen printer prints the label on, or null when not known. */
+  labelPaper: LabelPaper | null;
+  /** The printer and printed label size last asked for the paper. */
+  lastPaperQuery: string;
+  /** The design's ink when the preview was last drawn. */
+  ink: InkBox | null;
 
   restoreSettings: () => void;
   setOpen: (open: boolean) => void;
@@ -49,6 +63,7 @@ export interface PrintDialogState {
   setPrintDepth: (depth: number) => void;
   setCopies: (copies: number) => void;
   queryPrinterDpi: () => void;
+  queryLabelPaper: () => void;
   renderPreview: () => void;
   print: (onClose: () => void) => Promise<void>;
 }
@@ -86,6 +101,9 @@ export function createPrintDialogStore(deps: PrintDialogDeps) {
       preview: "",
       settingsLoaded: false,
       lastQueriedPrinter: "",
+      labelPaper: null,
+      lastPaperQuery: "",
+      ink: null,
 
       restoreSettings: () => {
         if (get().settingsLoaded) return;
@@ -101,9 +119,10 @@ export function createPrintDialogStore(deps: PrintDialogDeps) {
           return;
         }
         openRound += 1;
-        set({ isOpen: true, copies: 1 });
+        set({ isOpen: true, copies: 1, lastPaperQuery: "" });
         void get().loadPrinters();
         get().queryPrinterDpi();
+        get().queryLabelPaper();
       },
 
       loadPrinters: async () => {
@@ -124,13 +143,19 @@ export function createPrintDialogStore(deps: PrintDialogDeps) {
       setPrinterName: (name) => {
         const changed = name !== get().settings.printerName;
         change({ printerName: name });
-        if (changed && get().isOpen) get().queryPrinterDpi();
+        if (changed && get().isOpen) {
+          get().queryPrinterDpi();
+          get().queryLabelPaper();
+        }
       },
       setProtocol: (protocol) => change({ protocol }),
       setDpi: (dpi) => change({ dpi }),
       setOffsetX: (mm) => change({ offsetX: mm }),
       setOffsetY: (mm) => change({ offsetY: mm }),
-      toggleRotate90: () => change({ rotate90: !get().settings.rotate90 }),
+      toggleRotate90: () => {
+        change({ rotate90: !get().settings.rotate90 });
+        if (get().isOpen) get().queryLabelPaper();
+      },
       setPrintDepth: (depth) => change({ printDepth: depth }),
       setCopies: (copies) => set({ copies }),
 
@@ -169,6 +194,23 @@ export function createPrintDialogStore(deps: PrintDialogDeps) {
         );
       },
 
+      queryLabelPaper: () => {
+        const { settings, isOpen } = get();
+        const name = settings.printerName.trim();
+        const size = printedLabelSize(deps.labelSize(), settings.rotate90);
+        const query = `${name}\n${size.width}x${size.height}`;
+        if (!isOpen || query === get().lastPaperQuery) return;
+        set({ lastPaperQuery: query, labelPaper: null });
+        if (name === "") return;
+        const round = openRound;
+        deps.getLabelPaper(name, size.width, size.height).then(
+          (answer) => {
+            if (get().isOpen && round === openRound && get().lastPaperQuery === query) set({ labelPaper: readLabelPaper(answer) });
+          },
+          (error) => console.warn("Failed to ask the printer's paper:", error),
+        );
+      },
+
       renderPreview: () => {
         if (!get().isOpen || !get().settingsLoaded) return;
         renderRound += 1;
@@ -177,7 +219,7 @@ export function createPrintDialogStore(deps: PrintDialogDeps) {
         deps.later(() => {
           // A newer rendering has started: its result is the one that counts.
           if (round !== renderRound) return;
-          set({ preview: renderNow(), rendering: false });
+          set({ preview: renderNow(), ink: deps.inkBox(), rendering: false });
         });
       },
 
@@ -224,3 +266,16 @@ export function createPrintDialogStore(deps: PrintDialogDeps) {
 }
 
 export type PrintDialogStore = ReturnType<typeof createPrintDialogStore>;
+
+/**
+ * The band the chosen printer leaves unprinted where the design reaches
+ * into it, as the notice's paper and margins; null when nothing of the
+ * design is lost (or the road prints without the driver).
+ */
+export function unprintedBand(state: Pick<PrintDialogState, "labelPaper" | "ink" | "settings">, labelSize: { width: number; height: number }): LabelPaper | null {
+  const { labelPaper, ink, settings } = state;
+  if (labelPaper === null || ink === null || !isDriverRoad(settings.protocol)) return null;
+  const size = printedLabelSize(labelSize, settings.rotate90);
+  const printed = printedInk(ink, labelSize, settings.offsetX, settings.offsetY, settings.rotate90);
+  return inkInBand(labelPaper, printed, size) ? labelPaper : null;
+}

@@ -321,6 +321,7 @@ export const deDE: TranslationTable = {
   "print.margin_left": "Linker Rand (mm)",
   "print.margin_top": "Oberer Rand (mm)",
   "print.rotate90": "Um 90° drehen",
+  "print.unprinted_band": "Auf Etiketten von {width} x {height} mm lässt dieser Drucker oben {top} mm, unten {bottom} mm, links {left} mm und rechts {right} mm unbedruckt",
   "print.generating_preview": "Vorschau wird erstellt...",
   "print.no_preview": "Keine Vorschau",
   "print.success": "Druckauftrag erfolgreich gesendet",

@@ -331,6 +331,7 @@ export const enUS = {
   "print.margin_left": "Left Margin (mm)",
   "print.margin_top": "Top Margin (mm)",
   "print.rotate90": "Rotate 90°",
+  "print.unprinted_band": "On {width} x {height} mm labels this printer leaves {top} mm at the top, {bottom} mm at the bottom, {left} mm at the left and {right} mm at the right unprinted",
   "print.generating_preview": "Generating Preview...",
   "print.no_preview": "No Preview",
   "print.success": "Print job sent successfully",

@@ -322,6 +322,7 @@ export const esES: TranslationTable = {
   "print.margin_left": "Margen izquierdo (mm)",
   "print.margin_top": "Margen superior (mm)",
   "print.rotate90": "Girar 90°",
+  "print.unprinted_band": "En etiquetas de {width} x {height} mm esta impresora deja sin imprimir {top} mm arriba, {bottom} mm abajo, {left} mm a la izquierda y {right} mm a la derecha",
   "print.generating_preview": "Generando vista previa...",
   "print.no_preview": "Sin vista previa",
   "print.success": "Trabajo de impresión enviado correctamente",

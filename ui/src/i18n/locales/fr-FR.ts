@@ -322,6 +322,7 @@ export const frFR: TranslationTable = {
   "print.margin_left": "Marge gauche (mm)",
   "print.margin_top": "Marge haute (mm)",
   "print.rotate90": "Pivoter de 90°",
+  "print.unprinted_band": "Sur les étiquettes de {width} x {height} mm, cette imprimante n'imprime pas {top} mm en haut, {bottom} mm en bas, {left} mm à gauche et {right} mm à droite",
   "print.generating_preview": "Génération de l'aperçu...",
   "print.no_preview": "Aucun aperçu",
   "print.success": "Tâche d'impression envoyée",

@@ -320,6 +320,7 @@ export const hiIN: TranslationTable = {
   "print.margin_left": "बायाँ मार्जिन (मिमी)",
   "print.margin_top": "ऊपरी मार्जिन (मिमी)",
   "print.rotate90": "90° घुमाएँ",
+  "print.unprinted_band": "{width} x {height} mm लेबल पर यह प्रिंटर ऊपर {top} mm, नीचे {bottom} mm, बाएँ {left} mm और दाएँ {right} mm बिना छपे छोड़ता है",
   "print.generating_preview": "पूर्वावलोकन बन रहा है...",
   "print.no_preview": "कोई पूर्वावलोकन नहीं",
   "print.success": "प्रिंट जॉब सफलतापूर्वक भेजा गया",

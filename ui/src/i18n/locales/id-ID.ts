@@ -320,6 +320,7 @@ export const idID: TranslationTable = {
   "print.margin_left": "Margin Kiri (mm)",
   "print.margin_top": "Margin Atas (mm)",
   "print.rotate90": "Putar 90°",
+  "print.unprinted_band": "Pada label {width} x {height} mm printer ini tidak mencetak {top} mm di atas, {bottom} mm di bawah, {left} mm di kiri, dan {right} mm di kanan",
   "print.generating_preview": "Membuat Pratinjau...",
   "print.no_preview": "Tidak Ada Pratinjau",
   "print.success": "Pekerjaan cetak berhasil dikirim",

@@ -319,6 +319,7 @@ export const jaJP: TranslationTable = {
   "print.margin_left": "左余白 (mm)",
   "print.margin_top": "上余白 (mm)",
   "print.rotate90": "90° 回転",
+  "print.unprinted_band": "{width} x {height} mm のラベルでは、このプリンターは上 {top} mm、下 {bottom} mm、左 {left} mm、右 {right} mm を印刷しません",
   "print.generating_preview": "プレビューを生成中...",
   "print.no_preview": "プレビューなし",
   "print.success": "印刷ジョブを送信しました",

@@ -319,6 +319,7 @@ export const koKR: TranslationTable = {
   "print.margin_left": "왼쪽 여백(mm)",
   "print.margin_top": "위쪽 여백(mm)",
   "print.rotate90": "90° 회전",
+  "print.unprinted_band": "{width} x {height} mm 라벨에서 이 프린터는 위쪽 {top} mm, 아래쪽 {bottom} mm, 왼쪽 {left} mm, 오른쪽 {right} mm를 인쇄하지 않습니다",
   "print.generating_preview": "미리 보기를 만드는 중...",
   "print.no_preview": "미리 보기 없음",
   "print.success": "인쇄 작업을 보냈습니다",

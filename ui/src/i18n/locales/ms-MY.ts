@@ -320,6 +320,7 @@ export const msMY: TranslationTable = {
   "print.margin_left": "Jidar Kiri (mm)",
   "print.margin_top": "Jidar Atas (mm)",
   "print.rotate90": "Putar 90°",
+  "print.unprinted_band": "Pada label {width} x {height} mm pencetak ini tidak mencetak {top} mm di atas, {bottom} mm di bawah, {left} mm di kiri dan {right} mm di kanan",
   "print.generating_preview": "Menjana Pratonton...",
   "print.no_preview": "Tiada Pratonton",
   "print.success": "Kerja cetakan berjaya dihantar",

@@ -322,6 +322,7 @@ export const ptPT: TranslationTable = {
   "print.margin_left": "Margem esquerda (mm)",
   "print.margin_top": "Margem superior (mm)",
   "print.rotate90": "Rodar 90°",
+  "print.unprinted_band": "Em etiquetas de {width} x {height} mm esta impressora deixa por imprimir {top} mm em cima, {bottom} mm em baixo, {left} mm à esquerda e {right} mm à direita",
   "print.generating_preview": "A gerar pré-visualização...",
   "print.no_preview": "Sem pré-visualização",
   "print.success": "Trabalho de impressão enviado com êxito",

@@ -320,6 +320,7 @@ export const thTH: TranslationTable = {
   "print.margin_left": "ระยะขอบซ้าย (มม.)",
   "print.margin_top": "ระยะขอบบน (มม.)",
   "print.rotate90": "หมุน 90°",
+  "print.unprinted_band": "บนฉลาก {width} x {height} mm เครื่องพิมพ์นี้เว้นไม่พิมพ์ด้านบน {top} mm ด้านล่าง {bottom} mm ด้านซ้าย {left} mm และด้านขวา {right} mm",
   "print.generating_preview": "กำลังสร้างตัวอย่าง...",
   "print.no_preview": "ไม่มีตัวอย่าง",
   "print.success": "ส่งงานพิมพ์เรียบร้อยแล้ว",

@@ -320,6 +320,7 @@ export const viVN: TranslationTable = {
   "print.margin_left": "Lề trái (mm)",
   "print.margin_top": "Lề trên (mm)",
   "print.rotate90": "Xoay 90°",
+  "print.unprinted_band": "Trên nhãn {width} x {height} mm, máy in này không in {top} mm ở trên, {bottom} mm ở dưới, {left} mm bên trái và {right} mm bên phải",
   "print.generating_preview": "Đang tạo bản xem trước...",
   "print.no_preview": "Không có bản xem trước",
   "print.success": "Đã gửi lệnh in",

@@ -319,6 +319,7 @@ export const zhCN: TranslationTable = {
   "print.margin_left": "左边距 (毫米)",
   "print.margin_top": "上边距 (毫米)",
   "print.rotate90": "旋转 90°",
+  "print.unprinted_band": "在 {width} x {height} mm 的标签上，此打印机在顶部留 {top} mm、底部 {bottom} mm、左侧 {left} mm、右侧 {right} mm 不打印",
   "print.generating_preview": "正在生成预览...",
   "print.no_preview": "无预览",
   "print.success": "打印任务已发送",

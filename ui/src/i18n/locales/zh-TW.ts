@@ -319,6 +319,7 @@ export const zhTW: TranslationTable = {
   "print.margin_left": "左邊界 (公釐)",
   "print.margin_top": "上邊界 (公釐)",
   "print.rotate90": "旋轉 90°",
+  "print.unprinted_band": "在 {width} x {height} mm 的標籤上，此印表機在頂部留 {top} mm、底部 {bottom} mm、左側 {left} mm、右側 {right} mm 不列印",
   "print.generating_preview": "正在產生預覽...",
   "print.no_preview": "無預覽",
   "print.success": "已成功送出列印工作",
