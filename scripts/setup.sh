@@ -27,6 +27,13 @@ packages=(
   xdotool
 )
 
+# The DNS-SD test's responder and its message bus, which that test starts on
+# its own in a network namespace of its own (iproute2 sets up its loopback).
+# Installing them would start the machine's own system bus and an Avahi that
+# answers on the machine's networks (where the harness's lprint would then
+# announce its printers), so they are installed with service starts denied.
+quiet_packages=(avahi-daemon avahi-utils dbus iproute2)
+
 # The page's tools need Node.js 20.19 or newer (or 22.12 or newer). Debian 12's
 # own Node is 18: without a new enough Node, Debian's nodejs and npm are
 # installed only to fetch the Node binary package of the npm registry.
@@ -49,6 +56,28 @@ if [ "${#missing[@]}" -gt 0 ]; then
   echo "setup: installing ${missing[*]}"
   "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
   "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+quiet_missing=()
+for p in "${quiet_packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || quiet_missing+=("$p")
+done
+if [ "${#quiet_missing[@]}" -gt 0 ]; then
+  echo "setup: installing ${quiet_missing[*]} without starting their services"
+  # invoke-rc.d and deb-systemd-invoke start no service while policy-rc.d
+  # answers 101; a policy the machine already has is left as it is.
+  policy=/usr/sbin/policy-rc.d
+  own_policy=0
+  if [ ! -e "$policy" ]; then
+    printf '#!/bin/sh\n# vorpin setup: no service starts while packages are installed\nexit 101\n' |
+      "${sudo_cmd[@]}" tee "$policy" >/dev/null
+    "${sudo_cmd[@]}" chmod 755 "$policy"
+    own_policy=1
+    trap '"${sudo_cmd[@]}" rm -f "$policy"' EXIT
+  fi
+  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${quiet_missing[@]}"
+  if [ "$own_policy" = 1 ]; then "${sudo_cmd[@]}" rm -f "$policy"; trap - EXIT; fi
 fi
 
 # The Node binary package goes under /usr/local, which comes before /usr on
