@@ -409,8 +409,10 @@ TEST(PngDecode, StreamsZlibRefusesAreRefused) {
     EXPECT_FALSE(decode_plain_png(png).has_value()) << name;
     EXPECT_FALSE(decode_picture_rows(png).ok()) << name;
     const auto decoded = decode_picture(png);
-    ASSERT_FALSE(decoded.ok()) << name;
-    EXPECT_EQ(decoded.error().rfind("Format error decoding PNG: ", 0), 0u) << name << ": " << decoded.error();
+    EXPECT_FALSE(decoded.ok()) << name;
+    if (!decoded.ok()) {
+      EXPECT_EQ(decoded.error().rfind("Format error decoding PNG: ", 0), 0u) << name << ": " << decoded.error();
+    }
   }
 }
 
