@@ -4,7 +4,7 @@
 // two queries (prepared once, every column of the rows read), and saving a
 // 200 KB design. Prints the median of repeated runs; not a test.
 //
-//   label_store_bench [RUNS]   (default 25; a fifth as many at 100,000 labels)
+//   label_store_bench [RUNS]   (default 25; half as many at 100,000 labels)
 #include <stdlib.h>
 
 #include <algorithm>
@@ -255,7 +255,7 @@ int main(int argc, char** argv) {
   int filled = 0;
   int saved = 0;
   for (const int labels : kLabelCounts) {
-    const int labels_runs = labels > 10'000 ? std::max(1, runs / 5) : runs;
+    const int labels_runs = labels > 10'000 ? std::max(1, runs / 2) : runs;
     const auto fill_start = Clock::now();
     if (!fill(filled, labels)) return 1;
     filled = labels;

@@ -12,8 +12,9 @@ packages=(
   libwebkit2gtk-4.1-dev libgtk-3-dev libcups2-dev libsqlite3-dev libpng-dev libbrotli-dev
   libssl-dev libicu-dev libfontconfig-dev libcairo2-dev libasio-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libdeflate-dev
-  # the shell's Xvfb and WebDriver tests and the start-up benchmark
-  python3
+  # the shell's Xvfb and WebDriver tests and the start-up benchmark (its bare
+  # WebKitGTK window of the page)
+  python3 python3-gi gir1.2-webkit2-4.1
   # run time and test harnesses
   cups cups-client cups-bsd cups-filters ghostscript python3 sqlite3 xvfb xauth x11-utils webkit2gtk-driver
   zbar-tools zint poppler-utils imagemagick fonts-dejavu-core fonts-liberation locales
