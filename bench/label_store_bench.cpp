@@ -47,6 +47,16 @@ std::string filler(size_t bytes, int seed) {
   return text;
 }
 
+// Prints the median, smallest and largest of times in milliseconds;
+// returns the median.
+double print_times(const std::string& what, std::vector<double> ms) {
+  std::sort(ms.begin(), ms.end());
+  const double median = ms.size() % 2 ? ms[ms.size() / 2] : (ms[ms.size() / 2 - 1] + ms[ms.size() / 2]) / 2;
+  std::printf("%-62s median %8.3f ms  (min %8.3f, max %8.3f, %zu runs)\n", what.c_str(), median, ms.front(), ms.back(),
+              ms.size());
+  return median;
+}
+
 // Median, smallest and largest of the times of `runs` calls, in
 // milliseconds; returns the median (0 when a call failed).
 double report(const std::string& what, int runs, const std::function<bool(int)>& once) {
@@ -59,11 +69,7 @@ double report(const std::string& what, int runs, const std::function<bool(int)>&
     }
     ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
   }
-  std::sort(ms.begin(), ms.end());
-  const double median = ms.size() % 2 ? ms[ms.size() / 2] : (ms[ms.size() / 2 - 1] + ms[ms.size() / 2]) / 2;
-  std::printf("%-62s median %8.3f ms  (min %8.3f, max %8.3f, %d runs)\n", what.c_str(), median, ms.front(), ms.back(),
-              runs);
-  return median;
+  return print_times(what, std::move(ms));
 }
 
 // The floor of a listing: one connection of its own, opened once, and the
@@ -230,17 +236,28 @@ void list_figures(int labels, int saved, int runs, const std::filesystem::path& 
   };
   for (const Listing& l : listings) {
     const std::size_t rows = l.total == 0 ? 0 : 16;
-    const double store_ms = report("db_list_labels " + std::string(l.what), runs, [&](int) {
-      auto page = vorpin::db_list_labels({l.keyword, l.offset, 16});
-      return page.ok() && page.value().total == l.total && page.value().rows.size() == rows;
-    });
     const std::optional<std::string> pattern = vorpin::label_search_pattern(l.keyword);
-    const double floor_ms = report("  floor: kept-open connection, same queries", runs, [&](int) {
+    // The two take turns, so that both meet the same machine.
+    std::vector<double> store_ms, floor_ms;
+    bool ok = true;
+    for (int i = 0; i < runs && ok; ++i) {
+      auto start = Clock::now();
+      auto page = vorpin::db_list_labels({l.keyword, l.offset, 16});
+      store_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+      ok = page.ok() && page.value().total == l.total && page.value().rows.size() == rows;
       int64_t total = 0;
       size_t got = 0;
-      return floor.list(pattern, l.offset, 16, total, got) && total == l.total && got == rows;
-    });
-    if (floor_ms > 0) std::printf("%-62s %8.2f\n", "  store / floor", store_ms / floor_ms);
+      start = Clock::now();
+      ok = ok && floor.list(pattern, l.offset, 16, total, got) && total == l.total && got == rows;
+      floor_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    if (!ok) {
+      std::printf("db_list_labels %-47s failed\n", l.what);
+      continue;
+    }
+    const double store = print_times("db_list_labels " + std::string(l.what), store_ms);
+    const double kept = print_times("  floor: kept-open connection, same queries", floor_ms);
+    std::printf("%-62s %8.2f\n", "  store / floor (runs taking turns)", store / kept);
   }
 }
 
