@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Frame times of a drag on a label holding 200 shapes, in the real program.
 
-    bench/canvas_drag.sh [MOVES]      (runs itself under xvfb-run)
+    bench/canvas_drag.sh [MOVES]      (runs itself under its own Xvfb)
 
 A 100 x 100 mm label gets 200 shapes of the six kinds the canvas draws
 (lines, free geometry, rectangles, circles, polygons, tinted images) in a

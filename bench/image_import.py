@@ -2,7 +2,7 @@
 """The image import's pipeline on a 4000 x 3000 photo at the largest label
 (200 x 200 mm), in the real program.
 
-    bench/image_import.sh [KEY-PRESSES]      (runs itself under xvfb-run)
+    bench/image_import.sh [KEY-PRESSES]      (runs itself under its own Xvfb)
 
 The photo (an ImageMagick plasma, so every pixel differs) is handed to the
 sidebar's file input. The page records when each preview run finishes and,

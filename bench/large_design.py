@@ -2,7 +2,7 @@
 """Times of the editor's everyday actions on designs of 20, 2,000 and 10,000
 shapes, in the real program.
 
-    bench/large_design.sh [SIZES...]      (runs itself under xvfb-run)
+    bench/large_design.sh [SIZES...]      (runs itself under its own Xvfb)
 
 A 200 x 200 mm label gets a grid of shapes of six kinds (rectangles,
 circles, polygons, lines, texts, free geometry). Each action is done the way

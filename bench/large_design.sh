@@ -7,5 +7,5 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # The window tests' helpers, the package tests/window.
 export PYTHONPATH="$here/tests${PYTHONPATH:+:$PYTHONPATH}"
-exec xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
+exec sh "$here/tests/with_display.sh" \
   python3 "$here/bench/large_design.py" "$here/build/vorpin" "$@"

@@ -11,5 +11,5 @@ work="$(mktemp -d /tmp/vorpin-bench-print.XXXXXX)"
 env_file="$work/cups.env"
 trap 'bash "$here/tests/cups_harness/stop.sh" "$env_file" >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
 bash "$here/tests/cups_harness/start.sh" "$env_file" >/dev/null
-xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
+sh "$here/tests/with_display.sh" \
   python3 "$here/bench/print_dialog.py" "$here/build/vorpin" "$env_file" "${1:-3}"

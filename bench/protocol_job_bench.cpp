@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
@@ -112,7 +113,9 @@ size_t plain_decode_and_threshold(const std::vector<uint8_t>& png_bytes) {
 }
 
 // The floor: the PNG's IDAT data joined and inflated by libdeflate into the
-// filtered rows, nothing else. Returns the bytes inflated.
+// filtered rows, nothing else. Their buffer is not cleared first (the road's
+// is not either): at 600 dpi clearing 33 MB would cost the floor more than
+// the road. Returns the bytes inflated.
 size_t libdeflate_floor(const std::vector<uint8_t>& png, size_t filtered_size) {
   std::vector<uint8_t> stream;
   for (size_t pos = 8; pos + 12 <= png.size();) {
@@ -122,10 +125,10 @@ size_t libdeflate_floor(const std::vector<uint8_t>& png, size_t filtered_size) {
     }
     pos += 12 + length;
   }
-  std::vector<uint8_t> rows(filtered_size);
+  const auto rows = std::make_unique_for_overwrite<uint8_t[]>(filtered_size);
   libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
   size_t produced = 0;
-  libdeflate_zlib_decompress(inflater, stream.data(), stream.size(), rows.data(), rows.size(), &produced);
+  libdeflate_zlib_decompress(inflater, stream.data(), stream.size(), rows.get(), filtered_size, &produced);
   libdeflate_free_decompressor(inflater);
   return produced;
 }
@@ -280,7 +283,7 @@ int main(int argc, char** argv) {
                 dpi, pixels, base64_ms, rows_ms, png_ms, zpl_build_ms, pack_ms);
     std::printf("%-5d %-11s   reference libpng decode + threshold %.2f ms (EPL road / reference: %.2f)\n", dpi,
                 pixels, reference_ms, epl_ms / reference_ms);
-    std::printf("%-5d %-11s   floor: libdeflate inflate alone %.2f ms; data URL -> ZPL bytes %.2f ms, "
+    std::printf("%-5d %-11s   floor: libdeflate inflate alone, into a buffer not cleared %.2f ms; data URL -> ZPL bytes %.2f ms, "
                 "ratio %.2f; turned a quarter %.2f ms, ratio %.2f\n\n",
                 dpi, pixels, floor_ms, zpl_ms, zpl_ms / floor_ms, zpl_turned_ms, zpl_turned_ms / floor_ms);
   }

@@ -11,7 +11,10 @@ polled): the splash's content on screen (its logo and title, at least half
 faded in), the splash hidden, the main window mapped and its first frame of
 the page (a picture of many colours, not an empty or single-colour window).
 Each run uses a fresh temporary HOME, XDG_* and APPDATA, so every run pays
-for an empty WebKit cache.
+for an empty WebKit cache. The floor, as many runs: a bare WebKitGTK window
+of the same page (bench/bare_window.py: the built page files served on
+vorpin://, no back end), timed from its process start to its window mapped
+and to its first frame of the page, beside the program's main window.
 
 --dark      the page's stored theme is dark in every run
 --busy N    N processes spin on the CPU during each start
@@ -175,6 +178,42 @@ def one_run(template, busy):
         sandbox.remove()
 
 
+def bare_run(busy):
+    """The floor of one start: a bare WebKitGTK window of the same page
+    (bare_window.py), as {"mapped", "frame"}: seconds after its process
+    start until its window is mapped and until it shows a frame of the page."""
+    sandbox = Sandbox()
+    spinners = start_busy(busy)
+    dist = os.path.join(os.path.dirname(os.path.abspath(binary_path)), "..", "dist")
+    script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "bare_window.py")
+    start = time.monotonic()
+    proc = subprocess.Popen(["/usr/bin/python3", script, dist], env=sandbox.env(), stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    watch, seen = None, {}
+    try:
+        deadline = start + TIMEOUT
+        while "frame" not in seen and time.monotonic() < deadline and proc.poll() is None:
+            if watch is None:
+                wid = windows_by_label().get("bare-main")
+                if wid is not None:
+                    watch = PixelWatch(wid)
+            if watch is not None and watch.viewable():
+                seen.setdefault("mapped", time.monotonic())
+                read_at = time.monotonic()
+                picture = watch.picture()
+                if picture is not None and page_frame_shown(picture):
+                    seen["frame"] = read_at
+            time.sleep(0.005)
+        return {name: (seen[name] - start if name in seen else None) for name in ("mapped", "frame")}
+    finally:
+        if watch is not None:
+            watch.close()
+        proc.terminate()
+        proc.wait()
+        stop_busy(spinners)
+        sandbox.remove()
+
+
 def take_shots(template, folder, theme):
     """Pictures of the whole screen at SHOT_TIMES after the start."""
     sandbox = fresh_sandbox(template)
@@ -227,6 +266,7 @@ def main():
     finally:
         if template is not None:
             template.remove()
+    floors = [bare_run(options.busy) for _ in range(options.runs)]
 
     theme = "dark" if options.dark else "light"
     load = f", {options.busy} busy processes" if options.busy else ""
@@ -249,6 +289,18 @@ def main():
             continue
         note = f"  (not seen in {missing} runs)" if missing else ""
         print(f"{key:34} {statistics.median(values):8.3f} {min(values):8.3f} {max(values):8.3f}{note}")
+
+    # The floor: a bare WebKitGTK window of the same page, no back end.
+    print("floor: a bare WebKitGTK window of the same page (bench/bare_window.py), seconds after its process start")
+    for key, program_key in (("mapped", "main mapped (screen)"), ("frame", "main page frame (screen)")):
+        values = [f[key] for f in floors if f[key] is not None]
+        program = [r[program_key] for r in results if r[program_key] is not None]
+        name = f"bare window {'mapped' if key == 'mapped' else 'page frame'}"
+        if not values:
+            print(f"{name:34} {'never':>8}")
+            continue
+        ratio = f"  program / floor {statistics.median(program) / statistics.median(values):.2f}" if program else ""
+        print(f"{name:34} {statistics.median(values):8.3f} {min(values):8.3f} {max(values):8.3f}{ratio}")
 
 
 binary_path = None

@@ -12,8 +12,9 @@ packages=(
   libwebkit2gtk-4.1-dev libgtk-3-dev libcups2-dev libsqlite3-dev libpng-dev libbrotli-dev
   libssl-dev libicu-dev libfontconfig-dev libcairo2-dev libasio-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libdeflate-dev
-  # the shell's Xvfb and WebDriver tests and the start-up benchmark
-  python3
+  # the shell's Xvfb and WebDriver tests and the start-up benchmark (its bare
+  # WebKitGTK window of the page)
+  python3 python3-gi gir1.2-webkit2-4.1
   # run time and test harnesses
   cups cups-client cups-bsd cups-filters ghostscript python3 sqlite3 xvfb xauth x11-utils webkit2gtk-driver
   zbar-tools zint poppler-utils imagemagick fonts-dejavu-core fonts-liberation locales
@@ -26,6 +27,13 @@ packages=(
   # drives the save dialog and the window move in the shell tests
   xdotool
 )
+
+# The DNS-SD test's responder and its message bus, which that test starts on
+# its own in a network namespace of its own (iproute2 sets up its loopback).
+# Installing them would start the machine's own system bus and an Avahi that
+# answers on the machine's networks (where the harness's lprint would then
+# announce its printers), so they are installed with service starts denied.
+quiet_packages=(avahi-daemon avahi-utils dbus iproute2)
 
 # The page's tools need Node.js 20.19 or newer (or 22.12 or newer). Debian 12's
 # own Node is 18: without a new enough Node, Debian's nodejs and npm are
@@ -49,6 +57,28 @@ if [ "${#missing[@]}" -gt 0 ]; then
   echo "setup: installing ${missing[*]}"
   "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
   "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+quiet_missing=()
+for p in "${quiet_packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || quiet_missing+=("$p")
+done
+if [ "${#quiet_missing[@]}" -gt 0 ]; then
+  echo "setup: installing ${quiet_missing[*]} without starting their services"
+  # invoke-rc.d and deb-systemd-invoke start no service while policy-rc.d
+  # answers 101; a policy the machine already has is left as it is.
+  policy=/usr/sbin/policy-rc.d
+  own_policy=0
+  if [ ! -e "$policy" ]; then
+    printf '#!/bin/sh\n# vorpin setup: no service starts while packages are installed\nexit 101\n' |
+      "${sudo_cmd[@]}" tee "$policy" >/dev/null
+    "${sudo_cmd[@]}" chmod 755 "$policy"
+    own_policy=1
+    trap '"${sudo_cmd[@]}" rm -f "$policy"' EXIT
+  fi
+  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${quiet_missing[@]}"
+  if [ "$own_policy" = 1 ]; then "${sudo_cmd[@]}" rm -f "$policy"; trap - EXIT; fi
 fi
 
 # The Node binary package goes under /usr/local, which comes before /usr on

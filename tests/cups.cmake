@@ -32,3 +32,18 @@ gtest_discover_tests(vorpin_cups_tests
     RESOURCE_LOCK vorpin_cups_queues
     TIMEOUT 120
     ENVIRONMENT "LC_ALL=C.UTF-8")
+
+# Driverless printers found by DNS-SD: a harness of the test's own in
+# namespaces of its own, beside a message bus and an Avahi of its own
+# (tests/cups_harness/dnssd_run.sh, as root).
+add_executable(vorpin_cups_dnssd_test ${CMAKE_SOURCE_DIR}/tests/cups_harness/dnssd/cups_dnssd_test.cpp)
+target_include_directories(vorpin_cups_dnssd_test PRIVATE tests tests/cups_harness)
+target_compile_definitions(vorpin_cups_dnssd_test PRIVATE
+  VORPIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+  VORPIN_INVOKE="$<TARGET_FILE:vorpin-invoke>"
+  VORPIN_CUPS_ENV_FILE="")
+target_link_libraries(vorpin_cups_dnssd_test PRIVATE vorpin_platform GTest::gtest GTest::gtest_main)
+add_dependencies(vorpin_cups_dnssd_test vorpin-invoke)
+add_test(NAME cups_dnssd
+  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/cups_harness/dnssd_run.sh $<TARGET_FILE:vorpin_cups_dnssd_test>)
+set_tests_properties(cups_dnssd PROPERTIES TIMEOUT 240 ENVIRONMENT "LC_ALL=C.UTF-8")

@@ -299,6 +299,123 @@ TEST(PngDecode, OtherFilesAreLeftToLibpng) {
   EXPECT_EQ(decode_picture(bad_idat_crc).error().rfind("Format error decoding PNG: ", 0), 0u);
 }
 
+// Deflate data as a crafted file writes it: values least significant bit
+// first, Huffman codes most significant bit first.
+struct DeflateBits {
+  std::vector<uint8_t> bytes;
+  unsigned used = 0;  // bits of the last byte
+  void put(uint32_t value, unsigned n) {
+    for (unsigned i = 0; i < n; ++i) {
+      if (used == 0) bytes.push_back(0);
+      bytes.back() = static_cast<uint8_t>(bytes.back() | (((value >> i) & 1u) << used));
+      used = (used + 1) % 8;
+    }
+  }
+  void code(uint32_t code, unsigned n) {
+    for (unsigned i = n; i-- > 0;) put((code >> i) & 1u, 1);
+  }
+};
+
+// A zlib stream around deflate data, with the Adler sum of what it makes.
+std::vector<uint8_t> zlib_stream(const std::vector<uint8_t>& deflate, const std::vector<uint8_t>& made) {
+  std::vector<uint8_t> out = {0x78, 0x01};
+  out.insert(out.end(), deflate.begin(), deflate.end());
+  uint32_t a = 1, b = 0;
+  for (uint8_t v : made) {
+    a = (a + v) % 65521;
+    b = (b + a) % 65521;
+  }
+  const uint32_t adler = b << 16 | a;
+  for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<uint8_t>(adler >> s));
+  return out;
+}
+
+// A grey picture one row high whose IDAT chunk holds `stream`.
+std::vector<uint8_t> grey_png_of_stream(uint32_t width, const std::vector<uint8_t>& stream) {
+  std::vector<uint8_t> png = png_header_only(width, 1, 8, PNG_COLOR_TYPE_GRAY);
+  png.resize(png.size() - 12);  // the empty IDAT chunk
+  for (const auto& [type, data] : {std::pair<std::string, std::vector<uint8_t>>{"IDAT", stream}, {"IEND", {}}}) {
+    for (int s = 24; s >= 0; s -= 8) png.push_back(static_cast<uint8_t>(data.size() >> s));
+    std::vector<uint8_t> chunk(type.begin(), type.end());
+    chunk.insert(chunk.end(), data.begin(), data.end());
+    png.insert(png.end(), chunk.begin(), chunk.end());
+    const uint32_t crc = testing::png_crc(chunk);
+    for (int s = 24; s >= 0; s -= 8) png.push_back(static_cast<uint8_t>(crc >> s));
+  }
+  return png;
+}
+
+// The 1 x 1 picture of sample 0x80 as one dynamic block declaring
+// `literal_codes` literal/length and `distance_codes` distance codes: the
+// code length code gives 0 to 15 four bits each; literals 0 to 254 and the
+// end of block eight bits each; no distance code.
+std::vector<uint8_t> dynamic_block_png(unsigned literal_codes, unsigned distance_codes) {
+  DeflateBits d;
+  d.put(1, 1);  // the last block
+  d.put(2, 2);  // dynamic
+  d.put(literal_codes - 257, 5);
+  d.put(distance_codes - 1, 5);
+  d.put(19 - 4, 4);
+  const unsigned order[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+  for (unsigned symbol : order) d.put(symbol < 16 ? 4 : 0, 3);
+  for (unsigned s = 0; s < literal_codes + distance_codes; ++s) {
+    const unsigned length = s < 255 || s == 256 ? 8 : 0;
+    d.code(length, 4);  // code length symbol k is the four bits of k
+  }
+  // Literal s < 255 is code s, the end of block code 255.
+  d.code(0, 8);
+  d.code(0x80, 8);
+  d.code(255, 8);
+  const std::vector<uint8_t> filtered = {0, 0x80};
+  return grey_png_of_stream(1, zlib_stream(d.bytes, filtered));
+}
+
+// A 259-dot row in one fixed-code block: the filter byte, a literal, and a
+// match of 258 at distance 1 written as literal/length symbol `length_symbol`
+// (285 is 258; 286 and 287 are no symbol of deflate's).
+std::vector<uint8_t> fixed_block_png(unsigned length_symbol) {
+  DeflateBits d;
+  d.put(1, 1);
+  d.put(1, 2);  // fixed codes
+  d.code(0x30 + 0, 8);  // literals 0-143: 0x30 + value, eight bits
+  d.code(0x30 + 0x80, 8);
+  d.code(0xC0 + (length_symbol - 280), 8);  // symbols 280-287: 0xC0 + (s - 280), eight bits
+  d.code(0, 5);                             // distance 1
+  d.code(0, 7);                             // end of block
+  std::vector<uint8_t> filtered(260, 0x80);
+  filtered[0] = 0;
+  return grey_png_of_stream(259, zlib_stream(d.bytes, filtered));
+}
+
+// Streams zlib refuses that libdeflate would take: the plain road leaves
+// them to libpng, which refuses them as zlib does. The same files within
+// deflate's limits take the plain road.
+TEST(PngDecode, StreamsZlibRefusesAreRefused) {
+  for (const auto& [name, png] : {std::pair{"286 literal/length and 30 distance codes", dynamic_block_png(286, 30)},
+                                  std::pair{"fixed-code match of 258", fixed_block_png(285)}}) {
+    const auto plain = decode_plain_png(png);
+    ASSERT_TRUE(plain.has_value()) << name;
+    EXPECT_TRUE(decode_picture(png).ok()) << name;
+  }
+  const std::pair<const char*, std::vector<uint8_t>> refused[] = {
+      {"287 literal/length codes", dynamic_block_png(287, 30)},
+      {"288 literal/length codes", dynamic_block_png(288, 1)},
+      {"31 distance codes", dynamic_block_png(286, 31)},
+      {"32 distance codes", dynamic_block_png(257, 32)},
+      {"fixed-code symbol 286", fixed_block_png(286)},
+      {"fixed-code symbol 287", fixed_block_png(287)},
+  };
+  for (const auto& [name, png] : refused) {
+    EXPECT_FALSE(decode_plain_png(png).has_value()) << name;
+    EXPECT_FALSE(decode_picture_rows(png).ok()) << name;
+    const auto decoded = decode_picture(png);
+    EXPECT_FALSE(decoded.ok()) << name;
+    if (!decoded.ok()) {
+      EXPECT_EQ(decoded.error().rfind("Format error decoding PNG: ", 0), 0u) << name << ": " << decoded.error();
+    }
+  }
+}
+
 TEST(PngDecode, DataUrlsDecodeAndBadOnesAreRefused) {
   const auto png = make_png(png_recipe(2, 1, PNG_COLOR_TYPE_GRAY, 8, {0, 255}));
   auto ok = decode_image_data(data_url(png));

@@ -3,8 +3,11 @@
 // transparency chunk. Any other file, and any file this finds the least
 // fault with (a bad CRC or Adler sum, an unknown critical chunk, too little
 // or too much image data, a bad filter byte, a picture over the memory
-// limit), is left to libpng, which then gives the same picture or its own
-// refusal.
+// limit, a zlib stream that zlib would refuse and libdeflate takes, see
+// zlib_stream_check.h), is left to libpng, which then gives the same
+// picture or its own refusal. Where this is still more lenient: ancillary
+// chunks are skipped unread, whatever their CRC, place or content, where
+// libpng warns about some and drops them.
 #pragma once
 
 #include <cstddef>

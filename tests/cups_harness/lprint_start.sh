@@ -27,8 +27,12 @@ fail() {
 lp_dir="$root/lprint"
 mkdir -p "$lp_dir"/{home,tmp,spool} "$root/capture-lprint"
 chown -R lp:lp "$lp_dir"
+# The message bus of a DNS-SD run (dnssd_run.sh) reaches lprint, which then
+# publishes its printers there.
+lp_env=(PATH=/usr/bin:/bin HOME="$lp_dir/home" TMPDIR="$lp_dir/tmp")
+if [ -n "${DBUS_SYSTEM_BUS_ADDRESS:-}" ]; then lp_env+=(DBUS_SYSTEM_BUS_ADDRESS="$DBUS_SYSTEM_BUS_ADDRESS"); fi
 as_lp() {
-  env -i PATH=/usr/bin:/bin HOME="$lp_dir/home" TMPDIR="$lp_dir/tmp" \
+  env -i "${lp_env[@]}" \
     setpriv --reuid=lp --regid=lp --init-groups "$@"
 }
 
@@ -43,21 +47,34 @@ done
 
 # lprint 1.1 listens on every address of its port; its web pages are off.
 lprint_port="$("$python" -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')"
-setsid env -i PATH=/usr/bin:/bin HOME="$lp_dir/home" TMPDIR="$lp_dir/tmp" \
-  setpriv --reuid=lp --regid=lp --init-groups \
-  lprint server -o server-port="$lprint_port" -o listen-hostname=127.0.0.1 -o log-file="$lp_dir/log" \
-  -o log-level=info -o spool-directory="$lp_dir/spool" -o server-options=no-web-interface,no-tls \
-  </dev/null >"$lp_dir/server.out" 2>&1 &
-echo $! >"$lp_dir/lprint.pid"
 socket="$lp_dir/tmp/lprint$(id -u lp).sock"
-for _ in $(seq 200); do [ -S "$socket" ] && break; sleep 0.05; done
-[ -S "$socket" ] || fail "lprint server did not start"
-[ "$(cat "/proc/$(cat "$lp_dir/lprint.pid")/comm" 2>/dev/null)" = lprint ] || fail "lprint pid not recorded"
+start_server() {
+  setsid env -i "${lp_env[@]}" \
+    setpriv --reuid=lp --regid=lp --init-groups \
+    lprint server -o server-port="$lprint_port" -o listen-hostname=127.0.0.1 -o log-file="$lp_dir/log" \
+    -o log-level=info -o spool-directory="$lp_dir/spool" -o server-options=no-web-interface,no-tls \
+    </dev/null >>"$lp_dir/server.out" 2>&1 &
+  echo $! >"$lp_dir/lprint.pid"
+  for _ in $(seq 200); do [ -S "$socket" ] && break; sleep 0.05; done
+  [ -S "$socket" ] || fail "lprint server did not start"
+  [ "$(cat "/proc/$(cat "$lp_dir/lprint.pid")/comm" 2>/dev/null)" = lprint ] || fail "lprint pid not recorded"
+}
+start_server
 
 as_lp lprint add -d zpl203 -m zpl_4inch-203dpi-dt -v "socket://127.0.0.1:$(cat "$root/capture-lprint/zpl203.port")" \
   >/dev/null || fail "lprint add zpl203 failed"
 as_lp lprint add -d zpl300 -m zpl_4inch-300dpi-dt -v "socket://127.0.0.1:$(cat "$root/capture-lprint/zpl300.port")" \
   >/dev/null || fail "lprint add zpl300 failed"
+
+# lprint publishes on DNS-SD the printers it has when it starts, not those
+# added while it runs: with a message bus (dnssd_run.sh) it starts again.
+if [ -n "${DBUS_SYSTEM_BUS_ADDRESS:-}" ]; then
+  pid="$(cat "$lp_dir/lprint.pid")"
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true  # a child of this script
+  rm -f "$socket"
+  start_server
+fi
 
 # Driverless queues (the scheduler makes their PPDs from what the printers
 # report), and a queue without a driver on the same IPP printer.

@@ -100,6 +100,10 @@ ErrorPolicy abort-job
   </Limit>
 </Policy>
 CONF
+# The message bus of a DNS-SD run (dnssd_run.sh), for the backends.
+if [ -n "${DBUS_SYSTEM_BUS_ADDRESS:-}" ]; then
+  echo "SetEnv DBUS_SYSTEM_BUS_ADDRESS $DBUS_SYSTEM_BUS_ADDRESS" >>"$root/conf/cupsd.conf"
+fi
 
 cupsd -t -c "$root/conf/cupsd.conf" -s "$root/conf/cups-files.conf" \
   >"$root/log/cupsd.out" 2>&1 || fail "cupsd refuses its configuration: $(cat "$root/log/cupsd.out")"

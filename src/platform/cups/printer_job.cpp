@@ -103,6 +103,54 @@ PrintResult<QueueDevice> queue_device(http_t* scheduler, const cups_dest_t& dest
                      text_of(response.get(), "printer-make-and-model") == kRawQueueModel};
 }
 
+// A device found by DNS-SD: "dnssd://NAME._ipp._tcp.local/", the name of
+// the printer's service rather than its address (CUPS lists the printers it
+// finds on the network so).
+bool is_dnssd_uri(const std::string& uri) { return uri.starts_with("dnssd://"); }
+
+// The service's own name, "NAME" of dnssd://NAME._ipp._tcp.local/ (the
+// address carries it percent-encoded).
+std::string service_name(const std::string& uri) {
+  char scheme[32], user[256], host[256], resource[1024];
+  int port = 0;
+  if (httpSeparateURI(HTTP_URI_CODING_ALL, uri.c_str(), scheme, sizeof scheme, user, sizeof user, host, sizeof host,
+                      &port, resource, sizeof resource) < HTTP_URI_STATUS_OK) {
+    return uri;
+  }
+  const std::string name = host;
+  const size_t service = name.find("._");
+  return service == std::string::npos ? name : name.substr(0, service);
+}
+
+// The printer's IPP address behind a dnssd:// device, resolved by the
+// system's DNS-SD responder (Avahi) within the bound.
+PrintResult<std::string> resolve_dnssd_device(const cups_dest_t& dest, const std::string& device_uri,
+                                              std::chrono::milliseconds timeout) {
+  // A destination of the queue's name carrying only the device, which
+  // cupsConnectDest resolves and connects to; it puts the address it found
+  // in the device's place.
+  cups_dest_t device{dest.name, nullptr, 0, 0, nullptr};
+  device.num_options = cupsAddOption("device-uri", device_uri.c_str(), 0, &device.options);
+  struct FreeOptions {
+    cups_dest_t& d;
+    ~FreeOptions() { cupsFreeOptions(d.num_options, d.options); }
+  } free_options{device};
+  char resource[1024] = "";
+  HttpPtr http(cupsConnectDest(&device, CUPS_DEST_FLAGS_DEVICE, to_msec(timeout), nullptr, resource, sizeof resource,
+                               nullptr, nullptr));
+  const char* resolved = cupsGetOption("device-uri", device.num_options, device.options);
+  if (!resolved || !*resolved || is_dnssd_uri(resolved)) {
+    return PrintFailure{PrintFailureKind::kUnreachable,
+                        "cannot find the printer '" + service_name(device_uri) + "' of queue '" +
+                            std::string(dest.name) + "' on the network: no DNS-SD service answers to " + device_uri};
+  }
+  if (!http) {
+    return PrintFailure{PrintFailureKind::kUnreachable, "cannot reach the printer '" + service_name(device_uri) +
+                                                            "' at " + resolved + " (found as " + device_uri + ")"};
+  }
+  return std::string(resolved);
+}
+
 // The document formats the printer at `uri` lists.
 PrintResult<std::vector<std::string>> printer_formats(const std::string& uri, const UriParts& parts,
                                                       std::chrono::milliseconds timeout) {
@@ -159,10 +207,17 @@ PrintResult<RawRoad> raw_road(http_t* scheduler, const cups_dest_t& dest, std::s
                               std::chrono::milliseconds timeout) {
   auto device = queue_device(scheduler, dest);
   if (!device) return device.failure();
+  if (device.value().raw || language.empty()) return RawRoad{};
+  std::string printer = device.value().device_uri;
+  if (is_dnssd_uri(printer)) {
+    auto resolved = resolve_dnssd_device(dest, printer, timeout);
+    if (!resolved) return resolved.failure();
+    printer = std::move(resolved).value();
+  }
   UriParts parts;
-  if (device.value().raw || language.empty() || !split_ipp_uri(device.value().device_uri, parts)) return RawRoad{};
+  if (!split_ipp_uri(printer, parts)) return RawRoad{};
 
-  const auto formats = printer_formats(device.value().device_uri, parts, timeout);
+  const auto formats = printer_formats(printer, parts, timeout);
   if (!formats) return formats.failure();
   std::string format = format_for_language(formats.value(), language);
   if (format.empty()) {
@@ -172,7 +227,7 @@ PrintResult<RawRoad> raw_road(http_t* scheduler, const cups_dest_t& dest, std::s
                                                             "' lists no format for " + upper + " jobs (it takes " +
                                                             joined(formats.value()) + ")"};
   }
-  return RawRoad{device.value().device_uri, std::move(format)};
+  return RawRoad{std::move(printer), std::move(format)};
 }
 
 PrintResult<std::unique_ptr<PrinterJob>> PrinterJob::start(const std::string& printer_uri, const std::string& format,

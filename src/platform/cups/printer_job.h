@@ -25,9 +25,11 @@ struct RawRoad {
 };
 
 // A queue without a driver keeps the raw road, and so does one whose device
-// is no IPP printer. A queue with a driver on an IPP printer sends to the
-// printer in the format it lists for the language; kUnsupported when it
-// lists none, or the failure of asking it.
+// is no IPP printer. A queue with a driver on an IPP printer (an ipp:// or
+// ipps:// device, or a dnssd:// one, resolved to the printer's address by
+// DNS-SD) sends to the printer in the format it lists for the language;
+// kUnsupported when it lists none, kUnreachable naming the printer when a
+// dnssd:// device cannot be resolved, or the failure of asking it.
 PrintResult<RawRoad> raw_road(http_t* scheduler, const cups_dest_t& dest, std::string_view language,
                                 std::chrono::milliseconds timeout);
 

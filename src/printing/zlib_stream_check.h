@@ -1,0 +1,22 @@
+// What zlib refuses in a zlib stream that libdeflate takes: a dynamic block
+// declaring more than 286 literal/length or 30 distance codes, the fixed
+// codes' literal/length symbols 286 and 287 and distance symbols 30 and 31,
+// code lengths that over-subscribe a code or leave it incomplete (beyond the
+// single one-bit code zlib allows), and a distance beyond the window the
+// stream's header declares. Found by walking the stream's blocks and their
+// symbols without writing what they make, which costs a small part of an
+// inflate for a picture of few, long matches.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace vorpin {
+
+// Whether zlib would inflate the whole stream (header, blocks, and the four
+// bytes of its Adler sum, which is not checked here), making no more than
+// `size` bytes; false also when the stream ends early or goes on after it.
+bool zlib_takes_stream(std::span<const uint8_t> stream, size_t size);
+
+}  // namespace vorpin
