@@ -15,7 +15,7 @@
 #include "fonts/fonts.h"
 #include "commands/handover.h"
 #include "platform/font_catalog.h"
-#include "platform/gtk/shell_gtk.h"
+#include "shell/shell_gtk.h"
 #include "commands/setup_state.h"
 
 namespace vorpin {

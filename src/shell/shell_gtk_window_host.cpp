@@ -1,8 +1,8 @@
 // The modules' window operations on GTK windows, and the mouse press in a
 // page that a window move starts from.
-#include "platform/gtk/shell_gtk_window_host.h"
+#include "shell/shell_gtk_window_host.h"
 
-#include "platform/gtk/shell_gtk_internal.h"
+#include "shell/shell_gtk_internal.h"
 
 namespace vorpin::shell {
 

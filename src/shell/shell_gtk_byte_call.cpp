@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "commands/byte_call.h"
-#include "platform/gtk/shell_gtk_internal.h"
+#include "shell/shell_gtk_internal.h"
 
 namespace vorpin::shell {
 

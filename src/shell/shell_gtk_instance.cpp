@@ -5,7 +5,7 @@
 
 #include <thread>
 
-#include "platform/gtk/shell_gtk_internal.h"
+#include "shell/shell_gtk_internal.h"
 
 namespace vorpin::shell {
 

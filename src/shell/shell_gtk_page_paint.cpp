@@ -5,7 +5,7 @@
 // GTK's light grey).
 #include <string_view>
 
-#include "platform/gtk/shell_gtk_internal.h"
+#include "shell/shell_gtk_internal.h"
 
 namespace vorpin::shell {
 

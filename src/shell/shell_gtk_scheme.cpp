@@ -6,7 +6,7 @@
 
 #include "commands/byte_call.h"
 #include "config/assets.h"
-#include "platform/gtk/shell_gtk_internal.h"
+#include "shell/shell_gtk_internal.h"
 #include "platform/user_dirs.h"
 
 namespace vorpin::shell {

@@ -11,7 +11,7 @@
 #include "commands/app_handle.h"
 #include "commands/command_env.h"
 #include "config/config.h"
-#include "commands/dispatch.h"
+#include "commands/command_call.h"
 #include "base/result.h"
 #include "commands/setup_state.h"
 #include "platform/services.h"

@@ -25,9 +25,9 @@
 #include "config/config.h"
 #include "commands/json_args.h"
 #include "platform/gio/gobject_ref.h"
-#include "platform/gtk/shell_gtk.h"
-#include "platform/gtk/shell_gtk_window_host.h"
-#include "platform/gtk/single_instance.h"
+#include "shell/shell_gtk.h"
+#include "shell/shell_gtk_window_host.h"
+#include "shell/single_instance.h"
 #include "base/runtime.h"
 #include "shell_modules/shell_modules.h"
 

@@ -1,5 +1,5 @@
 // One running instance per user: lock file plus Unix socket.
-#include "platform/gtk/single_instance.h"
+#include "shell/single_instance.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "config/window_fit.h"
-#include "platform/gtk/shell_gtk_internal.h"
+#include "shell/shell_gtk_internal.h"
 
 namespace vorpin::shell {
 
