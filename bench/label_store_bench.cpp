@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/dispatch.h"
+#include "dispatch/dispatch.h"
 #include "label_store/database.h"
 #include "label_store/label_operations.h"
 #include "label_store/sqlite_db.h"

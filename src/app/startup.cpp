@@ -11,9 +11,9 @@
 
 #include "app/linux_platform.h"
 #include "config/config.h"
-#include "commands/dispatch.h"
+#include "dispatch/dispatch.h"
 #include "fonts/fonts.h"
-#include "commands/handover.h"
+#include "dispatch/handover.h"
 #include "platform/font_catalog.h"
 #include "shell/shell_gtk.h"
 #include "commands/setup_state.h"

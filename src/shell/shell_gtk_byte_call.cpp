@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "commands/byte_call.h"
+#include "dispatch/byte_call.h"
 #include "shell/shell_gtk_internal.h"
 
 namespace vorpin::shell {

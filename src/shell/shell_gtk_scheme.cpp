@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "commands/byte_call.h"
+#include "dispatch/byte_call.h"
 #include "config/assets.h"
 #include "shell/shell_gtk_internal.h"
 #include "platform/user_dirs.h"

@@ -1,5 +1,5 @@
 // Window and application commands.
-#include "commands/window_commands.h"
+#include "dispatch/window_commands.h"
 
 #include <iostream>
 

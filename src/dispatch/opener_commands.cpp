@@ -1,9 +1,9 @@
 // The URL and resource-file openers.
-#include "commands/opener_commands.h"
+#include "dispatch/opener_commands.h"
 
 #include <filesystem>
 
-#include "commands/web_address.h"
+#include "dispatch/web_address.h"
 #include "files/fs_scope.h"
 #include "platform/url_opener.h"
 

@@ -1,14 +1,14 @@
 // The command dispatcher.
-#include "commands/dispatch.h"
+#include "dispatch/dispatch.h"
 
 #include <array>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 
-#include "commands/handover.h"
-#include "commands/opener_commands.h"
-#include "commands/window_commands.h"
+#include "dispatch/handover.h"
+#include "dispatch/opener_commands.h"
+#include "dispatch/window_commands.h"
 #include "fonts/font_commands.h"
 #include "label_store/label_commands.h"
 #include "printers/printer_commands.h"

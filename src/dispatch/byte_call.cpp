@@ -1,5 +1,5 @@
 // Reading the byte calls the page posts to its own origin.
-#include "commands/byte_call.h"
+#include "dispatch/byte_call.h"
 
 #include "config/assets.h"
 

@@ -1,7 +1,7 @@
 // The address rule of the openers: "scheme://authority[path][?query][#fragment]"
 // with scheme http or https and a host (RFC 3986), or "mailto:" and a
 // recipient. The text reaches the opened program as it stands.
-#include "commands/web_address.h"
+#include "dispatch/web_address.h"
 
 #include <algorithm>
 #include <string>

@@ -1,5 +1,5 @@
 // The start-up hand-over from the splash window to the main window.
-#include "commands/handover.h"
+#include "dispatch/handover.h"
 
 #include <memory>
 #include <string>
