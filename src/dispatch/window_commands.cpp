@@ -1,10 +1,6 @@
 // Window and application commands.
 #include "dispatch/window_commands.h"
 
-#include <iostream>
-
-#include "printers/class_listing.h"
-
 namespace vorpin {
 
 namespace {
@@ -52,8 +48,5 @@ Status show_about_window(CommandEnv& env) { return emit_to_pages(env, "show-abou
 
 // Tells every page to show the preferences.
 Status show_preferences(CommandEnv& env) { return emit_to_pages(env, "show-preferences"); }
-
-// Lists the printing classes of the query layer on the standard output.
-Status debug_wmi(CommandEnv& env) { return debug_list_record_classes(env.platform.queues, std::cout); }
 
 }  // namespace vorpin

@@ -15,6 +15,5 @@ Status toggle_maximize_window(CommandEnv& env, const std::string& window_label);
 std::string get_platform_info();
 Status show_about_window(CommandEnv& env);
 Status show_preferences(CommandEnv& env);
-Status debug_wmi(CommandEnv& env);
 
 }  // namespace vorpin

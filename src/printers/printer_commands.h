@@ -18,6 +18,8 @@ Result<ordered_json> list_printers(CommandEnv& env);
 Result<ordered_json> filter_printers(CommandEnv& env, const std::string& printer_type);
 Result<ordered_json> get_printer_dpi(CommandEnv& env, const std::string& printer_name);
 Result<ordered_json> get_printer_details_command(CommandEnv& env);
+// The diagnostic body: the listing goes to the standard output.
+Status debug_wmi(CommandEnv& env);
 
 // The discovered names unchanged, or the listing's error text.
 Result<std::vector<std::string>> list_printer_names(const PlatformServices& platform, std::ostream& log);
