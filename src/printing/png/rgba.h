@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "printing/picture.h"
+#include "printing/png/picture.h"
 
 namespace vorpin {
 

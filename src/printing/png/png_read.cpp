@@ -1,7 +1,7 @@
 // PNG decoding: the plain road first, libpng for the rest. libpng reads
 // through setjmp/longjmp, so each read keeps its objects with destructors
 // outside the frame that calls setjmp.
-#include "printing/png_read.h"
+#include "printing/png/png_read.h"
 
 #include <png.h>
 

@@ -7,8 +7,8 @@
 #include <variant>
 
 #include "base/result.h"
-#include "printing/picture.h"
-#include "printing/plain_png.h"
+#include "printing/png/picture.h"
+#include "printing/png/plain_png.h"
 
 namespace vorpin {
 

@@ -2,7 +2,7 @@
 // data inflated by libdeflate into the filtered rows, every filter byte
 // checked, and each row unfiltered when it is wanted: in place for a whole
 // picture, or into a row of the reader's own for one row at a time.
-#include "printing/plain_png.h"
+#include "printing/png/plain_png.h"
 
 #include <libdeflate.h>
 

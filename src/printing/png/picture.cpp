@@ -1,5 +1,5 @@
 // The size of a decoded picture's pixels.
-#include "printing/picture.h"
+#include "printing/png/picture.h"
 
 namespace vorpin {
 

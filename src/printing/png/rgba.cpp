@@ -1,5 +1,5 @@
 // A decoded picture as 8-bit RGBA.
-#include "printing/rgba.h"
+#include "printing/png/rgba.h"
 
 namespace vorpin {
 

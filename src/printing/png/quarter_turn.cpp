@@ -1,5 +1,5 @@
 // The quarter turn of a decoded picture.
-#include "printing/quarter_turn.h"
+#include "printing/png/quarter_turn.h"
 
 #include <cstring>
 

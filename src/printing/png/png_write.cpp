@@ -1,7 +1,7 @@
 // PNG encoding with libpng. libpng reports failures by longjmp, so the
 // write keeps its objects with destructors outside the frame that calls
 // setjmp.
-#include "printing/png_write.h"
+#include "printing/png/png_write.h"
 
 #include <png.h>
 

@@ -14,7 +14,7 @@
 #include <span>
 #include <vector>
 
-#include "printing/picture.h"
+#include "printing/png/picture.h"
 
 namespace vorpin {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/result.h"
-#include "printing/picture.h"
+#include "printing/png/picture.h"
 
 namespace vorpin {
 

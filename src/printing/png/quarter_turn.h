@@ -1,7 +1,7 @@
 // The quarter turn of a decoded picture.
 #pragma once
 
-#include "printing/picture.h"
+#include "printing/png/picture.h"
 
 namespace vorpin {
 
