@@ -11,10 +11,9 @@ packages=(
   # back-end libraries
   libwebkit2gtk-4.1-dev libgtk-3-dev libcups2-dev libsqlite3-dev libpng-dev libbrotli-dev
   libssl-dev libicu-dev libfontconfig-dev libcairo2-dev libasio-dev nlohmann-json3-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libdeflate-dev
-  # the shell's Xvfb and WebDriver tests and the start-up benchmark
-  python3
-  # run time and test harnesses
+  libgtest-dev libgmock-dev libdeflate-dev
+  # run time and test harnesses (Python runs the window tests, the CUPS
+  # harness and the benchmarks' drivers)
   cups cups-client cups-bsd cups-filters ghostscript python3 sqlite3 xvfb xauth x11-utils webkit2gtk-driver
   zbar-tools zint poppler-utils imagemagick fonts-dejavu-core fonts-liberation locales
   # the page's Chinese, Japanese and Korean, Thai and Hindi texts
