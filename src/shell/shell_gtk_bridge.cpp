@@ -134,12 +134,6 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
 
 GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
 
-void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer) {
-  const char* uri = webkit_web_view_get_uri(view);
-  std::fprintf(stderr, "vorpin: the web process of %s ended (%s)\n", uri != nullptr ? uri : "a page",
-               reason == WEBKIT_WEB_PROCESS_CRASHED ? "crashed" : "terminated");
-}
-
 }  // namespace
 
 std::string error_text(const std::string& reply_json) {
@@ -166,7 +160,6 @@ GRef<WebKitUserContentManager> create_bridge(GtkShell&, ShellWindow& window) {
 void guard_navigation(WebKitWebView* view) {
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
   g_signal_connect(view, "create", G_CALLBACK(on_create), nullptr);
-  g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), nullptr);
 }
 
 void GtkShell::on_bridge_message(ShellWindow& window, JSCValue* message, WebKitScriptMessageReply* reply) {

@@ -1,6 +1,7 @@
 // The configured windows: each a GTK window with one web view, made from
 // its WindowSettings, and what happens when it is closed or resized.
 #include <cmath>
+#include <cstdio>
 #include <string_view>
 #include <utility>
 
@@ -70,8 +71,11 @@ void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
   w->shell->on_page_reset(*w);
 }
 
-// A page whose process ended listens to nothing any more.
-void on_page_process_ended(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data) {
+// A page whose process ended is reported and listens to nothing any more.
+void on_page_process_ended(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer data) {
+  const char* uri = webkit_web_view_get_uri(view);
+  std::fprintf(stderr, "vorpin: the web process of %s ended (%s)\n", uri != nullptr ? uri : "a page",
+               reason == WEBKIT_WEB_PROCESS_CRASHED ? "crashed" : "terminated");
   auto* w = static_cast<ShellWindow*>(data);
   w->shell->on_page_reset(*w);
 }
