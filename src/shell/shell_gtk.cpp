@@ -257,11 +257,10 @@ void GtkShell::post_to_main(std::function<void()> fn) {
 }
 
 void GtkShell::defer(std::function<void()> fn) {
-  GSource* source = g_idle_source_new();
+  g_autoptr(GSource) source = g_idle_source_new();
   g_source_set_priority(source, G_PRIORITY_DEFAULT);
   g_source_set_callback(source, run_posted, new std::function<void()>(std::move(fn)), free_posted);
   g_source_attach(source, nullptr);
-  g_source_unref(source);
 }
 
 WebKitWebView* GtkShell::automation_view() {

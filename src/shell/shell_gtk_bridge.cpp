@@ -75,11 +75,9 @@ struct PendingReply {
 // Settles the page's call on the main thread and releases it.
 void settle(PendingReply pending, bool ok, const std::string& text) {
   if (ok) {
-    GBytes* bytes = g_bytes_new(text.data(), text.size());
-    JSCValue* value = jsc_value_new_string_from_bytes(pending.js, bytes);
-    webkit_script_message_reply_return_value(pending.reply, value);
-    g_object_unref(value);
-    g_bytes_unref(bytes);
+    g_autoptr(GBytes) bytes = g_bytes_new(text.data(), text.size());
+    GRef<JSCValue> value(jsc_value_new_string_from_bytes(pending.js, bytes));
+    webkit_script_message_reply_return_value(pending.reply, value.get());
   } else {
     webkit_script_message_reply_return_error_message(pending.reply, text.c_str());
   }
@@ -105,9 +103,8 @@ Result<BridgeCall> read_call(const std::string& text) {
     if (!bytes->is_string()) return Error{"invalid bridge message"};
     const std::string encoded = bytes->get<std::string>();
     gsize length = 0;
-    guchar* decoded = g_base64_decode(encoded.c_str(), &length);
+    g_autofree guchar* decoded = g_base64_decode(encoded.c_str(), &length);
     call.body = CallBody::from_bytes(std::vector<uint8_t>(decoded, decoded + length));
-    g_free(decoded);
     return call;
   }
   const auto args = message.find("args");
@@ -149,11 +146,10 @@ GRef<WebKitUserContentManager> create_bridge(GtkShell&, ShellWindow& window) {
                                                                          kBridgeWorld);
   const std::string source = bridge_script(window.label);
   const char* allow[] = {"vorpin://localhost/*", nullptr};
-  WebKitUserScript* script =
+  g_autoptr(WebKitUserScript) script =
       webkit_user_script_new_for_world(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
                                        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kBridgeWorld, allow, nullptr);
   webkit_user_content_manager_add_script(content.get(), script);
-  webkit_user_script_unref(script);
   return content;
 }
 
@@ -184,9 +180,8 @@ void GtkShell::on_bridge_message(ShellWindow& window, JSCValue* message, WebKitS
     reply_fn(false, error_reply_text("invalid bridge message"));
     return;
   }
-  char* raw = jsc_value_to_string(message);
+  g_autofree char* raw = jsc_value_to_string(message);
   auto call = read_call(raw);
-  g_free(raw);
   if (!call) {
     reply_fn(false, error_reply_text(call.error()));
     return;

@@ -24,9 +24,8 @@ constexpr gsize kReadStep = gsize{256} << 10;
 
 // Answers the request with a status and a text.
 void finish_text(WebKitURISchemeRequest* request, guint status, const char* content_type, const std::string& text) {
-  GBytes* bytes = g_bytes_new(text.data(), text.size());
+  g_autoptr(GBytes) bytes = g_bytes_new(text.data(), text.size());
   GRef<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes));
-  g_bytes_unref(bytes);
   GRef<WebKitURISchemeResponse> response(webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(text.size())));
   webkit_uri_scheme_response_set_status(response.get(), status, nullptr);
   webkit_uri_scheme_response_set_content_type(response.get(), content_type);
@@ -66,11 +65,9 @@ Result<std::vector<uint8_t>> read_body(WebKitURISchemeRequest* request) {
     const size_t used = body.size();
     body.resize(used + kReadStep);
     gsize got = 0;
-    GError* error = nullptr;
+    g_autoptr(GError) error = nullptr;
     if (!g_input_stream_read_all(stream.get(), body.data() + used, kReadStep, &got, nullptr, &error)) {
-      std::string text = std::string("failed to read the posted bytes: ") + (error ? error->message : "unknown error");
-      g_clear_error(&error);
-      return Error{std::move(text)};
+      return Error{std::string("failed to read the posted bytes: ") + (error ? error->message : "unknown error")};
     }
     body.resize(used + got);
     if (got < kReadStep) return body;

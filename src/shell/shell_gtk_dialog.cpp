@@ -10,7 +10,7 @@ namespace {
 
 // One open dialog and whom it answers.
 struct OpenDialog {
-  GtkFileChooserNative* dialog;  // owned
+  GRef<GtkFileChooserNative> dialog;
   SaveDialogDone done;
 };
 
@@ -19,14 +19,10 @@ void on_save_response(GtkNativeDialog* native, gint response, gpointer data) {
   std::unique_ptr<OpenDialog> open(static_cast<OpenDialog*>(data));
   std::optional<std::string> picked;
   if (response == GTK_RESPONSE_ACCEPT) {
-    char* filename = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(native));
-    if (filename != nullptr) {
-      picked = std::string(filename);
-      g_free(filename);
-    }
+    g_autofree char* filename = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(native));
+    if (filename != nullptr) picked = std::string(filename);
   }
   open->done(std::move(picked));
-  g_object_unref(open->dialog);
 }
 
 }  // namespace
@@ -48,7 +44,7 @@ void run_save_dialog(GtkWindow* parent, const SaveDialogRequest& request, SaveDi
     gtk_file_chooser_add_filter(chooser, filter);
   }
 
-  auto* open = new OpenDialog{dialog, std::move(done)};
+  auto* open = new OpenDialog{GRef<GtkFileChooserNative>(dialog), std::move(done)};
   g_signal_connect(dialog, "response", G_CALLBACK(on_save_response), open);
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
 }

@@ -56,9 +56,8 @@ void carry_background(ShellWindow& w, const GdkRGBA& colour) {
                                    GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     g_object_set_data_full(G_OBJECT(w.window), kBackgroundKey, css, g_object_unref);
   }
-  gchar* colour_text = gdk_rgba_to_string(&colour);
+  g_autofree gchar* colour_text = gdk_rgba_to_string(&colour);
   const std::string rule = std::string("window { background-color: ") + colour_text + "; }";
-  g_free(colour_text);
   gtk_css_provider_load_from_data(css, rule.c_str(), -1, nullptr);
   // The X server fills a newly shown window with this colour at once, before
   // GTK draws anything (without one it shows whatever lay beneath). GTK 3
@@ -74,9 +73,8 @@ void on_paint_message(WebKitUserContentManager*, WebKitJavascriptResult* result,
   auto* w = static_cast<ShellWindow*>(data);
   JSCValue* message = webkit_javascript_result_get_js_value(result);
   if (!jsc_value_is_string(message)) return;
-  gchar* raw = jsc_value_to_string(message);
+  g_autofree gchar* raw = jsc_value_to_string(message);
   const std::string text = raw != nullptr ? raw : "";
-  g_free(raw);
   if (text == kDrawnMessage) {
     w->shell->on_page_drawn(*w);
     return;
@@ -94,11 +92,10 @@ void watch_page_paint(ShellWindow& window, WebKitUserContentManager* content) {
   g_signal_connect(content, signal.c_str(), G_CALLBACK(on_paint_message), &window);
   webkit_user_content_manager_register_script_message_handler_in_world(content, kPaintHandler, kBridgeWorld);
   const char* allow[] = {"vorpin://localhost/*", nullptr};
-  WebKitUserScript* script =
+  g_autoptr(WebKitUserScript) script =
       webkit_user_script_new_for_world(kPaintScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kBridgeWorld, allow, nullptr);
   webkit_user_content_manager_add_script(content, script);
-  webkit_user_script_unref(script);
 }
 
 }  // namespace vorpin::shell

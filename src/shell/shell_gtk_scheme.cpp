@@ -26,16 +26,14 @@ void on_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
     return;
   }
   if (!is_app_uri(uri) || context->assets == nullptr) {
-    GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not a page of this application");
+    g_autoptr(GError) error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not a page of this application");
     webkit_uri_scheme_request_finish_error(request, error);
-    g_error_free(error);
     return;
   }
   AssetResponse answer = serve_asset(*context->assets, uri, context->config.content_security_policy);
   const gsize length = answer.body.size();
-  GBytes* bytes = g_bytes_new_take(g_memdup2(answer.body.data(), length), length);
+  g_autoptr(GBytes) bytes = g_bytes_new_take(g_memdup2(answer.body.data(), length), length);
   GRef<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes));
-  g_bytes_unref(bytes);
   GRef<WebKitURISchemeResponse> response(webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(length)));
   webkit_uri_scheme_response_set_status(response.get(), static_cast<guint>(answer.status), nullptr);
   webkit_uri_scheme_response_set_content_type(response.get(), answer.content_type.c_str());

@@ -190,10 +190,9 @@ void GtkShell::move_view_into_window(ShellWindow& w) {
   if (w.stage == nullptr) return;
   // The page keeps what it has laid out and painted: shown, the window's
   // first frame is the page's.
-  GtkWidget* view = GTK_WIDGET(g_object_ref(w.view));
-  gtk_container_remove(GTK_CONTAINER(w.stage), view);
-  gtk_container_add(GTK_CONTAINER(w.window), view);
-  g_object_unref(view);
+  const GRef<GtkWidget> view = GRef<GtkWidget>::share(GTK_WIDGET(w.view));
+  gtk_container_remove(GTK_CONTAINER(w.stage), view.get());
+  gtk_container_add(GTK_CONTAINER(w.window), view.get());
   gtk_widget_destroy(std::exchange(w.stage, nullptr));
 }
 
