@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian and npm package the build and the tests need.
-# Idempotent and non-interactive; run as root or with sudo available.
+# Idempotent and non-interactive; run as root or with sudo available. Each
+# step is named before it starts.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -40,6 +41,7 @@ node_is_new_enough || packages+=(nodejs npm)
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 
+echo "==> Debian packages: checking the ${#packages[@]} that the build and the tests need"
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -59,7 +61,7 @@ if ! node_is_new_enough; then
     *) echo "setup: no Node.js package for $(uname -m); install Node.js 20.19 or newer" >&2; exit 1 ;;
   esac
   echo "setup: installing Node.js $node_package_version from the npm registry into /usr/local"
-  "${sudo_cmd[@]}" npm install --global --prefix /usr/local --no-audit --no-fund \
+  "${sudo_cmd[@]}" npm install --global --prefix /usr/local --no-audit --no-fund --no-update-notifier \
     "node-linux-$node_arch@$node_package_version"
   hash -r
   case ":$PATH:" in *:/usr/local/bin:*) ;; *) export PATH="/usr/local/bin:$PATH" ;; esac
@@ -72,11 +74,15 @@ fi
 # A locale with a decimal comma: the label job tests check that no locale
 # changes the numbers in a job.
 if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; then
+  echo "==> The de_DE.UTF-8 locale for the label job tests"
   "${sudo_cmd[@]}" localedef -i de_DE -c -f UTF-8 de_DE.UTF-8
 fi
 
 # The page's packages, exactly as locked.
 cd "$here/ui"
 if [ ! -d node_modules ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
+  echo "==> The page's packages: npm ci in ui/ (half a minute or so on a fresh clone)"
   npm ci --no-audit --no-fund
+else
+  echo "==> The page's packages: ui/node_modules is up to date"
 fi
