@@ -5,6 +5,7 @@
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+echo "==> Debian packages: checking those the build and the tests need, installing what is missing"
 
 packages=(
   # build
@@ -41,7 +42,6 @@ node_is_new_enough || packages+=(nodejs npm)
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 
-echo "==> Debian packages: checking the ${#packages[@]} that the build and the tests need"
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -81,7 +81,7 @@ fi
 # The page's packages, exactly as locked.
 cd "$here/ui"
 if [ ! -d node_modules ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
-  echo "==> The page's packages: npm ci in ui/ (half a minute or so on a fresh clone)"
+  echo "==> The page's packages: npm ci in ui/, exactly as locked"
   npm ci --no-audit --no-fund
 else
   echo "==> The page's packages: ui/node_modules is up to date"
