@@ -19,7 +19,7 @@
 
 #include <sqlite3.h>
 
-#include "commands/dispatch.h"
+#include "dispatch/dispatch.h"
 #include "label_store/database.h"
 #include "label_store/label_operations.h"
 #include "label_store/sqlite_db.h"

@@ -25,8 +25,8 @@
 
 #include "base/base64.h"
 #include "printing/picture_text.h"
-#include "printing/png_read.h"
-#include "printing/png_write.h"
+#include "printing/png/png_read.h"
+#include "printing/png/png_write.h"
 #include "printing/protocol/job_text.h"
 #include "printing/protocol/label_jobs.h"
 #include "printing/protocol/mono_bitmap.h"

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs every Debian and npm package the build and the tests need.
-# Idempotent and non-interactive; run as root or with sudo available.
+# Idempotent and non-interactive; run as root or with sudo available. Each
+# step is named before it starts.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+echo "==> Debian packages: checking those the build and the tests need, installing what is missing"
 
 packages=(
   # build
@@ -11,11 +13,11 @@ packages=(
   # back-end libraries
   libwebkit2gtk-4.1-dev libgtk-3-dev libcups2-dev libsqlite3-dev libpng-dev libbrotli-dev
   libssl-dev libicu-dev libfontconfig-dev libcairo2-dev libasio-dev nlohmann-json3-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libdeflate-dev
-  # the shell's Xvfb and WebDriver tests and the start-up benchmark (its bare
-  # WebKitGTK window of the page)
-  python3 python3-gi gir1.2-webkit2-4.1
-  # run time and test harnesses
+  libgtest-dev libgmock-dev libdeflate-dev
+  # run time and test harnesses (Python runs the window tests, the CUPS
+  # harness and the benchmarks' drivers; python3-gi and WebKit's typelib the
+  # start-up benchmark's bare window of the page)
+  python3-gi gir1.2-webkit2-4.1
   cups cups-client cups-bsd cups-filters ghostscript python3 sqlite3 xvfb xauth x11-utils webkit2gtk-driver
   zbar-tools zint poppler-utils imagemagick fonts-dejavu-core fonts-liberation locales
   # the page's Chinese, Japanese and Korean, Thai and Hindi texts
@@ -90,7 +92,7 @@ if ! node_is_new_enough; then
     *) echo "setup: no Node.js package for $(uname -m); install Node.js 20.19 or newer" >&2; exit 1 ;;
   esac
   echo "setup: installing Node.js $node_package_version from the npm registry into /usr/local"
-  "${sudo_cmd[@]}" npm install --global --prefix /usr/local --no-audit --no-fund \
+  "${sudo_cmd[@]}" npm install --global --prefix /usr/local --no-audit --no-fund --no-update-notifier \
     "node-linux-$node_arch@$node_package_version"
   hash -r
   case ":$PATH:" in *:/usr/local/bin:*) ;; *) export PATH="/usr/local/bin:$PATH" ;; esac
@@ -103,11 +105,15 @@ fi
 # A locale with a decimal comma: the label job tests check that no locale
 # changes the numbers in a job.
 if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; then
+  echo "==> The de_DE.UTF-8 locale for the label job tests"
   "${sudo_cmd[@]}" localedef -i de_DE -c -f UTF-8 de_DE.UTF-8
 fi
 
 # The page's packages, exactly as locked.
 cd "$here/ui"
 if [ ! -d node_modules ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
+  echo "==> The page's packages: npm ci in ui/, exactly as locked"
   npm ci --no-audit --no-fund
+else
+  echo "==> The page's packages: ui/node_modules is up to date"
 fi

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test (back end and page).
-# The harnesses start their own private CUPS scheduler and X server.
+# The harnesses start their own private CUPS scheduler and X server. Each
+# step is named before it starts.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$here/scripts/setup.sh"
 "$here/scripts/build.sh"
+echo "==> Tests: every test of build/ (ctest, $(nproc) at a time)"
 cd "$here/build"
 run_tests() { ctest --output-on-failure -j"$(nproc)" --timeout 600 "$@"; }
 failed_log=Testing/Temporary/LastTestsFailed.log
@@ -16,6 +18,7 @@ if run_tests; then exit 0; fi
 # end, since it hides a fault to be found.
 first_failures="$(sed 's/^[0-9]*://' "$failed_log")"
 status=0
+echo "==> Tests: one more try of the tests that failed"
 run_tests --rerun-failed || status=$?
 still_failing=""
 if [ "$status" -ne 0 ] && [ -s "$failed_log" ]; then still_failing="$(sed 's/^[0-9]*://' "$failed_log")"; fi

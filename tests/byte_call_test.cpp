@@ -1,6 +1,6 @@
 // Reading the calls the page posts with their bytes to its own origin: what
 // is refused before any command runs.
-#include "commands/byte_call.h"
+#include "dispatch/byte_call.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <vector>
 #include <limits>
 
-#include "commands/dispatch.h"
+#include "dispatch/dispatch.h"
 #include "commands/json_args.h"
 #include "test_support.h"
 

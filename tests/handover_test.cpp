@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/handover.h"
+#include "dispatch/handover.h"
 #include "base/poison_lock.h"
 #include "base/runtime.h"
 #include "test_support.h"

@@ -8,11 +8,11 @@
 
 #include "base/base64.h"
 #include "printing/picture_text.h"
-#include "printing/plain_png.h"
-#include "printing/png_read.h"
-#include "printing/png_write.h"
-#include "printing/quarter_turn.h"
-#include "printing/rgba.h"
+#include "printing/png/plain_png.h"
+#include "printing/png/png_read.h"
+#include "printing/png/png_write.h"
+#include "printing/png/quarter_turn.h"
+#include "printing/png/rgba.h"
 #include "test_png.h"
 
 namespace vorpin {

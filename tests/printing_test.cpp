@@ -9,7 +9,7 @@
 
 #include "fake_spooler.h"
 #include "printing/picture_text.h"
-#include "printing/png_write.h"
+#include "printing/png/png_write.h"
 #include "printing/system_print.h"
 #include "test_support.h"
 

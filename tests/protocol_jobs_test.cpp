@@ -11,7 +11,7 @@
 
 #include "label_job_decoder.h"
 #include "printing/picture_text.h"
-#include "printing/quarter_turn.h"
+#include "printing/png/quarter_turn.h"
 #include "printing/protocol/label_jobs.h"
 #include "printing/protocol/mono_bitmap.h"
 #include "test_png.h"

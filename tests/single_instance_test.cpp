@@ -10,7 +10,7 @@
 #include <cstring>
 #include <thread>
 
-#include "platform/gtk/single_instance.h"
+#include "shell/single_instance.h"
 #include "test_support.h"
 
 namespace vorpin {

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "commands/app_handle.h"
-#include "commands/dispatch.h"
+#include "dispatch/dispatch.h"
 #include "platform/services.h"
 #include "base/runtime.h"
 #include "commands/setup_state.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/dispatch.h"
+#include "dispatch/dispatch.h"
 #include "test_support.h"
 
 namespace vorpin {

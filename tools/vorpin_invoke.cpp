@@ -7,7 +7,7 @@
 #include <string>
 
 #include "commands/app_handle.h"
-#include "commands/dispatch.h"
+#include "dispatch/dispatch.h"
 #include "app/linux_platform.h"
 #include "base/runtime.h"
 #include "commands/setup_state.h"

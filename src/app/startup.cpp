@@ -11,11 +11,11 @@
 
 #include "app/linux_platform.h"
 #include "config/config.h"
-#include "commands/dispatch.h"
+#include "dispatch/dispatch.h"
 #include "fonts/fonts.h"
-#include "commands/handover.h"
+#include "dispatch/handover.h"
 #include "platform/font_catalog.h"
-#include "platform/gtk/shell_gtk.h"
+#include "shell/shell_gtk.h"
 #include "commands/setup_state.h"
 
 namespace vorpin {

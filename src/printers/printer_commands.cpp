@@ -3,6 +3,7 @@
 
 #include <iostream>
 
+#include "printers/class_listing.h"
 #include "printers/discovery.h"
 #include "printers/label_paper.h"
 #include "printers/printer_kinds.h"
@@ -68,5 +69,8 @@ Result<ordered_json> get_printer_details_command(CommandEnv& env) {
   for (const PrinterDetails& p : printers.value()) list.push_back(printer_details_json(p));
   return list;
 }
+
+// Lists the printing classes of the query layer on the standard output.
+Status debug_wmi(CommandEnv& env) { return debug_list_record_classes(env.platform.queues, std::cout); }
 
 }  // namespace vorpin

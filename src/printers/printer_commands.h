@@ -20,6 +20,8 @@ Result<ordered_json> get_printer_dpi(CommandEnv& env, const std::string& printer
 Result<ordered_json> get_label_paper(CommandEnv& env, const std::string& printer_name, double width_mm,
                                      double height_mm);
 Result<ordered_json> get_printer_details_command(CommandEnv& env);
+// The diagnostic body: the listing goes to the standard output.
+Status debug_wmi(CommandEnv& env);
 
 // The discovered names unchanged, or the listing's error text.
 Result<std::vector<std::string>> list_printer_names(const PlatformServices& platform, std::ostream& log);

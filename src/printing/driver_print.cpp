@@ -8,7 +8,7 @@
 
 #include "base/ascii.h"
 #include "base/rounding.h"
-#include "printing/rgba.h"
+#include "printing/png/rgba.h"
 
 namespace vorpin {
 

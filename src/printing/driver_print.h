@@ -9,7 +9,7 @@
 #include "base/result.h"
 #include "platform/page_printer.h"
 #include "platform/spooler.h"
-#include "printing/picture.h"
+#include "printing/png/picture.h"
 #include "printing/print_replies.h"
 
 namespace vorpin {

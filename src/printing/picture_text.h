@@ -13,8 +13,8 @@
 #include <string_view>
 
 #include "base/result.h"
-#include "printing/picture.h"
-#include "printing/png_read.h"
+#include "printing/png/picture.h"
+#include "printing/png/png_read.h"
 
 namespace vorpin {
 

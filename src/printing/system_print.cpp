@@ -9,7 +9,7 @@
 #include "base/unicode_text.h"
 #include "printing/driver_print.h"
 #include "printing/picture_text.h"
-#include "printing/quarter_turn.h"
+#include "printing/png/quarter_turn.h"
 
 namespace vorpin {
 

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "commands/dispatch.h"
+#include "commands/command_call.h"
 #include "config/config.h"
 #include "shell_modules/window_host.h"
 

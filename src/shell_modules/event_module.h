@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "commands/dispatch.h"
+#include "commands/command_call.h"
 #include "shell_modules/window_host.h"
 
 namespace vorpin {

@@ -10,7 +10,7 @@
 #include <asio/strand.hpp>
 #include <asio/thread_pool.hpp>
 
-#include "commands/dispatch.h"
+#include "commands/command_call.h"
 #include "shell_modules/fs_commands.h"
 
 namespace vorpin {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "commands/dispatch.h"
+#include "commands/command_call.h"
 
 namespace vorpin {
 

@@ -8,7 +8,7 @@
 
 #include <asio/thread_pool.hpp>
 
-#include "commands/dispatch.h"
+#include "commands/command_call.h"
 #include "config/config.h"
 #include "shell_modules/event_module.h"
 #include "shell_modules/fs_module.h"

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "commands/dispatch.h"
+#include "commands/command_call.h"
 #include "shell_modules/window_host.h"
 
 namespace vorpin {

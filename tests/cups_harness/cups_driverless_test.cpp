@@ -10,7 +10,7 @@
 #include "cups_test_support.h"
 #include "label_job_decoder.h"
 #include "printing/picture_text.h"
-#include "printing/png_write.h"
+#include "printing/png/png_write.h"
 #include "printing/protocol/label_jobs.h"
 
 namespace vorpin {

@@ -18,7 +18,7 @@
 #include "cups_test_support.h"
 #include "driver_stream_decoder.h"
 #include "printing/picture_text.h"
-#include "printing/png_write.h"
+#include "printing/png/png_write.h"
 
 namespace vorpin {
 namespace {

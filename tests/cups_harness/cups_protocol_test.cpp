@@ -9,8 +9,8 @@
 
 #include "cups_test_support.h"
 #include "printing/picture_text.h"
-#include "printing/png_write.h"
-#include "printing/quarter_turn.h"
+#include "printing/png/png_write.h"
+#include "printing/png/quarter_turn.h"
 #include "app/linux_platform.h"
 #include "printing/protocol/label_jobs.h"
 

@@ -11,28 +11,22 @@
 #include <algorithm>
 
 #include "printing/protocol/label_jobs.h"
-#include "printing/protocol/mono_bitmap.h"
+#include "printing/protocol/raw_raster.h"
 
 namespace vorpin {
 
 namespace {
 
 constexpr uint8_t kThreshold = 128;
-constexpr bool kInvert = false;  // set bit = light pixel
 constexpr DarknessColumn kDarkness = {1, 2, 3};
 constexpr size_t kReserveExtra = 128;
 
 }  // namespace
 
 Result<JobBytes> build_epl(const LabelJobRequest& request) {
-  MonoBitmap bitmap = pack_label_picture(request.picture, kThreshold, kInvert);
-  // A clear padding bit would print a dot past the picture's right edge.
-  set_padding_bits(bitmap, request.picture.width());
-
+  const MonoBitmap bitmap = pack_raw_raster(request.picture, kThreshold);
   const int32_t width_dots = std::max(mm_to_dots(request.label_width_mm, request.dpi), 1);
   const int32_t height_dots = std::max(mm_to_dots(request.label_height_mm, request.dpi), 1);
-  const int32_t x = std::max(mm_to_dots(request.offset_x_mm, request.dpi), 0);
-  const int32_t y = std::max(mm_to_dots(request.offset_y_mm, request.dpi), 0);
 
   JobBytes job;
   job.reserve(bitmap.data.size() + kReserveExtra);
@@ -49,16 +43,7 @@ Result<JobBytes> build_epl(const LabelJobRequest& request) {
   append_int(job, darkness_for(request.print_depth, kDarkness));
   append_line_end(job);
   append_text(job, "GW");
-  append_int(job, x);
-  append_text(job, ",");
-  append_int(job, y);
-  append_text(job, ",");
-  append_int(job, static_cast<int64_t>(bitmap.row_bytes));
-  append_text(job, ",");
-  append_int(job, static_cast<int64_t>(bitmap.row_count));
-  append_text(job, ",");
-  job.insert(job.end(), bitmap.data.begin(), bitmap.data.end());
-  append_line_end(job);
+  append_raw_raster(job, request, bitmap, ",");
   append_text(job, "P");
   append_int(job, std::max(request.copies, 1));
   append_line_end(job);

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <variant>
 
-#include "printing/picture.h"
-#include "printing/plain_png.h"
-#include "printing/png_read.h"
+#include "printing/png/picture.h"
+#include "printing/png/plain_png.h"
+#include "printing/png/png_read.h"
 
 namespace vorpin {
 

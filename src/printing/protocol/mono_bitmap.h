@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "printing/picture.h"
+#include "printing/png/picture.h"
 #include "printing/protocol/label_picture.h"
 
 namespace vorpin {

@@ -16,14 +16,13 @@
 #include <algorithm>
 
 #include "printing/protocol/label_jobs.h"
-#include "printing/protocol/mono_bitmap.h"
+#include "printing/protocol/raw_raster.h"
 
 namespace vorpin {
 
 namespace {
 
 constexpr uint8_t kThreshold = 129;  // grey 128 prints as dark here
-constexpr bool kInvert = false;      // set bit = light pixel
 constexpr DarknessColumn kDarkness = {3, 8, 12};
 constexpr size_t kReserveExtra = 256;
 
@@ -34,10 +33,7 @@ constexpr const char* kSetupLines[] = {"GAP 2 mm, 0 mm", "DIRECTION 1", "REFEREN
 
 Result<JobBytes> build_tspl(const LabelJobRequest& request) {
   if (request.picture.width() == 0 || request.picture.height() == 0) return Error{"Invalid image size"};
-  MonoBitmap bitmap = pack_label_picture(request.picture, kThreshold, kInvert);
-  set_padding_bits(bitmap, request.picture.width());
-  const int32_t x = std::max(mm_to_dots(request.offset_x_mm, request.dpi), 0);
-  const int32_t y = std::max(mm_to_dots(request.offset_y_mm, request.dpi), 0);
+  const MonoBitmap bitmap = pack_raw_raster(request.picture, kThreshold);
 
   JobBytes job;
   job.reserve(bitmap.data.size() + kReserveExtra);
@@ -57,16 +53,7 @@ Result<JobBytes> build_tspl(const LabelJobRequest& request) {
   append_text(job, "SPEED 4");
   append_line_end(job);
   append_text(job, "BITMAP ");
-  append_int(job, x);
-  append_text(job, ",");
-  append_int(job, y);
-  append_text(job, ",");
-  append_int(job, static_cast<int64_t>(bitmap.row_bytes));
-  append_text(job, ",");
-  append_int(job, static_cast<int64_t>(bitmap.row_count));
-  append_text(job, ",0,");
-  job.insert(job.end(), bitmap.data.begin(), bitmap.data.end());
-  append_line_end(job);
+  append_raw_raster(job, request, bitmap, ",0,");
   append_text(job, "PRINT ");
   append_int(job, std::max(request.copies, 1));
   append_line_end(job);

@@ -1,0 +1,307 @@
+// The blocks of a zlib stream walked as zlib reads them: every header and
+// code checked, every symbol decoded (a table of the short codes, the long
+// ones bit by bit), and only the position in the output kept.
+#include "printing/png/zlib_stream_check.h"
+
+#include <array>
+#include <cstring>
+
+namespace vorpin {
+
+namespace {
+
+constexpr unsigned kMaxBits = 15;
+constexpr unsigned kFastBits = 10;
+constexpr unsigned kLiteralLengthLimit = 286;  // zlib's, of the 288 a block can declare
+constexpr unsigned kDistanceLimit = 30;        // of 32
+
+constexpr std::array<uint16_t, 29> kLengthBase = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                                  31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr std::array<uint8_t, 29> kLengthExtra = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                                  2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+constexpr std::array<uint16_t, 30> kDistanceBase = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,
+                                                    33,  49,  65,  97,  129, 193,  257,  385,  513,  769,
+                                                    1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr std::array<uint8_t, 30> kDistanceExtra = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
+                                                    6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+// The order the code length code's lengths come in.
+constexpr std::array<uint8_t, 19> kCodeLengthOrder = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+
+// Bits least significant first, as deflate packs them; past the end the
+// stream reads as zeros, and overran() tells.
+class Bits {
+ public:
+  explicit Bits(std::span<const uint8_t> bytes) : p_(bytes.data()), end_(bytes.data() + bytes.size()) {}
+
+  // At least 56 bits in hand.
+  void refill() {
+    if (end_ - p_ >= 8) {
+      uint64_t next;
+      std::memcpy(&next, p_, 8);  // little-endian machines: the bytes in stream order
+      buf_ |= next << count_;
+      p_ += (63 - count_) >> 3;
+      count_ |= 56;
+      return;
+    }
+    while (count_ <= 56) {
+      if (p_ < end_) buf_ |= uint64_t{*p_++} << count_;
+      else ++zeros_;
+      count_ += 8;
+    }
+  }
+  uint32_t peek() const { return static_cast<uint32_t>(buf_); }
+  void drop(unsigned n) {
+    buf_ >>= n;
+    count_ -= n;
+  }
+  uint32_t take(unsigned n) {  // n <= 32, with n bits in hand
+    const auto v = static_cast<uint32_t>(buf_ & ((uint64_t{1} << n) - 1));
+    drop(n);
+    return v;
+  }
+  void align() { drop(count_ & 7); }
+  // Whole bytes, after align(): the stream's bytes in hand go back first.
+  bool skip_bytes(size_t n) {
+    if (overran()) return false;
+    p_ -= count_ / 8 - zeros_;
+    buf_ = 0;
+    count_ = 0;
+    zeros_ = 0;
+    if (static_cast<size_t>(end_ - p_) < n) return false;
+    p_ += n;
+    return true;
+  }
+  // The stream's bytes not yet taken (after align()).
+  long long left() const {
+    return static_cast<long long>(end_ - p_) + (static_cast<long long>(count_) - 8 * static_cast<long long>(zeros_)) / 8;
+  }
+  // Whether more bits were taken than the stream has.
+  bool overran() const { return count_ < 8 * zeros_; }
+
+ private:
+  const uint8_t* p_;
+  const uint8_t* end_;
+  uint64_t buf_ = 0;
+  unsigned count_ = 0;
+  size_t zeros_ = 0;
+};
+
+// A canonical Huffman code: a table of the codes up to kFastBits long
+// (symbol << 4 | length, 0 where a longer code or none begins), and the
+// counts and symbols by length for the longer ones.
+struct Code {
+  std::array<uint16_t, 1u << kFastBits> fast{};
+  std::array<uint16_t, kMaxBits + 1> count{};
+  std::array<uint16_t, 288> symbol{};
+};
+
+enum class Shape { kComplete, kIncomplete, kEmpty, kOversubscribed };
+
+// Builds the code of `lengths`; its shape tells what zlib makes of it.
+Shape build(Code& code, const uint8_t* lengths, unsigned n, unsigned& longest) {
+  code.count.fill(0);
+  for (unsigned s = 0; s < n; ++s) ++code.count[lengths[s]];
+  code.count[0] = 0;
+  longest = 0;
+  int left = 1;
+  for (unsigned len = 1; len <= kMaxBits; ++len) {
+    left = 2 * left - code.count[len];
+    if (left < 0) return Shape::kOversubscribed;
+    if (code.count[len] > 0) longest = len;
+  }
+  std::array<uint16_t, kMaxBits + 2> offset{};
+  for (unsigned len = 1; len <= kMaxBits; ++len) offset[len + 1] = static_cast<uint16_t>(offset[len] + code.count[len]);
+  std::array<uint32_t, kMaxBits + 1> next{};
+  uint32_t c = 0;
+  for (unsigned len = 1; len <= kMaxBits; ++len) {
+    c = (c + code.count[len - 1]) << 1;
+    next[len] = c;
+  }
+  code.fast.fill(0);
+  for (unsigned s = 0; s < n; ++s) {
+    const unsigned len = lengths[s];
+    if (len == 0) continue;
+    code.symbol[offset[len]++] = static_cast<uint16_t>(s);
+    if (len > kFastBits) continue;
+    const uint32_t canonical = next[len]++;
+    uint32_t reversed = 0;
+    for (unsigned b = 0; b < len; ++b) reversed |= ((canonical >> b) & 1u) << (len - 1 - b);
+    for (uint32_t at = reversed; at < code.fast.size(); at += 1u << len) {
+      code.fast[at] = static_cast<uint16_t>(s << 4 | len);
+    }
+  }
+  if (longest == 0) return Shape::kEmpty;
+  return left > 0 ? Shape::kIncomplete : Shape::kComplete;
+}
+
+// The next symbol, or -1 for bits that begin no code. At least 15 bits in
+// hand.
+int decode(Bits& bits, const Code& code) {
+  const uint16_t entry = code.fast[bits.peek() & ((1u << kFastBits) - 1)];
+  if (entry != 0) {
+    bits.drop(entry & 15u);
+    return entry >> 4;
+  }
+  const uint32_t word = bits.peek();
+  int canonical = 0, first = 0, index = 0;
+  for (unsigned len = 1; len <= kMaxBits; ++len) {
+    canonical |= static_cast<int>((word >> (len - 1)) & 1u);
+    const int count = code.count[len];
+    if (canonical - count < first) {
+      bits.drop(len);
+      return code.symbol[static_cast<size_t>(index + canonical - first)];
+    }
+    index += count;
+    first = (first + count) << 1;
+    canonical <<= 1;
+  }
+  return -1;
+}
+
+struct Walk {
+  Bits bits;
+  size_t size;
+  size_t window;
+  size_t made = 0;
+
+  // One block's symbols up to its end of block.
+  bool symbols(const Code& literals, const Code& distances) {
+    while (true) {
+      bits.refill();
+      const int symbol = decode(bits, literals);
+      if (symbol < 0 || symbol >= static_cast<int>(kLiteralLengthLimit)) return false;
+      if (symbol < 256) {
+        if (++made > size) return false;
+        continue;
+      }
+      if (symbol == 256) return true;
+      const auto l = static_cast<size_t>(symbol - 257);
+      const size_t length = kLengthBase[l] + bits.take(kLengthExtra[l]);
+      const int d = decode(bits, distances);
+      if (d < 0 || d >= static_cast<int>(kDistanceLimit)) return false;
+      const size_t distance = kDistanceBase[static_cast<size_t>(d)] + bits.take(kDistanceExtra[static_cast<size_t>(d)]);
+      if (distance > made || distance > window) return false;
+      made += length;
+      if (made > size) return false;
+    }
+  }
+
+  bool stored() {
+    bits.align();
+    bits.refill();
+    const uint32_t length = bits.take(16);
+    const uint32_t complement = bits.take(16);
+    if ((length ^ complement) != 0xFFFFu) return false;
+    made += length;
+    return made <= size && bits.skip_bytes(length);
+  }
+
+  bool dynamic(Code& literals, Code& distances) {
+    bits.refill();
+    const unsigned literal_count = bits.take(5) + 257;
+    const unsigned distance_count = bits.take(5) + 1;
+    const unsigned length_count = bits.take(4) + 4;
+    if (literal_count > kLiteralLengthLimit || distance_count > kDistanceLimit) return false;
+    std::array<uint8_t, 19> code_lengths{};
+    for (unsigned i = 0; i < length_count; ++i) {
+      bits.refill();
+      code_lengths[kCodeLengthOrder[i]] = static_cast<uint8_t>(bits.take(3));
+    }
+    Code lengths_code;
+    unsigned longest = 0;
+    // zlib takes only a complete code length code.
+    if (build(lengths_code, code_lengths.data(), 19, longest) != Shape::kComplete) return false;
+
+    std::array<uint8_t, 288 + 32> lengths{};
+    const unsigned total = literal_count + distance_count;
+    for (unsigned i = 0; i < total;) {
+      bits.refill();
+      const int symbol = decode(bits, lengths_code);
+      if (symbol < 0) return false;
+      if (symbol < 16) {
+        lengths[i++] = static_cast<uint8_t>(symbol);
+        continue;
+      }
+      uint8_t value = 0;
+      unsigned repeat = 0;
+      if (symbol == 16) {
+        if (i == 0) return false;
+        value = lengths[i - 1];
+        repeat = 3 + bits.take(2);
+      } else if (symbol == 17) {
+        repeat = 3 + bits.take(3);
+      } else {
+        repeat = 11 + bits.take(7);
+      }
+      if (i + repeat > total) return false;
+      std::memset(lengths.data() + i, value, repeat);
+      i += repeat;
+    }
+    if (lengths[256] == 0) return false;  // no end of block
+    // zlib takes an incomplete code only when it is one code of one bit,
+    // and an empty code of distances.
+    switch (build(literals, lengths.data(), literal_count, longest)) {
+      case Shape::kComplete:
+        break;
+      case Shape::kIncomplete:
+        if (longest != 1) return false;
+        break;
+      default:
+        return false;
+    }
+    switch (build(distances, lengths.data() + literal_count, distance_count, longest)) {
+      case Shape::kComplete:
+      case Shape::kEmpty:
+        break;
+      case Shape::kIncomplete:
+        if (longest != 1) return false;
+        break;
+      case Shape::kOversubscribed:
+        return false;
+    }
+    return symbols(literals, distances);
+  }
+};
+
+// The fixed codes, with all 288 and 32 symbols: zlib refuses the last two
+// of each when they come.
+struct FixedCodes {
+  Code literals, distances;
+  FixedCodes() {
+    std::array<uint8_t, 288> l{};
+    for (unsigned s = 0; s < 288; ++s) l[s] = s < 144 ? 8 : s < 256 ? 9 : s < 280 ? 7 : 8;
+    std::array<uint8_t, 32> d{};
+    d.fill(5);
+    unsigned longest = 0;
+    build(literals, l.data(), 288, longest);
+    build(distances, d.data(), 32, longest);
+  }
+};
+
+}  // namespace
+
+bool zlib_takes_stream(std::span<const uint8_t> stream, size_t size) {
+  // The header: deflate, a window of at most 32 KiB, no preset dictionary.
+  if (stream.size() < 6) return false;
+  const unsigned method = stream[0], flags = stream[1];
+  if ((method * 256 + flags) % 31 != 0 || (method & 15) != 8 || (method >> 4) > 7 || (flags & 0x20) != 0) return false;
+  static const FixedCodes fixed;
+  Walk walk{Bits(stream.subspan(2)), size, size_t{1} << ((method >> 4) + 8)};
+  Code literals, distances;
+  bool last = false;
+  while (!last) {
+    walk.bits.refill();
+    last = walk.bits.take(1) != 0;
+    const uint32_t type = walk.bits.take(2);
+    bool ok = false;
+    if (type == 0) ok = walk.stored();
+    else if (type == 1) ok = walk.symbols(fixed.literals, fixed.distances);
+    else if (type == 2) ok = walk.dynamic(literals, distances);
+    if (!ok || walk.bits.overran()) return false;
+  }
+  walk.bits.align();
+  // The Adler sum, and nothing after it.
+  return walk.bits.left() == 4;
+}
+
+}  // namespace vorpin
