@@ -1,5 +1,6 @@
 // The page's one image import workflow, over the page's storage, the pixel
 // passes and the design store.
+import { pictureKind } from "../../editor/model/kinds";
 import { relativeShapeSize } from "../../editor/model/labelMetrics";
 import { designStore } from "../../editor/store/designStore";
 import { showError } from "../../panels/primitives";
@@ -20,5 +21,5 @@ export const imageImportStore = createImageImportStore({
     return done ? { width: result.width, height: result.height, src: result.toDataURL("image/png") } : null;
   },
   shapeSide: () => relativeShapeSize(0.9, 5, 40),
-  addImage: (props) => designStore.getState().addShape("image", props),
+  addImage: (props) => designStore.getState().addShape(pictureKind, props),
 });

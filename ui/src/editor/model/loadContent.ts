@@ -6,7 +6,7 @@
 // the user.
 import { v4 as uuidv4 } from "uuid";
 import { fieldRuleOf, isWithinLoadBound, readNumber } from "./fieldRule";
-import { shapeDefaults, shapeKindOf } from "./kinds";
+import { shapeDefaults, shapeKindOf, untypedRecordKind } from "./kinds";
 import { copyOfDefault, settleListFields } from "./loadedLists";
 import { isShapeType, type Shape } from "./shape";
 
@@ -59,7 +59,7 @@ function convertElement(element: unknown, index: number): ConvertedElement | und
   try {
     const source = isRecord(element.attrs) ? element.attrs : element;
     const untyped = source.type === undefined || source.type === null || source.type === "";
-    const type = untyped ? "rectangle" : source.type;
+    const type = untyped ? untypedRecordKind : source.type;
     if (!isShapeType(type)) {
       console.warn(`loadContent: Unknown shape type at index ${index}:`, type);
       return undefined;

@@ -4,27 +4,9 @@
 // helpers of this folder (shapeText, loadableImageSrc) instead of trusting
 // the declared type.
 
-/** The eleven kinds, in the order every list of kinds uses. */
-export const SHAPE_TYPES = [
-  "line",
-  "geometry",
-  "rectangle",
-  "circle",
-  "polygon",
-  "text",
-  "path-text",
-  "image",
-  "barcode",
-  "qrcode",
-  "table",
-] as const;
+import type { ShapeType } from "./kinds/kindNames";
 
-export type ShapeType = (typeof SHAPE_TYPES)[number];
-
-/** True when the value names one of the eleven kinds. */
-export function isShapeType(value: unknown): value is ShapeType {
-  return typeof value === "string" && (SHAPE_TYPES as readonly string[]).includes(value);
-}
+export { SHAPE_TYPES, isShapeType, type ShapeType } from "./kinds/kindNames";
 
 export type TextTransform = "none" | "uppercase" | "lowercase" | "capitalize";
 export type HorizontalAlign = "left" | "center" | "right";

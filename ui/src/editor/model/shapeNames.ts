@@ -1,25 +1,11 @@
 // Kind names for the interface and the automatic names of new shapes.
-import { isShapeType, type ShapeType } from "./shape";
-
-const nameKeys: Record<ShapeType, readonly [singular: string, plural: string]> = {
-  line: ["type.line", "type.lines"],
-  geometry: ["type.geometry", "type.geometries"],
-  rectangle: ["type.rectangle", "type.rectangles"],
-  circle: ["type.circle", "type.circles"],
-  polygon: ["type.polygon", "type.polygons"],
-  text: ["type.text", "type.texts"],
-  "path-text": ["type.path_text", "type.path_texts"],
-  image: ["type.image", "type.images"],
-  barcode: ["type.barcode", "type.barcodes"],
-  qrcode: ["type.qrcode", "type.qrcodes"],
-  table: ["type.table", "type.tables"],
-};
+import { kindTrait } from "./kinds";
 
 const objectKeys = ["type.object", "type.objects"] as const;
 
 /** The translation key of a kind's name; any text that is no kind is an "object". */
 export function shapeTypeNameKey(type: unknown, plural = false): string {
-  const keys = isShapeType(type) ? nameKeys[type] : objectKeys;
+  const keys = kindTrait(type, "nameKeys") ?? objectKeys;
   return keys[plural ? 1 : 0];
 }
 

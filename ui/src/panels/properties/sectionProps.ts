@@ -1,7 +1,7 @@
 // What the properties panel derives from the selection on every render and
 // hands to every section, which sections a selection shows, and the title.
 import { groupBounds } from "../../editor/canvas/groupBounds";
-import { kindTrait, type KindSection, type KindTraits } from "../../editor/model/kinds";
+import { kindSectionsAboveFont, kindSectionsBelowFont, kindTrait, type KindSection, type KindTraits } from "../../editor/model/kinds";
 import { getLabelSize } from "../../editor/model/labelMetrics";
 import type { Shape } from "../../editor/model/shape";
 import { cellAt } from "../../editor/model/tableCells";
@@ -104,14 +104,9 @@ const sectionConditions: readonly [SectionId, (values: SelectionShape) => boolea
     "stroke",
     (v) => v.generalProps?.hasStrokeWidth === true && !(v.sameType && kindTrait(v.generalProps.type, "strokeSection") === false),
   ],
-  ownSection("corner"),
-  ownSection("polygon"),
-  ownSection("barcode"),
+  ...kindSectionsAboveFont.map(ownSection),
   ["font", (v) => v.selectedShapeData.every(showsFont)],
-  ownSection("pathText"),
-  ownSection("qrcode"),
-  ownSection("image"),
-  ownSection("table"),
+  ...kindSectionsBelowFont.map(ownSection),
 ];
 
 /** The sections a selection shows, in the panel's order; none without a selection. */

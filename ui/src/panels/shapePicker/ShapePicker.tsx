@@ -3,7 +3,7 @@
 import { designStore } from "../../editor/store/designStore";
 import { useI18n } from "../../i18n";
 import { ModalPanel } from "../primitives";
-import { presetCategories, presetShapeFields, previewPath, type ShapePreset } from "./presets";
+import { presetCategories, presetShapeFields, previewPath, type ShapePreset } from "../../editor/shapes/pickerPresets";
 
 function PresetTile({ preset, label, onChoose }: { preset: ShapePreset; label: string; onChoose: () => void }) {
   const { preview } = preset;

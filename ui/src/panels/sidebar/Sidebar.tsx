@@ -1,7 +1,7 @@
 // The tool column at the left edge: the logo (about), the tool groups that
 // open dialogs and add shapes, and at the foot the language and the user
 // guide.
-import { Barcode, CircleQuestionMark, FolderOpen, Image, Languages, Layers, QrCode, SplinePointer, Square, Table2, Type, type LucideIcon } from "lucide-react";
+import { CircleQuestionMark, FolderOpen, Image, Languages, Layers, Square, type LucideIcon } from "lucide-react";
 import { useRef, useState, type ReactNode } from "react";
 import { designStore } from "../../editor/store/designStore";
 import { uiStore } from "../../editor/store/uiStore";
@@ -9,6 +9,7 @@ import { useI18n, type TranslationKey } from "../../i18n";
 import { ShapePicker } from "../shapePicker/ShapePicker";
 import { LanguagePicker } from "./LanguagePicker";
 import type { ShapeType } from "../../editor/model/shape";
+import { sidebarDataEntries, sidebarTextEntries, type SidebarShapeEntry } from "../../editor/shapes/sidebarEntries";
 import { newShapeFields } from "./newShapes";
 
 function ToolEntry({ icon: Icon, label, onClick }: { icon: LucideIcon; label: string; onClick: () => void }) {
@@ -36,6 +37,7 @@ export function Sidebar() {
   const [languagesOpen, setLanguagesOpen] = useState(false);
   const fileInput = useRef<HTMLInputElement>(null);
   const ui = uiStore.getState;
+  const shapeEntry = ({ kind, icon, labelKey }: SidebarShapeEntry) => <ToolEntry key={kind} icon={icon} label={t(labelKey)} onClick={() => addShape(kind)} />;
 
   return (
     <nav className="app-sidebar overflow-y-auto" data-testid="sidebar">
@@ -46,13 +48,10 @@ export function Sidebar() {
         <ToolEntry icon={FolderOpen} label={t("sidebar.open")} onClick={() => ui().openOpenDialog()} />
       </Group>
       <Group caption={t("sidebar.text")} separated spaced>
-        <ToolEntry icon={Type} label={t("sidebar.add_text")} onClick={() => addShape("text")} />
-        <ToolEntry icon={SplinePointer} label={t("sidebar.add_path_text")} onClick={() => addShape("path-text")} />
+        {sidebarTextEntries.map(shapeEntry)}
       </Group>
       <Group caption={t("sidebar.data")} separated spaced>
-        <ToolEntry icon={Barcode} label={t("sidebar.add_barcode")} onClick={() => addShape("barcode")} />
-        <ToolEntry icon={QrCode} label={t("sidebar.add_qrcode")} onClick={() => addShape("qrcode")} />
-        <ToolEntry icon={Table2} label={t("sidebar.add_table")} onClick={() => addShape("table")} />
+        {sidebarDataEntries.map(shapeEntry)}
       </Group>
       <Group caption={t("sidebar.shapes")} spaced>
         <ToolEntry icon={Square} label={t("sidebar.add_shape")} onClick={() => setShapePickerOpen(true)} />

@@ -24,6 +24,7 @@ export type BarcodeFormat = (typeof BARCODE_FORMATS)[number];
 export const barcodeKind = defineKind({
   type: "barcode",
   traits: {
+    nameKeys: ["type.barcode", "type.barcodes"],
     font: "withValue",
     encodesValue: true,
     describesLabel: true,

@@ -3,5 +3,6 @@ import { defineKind } from "./shapeKind";
 
 export const geometryKind = defineKind({
   type: "geometry",
+  traits: { nameKeys: ["type.geometry", "type.geometries"] },
   own: { hasFill: true, hasStrokeWidth: true, points: [] },
 });

@@ -4,7 +4,7 @@ import { defineKind } from "./shapeKind";
 
 export const imageKind = defineKind({
   type: "image",
-  traits: { savedAsPicture: true, ownSection: { id: "image", onlyOne: true } },
+  traits: { nameKeys: ["type.image", "type.images"], savedAsPicture: true, ownSection: { id: "image", onlyOne: true } },
   own: {
     hasFill: true,
     hasStrokeWidth: false,

@@ -1,10 +1,11 @@
 // The registry of the eleven kinds and the lookup of their default records.
-import { isShapeType, type Shape, type ShapeDefaults, type ShapeType } from "../shape";
+import type { Shape, ShapeDefaults } from "../shape";
 import { baseShapeDefaults } from "../sharedDefaults";
 import { barcodeKind } from "./barcode";
 import { circleKind } from "./circle";
 import { geometryKind } from "./geometry";
 import { imageKind } from "./image";
+import { isShapeType, type ShapeType } from "./kindNames";
 import { lineKind } from "./line";
 import { pathTextKind } from "./pathText";
 import { polygonKind } from "./polygon";
@@ -15,6 +16,13 @@ import { tableKind } from "./table";
 import { textKind } from "./text";
 
 export type { KindSection, KindTraits, ShapeKind } from "./shapeKind";
+export { kindSectionsAboveFont, kindSectionsBelowFont } from "./shapeKind";
+export { SHAPE_TYPES, isShapeType, type ShapeType } from "./kindNames";
+
+/** The kind a picture import adds. */
+export const pictureKind: ShapeType = imageKind.type;
+/** The kind a stored record without a type is read as. */
+export const untypedRecordKind: ShapeType = rectangleKind.type;
 
 export const shapeKinds: Readonly<Record<ShapeType, ShapeKind>> = Object.freeze({
   line: lineKind,

@@ -4,7 +4,7 @@ import { defineKind } from "./shapeKind";
 
 export const lineKind = defineKind({
   type: "line",
-  traits: { flat: true, strokeEnds: true },
+  traits: { nameKeys: ["type.line", "type.lines"], flat: true, strokeEnds: true },
   own: {
     hasFill: false,
     hasStrokeWidth: true,

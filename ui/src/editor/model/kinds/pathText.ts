@@ -5,6 +5,7 @@ import { defineKind } from "./shapeKind";
 export const pathTextKind = defineKind({
   type: "path-text",
   traits: {
+    nameKeys: ["type.path_text", "type.path_texts"],
     isText: true,
     font: "always",
     strokeSection: false,

@@ -3,6 +3,6 @@ import { defineKind } from "./shapeKind";
 
 export const polygonKind = defineKind({
   type: "polygon",
-  traits: { ownSection: { id: "polygon", onlyOne: false } },
+  traits: { nameKeys: ["type.polygon", "type.polygons"], ownSection: { id: "polygon", onlyOne: false } },
   own: { hasFill: true, hasStrokeWidth: true, sides: 5 },
 });

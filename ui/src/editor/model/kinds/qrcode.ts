@@ -8,6 +8,7 @@ export const defaultQrText = "https://vorpin.app";
 export const qrcodeKind = defineKind({
   type: "qrcode",
   traits: {
+    nameKeys: ["type.qrcode", "type.qrcodes"],
     encodesValue: true,
     describesLabel: true,
     savedAsPicture: true,

@@ -3,6 +3,6 @@ import { defineKind } from "./shapeKind";
 
 export const rectangleKind = defineKind({
   type: "rectangle",
-  traits: { ownSection: { id: "corner", onlyOne: false } },
+  traits: { nameKeys: ["type.rectangle", "type.rectangles"], ownSection: { id: "corner", onlyOne: false } },
   own: { hasFill: true, hasStrokeWidth: true, cornerRadius: 0 },
 });

@@ -1,13 +1,20 @@
 // What each kind module declares: its default record and the fields that
 // incoming values may never set.
-import type { ShapeDefaults, ShapeProps, ShapeType } from "../shape";
+import type { ShapeDefaults, ShapeProps } from "../shape";
+import type { ShapeType } from "./kindNames";
 import { baseShapeDefaults, deepFreeze, fontDefaults } from "../sharedDefaults";
 
+/** The properties sections kinds have of their own, in the panel's order: those above the font section, then those below it. */
+export const kindSectionsAboveFont = ["corner", "polygon", "barcode"] as const;
+export const kindSectionsBelowFont = ["pathText", "qrcode", "image", "table"] as const;
+
 /** The properties sections a kind has of its own, beside the common ones. */
-export type KindSection = "corner" | "polygon" | "barcode" | "pathText" | "qrcode" | "image" | "table";
+export type KindSection = (typeof kindSectionsAboveFont)[number] | (typeof kindSectionsBelowFont)[number];
 
 /** What the rest of the page asks of a kind, so that no caller lists kinds by name. */
 export interface KindTraits {
+  /** The translation keys of the kind's name, singular and plural; new shapes are named after the first. */
+  nameKeys: readonly [singular: string, plural: string];
   /** The letters are the shape (text, path text): it has no outline to set, and a new one takes the last text's font. */
   isText: boolean;
   /** When the kind's font is offered: always, only while the encoded value is shown under the code, or never. */
@@ -45,6 +52,7 @@ export interface KindTraits {
 }
 
 const noTraits: KindTraits = {
+  nameKeys: ["type.object", "type.objects"],
   isText: false,
   font: "never",
   encodesValue: false,

@@ -6,6 +6,7 @@ import { defineKind } from "./shapeKind";
 export const tableKind = defineKind({
   type: "table",
   traits: {
+    nameKeys: ["type.table", "type.tables"],
     strokeSection: false,
     sizedByGrid: true,
     minStrokeWidth: 1,

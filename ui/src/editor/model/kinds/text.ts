@@ -5,6 +5,7 @@ import { defineKind } from "./shapeKind";
 export const textKind = defineKind({
   type: "text",
   traits: {
+    nameKeys: ["type.text", "type.texts"],
     isText: true,
     font: "always",
     describesLabel: true,

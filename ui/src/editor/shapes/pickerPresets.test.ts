@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it } from "vitest";
-import { pointsBounds } from "../../editor/shapes/points";
-import { flowerPoints, presetCategories, presetShapeFields, previewPath, starPoints } from "./presets";
+import { pointsBounds } from "./points";
+import { flowerPoints, presetCategories, presetShapeFields, previewPath, starPoints } from "./pickerPresets";
 
 const setLabel = (width: number, height: number) => Object.assign(globalThis, { labelWidth: width, labelHeight: height, pixelsPerMm: 3.779528 });
 afterEach(() => setLabel(60, 30));

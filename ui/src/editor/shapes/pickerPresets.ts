@@ -1,9 +1,9 @@
 // The picker's preset shapes: nine categories of outlines drawn in a 40 x 40
 // preview space, each adding a shape of one kind, sized from the label.
-import { relativeShapeSize } from "../../editor/model/labelMetrics";
-import type { ShapeProps, ShapeType } from "../../editor/model/shape";
+import { relativeShapeSize } from "../model/labelMetrics";
+import type { ShapeProps, ShapeType } from "../model/shape";
 import type { TranslationKey } from "../../i18n";
-import { pointsBounds, regularPolygonPoints } from "../../editor/shapes/points";
+import { pointsBounds, regularPolygonPoints } from "./points";
 
 /** A preset's picture: a closed outline through points, or an ellipse at (20, 20). */
 export type PresetPreview = { points: readonly number[] } | { rx: number; ry: number };
