@@ -221,11 +221,6 @@ PrintStatus PrinterJob::finish() {
 
 namespace {
 
-bool has_reason(ipp_t* job, std::string_view reason) {
-  const std::vector<std::string> reasons = texts_of(job, "job-state-reasons");
-  return std::find(reasons.begin(), reasons.end(), reason) != reasons.end();
-}
-
 // Why a job still on its way when the watch ends waits: the printer's
 // message, when the scheduler is still trying to reach it.
 JobWait still_waiting(ipp_t* job) {
@@ -246,8 +241,10 @@ JobWait stopped_queue_wait(http_t* http, const std::string& printer_uri) {
   if (!state || ippGetInteger(state, 0) != IPP_PSTATE_STOPPED) return {};
   const std::vector<std::string> reasons = texts_of(response.get(), "printer-state-reasons");
   const bool paused = std::find(reasons.begin(), reasons.end(), "paused") != reasons.end();
-  return {paused ? JobWaitKind::kQueuePaused : JobWaitKind::kQueueStopped,
-          text_of(response.get(), "printer-state-message")};
+  std::string message = text_of(response.get(), "printer-state-message");
+  // The scheduler's message of a queue paused without a reason says only that.
+  if (paused && equals_ascii_nocase(message, "Paused")) message.clear();
+  return {paused ? JobWaitKind::kQueuePaused : JobWaitKind::kQueueStopped, std::move(message)};
 }
 
 PrintResult<JobWait> watch_job(http_t* http, const std::string& printer_uri, int job_id,
@@ -277,7 +274,7 @@ PrintResult<JobWait> watch_job(http_t* http, const std::string& printer_uri, int
     if (state == IPP_JSTATE_COMPLETED || state == IPP_JSTATE_HELD) return JobWait{};
     // A stopped queue keeps the job until it is resumed: watching longer
     // tells nothing more.
-    if (state == IPP_JSTATE_PENDING && has_reason(response.get(), "printer-stopped")) {
+    if (state == IPP_JSTATE_PENDING) {
       if (JobWait wait = stopped_queue_wait(http, printer_uri); wait.kind != JobWaitKind::kNone) return wait;
     }
     if (std::chrono::steady_clock::now() + kWatchInterval > give_up_at) return still_waiting(response.get());
