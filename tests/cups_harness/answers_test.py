@@ -135,10 +135,12 @@ def run_parallel(calls):
 def slow_and_silent_printers(h, work):
     listener, capture = slow_printer(h, work)
     try:
-        # lprint probes its device again once its status is a few seconds old.
-        time.sleep(12)
+        # lprint probes its device again once its status is some seconds old
+        # (it did when the queue was made).
+        time.sleep(25)
         seconds, code, reply = h.call("print_label_protocol", payload("vorpin-slow", "ZPL"))
         print(f"raw ZPL to the slow printer: {seconds:.1f} s, exit {code}: {reply}", flush=True)
+        check(seconds > 10, f"the printer answered late ({seconds:.1f} s)")
         check(code == 0 and reply == "null", "raw ZPL prints on a printer that answers after 11 s")
         deadline = time.monotonic() + 60
         while time.monotonic() < deadline and not [n for n in os.listdir(capture) if n.endswith(".bin")]:
