@@ -146,7 +146,7 @@ TEST_F(CupsDriverTest, RefusalsLeaveNoJob) {
     std::string text;
   };
   const Case cases[] = {
-      {label_queue(), picture, 250, 30, "Driver rejected custom form in DEVMODE"},
+      {label_queue(), picture, 250, 30, "The printer's driver does not take the label's paper size"},
       {"NoSuchPrinter", picture, 50, 30, "Failed to open printer: no such print queue"},
       {" \t ", picture, 50, 30, "Printer name is empty"},
       {label_queue(), "data:image/png;base64,!!!!", 50, 30, "Base64 Decode Error: Invalid byte 33, offset 0."},

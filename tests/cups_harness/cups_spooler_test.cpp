@@ -40,7 +40,7 @@ class CupsSpoolerTest : public CupsHarnessTest {
   }
 
   // Sends one job from a thread of its own (see on_new_thread).
-  Status send(const RawJob& job) {
+  PrintOutcome send(const RawJob& job) {
     return on_new_thread([&] { return send_raw_job(*spooler_, job); });
   }
 
@@ -55,7 +55,7 @@ TEST_F(CupsSpoolerTest, UnknownOrBlankQueueIsNoSuchQueue) {
     EXPECT_EQ(queue.failure().cause, "no such print queue") << name;
   }
   const std::vector<uint8_t> data{'x'};
-  const Status st = send(RawJob{"NoSuchPrinter", kRawJobDocumentName, data, {50, 30, false}});
+  const PrintOutcome st = send(RawJob{"NoSuchPrinter", kRawJobDocumentName, data, {50, 30, false}});
   ASSERT_FALSE(st.ok());
   EXPECT_EQ(st.error(), "Failed to open printer 'NoSuchPrinter': no such print queue");
 }
@@ -65,7 +65,7 @@ TEST_F(CupsSpoolerTest, RawJobArrivesWholeAndSetsTheUsersPaper) {
   const int last = last_job_id(raw_queue());
   const std::vector<uint8_t> data = binary_job();
 
-  const Status st = send(RawJob{raw_queue(), kRawJobDocumentName, data, {60, 40, true}});
+  const PrintOutcome st = send(RawJob{raw_queue(), kRawJobDocumentName, data, {60, 40, true}});
   ASSERT_TRUE(st.ok()) << st.error();
 
   const auto captured = wait_captures(raw_capture(), before, 1);
@@ -109,7 +109,7 @@ TEST_F(CupsSpoolerTest, TheUsersOtherOptionsStay) {
 TEST_F(CupsSpoolerTest, QueueRefusingJobsLeavesNoJob) {
   ASSERT_EQ(run_program({"lpoptions", "-p", rejecting_queue(), "-o", "job-priority=30"}).exit_code, 0);
   const std::vector<uint8_t> data{'x'};
-  const Status st = send(RawJob{rejecting_queue(), kRawJobDocumentName, data, {50, 30, false}});
+  const PrintOutcome st = send(RawJob{rejecting_queue(), kRawJobDocumentName, data, {50, 30, false}});
   ASSERT_FALSE(st.ok());
   EXPECT_EQ(st.error(), "Failed to start print job: the print scheduler answers: Destination \"vorpin-rejecting\" is not accepting jobs.");
   EXPECT_TRUE(jobs_of(rejecting_queue()).empty());
@@ -149,9 +149,9 @@ TEST_F(CupsSpoolerTest, SizeOutsideTheDriversRangeIsRefusedBeforeAnyJob) {
 
   // The ZPL driver takes 12.7 to 203.2 mm across and 12.7 to 1270 mm down.
   for (const LabelForm form : {LabelForm{250, 30, true}, LabelForm{10, 30, false}, LabelForm{50, 1300, false}}) {
-    const Status st = send(RawJob{label_queue(), kRawJobDocumentName, data, form});
+    const PrintOutcome st = send(RawJob{label_queue(), kRawJobDocumentName, data, form});
     ASSERT_FALSE(st.ok());
-    EXPECT_EQ(st.error(), "Driver rejected custom form in DEVMODE") << form.width_mm << "x" << form.height_mm;
+    EXPECT_EQ(st.error(), "The printer's driver does not take the label's paper size") << form.width_mm << "x" << form.height_mm;
   }
   EXPECT_EQ(last_job_id(label_queue()), last);
   EXPECT_EQ(read_file(lpoptions_file()), lpoptions_before);

@@ -256,7 +256,7 @@ def stopped_scheduler(ui, env, client):
         cause = f"cannot reach the print scheduler: {env['CUPS_SERVER']}: "
         ui.open()
         title, message = ui.error_box()
-        check(title == "Failed to Load Printers" and message.startswith("WMI Error: " + cause),
+        check(title == "Failed to Load Printers" and message.startswith("CUPS Error: " + cause),
               f"the printer list shows {title!r}: {message!r}")
         ui.click(ui.print_button())
         title, message = ui.error_box()

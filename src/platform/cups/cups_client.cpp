@@ -84,15 +84,6 @@ PrintFailureKind failure_kind(ipp_status_t status) {
 
 }  // namespace
 
-uint32_t error_code_for(ipp_status_t status) {
-  switch (failure_kind(status)) {
-    case PrintFailureKind::kNoSuchQueue: return 1801;
-    case PrintFailureKind::kDenied: return 5;
-    case PrintFailureKind::kUnreachable: return 1722;
-    default: return static_cast<uint32_t>(status);
-  }
-}
-
 PrintFailure request_failure(http_t* http, ipp_status_t status) {
   if (auto bound = gave_up_after(http)) return {PrintFailureKind::kUnreachable, scheduler_silent_cause(*bound)};
   const PrintFailureKind kind = failure_kind(status);

@@ -52,9 +52,6 @@ class CupsOptions {
   cups_option_t* options_ = nullptr;
 };
 
-// The printer listing's code for a failed CUPS request (platform/printer_enum.h).
-uint32_t error_code_for(ipp_status_t status);
-
 // The cause a failure names when the scheduler knows no queue of that name.
 inline constexpr const char* kNoSuchQueue = "no such print queue";
 
