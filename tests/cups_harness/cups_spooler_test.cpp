@@ -215,7 +215,7 @@ TEST_F(CupsSpoolerTest, TwoPrintsAtOnceArriveWholeAndKeepLpoptionsWellFormed) {
     for (size_t i = 0; i < a.size(); ++i) a[i] = static_cast<uint8_t>(i * 7 + round);
     for (size_t i = 0; i < b.size(); ++i) b[i] = static_cast<uint8_t>(i * 13 + round);
     const double w = 40 + round;
-    Status sa = ok_status(), sb = ok_status();
+    PrintOutcome sa = printed(), sb = printed();
     std::thread ta([&] { sa = send(RawJob{raw_queue(), kRawJobDocumentName, a, {w, 30, true}}); });
     std::thread tb([&] { sb = send(RawJob{label_queue(), kRawJobDocumentName, b, {30, w, false}}); });
     ta.join();

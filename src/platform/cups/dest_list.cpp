@@ -2,8 +2,10 @@
 #include "platform/cups/dest_list.h"
 
 #include <atomic>
+#include <mutex>
 #include <utility>
 
+#include "platform/cups/cups_client.h"
 #include "platform/cups/cups_connect.h"
 
 namespace vorpin::cups {
@@ -12,8 +14,6 @@ namespace {
 
 // Odd while this process writes the user's lpoptions; counts the writes.
 std::atomic<unsigned> lpoptions_writes{0};
-// Set while a save is under way.
-std::atomic<bool> saving{false};
 
 // Whether a read of lpoptions begun when the count was `before` is to be
 // made once more: a write of this process overlapped it, and the
@@ -58,20 +58,71 @@ bool DestList::answered() const {
   return count_ > 0 || status_ < IPP_STATUS_REDIRECTION_OTHER_SITE || status_ == IPP_STATUS_ERROR_NOT_FOUND;
 }
 
-std::optional<LpoptionsWrite> LpoptionsWrite::try_begin() {
-  if (saving.exchange(true)) return std::nullopt;
-  return LpoptionsWrite();
+namespace {
+
+struct OptionsChange {
+  std::string name;
+  std::vector<std::pair<std::string, std::string>> options;
+};
+
+// The saves asked for and not yet written, and whether one is under way;
+// the mutex is held for these alone, never across a wait.
+std::mutex& saves_mutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+std::vector<OptionsChange> pending_saves;
+bool saving = false;
+
+// One read-modify-write of lpoptions with these changes.
+PrintStatus write_changes(http_t* http, const std::vector<OptionsChange>& changes) {
+  DestList dests = DestList::read(http);
+  // Without the full list, writing would drop the user's other options.
+  if (dests.count() <= 0 || dests.status() >= IPP_STATUS_REDIRECTION_OTHER_SITE) {
+    return request_failure(http, dests.status());
+  }
+  bool found_all = true;
+  for (const OptionsChange& change : changes) {
+    cups_dest_t* dest = dests.find(change.name.c_str(), nullptr);
+    if (!dest) {
+      found_all = false;
+      continue;
+    }
+    for (const auto& [option, value] : change.options) {
+      dest->num_options = cupsAddOption(option.c_str(), value.c_str(), dest->num_options, &dest->options);
+    }
+  }
+  lpoptions_writes.fetch_add(1);
+  const int written = cupsSetDests2(http, dests.count(), dests.all().data());
+  lpoptions_writes.fetch_add(1);
+  if (written != 0) return PrintFailure{PrintFailureKind::kDenied};
+  if (!found_all) return PrintFailure{PrintFailureKind::kNoSuchQueue, kNoSuchQueue};
+  return print_ok();
 }
 
-LpoptionsWrite::~LpoptionsWrite() {
-  if (owns_) saving = false;
-}
+}  // namespace
 
-int LpoptionsWrite::write(http_t* http, const DestList& list) {
-  lpoptions_writes.fetch_add(1);
-  const int written = cupsSetDests2(http, list.count(), list.all().data());
-  lpoptions_writes.fetch_add(1);
-  return written;
+PrintStatus save_user_options(http_t* http, const std::string& name,
+                              const std::vector<std::pair<std::string, std::string>>& options) {
+  {
+    std::lock_guard lock(saves_mutex());
+    pending_saves.push_back({name, options});
+    if (saving) return print_ok();  // the save under way writes it
+    saving = true;
+  }
+  PrintStatus result = print_ok();
+  while (true) {
+    std::vector<OptionsChange> changes;
+    {
+      std::lock_guard lock(saves_mutex());
+      changes.swap(pending_saves);
+      if (changes.empty()) {
+        saving = false;
+        return result;
+      }
+    }
+    if (PrintStatus written = write_changes(http, changes); !written && result) result = written;
+  }
 }
 
 cups_dest_t* read_user_default(http_t* http) {

@@ -4,14 +4,19 @@
 //
 // No lock is held across a wait on the scheduler. A save of the user's
 // defaults is one read-modify-write at a time (a second one at the same
-// time is not made, see LpoptionsWrite); a read that overlapped a write of
-// this process (libcups rewrites the file in place) is made once more.
+// time is handed to the one under way, see save_user_options); a read that
+// overlapped a write of this process (libcups rewrites the file in place) is
+// made once more.
 #pragma once
 
 #include <cups/cups.h>
 
-#include <optional>
 #include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/print_failure.h"
 
 namespace vorpin::cups {
 
@@ -42,24 +47,12 @@ class DestList {
   ipp_status_t status_ = IPP_STATUS_OK;
 };
 
-// The one save of the user's lpoptions under way in this process.
-class LpoptionsWrite {
- public:
-  // None when another save is under way: nothing waits for it.
-  static std::optional<LpoptionsWrite> try_begin();
-  ~LpoptionsWrite();
-  LpoptionsWrite(LpoptionsWrite&& other) noexcept : owns_(other.owns_) { other.owns_ = false; }
-  LpoptionsWrite& operator=(LpoptionsWrite&&) = delete;
-  LpoptionsWrite(const LpoptionsWrite&) = delete;
-  LpoptionsWrite& operator=(const LpoptionsWrite&) = delete;
-
-  // Writes the list as the user's lpoptions (cupsSetDests2); 0 when written.
-  int write(http_t* http, const DestList& list);
-
- private:
-  LpoptionsWrite() = default;
-  bool owns_ = true;
-};
+// Adds `options` to the user's defaults of the destination `name` in
+// lpoptions. Saves are made one read-modify-write at a time, and none waits
+// for another: a save asked for while one is under way is handed to it,
+// which writes it too before it ends. The failure of the read or the write.
+PrintStatus save_user_options(http_t* http, const std::string& name,
+                              const std::vector<std::pair<std::string, std::string>>& options);
 
 // The user's default destination (LPDEST or PRINTER, lpoptions, else the
 // scheduler's), a copy to free with cupsFreeDests(1, ...); nullptr when none.

@@ -161,24 +161,11 @@ class CupsPrintQueue final : public PrintQueue {
   }
 
   PrintStatus save_user_default(const PageSetup& setup) override {
-    // A save under way for another print is left to finish: nothing waits
-    // for it, and this print's paper goes with the job's options anyway.
-    auto writing = cups::LpoptionsWrite::try_begin();
-    if (!writing) return PrintFailure{PrintFailureKind::kWrongState, "another print is saving the user's defaults"};
-    cups::DestList dests = cups::DestList::read(http_.get());
-    // Without the full list, writing would drop the user's other options.
-    if (dests.count() <= 0 || dests.status() >= IPP_STATUS_REDIRECTION_OTHER_SITE) {
-      return cups::request_failure(http_.get(), dests.status());
+    cups::OptionList defaults;
+    for (const auto& option : cups::page_setup_options(setup, &forms_)) {
+      if (user_default_option(option.first)) defaults.push_back(option);
     }
-    cups_dest_t* mine = dests.find(dest_->name, dest_->instance);
-    if (!mine) return PrintFailure{PrintFailureKind::kNoSuchQueue, cups::kNoSuchQueue};
-    for (const auto& [name, value] : cups::page_setup_options(setup, &forms_)) {
-      if (user_default_option(name)) {
-        mine->num_options = cupsAddOption(name.c_str(), value.c_str(), mine->num_options, &mine->options);
-      }
-    }
-    if (writing->write(http_.get(), dests) != 0) return PrintFailure{PrintFailureKind::kDenied};
-    return print_ok();
+    return cups::save_user_options(http_.get(), dest_->name, defaults);
   }
 
   PrintResult<Resolution> resolution() override {
