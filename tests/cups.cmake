@@ -47,3 +47,10 @@ add_dependencies(vorpin_cups_dnssd_test vorpin-invoke)
 add_test(NAME cups_dnssd
   COMMAND bash ${CMAKE_SOURCE_DIR}/tests/cups_harness/dnssd_run.sh $<TARGET_FILE:vorpin_cups_dnssd_test>)
 set_tests_properties(cups_dnssd PROPERTIES TIMEOUT 240 ENVIRONMENT "LC_ALL=C.UTF-8")
+
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+# Bounded and true answers of the printer calls: a scheduler of the test's
+# own, which it stops with SIGSTOP, so no fixture is shared.
+add_test(NAME cups_answers
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/cups_harness/answers_test.py $<TARGET_FILE:vorpin-invoke>)
+set_tests_properties(cups_answers PROPERTIES TIMEOUT 300)

@@ -4,6 +4,7 @@
 
 #include "base/ascii.h"
 #include "platform/cups/cups_client.h"
+#include "platform/cups/cups_connect.h"
 #include "platform/cups/printer_job.h"
 #include "platform/spooler.h"
 
@@ -94,12 +95,9 @@ TEST(CupsFormats, FormatOfALanguage) {
   for (const Case& c : cases) EXPECT_EQ(format_for_language(c.formats, c.language), c.format) << c.language;
 }
 
-TEST(CupsErrors, CodesOfRefusedRequests) {
-  EXPECT_EQ(error_code_for(IPP_STATUS_ERROR_NOT_FOUND), 1801u);
-  EXPECT_EQ(error_code_for(IPP_STATUS_ERROR_FORBIDDEN), 5u);
-  EXPECT_EQ(error_code_for(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE), 1722u);
-  EXPECT_EQ(error_code_for(IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS), 0x506u);
-  EXPECT_EQ(hex_upper(error_code_for(IPP_STATUS_ERROR_NOT_FOUND)), "709");
+TEST(CupsErrors, BoundsInWordsAndHexDigits) {
+  EXPECT_EQ(seconds_text(std::chrono::milliseconds(10000)), "10 s");
+  EXPECT_EQ(seconds_text(std::chrono::milliseconds(2500)), "2.5 s");
   EXPECT_EQ(hex_upper(0), "0");
   EXPECT_EQ(hex_upper(1722), "6BA");
   EXPECT_EQ(hex_upper(0xFFFFFFFF), "FFFFFFFF");

@@ -95,15 +95,15 @@ TEST(LabelFormFailures, TextsAndWhatRan) {
     Calls calls;
   };
   const Case cases[] = {
-      {"user_page_setup", "Failed to query DEVMODE size", {"add_paper_form", "user_page_setup"}},
+      {"user_page_setup", "Failed to read the printer's settings: the queue says no", {"add_paper_form", "user_page_setup"}},
       {"check_page_setup",
-       "Driver rejected custom form",
+       "Driver rejected custom form: the queue says no",
        {"add_paper_form", "user_page_setup", "check_page_setup"}},
   };
   for (const Case& c : cases) {
     for (const PrintRoad road : {PrintRoad::kRaw, PrintRoad::kDriver}) {
       FakeSpooler spooler;
-      // Even a cause the layer names stays out of these texts.
+      // The cause the layer names follows the text.
       spooler.failures[c.failing] = {{PrintFailureKind::kUnsupported, "the queue says no"}};
       auto queue = spooler.open_queue("Label");
       ASSERT_TRUE(queue);
@@ -168,7 +168,7 @@ TEST_P(DriverPrintFailures, TextAndCleanUp) {
   spooler.page.printable_width = c.printable_width;
   const Picture picture = pattern_picture(406, 203);
 
-  const Status st = print_picture_pages(spooler, spooler, "Label", picture, 50, 25, 0, 0, 203);
+  const PrintOutcome st = print_picture_pages(spooler, spooler, "Label", picture, 50, 25, 0, 0, 203);
   if (c.text) {
     ASSERT_FALSE(st.ok());
     EXPECT_EQ(st.error(), c.text);
@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, DriverPrintFailures,
     ::testing::Values(
         DriverCase{"success", {}, 300, 1200, nullptr, driver_calls(kPrinted)},
-        DriverCase{"open", {{"open_queue", kNoSuchQueue}}, 300, 1200, "Failed to open printer (Error: 0x709)",
+        DriverCase{"open", {{"open_queue", kNoSuchQueue}}, 300, 1200, "Failed to open printer: no such print queue",
                    {"open_queue"}},
         DriverCase{"open_with_cause",
                    {{"open_queue", {{PrintFailureKind::kNoSuchQueue, "no such print queue"}}}},
@@ -201,15 +201,15 @@ INSTANTIATE_TEST_SUITE_P(
                    1200, "Driver rejected custom form",
                    {"open_queue", "add_paper_form", "user_page_setup", "check_page_setup", "close_queue"}},
         DriverCase{"page_printer", {{"open_page_printer", kUnreachable}}, 300, 1200,
-                   "Failed to create printer device context (Error: 0x6BA)",
+                   "Failed to create printer device context: cannot reach the print scheduler",
                    {"open_queue", "add_paper_form", "user_page_setup", "check_page_setup", "save_user_default",
                     "open_page_printer", "close_queue"}},
         DriverCase{"dpi", {}, 0, 1200, "Failed to get printer DPI", driver_calls({"close_page_printer"})},
         DriverCase{"printable_area", {}, 300, 0, "Failed to get printer printable area",
                    driver_calls({"close_page_printer"})},
         DriverCase{"start_document", {{"start_document", kRefused}}, 300, 1200,
-                   "Failed to start print job (Error: 0x506)", driver_calls({"start_document", "close_page_printer"})},
-        DriverCase{"start_page", {{"start_page", kOutOfMemory}}, 300, 1200, "Failed to start print page (Error: 0x8)",
+                   "Failed to start print job: the print scheduler refused the request", driver_calls({"start_document", "close_page_printer"})},
+        DriverCase{"start_page", {{"start_page", kOutOfMemory}}, 300, 1200, "Failed to start print page: not enough memory",
                    driver_calls({"start_document", "start_page", "finish_document", "close_page_printer"})},
         DriverCase{"draw", {{"draw_picture", kOutOfMemory}}, 300, 1200,
                    "Failed to draw image to printer device, return value: 0", driver_calls(kPrinted)},

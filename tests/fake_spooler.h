@@ -84,6 +84,13 @@ class FakeSpooler final : public Spooler, public PagePrinters {
     if (auto failure = call(name)) return *failure;
     return print_ok();
   }
+  // A job's end: its failure, else `job_wait`.
+  PrintResult<JobWait> end_of(const std::string& name) {
+    if (auto failure = call(name)) return *failure;
+    return job_wait;
+  }
+  // What becomes of every job the spooler takes.
+  JobWait job_wait;
 
   PrintResult<std::unique_ptr<PrintQueue>> open_queue(std::string_view name) override;
   PrintResult<std::unique_ptr<PagePrinter>> open_page_printer(std::string_view queue, const PageSetup& setup) override;
@@ -106,7 +113,7 @@ class RawJob final : public RawJobStream {
     record.insert(record.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(taken));
     return taken;
   }
-  PrintStatus finish() override { return s_.status_of("finish_raw_job"); }
+  PrintResult<JobWait> finish() override { return s_.end_of("finish_raw_job"); }
 
  private:
   FakeSpooler& s_;
@@ -161,7 +168,7 @@ class Document final : public PageDocument {
     return s_.status_of("draw_picture");
   }
   PrintStatus end_page() override { return s_.status_of("end_page"); }
-  PrintStatus finish() override { return s_.status_of("finish_document"); }
+  PrintResult<JobWait> finish() override { return s_.end_of("finish_document"); }
 
  private:
   FakeSpooler& s_;

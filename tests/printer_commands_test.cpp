@@ -49,7 +49,7 @@ TEST(PrinterCommands, ListPrintersFromTheNameListingWhenTheQueuesFail) {
   const std::string err = ::testing::internal::GetCapturedStderr();
   ASSERT_TRUE(out.ok) << out.text;
   EXPECT_EQ(out.text, R"(["Two","One"])");
-  EXPECT_EQ(err, "Failed to get printers via WMI: HRESULT Call failed with: 0x800706BA\n");
+  EXPECT_EQ(err, "Failed to get printers via CUPS: cannot reach the print scheduler\n");
 }
 
 // The record's nine members in order, every one present, compact.
@@ -95,7 +95,7 @@ TEST(PrinterCommands, DetailsOfNoPrintersAndOfTheFallback) {
     EXPECT_EQ(out.text,
               R"([{"name":"Label","driver_name":"Unknown","port_name":"Unknown","printer_type":null,)"
               R"("is_default":false,"status":null,"shared":null,"local":null,"network":null}])");
-    EXPECT_EQ(err, "Failed to get printers: HRESULT Call failed with: 0x800706BA\n");
+    EXPECT_EQ(err, "Failed to get printers: cannot reach the print scheduler\n");
   }
 }
 
@@ -104,21 +104,21 @@ TEST(PrinterCommands, DetailsOfNoPrintersAndOfTheFallback) {
 TEST(PrinterCommands, BothSourcesFailing) {
   Layers l;
   l.queues.connect_failure = QueueFailure::unreachable();
-  l.names.failure = NameListingFailure{NameListingFailureKind::kUnreachable, 0};
+  l.names.failure = NameListingFailure{NameListingFailureKind::kUnreachable, 0, {}};
   Harness h(l.services());
   ::testing::internal::CaptureStderr();
   auto names = h.call("list_printers", no_args());
   auto details = h.call("get_printer_details_command", no_args());
   const std::string err = ::testing::internal::GetCapturedStderr();
   ASSERT_FALSE(names.ok);
-  EXPECT_EQ(names.text, "WMI Error: HRESULT Call failed with: 0x800706BA");
+  EXPECT_EQ(names.text, "CUPS Error: cannot reach the print scheduler");
   ASSERT_FALSE(details.ok);
-  EXPECT_EQ(details.text, "WinAPI Error: EnumPrinters first call failed, code: 1722");
+  EXPECT_EQ(details.text, "CUPS destinations Error: cannot reach the print scheduler");
   EXPECT_EQ(err,
-            "Failed to get printers via WMI: HRESULT Call failed with: 0x800706BA\n"
-            "Failed to get printers via WinAPI: EnumPrinters first call failed, code: 1722\n"
-            "Failed to get printers: HRESULT Call failed with: 0x800706BA\n"
-            "Failed to get printers via WinAPI: EnumPrinters first call failed, code: 1722\n");
+            "Failed to get printers via CUPS: cannot reach the print scheduler\n"
+            "Failed to get printers via the CUPS destinations: cannot reach the print scheduler\n"
+            "Failed to get printers: cannot reach the print scheduler\n"
+            "Failed to get printers via the CUPS destinations: cannot reach the print scheduler\n");
 }
 
 TEST(PrinterCommands, ResolutionOfAPrinter) {
@@ -179,7 +179,7 @@ ListingRun run_debug_wmi(QueueListing* queues) {
   return run;
 }
 
-const std::string kFirstLine = "Debug: listing available WMI classes...\n";
+const std::string kFirstLine = "Debug: listing the print scheduler's printer classes...\n";
 
 // A scheduler reached: the printer class, and the connection closed.
 TEST(DebugWmi, ListsThePrinterClass) {
@@ -187,7 +187,7 @@ TEST(DebugWmi, ListsThePrinterClass) {
   const ListingRun run = run_debug_wmi(&queues);
   ASSERT_TRUE(run.outcome.ok) << run.outcome.text;
   EXPECT_EQ(run.outcome.text, "null");
-  EXPECT_EQ(run.out, kFirstLine + "Found printing-related WMI class: Win32_Printer\n");
+  EXPECT_EQ(run.out, kFirstLine + "Found printing-related CUPS class: Printer\n");
   EXPECT_EQ(queues.calls(), (std::vector<std::string>{"connect", "close connection"}));
 }
 
@@ -198,7 +198,7 @@ TEST(DebugWmi, FailuresAnswerTheirText) {
     queues.connect_failure = QueueFailure::unreachable();
     const ListingRun run = run_debug_wmi(&queues);
     EXPECT_FALSE(run.outcome.ok);
-    EXPECT_EQ(run.outcome.text, "HRESULT Call failed with: 0x800706BA");
+    EXPECT_EQ(run.outcome.text, "cannot reach the print scheduler");
     EXPECT_EQ(run.out, kFirstLine);
   }
   // No listing at all answers an error, not a crash.

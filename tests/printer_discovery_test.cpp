@@ -15,7 +15,7 @@ using testing::FakeQueueListing;
 using testing::FakeQueueNameListing;
 using testing::named_queue;
 
-const std::string kUnreachableText = "HRESULT Call failed with: 0x800706BA";
+const std::string kUnreachableText = "cannot reach the print scheduler";
 
 // Discovery over the two fakes, with its log.
 struct Discovery {
@@ -126,10 +126,10 @@ TEST(PrinterDiscovery, StatusTexts) {
 // The listing's failure records as the texts the user reads.
 TEST(PrinterDiscovery, FailureTexts) {
   const std::vector<std::pair<QueueFailure, std::string>> queue_cases = {
-      {QueueFailure::unreachable(), "HRESULT Call failed with: 0x800706BA"},
+      {QueueFailure::unreachable(), "cannot reach the print scheduler"},
       {QueueFailure::unreachable("cannot reach the print scheduler: /run/cups.sock: No such file or directory"),
        "cannot reach the print scheduler: /run/cups.sock: No such file or directory"},
-      {QueueFailure::refused(), "HRESULT Call failed with: 0x80041001"},
+      {QueueFailure::refused(), "the print scheduler refused the printer listing"},
       {QueueFailure::wrong_type(QueueFact::kName, int64_t{5}),
        "property `Name`: invalid type: integer `5`, expected a string"},
       {QueueFailure::wrong_type(QueueFact::kDriverName, true),
@@ -144,14 +144,14 @@ TEST(PrinterDiscovery, FailureTexts) {
   for (const auto& [failure, text] : queue_cases) EXPECT_EQ(queue_failure_text(failure), text);
 
   const std::vector<std::pair<NameListingFailure, std::string>> name_cases = {
-      {{NameListingFailureKind::kUnreachable, 0}, "EnumPrinters first call failed, code: 1722"},
-      {{NameListingFailureKind::kDenied, 0}, "EnumPrinters first call failed, code: 5"},
-      {{NameListingFailureKind::kRefused, 0x500}, "EnumPrinters first call failed, code: 1280"},
+      {{NameListingFailureKind::kUnreachable, 0, {}}, "cannot reach the print scheduler"},
+      {{NameListingFailureKind::kDenied, 0, {}}, "the print scheduler refused access to its destinations"},
+      {{NameListingFailureKind::kRefused, 0x500, {}}, "the print scheduler refused to list its destinations (IPP status 0x500)"},
   };
   for (const auto& [failure, text] : name_cases) EXPECT_EQ(name_listing_failure_text(failure), text);
 
-  EXPECT_EQ(printer_error_text({PrinterErrorKind::kQueues, "x"}), "WMI Error: x");
-  EXPECT_EQ(printer_error_text({PrinterErrorKind::kQueueNames, "x"}), "WinAPI Error: x");
+  EXPECT_EQ(printer_error_text({PrinterErrorKind::kQueues, "x"}), "CUPS Error: x");
+  EXPECT_EQ(printer_error_text({PrinterErrorKind::kQueueNames, "x"}), "CUPS destinations Error: x");
 }
 
 // The listing of the facts failing makes the listing of every attribute
@@ -178,7 +178,7 @@ TEST(PrinterDiscovery, WrongTypeInBothListingsFallsBackToTheNames) {
   d.names_listing.names = {"A"};
   EXPECT_EQ(names_of(d.names()), std::vector<std::string>{"A"});
   EXPECT_EQ(d.log.str(),
-            "Failed to get printers via WMI: property `Name`: invalid type: integer `5`, expected a string\n");
+            "Failed to get printers via CUPS: property `Name`: invalid type: integer `5`, expected a string\n");
   expect_closed(d.queues.calls());
 }
 
@@ -190,7 +190,7 @@ TEST(PrinterDiscovery, NameListingFallback) {
   d.names_listing.names = {"Zebra ZD420", "Office Laser"};
 
   EXPECT_EQ(names_of(d.names()), (std::vector<std::string>{"Zebra ZD420", "Office Laser"}));
-  EXPECT_EQ(d.log.str(), "Failed to get printers via WMI: " + kUnreachableText + "\n");
+  EXPECT_EQ(d.log.str(), "Failed to get printers via CUPS: " + kUnreachableText + "\n");
 
   d.log.str("");
   auto details = d.details();
@@ -216,8 +216,8 @@ TEST(PrinterDiscovery, NameListingFallback) {
 // name listing's; each writes both lines.
 TEST(PrinterDiscovery, BothFailWithTheirOwnTexts) {
   const std::vector<std::pair<NameListingFailure, std::string>> cases = {
-      {{NameListingFailureKind::kUnreachable, 0}, "EnumPrinters first call failed, code: 1722"},
-      {{NameListingFailureKind::kDenied, 0}, "EnumPrinters first call failed, code: 5"},
+      {{NameListingFailureKind::kUnreachable, 0, {}}, "cannot reach the print scheduler"},
+      {{NameListingFailureKind::kDenied, 0, {}}, "the print scheduler refused access to its destinations"},
   };
   for (const auto& [failure, text] : cases) {
     Discovery d;
@@ -228,16 +228,16 @@ TEST(PrinterDiscovery, BothFailWithTheirOwnTexts) {
     auto names = d.names();
     ASSERT_TRUE(std::holds_alternative<PrinterError>(names));
     EXPECT_EQ(std::get<PrinterError>(names).kind, PrinterErrorKind::kQueues);
-    EXPECT_EQ(printer_error_text(std::get<PrinterError>(names)), "WMI Error: " + kUnreachableText);
-    EXPECT_EQ(d.log.str(), "Failed to get printers via WMI: " + kUnreachableText + "\n" +
-                               "Failed to get printers via WinAPI: " + text + "\n");
+    EXPECT_EQ(printer_error_text(std::get<PrinterError>(names)), "CUPS Error: " + kUnreachableText);
+    EXPECT_EQ(d.log.str(), "Failed to get printers via CUPS: " + kUnreachableText + "\n" +
+                               "Failed to get printers via the CUPS destinations: " + text + "\n");
 
     d.log.str("");
     auto details = d.details();
     ASSERT_FALSE(details);
-    EXPECT_EQ(details.error(), "WinAPI Error: " + text);
+    EXPECT_EQ(details.error(), "CUPS destinations Error: " + text);
     EXPECT_EQ(d.log.str(), "Failed to get printers: " + kUnreachableText + "\n" +
-                               "Failed to get printers via WinAPI: " + text + "\n");
+                               "Failed to get printers via the CUPS destinations: " + text + "\n");
   }
 }
 
@@ -246,10 +246,10 @@ TEST(PrinterDiscovery, SecondListingFailureIsTheText) {
   Discovery d;
   d.queues.answers[QueueRequest::kFacts].failure = QueueFailure::unreachable("first listing lost");
   d.queues.answers[QueueRequest::kAllAttributes].failure = QueueFailure::refused();
-  d.names_listing.failure = NameListingFailure{NameListingFailureKind::kUnreachable, 0};
+  d.names_listing.failure = NameListingFailure{NameListingFailureKind::kUnreachable, 0, {}};
   auto names = d.names();
   ASSERT_TRUE(std::holds_alternative<PrinterError>(names));
-  EXPECT_EQ(std::get<PrinterError>(names).text, "HRESULT Call failed with: 0x80041001");
+  EXPECT_EQ(std::get<PrinterError>(names).text, "the print scheduler refused the printer listing");
   expect_closed(d.queues.calls());
 }
 

@@ -113,14 +113,14 @@ TEST(PrinterFilter, FailsAsTheListDoes) {
   FakeQueueListing listing;
   listing.connect_failure = QueueFailure::unreachable();
   FakeQueueNameListing names;
-  names.failure = NameListingFailure{NameListingFailureKind::kUnreachable, 0};
+  names.failure = NameListingFailure{NameListingFailureKind::kUnreachable, 0, {}};
   PlatformServices services;
   services.queues = &listing;
   services.queue_names = &names;
   Harness h(services);
   const auto list = h.call("list_printers", CallBody::from_json(json::object()));
   ASSERT_FALSE(list.ok);
-  EXPECT_EQ(list.text, "WMI Error: HRESULT Call failed with: 0x800706BA");
+  EXPECT_EQ(list.text, "CUPS Error: cannot reach the print scheduler");
   for (const char* type : {"usb", "label", "anything"}) {
     const auto filtered = h.call("filter_printers", CallBody::from_json(json{{"printerType", type}}));
     EXPECT_FALSE(filtered.ok);

@@ -21,31 +21,29 @@ class PrintersWithoutScheduler : public ::testing::Test {
   }
   testing::TempDir dir_;
   // What the query layer says of the missing scheduler.
-  const std::string kWmiLine =
+  const std::string kUnreachableLine =
       "cannot reach the print scheduler: " + (dir_.path() / "cups.sock").string() + ": No such file or directory";
 };
 
-const std::string kSpoolerLine = "EnumPrinters first call failed, code: 1722";
-
-TEST_F(PrintersWithoutScheduler, NamesAnswerTheWmiText) {
+TEST_F(PrintersWithoutScheduler, NamesAnswerTheListingText) {
   for (const auto& [command, args] : std::vector<std::pair<std::string, std::string>>{
            {"list_printers", "{}"}, {"filter_printers", R"({"printerType":"label"})"},
            {"filter_printers", R"({"printerType":"other"})"}}) {
     const ProgramRun run = invoke(command, args);
     EXPECT_EQ(run.exit_code, 1) << command;
-    EXPECT_EQ(run.out, "WMI Error: " + kWmiLine + "\n") << command;
-    EXPECT_EQ(run.err, "Failed to get printers via WMI: " + kWmiLine + "\n" +
-                           "Failed to get printers via WinAPI: " + kSpoolerLine + "\n")
+    EXPECT_EQ(run.out, "CUPS Error: " + kUnreachableLine + "\n") << command;
+    EXPECT_EQ(run.err, "Failed to get printers via CUPS: " + kUnreachableLine + "\n" +
+                           "Failed to get printers via the CUPS destinations: " + kUnreachableLine + "\n")
         << command;
   }
 }
 
-TEST_F(PrintersWithoutScheduler, DetailsAnswerTheSpoolerText) {
+TEST_F(PrintersWithoutScheduler, DetailsAnswerTheDestinationsText) {
   const ProgramRun run = invoke("get_printer_details_command");
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.out, "WinAPI Error: " + kSpoolerLine + "\n");
-  EXPECT_EQ(run.err, "Failed to get printers: " + kWmiLine + "\n" + "Failed to get printers via WinAPI: " +
-                         kSpoolerLine + "\n");
+  EXPECT_EQ(run.out, "CUPS destinations Error: " + kUnreachableLine + "\n");
+  EXPECT_EQ(run.err, "Failed to get printers: " + kUnreachableLine + "\n" + "Failed to get printers via the CUPS destinations: " +
+                         kUnreachableLine + "\n");
 }
 
 TEST_F(PrintersWithoutScheduler, ResolutionIsNull) {
@@ -60,7 +58,7 @@ TEST_F(PrintersWithoutScheduler, ResolutionIsNull) {
 TEST_F(PrintersWithoutScheduler, ClassListingStopsAfterItsFirstLine) {
   const ProgramRun run = invoke("debug_wmi");
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.out, "Debug: listing available WMI classes...\n" + kWmiLine + "\n");
+  EXPECT_EQ(run.out, "Debug: listing the print scheduler's printer classes...\n" + kUnreachableLine + "\n");
   EXPECT_EQ(run.err, "");
 }
 

@@ -57,7 +57,7 @@ TEST(PrinterName, TrimmedOfNulsThenWhiteSpace) {
 
 class DriverEntry : public ::testing::Test {
  protected:
-  Status print(const DriverPrintRequest& request) { return print_image_system(runtime_, spooler_, spooler_, request); }
+  PrintOutcome print(const DriverPrintRequest& request) { return print_image_system(runtime_, spooler_, spooler_, request); }
   static DriverPrintRequest request(std::string name, std::string picture) {
     DriverPrintRequest r;
     r.printer_name = std::move(name);
@@ -83,12 +83,12 @@ TEST_F(DriverEntry, RefusesBeforeTouchingThePrinter) {
       {"Label", "data:image/png;base64,!!!!", "Base64 Decode Error: Invalid byte 33, offset 0."},
   };
   for (const Case& c : cases) {
-    const Status st = print(request(c.name, c.picture));
+    const PrintOutcome st = print(request(c.name, c.picture));
     ASSERT_FALSE(st.ok());
     EXPECT_EQ(st.error(), c.text);
   }
   // Valid base64 of bytes that are no picture.
-  const Status st = print(request("Label", "data:image/png;base64,AAAAAAAA"));
+  const PrintOutcome st = print(request("Label", "data:image/png;base64,AAAAAAAA"));
   ASSERT_FALSE(st.ok());
   EXPECT_THAT(st.error(), ::testing::StartsWith("Image Load Error: "));
   EXPECT_TRUE(spooler_.calls().empty());
@@ -124,7 +124,7 @@ TEST_F(DriverEntry, QuarterTurnSwapsPictureSizesAndOffsets) {
 
 TEST_F(DriverEntry, BlockingWorkThatFailsAbnormallyIsReported) {
   spooler_.on_open_page_printer = [] { throw std::runtime_error("boom"); };
-  Status st = print(request("Label", png_url(2, 2)));
+  PrintOutcome st = print(request("Label", png_url(2, 2)));
   ASSERT_FALSE(st.ok());
   EXPECT_THAT(st.error(), ::testing::MatchesRegex("task [0-9]+ panicked with message boom"));
 
@@ -234,7 +234,7 @@ TEST_F(RawImageCommands, ValuesArePassedOnForTheDriverToJudge) {
   a = args();
   a["printerName"] = "NoSuchPrinter";
   out = call("print_raw_image_cross_platform", a);
-  EXPECT_EQ(out.text, "Failed to open printer (Error: 0x709)");
+  EXPECT_EQ(out.text, "Failed to open printer: no such print queue");
 }
 
 }  // namespace

@@ -243,7 +243,7 @@ TEST(ProtocolPrint, RawLayerFailureIsTheReply) {
   Printing p;
   const auto out = p.print(payload({{"printerName", "NoSuchPrinter"}, {"protocol", "epl"}}));
   EXPECT_FALSE(out.ok);
-  EXPECT_EQ(out.text, "Failed to open printer 'NoSuchPrinter' (Error code: 0x709)");
+  EXPECT_EQ(out.text, "Failed to open printer 'NoSuchPrinter': no such print queue");
   EXPECT_TRUE(p.spooler.raw_jobs.empty());
 
   // An empty name is not judged here: it reaches the spooler.
@@ -365,7 +365,7 @@ TEST(ProtocolPrint, AFailedCopyEndsTheLoop) {
     p.spooler.failures["start_document"] = {{PrintFailureKind::kRefused, "", 0x506}, 2};
     const auto out = p.print(payload({{"protocol", protocol}, {"copies", 3}}));
     EXPECT_FALSE(out.ok);
-    EXPECT_EQ(out.text, "Failed to start print job (Error: 0x506)");
+    EXPECT_EQ(out.text, "Failed to start print job: the print scheduler refused the request");
     EXPECT_EQ(p.spooler.documents.size(), 2u) << protocol;  // the third is not tried
     EXPECT_EQ(p.spooler.draws.size(), 1u) << protocol;
   }

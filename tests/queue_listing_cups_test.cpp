@@ -247,10 +247,8 @@ TEST(CupsQueueListing, SchedulerThatNeverAnswers) {
   ASSERT_TRUE(c) << c.failure().cause;  // the connect itself is accepted
   auto q = c.value()->list_queues(QueueRequest::kAllAttributes);
   ASSERT_FALSE(q);
-  EXPECT_EQ(q.failure().kind, QueueFailureKind::kUnreachable);
-  EXPECT_TRUE(q.failure().cause.starts_with("cannot reach the print scheduler: 127.0.0.1:" +
-                                            std::to_string(server.port()) + ": "))
-      << q.failure().cause;
+  EXPECT_EQ(q.failure().kind, QueueFailureKind::kNoAnswer);
+  EXPECT_EQ(q.failure().cause, "the print scheduler did not answer within 1 s");
 
   CupsQueueNameListing names(bound);
   EXPECT_FALSE(names.list_queue_names());

@@ -49,7 +49,7 @@ TEST_P(RawJobFailures, TextAndCleanUp) {
   const std::vector<uint8_t> data(1200, 0x5A);
   const RawJob job{"Label", kRawJobDocumentName, data, LabelForm{50, 30, false}};
 
-  const Status st = send_raw_job(spooler, job);
+  const PrintOutcome st = send_raw_job(spooler, job);
   if (c.text) {
     ASSERT_FALSE(st.ok());
     EXPECT_EQ(st.error(), c.text);
@@ -64,11 +64,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RawCase{"success", {}, {}, nullptr, kSent},
         RawCase{"open", {{"open_queue", fails(PrintFailureKind::kNoSuchQueue)}}, {},
-                "Failed to open printer 'Label' (Error code: 0x709)", {"open_queue"}},
+                "Failed to open printer 'Label': no such print queue", {"open_queue"}},
         RawCase{"open_with_cause", {{"open_queue", fails(PrintFailureKind::kUnreachable, "cannot reach it")}}, {},
                 "Failed to open printer 'Label': cannot reach it", {"open_queue"}},
         RawCase{"queue_setup", {{"user_page_setup", fails(PrintFailureKind::kUnreachable)}}, {},
-                "Failed to query DEVMODE size", {"open_queue", "add_paper_form", "user_page_setup", "close_queue"}},
+                "Failed to read the printer's settings: cannot reach the print scheduler", {"open_queue", "add_paper_form", "user_page_setup", "close_queue"}},
         RawCase{"paper_refused",
                 {{"check_page_setup", fails(PrintFailureKind::kUnsupported,
                                             "this printer takes 57.15 x 31.75 mm labels; 120 x 40 mm fits none of them")}},
@@ -76,18 +76,18 @@ INSTANTIATE_TEST_SUITE_P(
                 "Driver rejected custom form: this printer takes 57.15 x 31.75 mm labels; 120 x 40 mm fits none of them",
                 {"open_queue", "add_paper_form", "user_page_setup", "check_page_setup", "close_queue"}},
         RawCase{"start_job", {{"start_raw_job", fails(PrintFailureKind::kDenied)}}, {},
-                "Failed to start print job (Error code: 0x5)", after_form({"start_raw_job", "close_queue"})},
+                "Failed to start print job: access denied", after_form({"start_raw_job", "close_queue"})},
         RawCase{"start_job_refused", {{"start_raw_job", fails(PrintFailureKind::kRefused, "", 0x506)}}, {},
-                "Failed to start print job (Error code: 0x506)", after_form({"start_raw_job", "close_queue"})},
+                "Failed to start print job: the print scheduler refused the request", after_form({"start_raw_job", "close_queue"})},
         RawCase{"send", {{"send", fails(PrintFailureKind::kUnreachable)}}, {},
-                "Failed to write to printer (Error code: 0x6BA)", kSent},
+                "Failed to write to printer: cannot reach the print scheduler", kSent},
         RawCase{"short_send", {}, 1000u, "Incomplete data write: Expected 1200 bytes, actually wrote 1000 bytes",
                 kSent},
         // A short send is reported even when the job also failed to finish.
         RawCase{"short_send_and_finish", {{"finish_raw_job", fails(PrintFailureKind::kJobEnded)}}, 1000u,
                 "Incomplete data write: Expected 1200 bytes, actually wrote 1000 bytes", kSent},
         RawCase{"finish", {{"finish_raw_job", fails(PrintFailureKind::kJobEnded)}}, {},
-                "Failed to end print job (Error code: 0x3F)", kSent},
+                "Failed to end print job: the job was canceled", kSent},
         RawCase{"finish_with_cause",
                 {{"finish_raw_job", fails(PrintFailureKind::kJobEnded, "the job was aborted: out of labels")}}, {},
                 "Failed to end print job: the job was aborted: out of labels", kSent},
@@ -101,9 +101,9 @@ TEST(RawJob, UnknownPrinterNamesItExactly) {
   FakeSpooler spooler;
   const std::vector<uint8_t> data{1, 2, 3};
   for (const char* name : {"NoSuchPrinter", "", " Label"}) {
-    const Status st = send_raw_job(spooler, RawJob{name, kRawJobDocumentName, data, LabelForm{50, 30, false}});
+    const PrintOutcome st = send_raw_job(spooler, RawJob{name, kRawJobDocumentName, data, LabelForm{50, 30, false}});
     ASSERT_FALSE(st.ok());
-    EXPECT_EQ(st.error(), "Failed to open printer '" + std::string(name) + "' (Error code: 0x709)");
+    EXPECT_EQ(st.error(), "Failed to open printer '" + std::string(name) + "': no such print queue");
     EXPECT_TRUE(spooler.raw_jobs.empty());
   }
 }
@@ -127,6 +127,35 @@ TEST(RawJob, SendsTheBytesWholeUnderTheLabelPageSetup) {
   EXPECT_EQ(sent.setup.paper_width_tenths, 1000);
   EXPECT_EQ(sent.setup.paper_length_tenths, 500);
   EXPECT_EQ(spooler.user_defaults[0].paper_name, "AddressLabel_100x50mm");
+}
+
+// A job the spooler took but keeps waiting: a success whose reply the page
+// tells as a warning, worded with the queue's name and the scheduler's reason.
+TEST(RawJobWaits, ReplyOfEachWait) {
+  struct Case {
+    JobWait wait;
+    const char* reply;
+  };
+  const Case cases[] = {
+      {{JobWaitKind::kNone, ""}, "null"},
+      {{JobWaitKind::kQueuePaused, ""},
+       R"({"waiting":"The print queue 'Label' is paused: the label prints when the queue is resumed"})"},
+      {{JobWaitKind::kQueueStopped, "Printer jammed"},
+       R"({"waiting":"The print queue 'Label' is stopped (Printer jammed): the label prints when the queue is resumed"})"},
+      {{JobWaitKind::kPrinterNotReached, "Unable to locate printer \"p.invalid\"."},
+       R"({"waiting":"The label waits in the print queue 'Label' until the printer can be reached: Unable to locate printer \"p.invalid\"."})"},
+  };
+  const std::vector<uint8_t> data(16, 0x5A);
+  for (const Case& c : cases) {
+    FakeSpooler spooler;
+    spooler.job_wait = c.wait;
+    const PrintOutcome sent = send_raw_job(spooler, RawJob{"Label", kRawJobDocumentName, data, LabelForm{50, 30, false}});
+    ASSERT_TRUE(sent.ok()) << sent.error();
+    auto reply = print_command_reply(sent);
+    ASSERT_TRUE(reply.ok());
+    EXPECT_EQ(reply.value().dump(), c.reply);
+  }
+  EXPECT_EQ(print_command_reply(Error{"Failed"}).error(), "Failed");
 }
 
 }  // namespace

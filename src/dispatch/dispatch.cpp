@@ -167,18 +167,18 @@ Result<RawImagePrintArgs> raw_image_args(const CommandCall& c, bool with_rotate)
 
 Reply do_print_raw_image(const CommandCall& c, CommandEnv& env) {
   VORPIN_ARG(args, raw_image_args(c, false));
-  return null_or_error(print_raw_image(env, args));
+  return print_command_reply(print_raw_image(env, args));
 }
 Reply do_print_raw_image_cross_platform(const CommandCall& c, CommandEnv& env) {
   VORPIN_ARG(args, raw_image_args(c, true));
-  return null_or_error(print_raw_image_cross_platform(env, args));
+  return print_command_reply(print_raw_image_cross_platform(env, args));
 }
 Reply do_print_label_protocol(const CommandCall& c, CommandEnv& env) {
   auto member = lookup_arg(c.body, c.name, "payload", false);
   if (!member) return Error{arg_error(c.name, "payload", member.error())};
   auto outcome = print_label_protocol(env, *member.value());
   if (outcome.payload_refusal) return Error{arg_error(c.name, "payload", *outcome.payload_refusal)};
-  return null_or_error(outcome.printed);
+  return print_command_reply(outcome.printed);
 }
 
 #undef VORPIN_ARG

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/job_wait.h"
 #include "platform/print_failure.h"
 #include "platform/spooler.h"
 
@@ -57,8 +58,9 @@ class PageDocument {
   // the paper is lost.
   [[nodiscard]] virtual PrintStatus draw_picture(const DeviceRect& dest, const DeviceBitmap& picture) = 0;
   [[nodiscard]] virtual PrintStatus end_page() = 0;
-  // Ends the document and hands it to the queue.
-  [[nodiscard]] virtual PrintStatus finish() = 0;
+  // Ends the document and hands it to the queue; a job left waiting there
+  // (a paused or stopped queue) says why.
+  [[nodiscard]] virtual PrintResult<JobWait> finish() = 0;
 };
 
 // A queue ready to print pages with one page setup.

@@ -41,6 +41,7 @@ using FoundValue = std::variant<bool, int64_t, std::string>;
 
 enum class QueueFailureKind {
   kUnreachable,  // the scheduler cannot be reached, or the connection was lost
+  kNoAnswer,     // the scheduler did not answer within the bound: asking again would wait it out again
   kRefused,      // the scheduler refused the request
   kWrongType,    // a queue's fact came in a type it cannot have
 };
@@ -53,6 +54,12 @@ struct QueueFailure {
 
   static QueueFailure unreachable(std::string cause = {}) {
     QueueFailure f;
+    f.cause = std::move(cause);
+    return f;
+  }
+  static QueueFailure no_answer(std::string cause) {
+    QueueFailure f;
+    f.kind = QueueFailureKind::kNoAnswer;
     f.cause = std::move(cause);
     return f;
   }

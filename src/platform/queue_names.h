@@ -22,6 +22,7 @@ enum class NameListingFailureKind {
 struct NameListingFailure {
   NameListingFailureKind kind = NameListingFailureKind::kUnreachable;
   uint32_t scheduler_status = 0;  // kRefused: the status the scheduler answered
+  std::string cause;              // the layer's words, when it has them
 };
 
 class QueueNameListing {

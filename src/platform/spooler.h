@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "platform/paper_sizes.h"
+#include "platform/job_wait.h"
 #include "platform/print_failure.h"
 
 namespace vorpin {
@@ -63,8 +64,8 @@ class RawJobStream {
   // Sends bytes of the document; the number of bytes the spooler took.
   [[nodiscard]] virtual PrintResult<size_t> send(std::span<const uint8_t> bytes) = 0;
   // Ends the document and watches the job until the printer has taken it
-  // or refused it (kJobEnded).
-  [[nodiscard]] virtual PrintStatus finish() = 0;
+  // or refused it (kJobEnded); a job left waiting in its queue says why.
+  [[nodiscard]] virtual PrintResult<JobWait> finish() = 0;
 };
 
 // An open print queue. Destroying it closes it.

@@ -10,15 +10,7 @@ namespace vorpin {
 
 namespace {
 
-// What the text of a failed call of the first source says.
-constexpr uint32_t kUnreachableCode = 0x800706BA;
-constexpr uint32_t kRefusedCode = 0x80041001;
-
-// What the text of a failed name listing says.
-constexpr uint32_t kNamesUnreachableCode = 1722;
-constexpr uint32_t kNamesDeniedCode = 5;
-
-std::string call_failed(uint32_t code) { return "HRESULT Call failed with: 0x" + hex_upper(code); }
+constexpr std::string_view kUnreachable = "cannot reach the print scheduler";
 
 // A fact as a refusal names it, and the type it takes.
 struct FactText {
@@ -53,33 +45,41 @@ std::string describe(const FoundValue& value) {
 std::string queue_failure_text(const QueueFailure& failure) {
   switch (failure.kind) {
     case QueueFailureKind::kUnreachable:
-      return failure.cause.empty() ? call_failed(kUnreachableCode) : failure.cause;
+    case QueueFailureKind::kNoAnswer:
+      return failure.cause.empty() ? std::string(kUnreachable) : failure.cause;
     case QueueFailureKind::kRefused:
-      return call_failed(kRefusedCode);
+      return "the print scheduler refused the printer listing";
     case QueueFailureKind::kWrongType: {
       const FactText fact = fact_text(failure.fact);
       return "property `" + std::string(fact.property) + "`: invalid type: " + describe(failure.found) +
              ", expected " + std::string(fact.expected);
     }
   }
-  return call_failed(kUnreachableCode);
+  return std::string(kUnreachable);
 }
 
-// The code the text gives for each kind.
+// The layer's cause where it has one, else the kind in words.
 std::string name_listing_failure_text(const NameListingFailure& failure) {
-  uint32_t code = kNamesUnreachableCode;
-  if (failure.kind == NameListingFailureKind::kDenied) code = kNamesDeniedCode;
-  if (failure.kind == NameListingFailureKind::kRefused) code = failure.scheduler_status;
-  return "EnumPrinters first call failed, code: " + std::to_string(code);
+  if (!failure.cause.empty()) return failure.cause;
+  switch (failure.kind) {
+    case NameListingFailureKind::kUnreachable:
+      return std::string(kUnreachable);
+    case NameListingFailureKind::kDenied:
+      return "the print scheduler refused access to its destinations";
+    case NameListingFailureKind::kRefused:
+      return "the print scheduler refused to list its destinations (IPP status 0x" +
+             hex_upper(failure.scheduler_status) + ")";
+  }
+  return std::string(kUnreachable);
 }
 
 // The kind's prefix, then the text.
 std::string printer_error_text(const PrinterError& error) {
   switch (error.kind) {
     case PrinterErrorKind::kQueues:
-      return "WMI Error: " + error.text;
+      return "CUPS Error: " + error.text;
     case PrinterErrorKind::kQueueNames:
-      return "WinAPI Error: " + error.text;
+      return "CUPS destinations Error: " + error.text;
   }
   return error.text;
 }

@@ -13,19 +13,21 @@
 namespace vorpin {
 
 // The text of a failure of the queue listing:
-//   unreachable   the layer's cause ("cannot reach the print scheduler: ..."),
-//                 else "HRESULT Call failed with: 0x800706BA"
-//   refused       "HRESULT Call failed with: 0x80041001"
+//   unreachable   the layer's cause ("cannot reach the print scheduler: ...",
+//                 "the print scheduler did not answer within 5 s"),
+//                 else "cannot reach the print scheduler"
+//   refused       "the print scheduler refused the printer listing"
 //   wrong type    "property `Name`: invalid type: integer `5`, expected a string"
 std::string queue_failure_text(const QueueFailure& failure);
 
-// The text of a failure of the plain name listing, "EnumPrinters first call
-// failed, code: " and the code: 1722 unreachable, 5 denied, else the
-// scheduler's status.
+// The text of a failure of the plain name listing: the layer's cause, else
+// "cannot reach the print scheduler", "the print scheduler refused access
+// to its destinations" or "the print scheduler refused to list its
+// destinations (IPP status 0x...)".
 std::string name_listing_failure_text(const NameListingFailure& failure);
 
 // Texts of a missing service (a build or a test without that layer).
-inline constexpr std::string_view kNoQueueListing = "no WMI layer is available";
+inline constexpr std::string_view kNoQueueListing = "no printer listing is available";
 inline constexpr std::string_view kNoQueueNameListing = "no print spooler is available";
 
 // --- Failures of a listing ---------------------------------------------------------
@@ -38,23 +40,24 @@ struct PrinterError {
   std::string text;
 };
 
-// The kind's prefix followed by the text: "WMI Error: ...", "WinAPI Error: ...".
+// The kind's prefix followed by the text: "CUPS Error: ..." (the scheduler's
+// printer listing), "CUPS destinations Error: ..." (its destination list).
 std::string printer_error_text(const PrinterError& error);
 
 // --- Diagnostic lines of discovery ---------------------------------------------------
 
 // The queue listing failed, for the names ...
-inline constexpr std::string_view kQueuesFailedForNames = "Failed to get printers via WMI: ";
+inline constexpr std::string_view kQueuesFailedForNames = "Failed to get printers via CUPS: ";
 // ... and for the records.
 inline constexpr std::string_view kQueuesFailedForDetails = "Failed to get printers: ";
 // The plain name listing failed too.
-inline constexpr std::string_view kQueueNamesFailed = "Failed to get printers via WinAPI: ";
+inline constexpr std::string_view kQueueNamesFailed = "Failed to get printers via the CUPS destinations: ";
 
 // --- Lines of the class listing -------------------------------------------------------
 
-inline constexpr std::string_view kClassListingStart = "Debug: listing available WMI classes...";
-// The one class discovery reads, as the listing names it.
-inline constexpr std::string_view kPrinterClassLine = "Found printing-related WMI class: Win32_Printer";
+inline constexpr std::string_view kClassListingStart = "Debug: listing the print scheduler's printer classes...";
+// The one kind of record discovery reads, as the listing names it.
+inline constexpr std::string_view kPrinterClassLine = "Found printing-related CUPS class: Printer";
 
 // Writes `prefix` and `text` as one line, in a single write.
 void write_line(std::ostream& out, std::string_view prefix, std::string_view text = {});

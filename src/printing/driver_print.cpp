@@ -61,7 +61,7 @@ Result<PageSetup> ensure_label_form(PrintQueue& queue, double width_mm, double h
   (void)queue.add_paper_form(form);
 
   auto user_setup = queue.user_page_setup();
-  if (!user_setup) return Error{print_reply(road, PrintStep::kQueueSetup)};
+  if (!user_setup) return Error{print_reply(road, PrintStep::kQueueSetup, user_setup.failure())};
 
   // Custom paper of the label's size over the user's setup; width and length
   // are never swapped for landscape.
@@ -79,7 +79,7 @@ Result<PageSetup> ensure_label_form(PrintQueue& queue, double width_mm, double h
   return setup;
 }
 
-Status print_picture_pages(Spooler& spooler, PagePrinters& page_printers, const std::string& printer_name,
+PrintOutcome print_picture_pages(Spooler& spooler, PagePrinters& page_printers, const std::string& printer_name,
                            const Picture& picture, double width_mm, double height_mm, double offset_x_mm,
                            double offset_y_mm, std::optional<int32_t> source_dpi) {
   auto queue = spooler.open_queue(printer_name);
@@ -134,11 +134,11 @@ Status print_picture_pages(Spooler& spooler, PagePrinters& page_printers, const 
     (void)doc->finish();
     return driver_reply(PrintStep::kDraw);
   }
-  const bool doc_ended = doc->finish().ok();
+  const PrintResult<JobWait> doc_ended = doc->finish();
   doc.reset();
   if (!page_ended) return driver_reply(PrintStep::kEndPage);
   if (!doc_ended) return driver_reply(PrintStep::kEndJob);
-  return ok_status();
+  return Printed{waiting_reply(doc_ended.value(), printer_name)};
 }
 
 }  // namespace vorpin

@@ -21,8 +21,9 @@ inline constexpr const char* kDriverJobDocumentName = "Address Label Print";
 // a number, count as 1 mm), builds the page setup selecting that paper and
 // orientation over the user's default one, has the queue check it and makes
 // it the user's default for the queue. The queue stays open; the caller
-// closes it. Errors (`road` words them): "Failed to query DEVMODE size",
-// "Driver rejected custom form: " and why the queue takes no such paper.
+// closes it. Errors (`road` words them): "Failed to read the printer's
+// settings: CAUSE", "Driver rejected custom form: " and why the queue takes
+// no such paper.
 Result<PageSetup> ensure_label_form(PrintQueue& queue, double width_mm, double height_mm, bool landscape,
                                     PrintRoad road);
 
@@ -30,8 +31,9 @@ Result<PageSetup> ensure_label_form(PrintQueue& queue, double width_mm, double h
 // (none, 0 or below: the printer's horizontal resolution) to the printer's
 // resolution, centred on the paper and moved by the offsets (what lies where
 // the printer cannot print is lost), on a portrait paper form of the label's
-// size. Blocks for the whole job.
-Status print_picture_pages(Spooler& spooler, PagePrinters& page_printers, const std::string& printer_name,
+// size. Blocks for the whole job. A job the queue keeps waiting (paused,
+// stopped) is printed with the words that say so.
+PrintOutcome print_picture_pages(Spooler& spooler, PagePrinters& page_printers, const std::string& printer_name,
                            const Picture& picture, double width_mm, double height_mm, double offset_x_mm,
                            double offset_y_mm, std::optional<int32_t> source_dpi);
 

@@ -3,15 +3,14 @@
 
 #include <array>
 
-#include "base/ascii.h"
 
 namespace vorpin {
 
 namespace {
 
-// A step's text on one road; `then_cause` adds ": CAUSE" when the layer
-// named one, else " (LABEL: 0xCODE)", or nothing when `code` is false. No
-// text: the road has no such step.
+// A step's text on one road, followed by ": CAUSE" when the layer named
+// one; `then_cause` texts name at least the failure's kind. No text: the
+// road has no such step.
 struct RoadText {
   const char* text = nullptr;
   bool then_cause = false;
@@ -27,8 +26,8 @@ struct StepText {
 // "{name}" stands for the printer's name.
 constexpr std::array<StepText, 12> kStepTexts = {{
     {PrintStep::kOpenQueue, {"Failed to open printer '{name}'", true}, {"Failed to open printer", true}},
-    {PrintStep::kQueueSetup, {"Failed to query DEVMODE size"}, {"Failed to query DEVMODE size"}},
-    {PrintStep::kPaperRefused, {"Driver rejected custom form", true, false}, {"Driver rejected custom form", true, false}},
+    {PrintStep::kQueueSetup, {"Failed to read the printer's settings", true}, {"Failed to read the printer's settings", true}},
+    {PrintStep::kPaperRefused, {"Driver rejected custom form"}, {"Driver rejected custom form"}},
     {PrintStep::kOpenPagePrinter, {}, {"Failed to create printer device context", true}},
     {PrintStep::kNoResolution, {}, {"Failed to get printer DPI"}},
     {PrintStep::kNoPrintableArea, {}, {"Failed to get printer printable area"}},
@@ -40,21 +39,22 @@ constexpr std::array<StepText, 12> kStepTexts = {{
     {PrintStep::kEndJob, {"Failed to end print job", true}, {"Failed to end print document"}},
 }};
 
-}  // namespace
-
-uint32_t failure_code(const PrintFailure& failure) {
-  switch (failure.kind) {
-    case PrintFailureKind::kNoSuchQueue: return 1801;
-    case PrintFailureKind::kUnreachable: return 1722;
-    case PrintFailureKind::kDenied: return 5;
-    case PrintFailureKind::kRefused: return static_cast<uint32_t>(failure.ipp_status);
-    case PrintFailureKind::kJobEnded: return 63;
-    case PrintFailureKind::kUnsupported: return 87;
-    case PrintFailureKind::kOutOfMemory: return 8;
-    case PrintFailureKind::kWrongState: return 6;
+// What a failure of that kind is, for a layer that named no cause.
+std::string_view kind_words(PrintFailureKind kind) {
+  switch (kind) {
+    case PrintFailureKind::kNoSuchQueue: return "no such print queue";
+    case PrintFailureKind::kUnreachable: return "cannot reach the print scheduler";
+    case PrintFailureKind::kDenied: return "access denied";
+    case PrintFailureKind::kRefused: return "the print scheduler refused the request";
+    case PrintFailureKind::kJobEnded: return "the job was canceled";
+    case PrintFailureKind::kUnsupported: return "the printer does not take this job";
+    case PrintFailureKind::kOutOfMemory: return "not enough memory";
+    case PrintFailureKind::kWrongState: return "the job was in no state for this step";
   }
-  return 6;
+  return "the print failed";
 }
+
+}  // namespace
 
 std::string print_reply(PrintRoad road, PrintStep step, const PrintFailure& failure, std::string_view printer_name) {
   for (const StepText& row : kStepTexts) {
@@ -62,13 +62,36 @@ std::string print_reply(PrintRoad road, PrintStep step, const PrintFailure& fail
     const RoadText& on_road = road == PrintRoad::kRaw ? row.raw : row.driver;
     std::string reply = on_road.text ? on_road.text : "";
     if (const size_t at = reply.find("{name}"); at != std::string::npos) reply.replace(at, 6, printer_name);
-    if (!on_road.then_cause) return reply;
     if (!failure.cause.empty()) return reply + ": " + failure.cause;
-    if (!on_road.code) return reply;
-    const char* label = road == PrintRoad::kRaw ? "Error code" : "Error";
-    return reply + " (" + label + ": 0x" + hex_upper(failure_code(failure)) + ")";
+    if (!on_road.then_cause) return reply;
+    return reply + ": " + std::string(kind_words(failure.kind));
   }
   return {};
+}
+
+std::string waiting_reply(const JobWait& wait, std::string_view printer_name) {
+  const std::string queue = "The print queue '" + std::string(printer_name) + "'";
+  const std::string resumed = ": the label prints when the queue is resumed";
+  switch (wait.kind) {
+    case JobWaitKind::kNone:
+      return {};
+    case JobWaitKind::kQueuePaused:
+      return queue + " is paused" + (wait.reason.empty() ? "" : " (" + wait.reason + ")") + resumed;
+    case JobWaitKind::kQueueStopped:
+      return queue + " is stopped" + (wait.reason.empty() ? "" : " (" + wait.reason + ")") + resumed;
+    case JobWaitKind::kPrinterNotReached:
+      return "The label waits in the print queue '" + std::string(printer_name) +
+             "' until the printer can be reached: " + wait.reason;
+  }
+  return {};
+}
+
+Result<ordered_json> print_command_reply(const PrintOutcome& outcome) {
+  if (!outcome) return Error{outcome.error()};
+  if (outcome.value().waiting.empty()) return ordered_json(nullptr);
+  ordered_json reply = ordered_json::object();
+  reply["waiting"] = outcome.value().waiting;
+  return reply;
 }
 
 std::string incomplete_send_reply(size_t expected, size_t sent) {

@@ -8,7 +8,7 @@ namespace vorpin {
 namespace {
 
 // Prints the rendered image with the given quarter-turn request.
-Status print_through_driver(CommandEnv& env, const RawImagePrintArgs& args, std::optional<bool> quarter_turn) {
+PrintOutcome print_through_driver(CommandEnv& env, const RawImagePrintArgs& args, std::optional<bool> quarter_turn) {
   if (!env.platform.spooler || !env.platform.page_printers) return Error{kNotAvailable};
   return print_image_system(env.runtime, *env.platform.spooler, *env.platform.page_printers,
                             {.printer_name = args.printer_name,
@@ -23,11 +23,11 @@ Status print_through_driver(CommandEnv& env, const RawImagePrintArgs& args, std:
 
 }  // namespace
 
-Status print_raw_image(CommandEnv& env, const RawImagePrintArgs& args) {
+PrintOutcome print_raw_image(CommandEnv& env, const RawImagePrintArgs& args) {
   return print_through_driver(env, args, std::nullopt);
 }
 
-Status print_raw_image_cross_platform(CommandEnv& env, const RawImagePrintArgs& args) {
+PrintOutcome print_raw_image_cross_platform(CommandEnv& env, const RawImagePrintArgs& args) {
   return print_through_driver(env, args, args.rotate90);
 }
 

@@ -7,6 +7,7 @@
 
 #include "base/result.h"
 #include "commands/command_env.h"
+#include "printing/print_replies.h"
 
 namespace vorpin {
 
@@ -21,7 +22,7 @@ struct RawImagePrintArgs {
   std::optional<bool> rotate90;  // only for the cross-platform command
 };
 
-Status print_raw_image(CommandEnv& env, const RawImagePrintArgs& args);
-Status print_raw_image_cross_platform(CommandEnv& env, const RawImagePrintArgs& args);
+PrintOutcome print_raw_image(CommandEnv& env, const RawImagePrintArgs& args);
+PrintOutcome print_raw_image_cross_platform(CommandEnv& env, const RawImagePrintArgs& args);
 
 }  // namespace vorpin

@@ -25,7 +25,7 @@ std::string trim_printer_name(std::string_view name) {
   return std::string(trim_white_space(name));
 }
 
-Status print_image_system(Runtime& runtime, Spooler& spooler, PagePrinters& page_printers,
+PrintOutcome print_image_system(Runtime& runtime, Spooler& spooler, PagePrinters& page_printers,
                           const DriverPrintRequest& request) {
   std::string printer_name = trim_printer_name(request.printer_name);
   if (printer_name.empty()) return Error{"Printer name is empty"};
@@ -44,7 +44,7 @@ Status print_image_system(Runtime& runtime, Spooler& spooler, PagePrinters& page
 
   // The device work blocks: it runs on the blocking pool while this task waits.
   const uint64_t task_id = next_task_id.fetch_add(1);
-  std::future<Status> done = runtime.run_blocking(
+  std::future<PrintOutcome> done = runtime.run_blocking(
       [&spooler, &page_printers, printer_name = std::move(printer_name), picture = std::move(picture), width_mm,
        height_mm, offset_x_mm, offset_y_mm, dpi = request.source_dpi] {
         return print_picture_pages(spooler, page_printers, printer_name, picture, width_mm, height_mm,

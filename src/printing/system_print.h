@@ -29,6 +29,7 @@
 #include "base/runtime.h"
 #include "platform/page_printer.h"
 #include "platform/spooler.h"
+#include "printing/print_replies.h"
 
 namespace vorpin {
 
@@ -52,7 +53,7 @@ std::string trim_printer_name(std::string_view name);
 // Prints one copy; returns when the page has been handed to the spooler or
 // the first failure's text. The device work runs on `runtime`'s blocking
 // pool while the caller waits. Safe to call from several threads.
-[[nodiscard]] Status print_image_system(Runtime& runtime, Spooler& spooler, PagePrinters& page_printers,
+[[nodiscard]] PrintOutcome print_image_system(Runtime& runtime, Spooler& spooler, PagePrinters& page_printers,
                                         const DriverPrintRequest& request);
 
 }  // namespace vorpin

@@ -8,14 +8,17 @@ reader never sees half a job. The listener's process id goes to DIR/capture.pid.
 With --zpl-status the listener stands in for ZPL printers behind a printer
 application, which asks its device for the printer's status (~HQES) between
 jobs: such a query is answered as a ready printer does and kept as no job,
-and neither is a connection that sent nothing.
+and neither is a connection that sent nothing. With --status-delay SECONDS
+as well, each status answer comes that many seconds late (a printer slow to
+report), with "never" it never comes (the connection is held open).
 
-usage: capture.py [--zpl-status] DIR NAME [NAME...]
+usage: capture.py [--zpl-status [--status-delay SECONDS|never]] DIR NAME [NAME...]
 """
 import os
 import socket
 import sys
 import threading
+import time
 
 
 STATUS_QUERY = b"~HQES"
@@ -25,7 +28,7 @@ READY_STATUS = (b"\x02  PRINTER STATUS                            \x03\r\n"
                 b"\x02   WARNINGS:       0 00000000 00000000 \x03\r\n")
 
 
-def serve(directory, name, zpl_status):
+def serve(directory, name, zpl_status, status_delay):
     out_dir = os.path.join(directory, name)
     os.makedirs(out_dir, exist_ok=True)
     server = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
@@ -54,8 +57,17 @@ def serve(directory, name, zpl_status):
                     break
                 if zpl_status and received == 0 and chunk.startswith(STATUS_QUERY):
                     status_query = True
+                    if status_delay is None:
+                        threading.Event().wait()
+                    # A late answer comes in two halves, so that no wait
+                    # for its next bytes is longer than half the delay:
+                    # its first line, then the rest.
+                    first, rest = READY_STATUS.split(b"\n", 1)
+                    time.sleep(status_delay / 2)
+                    conn.sendall(first + b"\n")
+                    time.sleep(status_delay / 2)
+                    conn.sendall(rest)
                     # The answer ends where the connection's sending side does.
-                    conn.sendall(READY_STATUS)
                     conn.shutdown(socket.SHUT_WR)
                 received += len(chunk)
                 f.write(chunk)
@@ -74,6 +86,10 @@ def main():
     zpl_status = bool(args) and args[0] == "--zpl-status"
     if zpl_status:
         args = args[1:]
+    status_delay = 0.0
+    if zpl_status and args and args[0] == "--status-delay" and len(args) > 1:
+        status_delay = None if args[1] == "never" else float(args[1])
+        args = args[2:]
     if len(args) < 2:
         sys.stderr.write(__doc__)
         return 2
@@ -81,7 +97,7 @@ def main():
     with open(os.path.join(directory, "capture.pid"), "w") as f:
         f.write("%d\n" % os.getpid())
     for name in args[1:]:
-        threading.Thread(target=serve, args=(directory, name, zpl_status), daemon=True).start()
+        threading.Thread(target=serve, args=(directory, name, zpl_status, status_delay), daemon=True).start()
     threading.Event().wait()
     return 0
 

@@ -42,7 +42,7 @@ class CupsSpoolerTest : public CupsHarnessTest {
   }
 
   // Sends one job from a thread of its own (see on_new_thread).
-  Status send(const RawJob& job) {
+  PrintOutcome send(const RawJob& job) {
     return on_new_thread([&] { return send_raw_job(*spooler_, job); });
   }
 
@@ -57,7 +57,7 @@ TEST_F(CupsSpoolerTest, UnknownOrBlankQueueIsNoSuchQueue) {
     EXPECT_EQ(queue.failure().cause, "no such print queue") << name;
   }
   const std::vector<uint8_t> data{'x'};
-  const Status st = send(RawJob{"NoSuchPrinter", kRawJobDocumentName, data, {50, 30, false}});
+  const PrintOutcome st = send(RawJob{"NoSuchPrinter", kRawJobDocumentName, data, {50, 30, false}});
   ASSERT_FALSE(st.ok());
   EXPECT_EQ(st.error(), "Failed to open printer 'NoSuchPrinter': no such print queue");
 }
@@ -67,7 +67,7 @@ TEST_F(CupsSpoolerTest, RawJobArrivesWholeAndSetsTheUsersPaper) {
   const int last = last_job_id(raw_queue());
   const std::vector<uint8_t> data = binary_job();
 
-  const Status st = send(RawJob{raw_queue(), kRawJobDocumentName, data, {60, 40, true}});
+  const PrintOutcome st = send(RawJob{raw_queue(), kRawJobDocumentName, data, {60, 40, true}});
   ASSERT_TRUE(st.ok()) << st.error();
 
   const auto captured = wait_captures(raw_capture(), before, 1);
@@ -111,7 +111,7 @@ TEST_F(CupsSpoolerTest, TheUsersOtherOptionsStay) {
 TEST_F(CupsSpoolerTest, QueueRefusingJobsLeavesNoJob) {
   ASSERT_EQ(run_program({"lpoptions", "-p", rejecting_queue(), "-o", "job-priority=30"}).exit_code, 0);
   const std::vector<uint8_t> data{'x'};
-  const Status st = send(RawJob{rejecting_queue(), kRawJobDocumentName, data, {50, 30, false}});
+  const PrintOutcome st = send(RawJob{rejecting_queue(), kRawJobDocumentName, data, {50, 30, false}});
   ASSERT_FALSE(st.ok());
   EXPECT_EQ(st.error(), "Failed to start print job: the print scheduler answers: Destination \"vorpin-rejecting\" is not accepting jobs.");
   EXPECT_TRUE(jobs_of(rejecting_queue()).empty());
@@ -151,7 +151,7 @@ TEST_F(CupsSpoolerTest, SizeOutsideTheDriversRangeIsRefusedBeforeAnyJob) {
 
   // The ZPL driver takes 12.7 to 203.2 mm across and 12.7 to 1270 mm down.
   for (const LabelForm form : {LabelForm{250, 30, true}, LabelForm{10, 30, false}, LabelForm{50, 1300, false}}) {
-    const Status st = send(RawJob{label_queue(), kRawJobDocumentName, data, form});
+    const PrintOutcome st = send(RawJob{label_queue(), kRawJobDocumentName, data, form});
     ASSERT_FALSE(st.ok());
     // The queue's nearest sizes are named, then the label's.
     EXPECT_TRUE(st.error().starts_with("Driver rejected custom form: this printer takes ")) << st.error();
@@ -221,7 +221,7 @@ TEST_F(CupsSpoolerTest, TwoPrintsAtOnceArriveWholeAndKeepLpoptionsWellFormed) {
     for (size_t i = 0; i < a.size(); ++i) a[i] = static_cast<uint8_t>(i * 7 + round);
     for (size_t i = 0; i < b.size(); ++i) b[i] = static_cast<uint8_t>(i * 13 + round);
     const double w = 40 + round;
-    Status sa = ok_status(), sb = ok_status();
+    PrintOutcome sa = printed(), sb = printed();
     std::thread ta([&] { sa = send(RawJob{raw_queue(), kRawJobDocumentName, a, {w, 30, true}}); });
     std::thread tb([&] { sb = send(RawJob{label_queue(), kRawJobDocumentName, b, {30, w, false}}); });
     ta.join();

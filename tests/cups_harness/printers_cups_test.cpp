@@ -152,8 +152,8 @@ TEST_F(PrintersOnCups, ClassListing) {
   const ProgramRun run = invoke("debug_wmi");
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.out,
-            "Debug: listing available WMI classes...\n"
-            "Found printing-related WMI class: Win32_Printer\n"
+            "Debug: listing the print scheduler's printer classes...\n"
+            "Found printing-related CUPS class: Printer\n"
             "null\n");
 }
 

@@ -7,8 +7,9 @@ size per copy; on the queues of the DYMO LabelWriter 450 and 4XL and Brother
 QL-570 drivers the label prints where it is on the label; a refusing queue's
 text shows in the error box; a driverless queue's printer gets the ZPL job,
 while a job the printer aborts, a queue gone before the print and a stopped
-scheduler show why in the error box; a double click prints once; the choices
-survive a restart.
+scheduler show why in the error box; a paused queue keeps the job and the
+dialog says so in a warning; a double click prints once; the choices survive
+a restart.
 
 usage: print_test.py PATH-TO-vorpin CUPS-ENV-FILE
 """
@@ -256,7 +257,7 @@ def stopped_scheduler(ui, env, client):
         cause = f"cannot reach the print scheduler: {env['CUPS_SERVER']}: "
         ui.open()
         title, message = ui.error_box()
-        check(title == "Failed to Load Printers" and message.startswith("WMI Error: " + cause),
+        check(title == "Failed to Load Printers" and message.startswith("CUPS Error: " + cause),
               f"the printer list shows {title!r}: {message!r}")
         ui.click(ui.print_button())
         title, message = ui.error_box()
@@ -274,6 +275,27 @@ def stopped_scheduler(ui, env, client):
             f.write(f"{cupsd.pid}\n")
         wait_for(lambda: "is running" in cups_command(env, client, "lpstat", "-r").stdout, 60,
                  "the scheduler to run again")
+
+
+def paused_queue(ui, env, client):
+    """A print to a paused queue waits there, and the dialog warns that it prints when the queue is resumed."""
+    queue = env["VORPIN_CUPS_RAW_QUEUE"]
+    check(cups_command(env, client, "cupsdisable", queue).returncode == 0, "cupsdisable")
+    try:
+        ui.open()
+        ui.choose("Printer", queue)
+        ui.choose("Print Protocol", "ZPL Protocol")
+        ui.preview((399, 239))
+        ui.click(ui.print_button())
+        title, message = ui.warning_box()
+        check(title == "Print Job Waiting" and "paused" in message and "resumed" in message,
+              f"the paused queue shows as {title!r}: {message!r}")
+        check(not ui.is_open(), "the dialog stayed open after the job was taken")
+        waiting = cups_command(env, client, "lpstat", "-o", queue).stdout.strip()
+        check(waiting != "", "no job waits in the paused queue")
+    finally:
+        cups_command(env, client, "cancel", "-a", queue)
+        cups_command(env, client, "cupsenable", queue)
 
 
 def double_click_prints_once(ui, env):
@@ -349,6 +371,8 @@ def test(sandbox, binary, env_file):
         print("refusing_queue: ok", flush=True)
         driverless_queues(ui, env, client)
         print("driverless_queues: ok", flush=True)
+        paused_queue(ui, env, client)
+        print("paused_queue: ok", flush=True)
         double_click_prints_once(ui, env)
         print("double_click_prints_once: ok", flush=True)
         settings_survive_restart(ui, driver, canvas)

@@ -141,10 +141,17 @@ class Page:
 
     def error_box(self):
         """(title, message) of the error box once it shows; closes it with OK."""
-        popup = "//div[contains(@class,'swal2-popup') and contains(@class,'swal2-icon-error')]"
+        return self.message_box("error")
+
+    def warning_box(self):
+        """(title, message) of the warning box once it shows; closes it with OK."""
+        return self.message_box("warning")
+
+    def message_box(self, icon):
+        popup = f"//div[contains(@class,'swal2-popup') and contains(@class,'swal2-icon-{icon}')]"
         title = self.text(self.wait_shown(f"{popup}//h2", "the error box"))
         message = self.text(self.wait_shown(f"{popup}//*[@id='swal2-html-container']", "the error text"))
         self.click_text(f"{popup}//button[normalize-space()='OK']", "OK")
-        wait_for(lambda: self.shown(popup) is None, 10, "the error box to close")
+        wait_for(lambda: self.shown(popup) is None, 10, f"the {icon} box to close")
         return title.strip(), message.strip()
 

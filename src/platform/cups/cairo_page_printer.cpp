@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/cups/cups_client.h"
+#include "platform/cups/printer_job.h"
 #include "platform/cups/spooler_cups.h"
 
 namespace vorpin {
@@ -83,8 +84,9 @@ PageGeometry page_geometry(int32_t dpi_x, int32_t dpi_y, const Paper& paper) {
 // One document: a CUPS job whose PDF cairo writes as the pages are drawn.
 class CairoPageDocument final : public PageDocument {
  public:
-  CairoPageDocument(std::unique_ptr<cups::Job> job, const PageGeometry& page, const Paper& paper)
-      : job_(std::move(job)), page_(page), paper_(paper) {}
+  CairoPageDocument(std::unique_ptr<cups::Job> job, http_t* http, std::string printer_uri, const PageGeometry& page,
+                    const Paper& paper)
+      : job_(std::move(job)), http_(http), printer_uri_(std::move(printer_uri)), page_(page), paper_(paper) {}
 
   ~CairoPageDocument() override {
     // A document left open is withdrawn, not printed: nothing more is sent,
@@ -154,7 +156,7 @@ class CairoPageDocument final : public PageDocument {
     return print_ok();
   }
 
-  PrintStatus finish() override {
+  PrintResult<JobWait> finish() override {
     if (!job_) return PrintFailure{PrintFailureKind::kWrongState};
     page_open_ = false;
     // Finishing the surface writes the rest of the PDF into the document.
@@ -170,7 +172,9 @@ class CairoPageDocument final : public PageDocument {
     const PrintStatus sent = job_->finish();
     job_.reset();
     if (draw_failure) return *draw_failure;
-    return sent;
+    if (!sent) return sent.failure();
+    // The job is the queue's now; a paused or stopped queue keeps it.
+    return cups::stopped_queue_wait(http_, printer_uri_);
   }
 
  private:
@@ -216,6 +220,8 @@ class CairoPageDocument final : public PageDocument {
   }
 
   std::unique_ptr<cups::Job> job_;
+  http_t* http_;  // the page printer's
+  std::string printer_uri_;
   PageGeometry page_;
   Paper paper_;  // hundredths of a mm, as drawn
   SurfacePtr surface_;
@@ -248,7 +254,8 @@ class CairoPagePrinter final : public PagePrinter {
     if (paper_.width <= 0 || paper_.height <= 0) return PrintFailure{PrintFailureKind::kUnsupported};
     auto job = cups::Job::start(http_.get(), *dest_, title, "application/pdf", job_options_, timeout_);
     if (!job) return job.failure();
-    auto doc = std::make_unique<CairoPageDocument>(std::move(job).value(), page_, paper_);
+    auto doc = std::make_unique<CairoPageDocument>(std::move(job).value(), http_.get(), cups::printer_uri(*dest_), page_,
+                                                   paper_);
     // A document that cannot be drawn is withdrawn with it.
     if (PrintStatus opened = doc->open_surface(); !opened) return opened.failure();
     return std::unique_ptr<PageDocument>(std::move(doc));

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/cups/cups_connect.h"
+#include "platform/cups/dest_list.h"
 
 namespace vorpin::cups {
 
@@ -83,36 +84,25 @@ PrintFailureKind failure_kind(ipp_status_t status) {
 
 }  // namespace
 
-uint32_t error_code_for(ipp_status_t status) {
-  switch (failure_kind(status)) {
-    case PrintFailureKind::kNoSuchQueue: return 1801;
-    case PrintFailureKind::kDenied: return 5;
-    case PrintFailureKind::kUnreachable: return 1722;
-    default: return static_cast<uint32_t>(status);
-  }
-}
-
-PrintFailure request_failure(ipp_status_t status) {
+PrintFailure request_failure(http_t* http, ipp_status_t status) {
+  if (auto bound = gave_up_after(http)) return {PrintFailureKind::kUnreachable, scheduler_silent_cause(*bound)};
+  const PrintFailureKind kind = failure_kind(status);
+  // A request that got no status of its own keeps the last one's words
+  // (often "successful-ok"): its cause is the connection's.
+  if (kind == PrintFailureKind::kUnreachable) return {kind, scheduler_lost_cause(http)};
+  if (kind == PrintFailureKind::kNoSuchQueue) return {kind, kNoSuchQueue};
   const char* said = cupsLastErrorString();
   const std::string message = said && *said ? said : ippErrorString(status);
-  const PrintFailureKind kind = failure_kind(status);
-  if (kind == PrintFailureKind::kUnreachable) return {kind, unreachable_cause(message)};
-  if (kind == PrintFailureKind::kNoSuchQueue) return {kind, kNoSuchQueue};
   return {kind, "the print scheduler answers: " + message, kind == PrintFailureKind::kRefused ? static_cast<int>(status) : 0};
 }
 
-PrintFailure last_request_failure() { return request_failure(cupsLastError()); }
+PrintFailure last_request_failure(http_t* http) { return request_failure(http, cupsLastError()); }
 
 PrintResult<HttpPtr> connect_scheduler(std::chrono::milliseconds timeout) {
   std::string why;
   HttpPtr http = connect_bounded(timeout, &why);
   if (!http) return PrintFailure{PrintFailureKind::kUnreachable, why};
   return http;
-}
-
-std::mutex& lpoptions_mutex() {
-  static std::mutex mutex;
-  return mutex;
 }
 
 PrintResult<DestPtr> resolve_destination(http_t* http, std::string_view name) {
@@ -122,24 +112,16 @@ PrintResult<DestPtr> resolve_destination(http_t* http, std::string_view name) {
   // The scheduler's list with the user's lpoptions merged in: unlike
   // cupsGetNamedDest, whose fallbacks wait on connections of their own,
   // every wait of cupsGetDests2 is on `http` and keeps its bound.
-  cups_dest_t* dests = nullptr;
-  int count = 0;
-  {
-    std::lock_guard lock(lpoptions_mutex());
-    count = cupsGetDests2(http, &dests);
-  }
-  const ipp_status_t status = cupsLastError();
+  const DestList dests = DestList::read(http);
   DestPtr dest;
-  if (cups_dest_t* found = cupsGetDest(wanted.c_str(), nullptr, count, dests)) {
+  if (cups_dest_t* found = dests.find(wanted.c_str(), nullptr)) {
     cups_dest_t* copy = nullptr;
     if (cupsCopyDest(found, 0, &copy) == 1) dest.reset(copy);
   }
-  cupsFreeDests(count, dests);
   if (!dest) {
     // No such queue, unless the scheduler could not be asked at all.
-    const bool asked = count > 0 || status < IPP_STATUS_REDIRECTION_OTHER_SITE || status == IPP_STATUS_ERROR_NOT_FOUND;
-    if (asked) return PrintFailure{PrintFailureKind::kNoSuchQueue, kNoSuchQueue};
-    return request_failure(status);
+    if (dests.answered()) return PrintFailure{PrintFailureKind::kNoSuchQueue, kNoSuchQueue};
+    return request_failure(http, dests.status());
   }
   return dest;
 }
@@ -163,7 +145,7 @@ ipp_t* printer_attributes_request(const std::string& uri, std::span<const char* 
 PrintResult<QueueFacts> query_queue(http_t* http, const cups_dest_t& dest) {
   ipp_t* request = printer_attributes_request(printer_uri(dest), kQueueAttributes);
   IppPtr response(cupsDoRequest(http, request, "/"));  // frees the request
-  if (!response || cupsLastError() >= IPP_STATUS_REDIRECTION_OTHER_SITE) return last_request_failure();
+  if (!response || cupsLastError() >= IPP_STATUS_REDIRECTION_OTHER_SITE) return last_request_failure(http);
 
   QueueFacts facts;
   if (ipp_attribute_t* sizes = ippFindAttribute(response.get(), "media-size-supported", IPP_TAG_BEGIN_COLLECTION)) {
@@ -371,9 +353,9 @@ PrintResult<std::unique_ptr<Job>> Job::start(http_t* http, const cups_dest_t& de
                                               std::chrono::milliseconds timeout) {
   const CupsOptions cups_options(options);
   const int job_id = cupsCreateJob(http, dest.name, title.c_str(), cups_options.count(), cups_options.get());
-  if (job_id <= 0) return last_request_failure();
+  if (job_id <= 0) return last_request_failure(http);
   if (cupsStartDocument(http, dest.name, job_id, title.c_str(), format, 1) != HTTP_STATUS_CONTINUE) {
-    PrintFailure failure = last_request_failure();
+    PrintFailure failure = last_request_failure(http);
     cupsCancelJob2(http, dest.name, job_id, 0);
     return failure;
   }
@@ -390,7 +372,7 @@ PrintStatus Job::write(const void* data, size_t size) {
   if (!open_) return PrintFailure{PrintFailureKind::kWrongState};
   if (size == 0) return print_ok();
   if (cupsWriteRequestData(http_, static_cast<const char*>(data), size) != HTTP_STATUS_CONTINUE) {
-    return last_request_failure();
+    return last_request_failure(http_);
   }
   return print_ok();
 }
@@ -399,7 +381,7 @@ PrintStatus Job::finish() {
   if (!open_) return PrintFailure{PrintFailureKind::kWrongState};
   open_ = false;
   const ipp_status_t status = cupsFinishDocument(http_, dest_name_.c_str());
-  if (status >= IPP_STATUS_REDIRECTION_OTHER_SITE) return request_failure(status);
+  if (status >= IPP_STATUS_REDIRECTION_OTHER_SITE) return request_failure(http_, status);
   return print_ok();
 }
 

@@ -8,7 +8,6 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -21,8 +20,9 @@
 
 namespace vorpin::cups {
 
+// Closes a connection and forgets the bound of its waits (cups_connect.h).
 struct HttpClose {
-  void operator()(http_t* http) const { httpClose(http); }
+  void operator()(http_t* http) const;
 };
 using HttpPtr = std::unique_ptr<http_t, HttpClose>;
 
@@ -53,33 +53,33 @@ class CupsOptions {
   cups_option_t* options_ = nullptr;
 };
 
-// The printer listing's code for a failed CUPS request (platform/printer_enum.h).
-uint32_t error_code_for(ipp_status_t status);
-
 // The cause a failure names when the scheduler knows no queue of that name.
 inline constexpr const char* kNoSuchQueue = "no such print queue";
 
-// A failed request as the print layer reports it: the scheduler unreachable,
-// no such queue, access refused, or the request refused with its status;
-// the cause in words (what the scheduler answered).
-PrintFailure request_failure(ipp_status_t status);
+// A failed request on `http` as the print layer reports it: the scheduler
+// unreachable or silent past the connection's bound, no such queue, access
+// refused, or the request refused with its status; the cause in words
+// (what the scheduler answered, or how long it did not).
+PrintFailure request_failure(http_t* http, ipp_status_t status);
 
-// The failure of the thread's last CUPS request.
-PrintFailure last_request_failure();
+// The failure of the thread's last CUPS request, made on `http`.
+PrintFailure last_request_failure(http_t* http);
 
-// The bound of a print road's connect and of each wait on its connection:
-// longer than a listing's, as the scheduler may take a while over a
-// document, but never a hang on one that accepts and does not answer.
+// The bound of a print road's connect and of each wait on its scheduler
+// connection: longer than a listing's, as the scheduler may take a while
+// over a document, but never a hang on one that accepts and does not
+// answer. A call on a hung scheduler answers within it.
 inline constexpr std::chrono::milliseconds kPrintTimeout{10000};
+
+// The bound of each wait on a printer's own service: a driverless printer
+// may first ask its device for its status (lprint waits up to 10 s for it)
+// before it answers.
+inline constexpr std::chrono::milliseconds kPrinterTimeout{30000};
 
 // A connection of its own to the scheduler (CUPS_SERVER or client.conf)
 // whose connect and waits give up after `timeout`; kUnreachable when it
 // cannot be reached.
 PrintResult<HttpPtr> connect_scheduler(std::chrono::milliseconds timeout);
-
-// Guards the user's lpoptions in this process: held while libcups reads it
-// for a destination and for the whole read-modify-write of cupsSetDests2.
-std::mutex& lpoptions_mutex();
 
 // The destination of that name, the user's lpoptions merged in;
 // kNoSuchQueue when the scheduler knows no such printer. The name is read

@@ -1,9 +1,14 @@
-// A scheduler connection whose waits are bounded: the connect and every
-// wait for a reply give up after the given time instead of hanging on a
-// scheduler that accepts and never answers.
+// Connections whose waits are bounded, to the scheduler or to a printer's
+// own service: the connect and every wait for a reply give up after the
+// given time instead of hanging on a peer that accepts and never answers.
+// A connection on which a wait gave up is spent: every later wait on it
+// gives up at once, so a call that chains requests (cupsGetDests2 asks
+// several times, libcups reconnects) waits out its bound once, not once
+// per request.
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,8 +24,28 @@ inline constexpr std::chrono::milliseconds kListingTimeout{5000};
 // (see unreachable_cause).
 HttpPtr connect_bounded(std::chrono::milliseconds timeout, std::string* why = nullptr);
 
+// A connection to a printer's own service, bounded the same way; null when
+// it cannot be reached, with errno telling why.
+HttpPtr connect_host_bounded(const std::string& host, int port, http_encryption_t encryption,
+                             std::chrono::milliseconds timeout);
+
+// The bound a wait on `http` gave up after; none while every wait on it
+// was answered in time (or when it is no bounded connection).
+std::optional<std::chrono::milliseconds> gave_up_after(const http_t* http);
+
+// "10 s", "2.5 s": a bound as its reader takes it in.
+std::string seconds_text(std::chrono::milliseconds bound);
+
 // "cannot reach the print scheduler: SERVER: DETAIL", the cause of a failure
 // to connect or of a connection lost mid-request.
 std::string unreachable_cause(std::string_view detail);
+
+// "the print scheduler did not answer within 10 s".
+std::string scheduler_silent_cause(std::chrono::milliseconds bound);
+
+// Why a request on a scheduler connection failed without a status of its
+// own: the bound it waited out, else the connection's error, never a
+// status left over from an earlier request.
+std::string scheduler_lost_cause(const http_t* http);
 
 }  // namespace vorpin::cups

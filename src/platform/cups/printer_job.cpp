@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "base/ascii.h"
+#include "platform/cups/cups_connect.h"
 
 namespace vorpin::cups {
 
@@ -18,13 +19,6 @@ constexpr std::string_view kRawQueueModel = "Local Raw Printer";
 
 // How often a watched job is asked for its state.
 constexpr std::chrono::milliseconds kWatchInterval{200};
-
-int to_msec(std::chrono::milliseconds timeout) {
-  return static_cast<int>(std::clamp<long long>(timeout.count(), 1, INT_MAX));
-}
-
-// Called when a reply takes longer than the bound: stop waiting.
-int give_up(http_t*, void*) { return 0; }
 
 std::string text_of(ipp_t* response, const char* name) {
   ipp_attribute_t* attr = ippFindAttribute(response, name, IPP_TAG_ZERO);
@@ -65,26 +59,33 @@ bool split_ipp_uri(const std::string& uri, UriParts& parts) {
 // A bounded connection to a printer's own service.
 PrintResult<HttpPtr> connect_printer(const std::string& uri, const UriParts& parts,
                                      std::chrono::milliseconds timeout) {
-  const int msec = to_msec(timeout);
   const http_encryption_t encryption = parts.scheme == "ipps" ? HTTP_ENCRYPTION_ALWAYS : HTTP_ENCRYPTION_IF_REQUESTED;
   errno = 0;
-  HttpPtr http(httpConnect2(parts.host.c_str(), parts.port, nullptr, AF_UNSPEC, encryption, 1, msec, nullptr));
+  HttpPtr http = connect_host_bounded(parts.host, parts.port, encryption, timeout);
   if (!http) {
     const int error = errno;
     return PrintFailure{PrintFailureKind::kUnreachable,
                         "cannot reach the printer at " + uri + ": " +
-                            (error != 0 ? std::strerror(error) : "no answer within the time allowed")};
+                            (error != 0 ? std::strerror(error) : "no connection within " + seconds_text(timeout))};
   }
-  httpSetTimeout(http.get(), msec / 1000.0, give_up, nullptr);
   return http;
 }
 
-// A failed request to the printer: its kind, and its words as the cause.
-PrintFailure printer_failure(const std::string& uri) {
+// A failed request to the printer: its kind, and its words as the cause;
+// a request that got no status of its own failed on the connection.
+PrintFailure printer_failure(http_t* http, const std::string& uri) {
   const ipp_status_t status = cupsLastError();
-  const char* said = cupsLastErrorString();
-  PrintFailure failure = request_failure(status);
-  failure.cause = "the printer at " + uri + " answers: " + (said && *said ? said : ippErrorString(status));
+  PrintFailure failure = request_failure(http, status);
+  if (auto bound = gave_up_after(http)) {
+    failure.cause = "the printer at " + uri + " did not answer within " + seconds_text(*bound);
+  } else if (failure.kind == PrintFailureKind::kUnreachable) {
+    const int error = httpError(http);
+    failure.cause = "the printer at " + uri + " ended the connection without an answer" +
+                    (error != 0 ? std::string(": ") + std::strerror(error) : "");
+  } else {
+    const char* said = cupsLastErrorString();
+    failure.cause = "the printer at " + uri + " answers: " + (said && *said ? said : ippErrorString(status));
+  }
   return failure;
 }
 
@@ -98,7 +99,7 @@ PrintResult<QueueDevice> queue_device(http_t* scheduler, const cups_dest_t& dest
   static const char* const kAttributes[] = {"device-uri", "printer-make-and-model"};
   ipp_t* request = printer_attributes_request(printer_uri(dest), kAttributes);
   IppPtr response(cupsDoRequest(scheduler, request, "/"));  // frees the request
-  if (!response || cupsLastError() >= IPP_STATUS_REDIRECTION_OTHER_SITE) return last_request_failure();
+  if (!response || cupsLastError() >= IPP_STATUS_REDIRECTION_OTHER_SITE) return last_request_failure(scheduler);
   return QueueDevice{text_of(response.get(), "device-uri"),
                      text_of(response.get(), "printer-make-and-model") == kRawQueueModel};
 }
@@ -159,7 +160,7 @@ PrintResult<std::vector<std::string>> printer_formats(const std::string& uri, co
   static const char* const kAttributes[] = {"document-format-supported"};
   ipp_t* request = printer_attributes_request(uri, kAttributes);
   IppPtr response(cupsDoRequest(http.value().get(), request, parts.resource.c_str()));  // frees the request
-  if (!response || cupsLastError() >= IPP_STATUS_REDIRECTION_OTHER_SITE) return printer_failure(uri);
+  if (!response || cupsLastError() >= IPP_STATUS_REDIRECTION_OTHER_SITE) return printer_failure(http.value().get(), uri);
   return texts_of(response.get(), "document-format-supported");
 }
 
@@ -268,13 +269,42 @@ PrintStatus PrinterJob::finish() {
     status = cupsWriteRequestData(http_.get(), document_.data(), document_.size());
   }
   IppPtr response(status == HTTP_STATUS_CONTINUE ? cupsGetResponse(http_.get(), resource_.c_str()) : nullptr);
-  if (!response || cupsLastError() >= IPP_STATUS_REDIRECTION_OTHER_SITE) return printer_failure(printer_uri_);
+  if (!response || cupsLastError() >= IPP_STATUS_REDIRECTION_OTHER_SITE) return printer_failure(http_.get(), printer_uri_);
   if (ipp_attribute_t* id = ippFindAttribute(response.get(), "job-id", IPP_TAG_INTEGER)) job_id_ = ippGetInteger(id, 0);
   return print_ok();
 }
 
-PrintStatus watch_job(http_t* http, const std::string& printer_uri, int job_id, std::chrono::milliseconds bound) {
-  if (job_id <= 0) return print_ok();
+namespace {
+
+// Why a job still on its way when the watch ends waits: the printer's
+// message, when the scheduler is still trying to reach it.
+JobWait still_waiting(ipp_t* job) {
+  std::string why = text_of(job, "job-printer-state-message");
+  if (why.empty()) return {};
+  return {JobWaitKind::kPrinterNotReached, std::move(why)};
+}
+
+}  // namespace
+
+// The queue's state as a job waiting in it sees it: paused (cupsdisable),
+// stopped with the scheduler's reason, or neither.
+JobWait stopped_queue_wait(http_t* http, const std::string& printer_uri) {
+  static const char* const kAttributes[] = {"printer-state", "printer-state-reasons", "printer-state-message"};
+  IppPtr response(cupsDoRequest(http, printer_attributes_request(printer_uri, kAttributes), "/"));
+  if (!response || cupsLastError() >= IPP_STATUS_REDIRECTION_OTHER_SITE) return {};
+  ipp_attribute_t* state = ippFindAttribute(response.get(), "printer-state", IPP_TAG_ENUM);
+  if (!state || ippGetInteger(state, 0) != IPP_PSTATE_STOPPED) return {};
+  const std::vector<std::string> reasons = texts_of(response.get(), "printer-state-reasons");
+  const bool paused = std::find(reasons.begin(), reasons.end(), "paused") != reasons.end();
+  std::string message = text_of(response.get(), "printer-state-message");
+  // The scheduler's message of a queue paused without a reason says only that.
+  if (paused && equals_ascii_nocase(message, "Paused")) message.clear();
+  return {paused ? JobWaitKind::kQueuePaused : JobWaitKind::kQueueStopped, std::move(message)};
+}
+
+PrintResult<JobWait> watch_job(http_t* http, const std::string& printer_uri, int job_id,
+                               std::chrono::milliseconds bound) {
+  if (job_id <= 0) return JobWait{};
   static const char* const kAttributes[] = {"job-state", "job-state-reasons", "job-state-message",
                                             "job-printer-state-message"};
   UriParts parts;
@@ -289,15 +319,20 @@ PrintStatus watch_job(http_t* http, const std::string& printer_uri, int job_id, 
                   static_cast<int>(std::size(kAttributes)), nullptr, kAttributes);
     IppPtr response(cupsDoRequest(http, request, resource.c_str()));  // frees the request
     // A job that can no longer be asked was taken: the spooler has it.
-    if (!response || cupsLastError() >= IPP_STATUS_REDIRECTION_OTHER_SITE) return print_ok();
+    if (!response || cupsLastError() >= IPP_STATUS_REDIRECTION_OTHER_SITE) return JobWait{};
     ipp_attribute_t* state_attr = ippFindAttribute(response.get(), "job-state", IPP_TAG_ENUM);
     const auto state =
         static_cast<ipp_jstate_t>(state_attr ? ippGetInteger(state_attr, 0) : static_cast<int>(IPP_JSTATE_COMPLETED));
     if (state == IPP_JSTATE_CANCELED || state == IPP_JSTATE_ABORTED) {
       return PrintFailure{PrintFailureKind::kJobEnded, ended_cause(state, response.get())};
     }
-    if (state == IPP_JSTATE_COMPLETED || state == IPP_JSTATE_HELD) return print_ok();
-    if (std::chrono::steady_clock::now() + kWatchInterval > give_up_at) return print_ok();
+    if (state == IPP_JSTATE_COMPLETED || state == IPP_JSTATE_HELD) return JobWait{};
+    // A stopped queue keeps the job until it is resumed: watching longer
+    // tells nothing more.
+    if (state == IPP_JSTATE_PENDING) {
+      if (JobWait wait = stopped_queue_wait(http, printer_uri); wait.kind != JobWaitKind::kNone) return wait;
+    }
+    if (std::chrono::steady_clock::now() + kWatchInterval > give_up_at) return still_waiting(response.get());
     std::this_thread::sleep_for(kWatchInterval);
   }
 }

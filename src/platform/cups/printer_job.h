@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/cups/cups_client.h"
+#include "platform/job_wait.h"
 #include "platform/print_failure.h"
 
 namespace vorpin::cups {
@@ -75,9 +76,18 @@ class PrinterJob {
 };
 
 // Watches a job until it ends or `bound` has passed. kJobEnded, with the
-// printer's reason as the cause, when the job was canceled or aborted;
-// success when it completed, is held, or is still on its way when the
-// bound has passed (the spooler has it), or when it can no longer be asked.
-PrintStatus watch_job(http_t* http, const std::string& printer_uri, int job_id, std::chrono::milliseconds bound);
+// printer's reason as the cause, when the job was canceled or aborted. A
+// job in a paused or stopped queue is said to wait there (at once: it waits
+// until the queue is resumed), and so is one still on its way when the
+// bound has passed while the scheduler reports why it cannot reach the
+// printer. Otherwise no wait: the job completed, is held, is still on its
+// way without a word against it (the spooler has it), or can no longer be
+// asked.
+PrintResult<JobWait> watch_job(http_t* http, const std::string& printer_uri, int job_id,
+                               std::chrono::milliseconds bound);
+
+// The wait of a job just sent to the queue at `printer_uri`: paused or
+// stopped when the queue is, else none (also when it cannot be asked).
+JobWait stopped_queue_wait(http_t* http, const std::string& printer_uri);
 
 }  // namespace vorpin::cups

@@ -3,11 +3,11 @@
 
 #include <algorithm>
 #include <array>
-#include <mutex>
 #include <span>
 
 #include "base/ascii.h"
 #include "base/unicode_text.h"
+#include "platform/cups/dest_list.h"
 
 namespace vorpin {
 
@@ -150,11 +150,7 @@ QueueFacts facts_of(const QueueAttributes& q, const std::optional<std::string>& 
 // The user's default destination (LPDEST or PRINTER, the user's lpoptions,
 // else the scheduler's default); none when there is none.
 std::optional<std::string> user_default(http_t* http) {
-  cups::DestPtr dest;
-  {
-    std::lock_guard lock(cups::lpoptions_mutex());
-    dest.reset(cupsGetNamedDest(http, nullptr, nullptr));
-  }
+  cups::DestPtr dest(cups::read_user_default(http));
   if (!dest || dest->name == nullptr) return std::nullopt;
   return std::string(dest->name);
 }
@@ -175,9 +171,8 @@ class CupsQueueConnection final : public QueueConnection {
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                   static_cast<int>(attrs.size()), nullptr, attrs.data());
     cups::IppPtr response(cupsDoRequest(http_.get(), request, "/"));  // frees the request
-    if (!response) {
-      return QueueFailure::unreachable(cups::unreachable_cause(cupsLastErrorString()));
-    }
+    if (auto bound = cups::gave_up_after(http_.get())) return QueueFailure::no_answer(cups::scheduler_silent_cause(*bound));
+    if (!response) return QueueFailure::unreachable(cups::scheduler_lost_cause(http_.get()));
     const ipp_status_t status = ippGetStatusCode(response.get());
     // A scheduler without queues answers "not found".
     if (status == IPP_STATUS_ERROR_NOT_FOUND) return std::vector<QueueFacts>{};

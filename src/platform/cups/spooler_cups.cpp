@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "platform/cups/cups_client.h"
+#include "platform/cups/dest_list.h"
 #include "platform/cups/printer_job.h"
 
 namespace vorpin {
@@ -94,17 +95,17 @@ class CupsRawJob final : public RawJobStream {
 
   // Ends the document, then watches the job to its end: a job the printer
   // or the scheduler cancels or aborts is a failure with its reason.
-  PrintStatus finish() override {
+  PrintResult<JobWait> finish() override {
     if (printer_job_) {
       const std::unique_ptr<cups::PrinterJob> job = std::move(printer_job_);
-      if (PrintStatus finished = job->finish(); !finished) return finished;
+      if (PrintStatus finished = job->finish(); !finished) return finished.failure();
       return cups::watch_job(job->http(), job->printer_uri(), job->job_id(), watch_);
     }
     if (!job_) return PrintFailure{PrintFailureKind::kWrongState};
     const int job_id = job_->job_id();
     const PrintStatus finished = job_->finish();
     job_.reset();
-    if (!finished) return finished;
+    if (!finished) return finished.failure();
     return cups::watch_job(http_, printer_uri_, job_id, watch_);
   }
 
@@ -172,25 +173,11 @@ class CupsPrintQueue final : public PrintQueue {
   }
 
   PrintStatus save_user_default(const PageSetup& setup) override {
-    std::lock_guard lock(cups::lpoptions_mutex());
-    cups_dest_t* dests = nullptr;
-    const int count = cupsGetDests2(http_.get(), &dests);
-    struct FreeAll {
-      int count;
-      cups_dest_t* dests;
-      ~FreeAll() { cupsFreeDests(count, dests); }
-    } free_all{count, dests};
-    // Without the full list, writing would drop the user's other options.
-    if (count <= 0 || cupsLastError() >= IPP_STATUS_REDIRECTION_OTHER_SITE) return cups::last_request_failure();
-    cups_dest_t* mine = cupsGetDest(dest_->name, dest_->instance, count, dests);
-    if (!mine) return PrintFailure{PrintFailureKind::kNoSuchQueue, cups::kNoSuchQueue};
-    for (const auto& [name, value] : cups::page_setup_options(setup, &forms_)) {
-      if (user_default_option(name)) {
-        mine->num_options = cupsAddOption(name.c_str(), value.c_str(), mine->num_options, &mine->options);
-      }
+    cups::OptionList defaults;
+    for (const auto& option : cups::page_setup_options(setup, &forms_)) {
+      if (user_default_option(option.first)) defaults.push_back(option);
     }
-    if (cupsSetDests2(http_.get(), count, dests) != 0) return PrintFailure{PrintFailureKind::kDenied};
-    return print_ok();
+    return cups::save_user_options(http_.get(), dest_->name, defaults);
   }
 
   PrintResult<Resolution> resolution() override {
@@ -203,10 +190,10 @@ class CupsPrintQueue final : public PrintQueue {
   // printer itself in the format it lists for the job's language.
   PrintResult<std::unique_ptr<RawJobStream>> start_raw_job(const std::string& title, std::string_view language,
                                                            const PageSetup& setup) override {
-    auto road = cups::raw_road(http_.get(), *dest_, language, timeout_);
+    auto road = cups::raw_road(http_.get(), *dest_, language, cups::kPrinterTimeout);
     if (!road) return road.failure();
     if (!road.value().printer_uri.empty()) {
-      auto job = cups::PrinterJob::start(road.value().printer_uri, road.value().format, title, timeout_);
+      auto job = cups::PrinterJob::start(road.value().printer_uri, road.value().format, title, cups::kPrinterTimeout);
       if (!job) return job.failure();
       return std::unique_ptr<RawJobStream>(new CupsRawJob(std::move(job).value(), job_watch_));
     }

@@ -78,18 +78,23 @@ JobGeometry job_geometry(const ProtocolPrintPayload& p, bool turned) {
 
 // One driver print per copy, strictly one after another; the first failure
 // ends the loop and earlier copies stay printed.
-Status print_copies(PlatformServices& platform, Runtime& runtime, const DriverPrintRequest& request,
-                    int32_t copy_count) {
+// A copy left waiting in a paused queue does not stop the next: they all
+// print when the queue is resumed, and the reply says so.
+PrintOutcome print_copies(PlatformServices& platform, Runtime& runtime, const DriverPrintRequest& request,
+                          int32_t copy_count) {
   if (platform.spooler == nullptr || platform.page_printers == nullptr) return Error{kNoDriverLayer};
+  Printed all;
   for (int32_t copy = 1; copy <= copy_count; ++copy) {
     // Each copy is a print of its own: the road decodes the picture anew.
-    if (Status s = print_image_system(runtime, *platform.spooler, *platform.page_printers, request); !s) return s;
+    PrintOutcome one = print_image_system(runtime, *platform.spooler, *platform.page_printers, request);
+    if (!one) return one;
+    if (all.waiting.empty()) all.waiting = std::move(one.value().waiting);
   }
-  return ok_status();
+  return all;
 }
 
 // The RAW road: the language's job, then one document.
-Status print_language(PlatformServices& platform, const LanguageRoad& road, const ProtocolPrintPayload& p,
+PrintOutcome print_language(PlatformServices& platform, const LanguageRoad& road, const ProtocolPrintPayload& p,
                       const LabelPicture& picture, const JobGeometry& g, int32_t dpi, int32_t depth, int32_t copies) {
   auto job = road.build({.picture = picture,
                          .label_width_mm = g.width_mm,
@@ -111,7 +116,7 @@ Status print_language(PlatformServices& platform, const LanguageRoad& road, cons
 }
 
 // The request's steps in order; the first failure is the reply.
-Status print_request(const ProtocolPrintPayload& p, PlatformServices& platform, Runtime& runtime) {
+PrintOutcome print_request(const ProtocolPrintPayload& p, PlatformServices& platform, Runtime& runtime) {
   const int32_t dpi = p.dpi.value_or(kDefaultDpi);
   const int32_t copy_count = p.copies >= 2 ? p.copies : 1;
 
@@ -164,7 +169,7 @@ Status print_request(const ProtocolPrintPayload& p, PlatformServices& platform, 
 
 }  // namespace
 
-Status run_protocol_print(const ProtocolPrintPayload& payload, PlatformServices& platform, Runtime& runtime) {
+PrintOutcome run_protocol_print(const ProtocolPrintPayload& payload, PlatformServices& platform, Runtime& runtime) {
   try {
     return print_request(payload, platform, runtime);
   } catch (const std::bad_alloc&) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/services.h"
+#include "printing/print_replies.h"
 #include "printing/protocol/payload.h"
 #include "base/result.h"
 
@@ -14,10 +15,10 @@ class Runtime;
 inline constexpr const char* kNoRawJobLayer = "Printing is not available: this build has no RAW job printer layer";
 inline constexpr const char* kNoDriverLayer = "Printing is not available: this build has no driver printer layer";
 
-// Prints the request: `null`-worthy success or the first failure's text,
-// unchanged. The RAW road goes through platform.spooler, the driver roads
+// Prints the request: success (with the words of a job left waiting in its
+// queue) or the first failure's text, unchanged. The RAW road goes through platform.spooler, the driver roads
 // through platform.spooler and platform.page_printers (on `runtime`'s
 // blocking pool).
-Status run_protocol_print(const ProtocolPrintPayload& payload, PlatformServices& platform, Runtime& runtime);
+PrintOutcome run_protocol_print(const ProtocolPrintPayload& payload, PlatformServices& platform, Runtime& runtime);
 
 }  // namespace vorpin

@@ -8,12 +8,13 @@
 #include "base/result.h"
 #include "commands/command_env.h"
 #include "commands/json_args.h"
+#include "printing/print_replies.h"
 
 namespace vorpin {
 
 struct ProtocolPrintOutcome {
   std::optional<std::string> payload_refusal;  // reason text for the `payload` argument error
-  Status printed = ok_status();
+  PrintOutcome printed = vorpin::printed();
 };
 
 ProtocolPrintOutcome print_label_protocol(CommandEnv& env, const json& payload);

@@ -21,7 +21,7 @@ Error raw_reply(PrintStep step, const PrintFailure& failure, std::string_view pr
 
 }  // namespace
 
-Status send_raw_job(Spooler& spooler, const RawJob& job) {
+PrintOutcome send_raw_job(Spooler& spooler, const RawJob& job) {
   // Closed on every way out once opened.
   auto queue = spooler.open_queue(job.printer_name);
   if (!queue) return raw_reply(PrintStep::kOpenQueue, queue.failure(), job.printer_name);
@@ -44,8 +44,9 @@ Status send_raw_job(Spooler& spooler, const RawJob& job) {
     (void)stream.finish();
     return Error{incomplete_send_reply(job.data.size(), sent.value())};
   }
-  if (PrintStatus finished = stream.finish(); !finished) return raw_reply(PrintStep::kEndJob, finished.failure());
-  return ok_status();
+  const PrintResult<JobWait> finished = stream.finish();
+  if (!finished) return raw_reply(PrintStep::kEndJob, finished.failure());
+  return Printed{waiting_reply(finished.value(), job.printer_name)};
 }
 
 }  // namespace vorpin

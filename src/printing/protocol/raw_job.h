@@ -4,23 +4,24 @@
 // What the road does with one job, in order:
 //   1. open the queue by `printer_name` exactly as given (no trimming; an
 //      empty or unknown name fails):
-//        "Failed to open printer '{name}' (Error code: 0x{code})"
+//        "Failed to open printer '{name}': {cause}"
 //   2. the label form step (ensure_label_form, driver_print.h): offer the
 //      form "AddressLabel_{W}x{H}mm" of `form` (sizes below 1 mm or not a
 //      number count as 1 mm) and make a page setup (custom paper of that
 //      size, `form.landscape`) the queue's per-user default; its failures are
-//        "Failed to query DEVMODE size", "Driver rejected custom form: {why}"
+//        "Failed to read the printer's settings: {cause}",
+//        "Driver rejected custom form: {why}"
 //   3. start a raw job named `document_name` with that page setup, send all
 //      of `data` at once, finish the job:
-//        "Failed to start print job (Error code: 0x{code})"
-//        "Failed to write to printer (Error code: 0x{code})"
+//        "Failed to start print job: {cause}"
+//        "Failed to write to printer: {cause}"
 //        "Incomplete data write: Expected {n} bytes, actually wrote {m} bytes"
-//        "Failed to end print job (Error code: 0x{code})"
+//        "Failed to end print job: {cause}"
 //      A started job is always finished, never withdrawn; the queue is
-//      closed on every way out.
-// {code} is the failure's code (print_replies.h) in upper-case hexadecimal;
-// where the layer names the cause, the text reads "{context}: {cause}"
-// instead ("Failed to open printer 'X': no such print queue").
+//      closed on every way out. A job the queue keeps waiting (paused,
+//      stopped, a printer not reached) is printed with the words that say so.
+// {cause} is the layer's, else the failure's kind in words (print_replies.h):
+// "Failed to open printer 'X': no such print queue".
 #pragma once
 
 #include <cstdint>
@@ -29,6 +30,7 @@
 
 #include "base/result.h"
 #include "platform/spooler.h"
+#include "printing/print_replies.h"
 
 namespace vorpin {
 
@@ -55,6 +57,6 @@ struct RawJob {
 // Sends the whole job as one document; returns once the spooler has
 // accepted it, or the first failure's text (see above). Blocks the calling
 // thread; safe to call from several threads at once.
-[[nodiscard]] Status send_raw_job(Spooler& spooler, const RawJob& job);
+[[nodiscard]] PrintOutcome send_raw_job(Spooler& spooler, const RawJob& job);
 
 }  // namespace vorpin

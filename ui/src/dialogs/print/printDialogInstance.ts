@@ -1,7 +1,7 @@
 // The page's one print dialog state, over the back end's commands, the
 // canvas stage's label picture and the page's message boxes.
 import { labelPictureCanvas, labelPictureDataUrl } from "../../editor/canvas";
-import { showError, showSuccessToast } from "../../panels/primitives";
+import { showError, showSuccessToast, showWarning } from "../../panels/primitives";
 import { pageStorage } from "../pageStorage";
 import { invoke } from "../../platform/bridge";
 import { payloadLabelSize } from "./printPayload";
@@ -42,6 +42,7 @@ export const printDialogStore = createPrintDialogStore({
   // One pixel per printer dot, on opaque white.
   renderPicture: (dpi) => labelPictureDataUrl(dpi / 96, "white"),
   showError: (title, message) => void showError(title, message),
+  showWarning: (title, message) => void showWarning(title, message),
   showSuccessToast: (text) => void showSuccessToast(text),
   storage: pageStorage(),
   later: (step) => void setTimeout(step, 0),

@@ -19,6 +19,7 @@ function setup(dpiAnswers: Record<string, unknown> = {}, stored: string | null =
     inkBox: () => null,
     renderPicture: (dpi) => `picture@${dpi}`,
     showError: vi.fn(),
+    showWarning: vi.fn(),
     showSuccessToast: vi.fn(),
     storage: { getItem: (key) => kept.get(key) ?? null, setItem: (key, value) => void kept.set(key, value) },
     later: (step) => step(),
@@ -145,6 +146,27 @@ describe("printing", () => {
     await store.getState().print(onClose);
     expect(deps.showError).toHaveBeenCalledWith("Print Failed", text);
     expect(onClose).not.toHaveBeenCalled();
+  });
+
+  it.each([
+    ["null, a job on its way", null, "success"],
+    ["a job waiting in a paused queue", { waiting: "The print queue 'A' is paused: the label prints when the queue is resumed" }, "warning"],
+  ])("an answer of %s is told as a %s and the dialog closes", async (_, answer, told) => {
+    const { store, deps } = setup();
+    deps.printLabel = vi.fn(async () => answer);
+    store.getState().setOpen(true);
+    await settle();
+    const onClose = vi.fn();
+    await store.getState().print(onClose);
+    if (told === "success") {
+      expect(deps.showSuccessToast).toHaveBeenCalledWith("Print job sent successfully");
+      expect(deps.showWarning).not.toHaveBeenCalled();
+    } else {
+      expect(deps.showWarning).toHaveBeenCalledWith("Print Job Waiting", (answer as { waiting: string }).waiting);
+      expect(deps.showSuccessToast).not.toHaveBeenCalled();
+    }
+    expect(deps.showError).not.toHaveBeenCalled();
+    expect(onClose).toHaveBeenCalledTimes(1);
   });
 });
 

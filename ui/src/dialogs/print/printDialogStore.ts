@@ -6,7 +6,7 @@
 import { create } from "zustand";
 import { t } from "../../i18n";
 import { failureText } from "../failureText";
-import { buildPrintPayload, type ProtocolPrintPayload } from "./printPayload";
+import { buildPrintPayload, waitingText, type ProtocolPrintPayload } from "./printPayload";
 import { PRINT_SETTINGS_KEY, INITIAL_PRINT_SETTINGS, printSettingsText, restorePrintSettings, type PrintSettings } from "./printSettings";
 import { inkInBand, isDriverRoad, printedInk, printedLabelSize, readLabelPaper, type InkBox, type LabelPaper } from "./unprintedBand";
 
@@ -23,6 +23,7 @@ export interface PrintDialogDeps {
   /** The label on white at dpi dots per inch as a PNG data URL; throws when it cannot be drawn. */
   renderPicture: (dpi: number) => string;
   showError: (title: string, message: string) => void;
+  showWarning: (title: string, message: string) => void;
   showSuccessToast: (text: string) => void;
   storage: Pick<Storage, "getItem" | "setItem"> | null;
   /** Runs a step after the page has had a chance to paint (the preview's spinner). */
@@ -239,8 +240,12 @@ export function createPrintDialogStore(deps: PrintDialogDeps) {
             deps.showError(t("print.failed"), t("print.no_image"));
             return;
           }
-          await deps.printLabel(buildPrintPayload(settings, copies, picture));
-          deps.showSuccessToast(t("print.success"));
+          const reply = await deps.printLabel(buildPrintPayload(settings, copies, picture));
+          // The job was taken either way; one left waiting in its queue is
+          // told as a warning, so that the user does not print it again.
+          const waiting = waitingText(reply);
+          if (waiting === null) deps.showSuccessToast(t("print.success"));
+          else deps.showWarning(t("print.waiting"), waiting);
           onClose();
         } catch (error) {
           console.error("Print error:", error);

@@ -46,3 +46,14 @@ export function buildPrintPayload(
     printDepth: settings.printDepth,
   };
 }
+
+/**
+ * What a print's answer says of a job left waiting in its queue (a paused
+ * queue, a printer not reached): `{"waiting": TEXT}` gives TEXT; `null`, a
+ * job on its way, gives null.
+ */
+export function waitingText(reply: unknown): string | null {
+  if (reply === null || typeof reply !== "object") return null;
+  const waiting = (reply as { waiting?: unknown }).waiting;
+  return typeof waiting === "string" && waiting !== "" ? waiting : null;
+}

@@ -325,6 +325,7 @@ export const deDE: TranslationTable = {
   "print.generating_preview": "Vorschau wird erstellt...",
   "print.no_preview": "Keine Vorschau",
   "print.success": "Druckauftrag erfolgreich gesendet",
+  "print.waiting": "Druckauftrag wartet in der Warteschlange",
   "print.no_printer": "Bitte wählen Sie einen Drucker aus",
   "print.no_image": "Druckbild konnte nicht erstellt werden",
   "print.failed": "Drucken fehlgeschlagen",

@@ -335,6 +335,7 @@ export const enUS = {
   "print.generating_preview": "Generating Preview...",
   "print.no_preview": "No Preview",
   "print.success": "Print job sent successfully",
+  "print.waiting": "Print Job Waiting",
   "print.no_printer": "Please select a printer",
   "print.no_image": "Failed to generate print image",
   "print.failed": "Print Failed",

@@ -326,6 +326,7 @@ export const esES: TranslationTable = {
   "print.generating_preview": "Generando vista previa...",
   "print.no_preview": "Sin vista previa",
   "print.success": "Trabajo de impresión enviado correctamente",
+  "print.waiting": "Trabajo de impresión en espera",
   "print.no_printer": "Selecciona una impresora",
   "print.no_image": "No se ha podido generar la imagen de impresión",
   "print.failed": "Error al imprimir",

@@ -326,6 +326,7 @@ export const frFR: TranslationTable = {
   "print.generating_preview": "Génération de l'aperçu...",
   "print.no_preview": "Aucun aperçu",
   "print.success": "Tâche d'impression envoyée",
+  "print.waiting": "Tâche d'impression en attente",
   "print.no_printer": "Veuillez choisir une imprimante",
   "print.no_image": "Impossible de générer l'image à imprimer",
   "print.failed": "Échec de l'impression",

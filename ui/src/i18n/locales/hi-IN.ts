@@ -324,6 +324,7 @@ export const hiIN: TranslationTable = {
   "print.generating_preview": "पूर्वावलोकन बन रहा है...",
   "print.no_preview": "कोई पूर्वावलोकन नहीं",
   "print.success": "प्रिंट जॉब सफलतापूर्वक भेजा गया",
+  "print.waiting": "प्रिंट जॉब प्रतीक्षा में है",
   "print.no_printer": "कृपया कोई प्रिंटर चुनें",
   "print.no_image": "प्रिंट छवि नहीं बनाई जा सकी",
   "print.failed": "प्रिंट विफल",

@@ -324,6 +324,7 @@ export const idID: TranslationTable = {
   "print.generating_preview": "Membuat Pratinjau...",
   "print.no_preview": "Tidak Ada Pratinjau",
   "print.success": "Pekerjaan cetak berhasil dikirim",
+  "print.waiting": "Pekerjaan cetak menunggu",
   "print.no_printer": "Pilih printer terlebih dahulu",
   "print.no_image": "Gagal membuat gambar cetak",
   "print.failed": "Cetak Gagal",

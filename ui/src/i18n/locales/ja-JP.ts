@@ -323,6 +323,7 @@ export const jaJP: TranslationTable = {
   "print.generating_preview": "プレビューを生成中...",
   "print.no_preview": "プレビューなし",
   "print.success": "印刷ジョブを送信しました",
+  "print.waiting": "印刷ジョブは待機中です",
   "print.no_printer": "プリンターを選択してください",
   "print.no_image": "印刷用の画像を生成できませんでした",
   "print.failed": "印刷に失敗しました",

@@ -323,6 +323,7 @@ export const koKR: TranslationTable = {
   "print.generating_preview": "미리 보기를 만드는 중...",
   "print.no_preview": "미리 보기 없음",
   "print.success": "인쇄 작업을 보냈습니다",
+  "print.waiting": "인쇄 작업 대기 중",
   "print.no_printer": "프린터를 선택하세요",
   "print.no_image": "인쇄 이미지를 만들지 못했습니다",
   "print.failed": "인쇄 실패",

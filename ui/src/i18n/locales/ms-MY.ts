@@ -324,6 +324,7 @@ export const msMY: TranslationTable = {
   "print.generating_preview": "Menjana Pratonton...",
   "print.no_preview": "Tiada Pratonton",
   "print.success": "Kerja cetakan berjaya dihantar",
+  "print.waiting": "Kerja cetakan sedang menunggu",
   "print.no_printer": "Sila pilih pencetak",
   "print.no_image": "Gagal menjana imej cetakan",
   "print.failed": "Cetakan Gagal",

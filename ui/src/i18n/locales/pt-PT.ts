@@ -326,6 +326,7 @@ export const ptPT: TranslationTable = {
   "print.generating_preview": "A gerar pré-visualização...",
   "print.no_preview": "Sem pré-visualização",
   "print.success": "Trabalho de impressão enviado com êxito",
+  "print.waiting": "Trabalho de impressão em espera",
   "print.no_printer": "Selecione uma impressora",
   "print.no_image": "Não foi possível gerar a imagem de impressão",
   "print.failed": "Falha na impressão",

@@ -324,6 +324,7 @@ export const thTH: TranslationTable = {
   "print.generating_preview": "กำลังสร้างตัวอย่าง...",
   "print.no_preview": "ไม่มีตัวอย่าง",
   "print.success": "ส่งงานพิมพ์เรียบร้อยแล้ว",
+  "print.waiting": "งานพิมพ์กำลังรอ",
   "print.no_printer": "โปรดเลือกเครื่องพิมพ์",
   "print.no_image": "สร้างภาพสำหรับพิมพ์ไม่สำเร็จ",
   "print.failed": "พิมพ์ไม่สำเร็จ",

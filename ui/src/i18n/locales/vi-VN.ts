@@ -324,6 +324,7 @@ export const viVN: TranslationTable = {
   "print.generating_preview": "Đang tạo bản xem trước...",
   "print.no_preview": "Không có bản xem trước",
   "print.success": "Đã gửi lệnh in",
+  "print.waiting": "Lệnh in đang chờ",
   "print.no_printer": "Vui lòng chọn máy in",
   "print.no_image": "Không tạo được hình ảnh để in",
   "print.failed": "In thất bại",

@@ -323,6 +323,7 @@ export const zhCN: TranslationTable = {
   "print.generating_preview": "正在生成预览...",
   "print.no_preview": "无预览",
   "print.success": "打印任务已发送",
+  "print.waiting": "打印任务正在等待",
   "print.no_printer": "请选择打印机",
   "print.no_image": "无法生成打印图像",
   "print.failed": "打印失败",

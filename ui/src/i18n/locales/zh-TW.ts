@@ -323,6 +323,7 @@ export const zhTW: TranslationTable = {
   "print.generating_preview": "正在產生預覽...",
   "print.no_preview": "無預覽",
   "print.success": "已成功送出列印工作",
+  "print.waiting": "列印工作正在等待",
   "print.no_printer": "請選擇印表機",
   "print.no_image": "無法產生列印影像",
   "print.failed": "列印失敗",

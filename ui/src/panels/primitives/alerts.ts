@@ -1,5 +1,5 @@
-// The page's message boxes: an error box, a success toast and a yes/no
-// question. Titles and bodies come translated from the callers; the button
+// The page's message boxes: an error box, a warning box, a success toast
+// and a yes/no question. Titles and bodies come translated from the callers; the button
 // texts are fixed. Only one box is on screen at a time: a new one replaces it.
 //
 // The library reads a text title as markup, and titles carry label and file
@@ -44,6 +44,17 @@ function textTitle(text: string): HTMLElement {
 export function showError(title: string, message: string): Promise<SweetAlertResult> {
   return boxes.fire({
     icon: "error",
+    title: textTitle(title),
+    text: message,
+    confirmButtonText: "OK",
+    confirmButtonColor: "#3085d6",
+  });
+}
+
+/** A warning box: what happened is done, but not as the user expects; the message is plain text. */
+export function showWarning(title: string, message: string): Promise<SweetAlertResult> {
+  return boxes.fire({
+    icon: "warning",
     title: textTitle(title),
     text: message,
     confirmButtonText: "OK",

@@ -6,4 +6,4 @@ export { useTypedEntry, type TypedEntry } from "./typedEntry";
 export { SelectBox, type SelectBoxProps, type SelectOption } from "./SelectBox";
 export { ModalPanel } from "./ModalPanel";
 export { CheckRow } from "./CheckRow";
-export { showError, showSuccessToast, confirmQuestion } from "./alerts";
+export { showError, showWarning, showSuccessToast, confirmQuestion } from "./alerts";
