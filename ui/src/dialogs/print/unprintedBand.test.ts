@@ -52,6 +52,7 @@ describe("the print dialog's notice", () => {
       renderPicture: () => "picture",
       showError: vi.fn(),
       showSuccessToast: vi.fn(),
+      showWarning: vi.fn(),
       storage: null,
       later: (step) => step(),
     };
