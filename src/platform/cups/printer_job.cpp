@@ -137,7 +137,7 @@ PrintResult<std::string> resolve_dnssd_device(const cups_dest_t& dest, const std
     ~FreeOptions() { cupsFreeOptions(d.num_options, d.options); }
   } free_options{device};
   char resource[1024] = "";
-  HttpPtr http(cupsConnectDest(&device, CUPS_DEST_FLAGS_DEVICE, to_msec(timeout), nullptr, resource, sizeof resource,
+  HttpPtr http(cupsConnectDest(&device, CUPS_DEST_FLAGS_DEVICE, static_cast<int>(timeout.count()), nullptr, resource, sizeof resource,
                                nullptr, nullptr));
   const char* resolved = cupsGetOption("device-uri", device.num_options, device.options);
   if (!resolved || !*resolved || is_dnssd_uri(resolved)) {
