@@ -51,20 +51,21 @@ node_is_new_enough || packages+=(nodejs npm)
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
+# The named packages that are not installed yet, one a line.
+not_installed() {
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || echo "$p"
+  done
+}
+
+mapfile -t missing < <(not_installed "${packages[@]}")
 if [ "${#missing[@]}" -gt 0 ]; then
   echo "setup: installing ${missing[*]}"
   "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
   "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-quiet_missing=()
-for p in "${quiet_packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || quiet_missing+=("$p")
-done
+mapfile -t quiet_missing < <(not_installed "${quiet_packages[@]}")
 if [ "${#quiet_missing[@]}" -gt 0 ]; then
   echo "setup: installing ${quiet_missing[*]} without starting their services"
   # invoke-rc.d and deb-systemd-invoke start no service while policy-rc.d

@@ -55,12 +55,11 @@ Picture label_picture(double w_mm, double h_mm) {
   return p;
 }
 
-// A PDF of the paper (the label turned a quarter clockwise when asked) with
-// the picture moved by the offsets, as the label should land on it.
-void write_reference_pdf(const std::filesystem::path& path, const Picture& picture, double w_mm, double h_mm,
-                         bool turned) {
+// A PDF of a `paper_w` x `paper_h` mm page with the picture drawn at
+// `offset_mm` from its corner, turned a quarter clockwise when asked.
+void write_picture_pdf(const std::filesystem::path& path, const Picture& picture, double paper_w, double paper_h,
+                       double offset_mm, bool turned) {
   const double pt = 72.0 / 25.4;
-  const double paper_w = turned ? h_mm : w_mm, paper_h = turned ? w_mm : h_mm;
   cairo_surface_t* pdf = cairo_pdf_surface_create(path.c_str(), paper_w * pt, paper_h * pt);
   cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(picture.width),
                                                       static_cast<int>(picture.height));
@@ -78,7 +77,7 @@ void write_reference_pdf(const std::filesystem::path& path, const Picture& pictu
   cairo_t* cr = cairo_create(pdf);
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
-  cairo_translate(cr, kOffsetMm * pt, kOffsetMm * pt);
+  cairo_translate(cr, offset_mm * pt, offset_mm * pt);
   cairo_scale(cr, 72.0 / kDpi, 72.0 / kDpi);
   if (turned) {
     cairo_translate(cr, picture.height, 0);
@@ -91,6 +90,13 @@ void write_reference_pdf(const std::filesystem::path& path, const Picture& pictu
   cairo_surface_destroy(image);
   cairo_surface_finish(pdf);
   cairo_surface_destroy(pdf);
+}
+
+// A PDF of the paper (the label turned a quarter clockwise when asked) with
+// the picture moved by the offsets, as the label should land on it.
+void write_reference_pdf(const std::filesystem::path& path, const Picture& picture, double w_mm, double h_mm,
+                         bool turned) {
+  write_picture_pdf(path, picture, turned ? h_mm : w_mm, turned ? w_mm : h_mm, kOffsetMm, turned);
 }
 
 // Inked dots within a square window, from a summed-area table.
@@ -329,32 +335,7 @@ const StockCase kStock[] = {
 
 // The label drawn on a page of its own size, as a user's PDF of it is.
 void write_label_pdf(const std::filesystem::path& path, const Picture& picture, double w_mm, double h_mm) {
-  const double pt = 72.0 / 25.4;
-  cairo_surface_t* pdf = cairo_pdf_surface_create(path.c_str(), w_mm * pt, h_mm * pt);
-  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(picture.width),
-                                                      static_cast<int>(picture.height));
-  cairo_surface_flush(image);
-  unsigned char* data = cairo_image_surface_get_data(image);
-  const int stride = cairo_image_surface_get_stride(image);
-  for (uint32_t y = 0; y < picture.height; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
-    for (uint32_t x = 0; x < picture.width; ++x) {
-      const uint32_t g = picture.samples[y * picture.width + x];
-      row[x] = (g << 16) | (g << 8) | g;
-    }
-  }
-  cairo_surface_mark_dirty(image);
-  cairo_t* cr = cairo_create(pdf);
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_paint(cr);
-  cairo_scale(cr, 72.0 / kDpi, 72.0 / kDpi);
-  cairo_set_source_surface(cr, image, 0, 0);
-  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-  cairo_paint(cr);
-  cairo_destroy(cr);
-  cairo_surface_destroy(image);
-  cairo_surface_finish(pdf);
-  cairo_surface_destroy(pdf);
+  write_picture_pdf(path, picture, w_mm, h_mm, 0, false);
 }
 
 // The dots of `a` with an inked dot of `b` within 1 mm.
