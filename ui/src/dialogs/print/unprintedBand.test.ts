@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from "vitest";
 import { createPrintDialogStore, unprintedBand, type PrintDialogDeps } from "./printDialogStore";
-import { bandNoticeParams, inkInBand, printedInk, readLabelPaper, type LabelPaper } from "./unprintedBand";
+import { bandNoticeParams, inkBoxOf, inkInBand, printedInk, readLabelPaper, type LabelPaper } from "./unprintedBand";
 
 // The LabelWriter 450's 99010 address roll, 27.86 x 88.9 mm as listed, with an 89 x 28 label turned onto it.
 const ADDRESS_ROLL: LabelPaper = {
@@ -37,6 +37,24 @@ describe("the band a printer leaves unprinted", () => {
 
   it("writes the paper as listed and its band in mm", () => {
     expect(bandNoticeParams(ADDRESS_ROLL)).toEqual({ width: "27.86", height: "88.9", top: "5.8", bottom: "1.5", left: "1.5", right: "1" });
+  });
+});
+
+describe("the ink of a picture", () => {
+  // A 4 x 2 picture of white dots with the given dots painted.
+  function picture(painted: [number, number, number][]) {
+    const data = new Uint8ClampedArray(4 * 2 * 4).fill(255);
+    for (const [x, y, grey] of painted) data.fill(grey, (y * 4 + x) * 4, (y * 4 + x) * 4 + 3);
+    return { data, width: 4, height: 2 };
+  }
+
+  it.each([
+    ["nothing inked", [], null],
+    ["near white is no ink", [[1, 0, 251]], null],
+    ["one dot", [[1, 0, 0]], { left: 10, top: 0, right: 20, bottom: 10 }],
+    ["two corners", [[0, 1, 100], [3, 0, 0]], { left: 0, top: 0, right: 40, bottom: 20 }],
+  ] as const)("%s", (_, painted, box) => {
+    expect(inkBoxOf(picture(painted.map((p) => [...p] as [number, number, number])), { width: 40, height: 20 })).toEqual(box);
   });
 });
 

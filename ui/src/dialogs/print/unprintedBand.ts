@@ -25,6 +25,32 @@ export interface InkBox {
   bottom: number;
 }
 
+/**
+ * The box of the dots a printer would darken (not near white) in an RGBA
+ * picture of the whole label, in mm of a label of `size` mm; null when
+ * nothing is inked.
+ */
+export function inkBoxOf(
+  picture: { data: ArrayLike<number>; width: number; height: number },
+  size: { width: number; height: number },
+): InkBox | null {
+  const { data, width, height } = picture;
+  let left = width, top = height, right = -1, bottom = -1;
+  for (let y = 0; y < height; y += 1) {
+    for (let x = 0; x < width; x += 1) {
+      const i = (y * width + x) * 4;
+      if (0.2126 * data[i] + 0.7152 * data[i + 1] + 0.0722 * data[i + 2] >= 250) continue;
+      if (x < left) left = x;
+      if (x > right) right = x;
+      if (y < top) top = y;
+      if (y > bottom) bottom = y;
+    }
+  }
+  if (right < 0) return null;
+  const mmX = size.width / width, mmY = size.height / height;
+  return { left: left * mmX, top: top * mmY, right: (right + 1) * mmX, bottom: (bottom + 1) * mmY };
+}
+
 const NUMBER_FIELDS = ["paperWidth", "paperHeight", "top", "right", "bottom", "left", "labelTop", "labelRight", "labelBottom", "labelLeft"] as const;
 
 /** The answer as a paper, or null when it is none (null, or not of that shape). */
