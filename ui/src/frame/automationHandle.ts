@@ -4,7 +4,7 @@
 // sidebar's Add Text does and shows an error box with a text of its choosing;
 // it waits on the print dialog's store for the answers the dialog asked for.
 import { printDialogStore } from "../dialogs/print/printDialogInstance";
-import { markTextForAutoFit, renderLabelPicture } from "../editor/canvas";
+import { markTextForAutoFit, renderLabelPicture, whenCanvasDrawn } from "../editor/canvas";
 import { designStore } from "../editor/store/designStore";
 import { uiStore } from "../editor/store/uiStore";
 import { showError } from "../panels/primitives";
@@ -18,6 +18,7 @@ declare global {
       markTextForAutoFit: typeof markTextForAutoFit;
       showError: typeof showError;
       printDialogStore: typeof printDialogStore;
+      whenCanvasDrawn: typeof whenCanvasDrawn;
     };
   }
 }
@@ -25,5 +26,13 @@ declare global {
 /** Publishes the stores on the window when the page is controlled by automation. */
 export function exposeStoresToAutomation(): void {
   if (typeof navigator === "undefined" || !navigator.webdriver) return;
-  window.vorpinEditor = { designStore, uiStore, renderLabelPicture, markTextForAutoFit, showError, printDialogStore };
+  window.vorpinEditor = {
+    designStore,
+    uiStore,
+    renderLabelPicture,
+    markTextForAutoFit,
+    showError,
+    printDialogStore,
+    whenCanvasDrawn,
+  };
 }

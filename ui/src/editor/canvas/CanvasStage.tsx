@@ -18,6 +18,7 @@ import { renumberMovedChildrenOnly } from "./childOrder";
 import { borderOutline, marginOutline } from "./labelFurniture";
 import { DashedOutline, LabelBackground, LockMarks, SnapGuideLines } from "./LabelFurniture";
 import { drawHitGraphLater } from "./lazyHitGraph";
+import { drawShapesFromPictures } from "./shapePictures";
 import { pressTarget } from "./pressTarget";
 import { RulerGridPicture } from "./RulerGridPicture";
 import { handleSaveShortcut } from "./saveShortcut";
@@ -26,6 +27,7 @@ import { grownCount, mountEveryShape, mountedCount, setMountEveryShape } from ".
 import { filterStrayMotions } from "./strayMotion";
 import { useCanvasDrag } from "./useCanvasDrag";
 import { useStageFit } from "./useStageFit";
+import { useDrawnShapes } from "./useDrawnShapes";
 import { useTextRefit } from "./useTextRefit";
 
 export interface CanvasStageProps {
@@ -86,7 +88,8 @@ interface MountedShapes {
 }
 
 // The document's shapes as far as the canvas has mounted them; the rest follow a slice per frame.
-function useMountedShapes(shapes: readonly Shape[]): readonly Shape[] {
+// `catchUp` has the latest records drawn and returns them.
+function useMountedShapes(shapes: readonly Shape[], catchUp: () => readonly Shape[]): readonly Shape[] {
   const [view, setView] = useState<MountedShapes>(() => ({ shapes, count: mountedCount(shapes, new Set()) }));
   let current = view;
   if (view.shapes !== shapes) {
@@ -112,10 +115,13 @@ function useMountedShapes(shapes: readonly Shape[]): readonly Shape[] {
       setMountEveryShape(() => {
         const all = designStore.getState().shapes;
         if (shown.current.shapes === all && shown.current.count >= all.length) return false;
-        flushSync(() => setView({ shapes: all, count: all.length }));
+        flushSync(() => {
+          catchUp();
+          setView({ shapes: all, count: all.length });
+        });
         return true;
       }),
-    [],
+    [catchUp],
   );
 
   return count >= shapes.length ? shapes : shapes.slice(0, count);
@@ -127,8 +133,8 @@ export function CanvasStage({ width, height }: CanvasStageProps) {
   const [position, setPosition] = useState<Point>({ x: 0, y: 0 });
   const size = useDesignStore((state) => state.canvasSizePixels);
   const zoom = useDesignStore((state) => state.canvasScale);
-  const shapes = useDesignStore((state) => state.shapes);
-  const mounted = useMountedShapes(shapes);
+  const [shapes, catchUp] = useDrawnShapes(layerRef);
+  const mounted = useMountedShapes(shapes, catchUp);
   const selected = useDesignStore((state) => state.selectedShapes);
   const isGridVisible = useUiStore((state) => state.isGridVisible);
   const isRulerVisible = useUiStore((state) => state.isRulerVisible);
@@ -147,6 +153,7 @@ export function CanvasStage({ width, height }: CanvasStageProps) {
   useTextRefit(layerRef);
 
   useEffect(() => (layerRef.current ? drawHitGraphLater(layerRef.current) : undefined), []);
+  useEffect(() => (layerRef.current ? drawShapesFromPictures(layerRef.current) : undefined), []);
   useEffect(() => {
     window.addEventListener("keydown", handleSaveShortcut);
     return () => window.removeEventListener("keydown", handleSaveShortcut);

@@ -14,6 +14,7 @@ export {
   type PictureGround,
 } from "./labelPicture";
 export { pictureSize } from "./pictureSize";
+export { whenCanvasDrawn } from "./shapePictures";
 export { LABEL_SIZE_CHANGED } from "./useStageFit";
 export { fitPointsToBox, pointsBounds, regularPolygonPoints, type Bounds } from "../shapes/points";
 export { solidBlockImage } from "../shapes/image/solidBlockImage";

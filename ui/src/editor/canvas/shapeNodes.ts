@@ -6,6 +6,7 @@ import { SHAPE_NODE_NAME } from "../shapes/shapeNode";
 import type { DragNodes } from "./dragSession";
 import { FRAMED_NODES_PLACED } from "./frameUpdates";
 import type { Point } from "./geometry";
+import { notePlaced } from "./shapePictures";
 
 /** The shape nodes of a layer by id, gathered in one pass, for callers that look up many. */
 export function shapeNodesById(layer: Konva.Layer): Map<string, Konva.Node> {
@@ -31,10 +32,12 @@ function forgetAbsoluteTransforms(node: Konva.Node) {
  */
 function placeQuietly(node: Konva.Node, position: Point) {
   if (node.x() === position.x && node.y() === position.y) return;
+  const before = { x: node.x(), y: node.y() };
   node.attrs.x = position.x;
   node.attrs.y = position.y;
   clearNodeCache(node, "transform");
   forgetAbsoluteTransforms(node);
+  notePlaced(node, before);
 }
 
 /** The shape nodes of a layer by id, for the moves of one drag; gathered at the first look-up. */
@@ -61,4 +64,19 @@ export function layerDragNodes(layer: Konva.Layer): DragNodes {
       lastPlaced = null;
     },
   };
+}
+
+/**
+ * Puts the shape nodes of the moves at their new centres without their
+ * change events, has the handles frame them again and the layer drawn.
+ */
+export function placeNodesQuietly(layer: Konva.Layer, moves: readonly { id: string; x: number; y: number }[]): void {
+  if (moves.length === 0) return;
+  const byId = shapeNodesById(layer);
+  for (const move of moves) {
+    const node = byId.get(move.id);
+    if (node) placeQuietly(node, move);
+  }
+  layer.fire(FRAMED_NODES_PLACED);
+  layer.batchDraw();
 }

@@ -131,6 +131,49 @@ export function nativeContext(context: Context): CanvasRenderingContext2D {
   return context._context;
 }
 
+// Changes of nodes.
+
+/** What hears the changes of every node of the page. */
+export interface NodeChangeWatch {
+  /** An attribute set through the node's setters changed from `before` to the node's current value. */
+  attrChanged: (node: Konva.Node, key: string, before: unknown) => void;
+  /** The node asked for a draw of its layer without an attribute change (a child added, a picture loaded, ...). */
+  drawRequested: (node: Konva.Node) => void;
+}
+
+/**
+ * Makes every node of the page tell `watch` of its changes: Konva's setters
+ * all go through one member, and every other change asks for a draw through
+ * another. Returns what stops it.
+ */
+export function watchNodeChanges(watch: NodeChangeWatch): () => void {
+  const node = Konva.Node.prototype;
+  const setAttr = node._setAttr;
+  const requestDraw = node._requestDraw;
+  let settingAttr = false;
+  node._setAttr = function (this: Konva.Node, key: string, value: unknown) {
+    const before = this.attrs[key];
+    // Konva's own test for a value that changes nothing: a plain object may have changed inside.
+    if (before === value && !(value !== null && typeof value === "object" && value.constructor === Object)) return;
+    const outer = settingAttr;
+    settingAttr = true;
+    try {
+      setAttr.call(this, key, value);
+    } finally {
+      settingAttr = outer;
+    }
+    watch.attrChanged(this, key, before);
+  };
+  node._requestDraw = function (this: Konva.Node) {
+    if (!settingAttr) watch.drawRequested(this);
+    requestDraw.call(this);
+  };
+  return () => {
+    node._setAttr = setAttr;
+    node._requestDraw = requestDraw;
+  };
+}
+
 // Texts.
 
 /** Lays a Konva Text's lines out again from its attributes (after a font has loaded). */

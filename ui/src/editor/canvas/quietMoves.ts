@@ -1,0 +1,41 @@
+// A change of the document that only moves shapes (a key move, a drag's
+// drop, the undo or redo of either) need not wait for React to redraw every
+// moved shape: on a large design the canvas puts the moved nodes in place at
+// once and lets React catch up with the records in the background.
+import type { Shape } from "../model/shape";
+
+/** One shape moved to a new centre. */
+export interface QuietMove {
+  id: string;
+  x: number;
+  y: number;
+}
+
+function sameExceptPlace(before: Shape, after: Shape): boolean {
+  for (const key in after) {
+    if (key !== "x" && key !== "y" && after[key] !== before[key]) return false;
+  }
+  for (const key in before) {
+    if (key !== "x" && key !== "y" && !(key in after)) return false;
+  }
+  return true;
+}
+
+/**
+ * The moves that turn `before` into `after` when the change does nothing
+ * else: the same shapes in the same order, the changed records differing in
+ * `x` and `y` alone (both numbers). Null for any other change.
+ */
+export function movesOnly(before: readonly Shape[], after: readonly Shape[]): QuietMove[] | null {
+  if (before.length !== after.length) return null;
+  const moves: QuietMove[] = [];
+  for (let i = 0; i < after.length; i++) {
+    const was = before[i];
+    const now = after[i];
+    if (was === now) continue;
+    if (was.id !== now.id || typeof now.x !== "number" || typeof now.y !== "number") return null;
+    if (!sameExceptPlace(was, now)) return null;
+    if (now.x !== was.x || now.y !== was.y) moves.push({ id: now.id, x: now.x, y: now.y });
+  }
+  return moves;
+}

@@ -1,0 +1,383 @@
+// On a large design the layer draws its shapes from pictures. The shape
+// nodes, in stacking order, are cut into slices of consecutive nodes, each
+// drawn once onto a canvas of its own, and a draw of the layer puts those
+// pictures together in order between the label's furniture, which is drawn
+// live. Only the slices whose nodes changed are drawn again:
+// - a slice whose nodes all moved by one offset (a key move, a drag, the undo
+//   of either), or whose view moved (a pan, a zoom), is shown from its picture
+//   moved the same way, and drawn anew once the motion rests, a slice per task;
+// - a slice whose nodes moved apart is cut where the offsets differ, so a
+//   moving selection gets pictures of its own;
+// - a slice whose nodes changed otherwise is drawn again in the frame, as far
+//   as the frame's budget goes; the rest follow in the next frames.
+// A design of a few shapes is drawn as Konva draws it. Pictures of the label
+// (print, export, thumbnail) draw the nodes themselves and never come here.
+import Konva from "konva";
+import { SceneCanvas } from "konva/lib/Canvas";
+import { canvasElement, isWaitingForDraw, nativeContext, watchNodeChanges } from "../shapes/konvaInternals";
+import { SHAPE_NODE_NAME } from "../shapes/shapeNode";
+import type { Point } from "./geometry";
+import { planSlices, runsOfEqualShift, sameShift, sliceSizeFor, type Shift } from "./slicePlan";
+
+/** From this many shape nodes on, the layer draws them from pictures. */
+export const PICTURES_FROM = 400;
+/** The most pictures kept: each is a canvas the size of the stage. */
+const MAX_SLICES = 40;
+/** How long a frame may spend drawing changed slices again before it shows the rest as they were. */
+const FRAME_BUDGET_MS = 35;
+/** How long the slices shown moved wait, after the last such frame, before they are drawn anew. */
+const REST_MS = 150;
+/** How long one task of drawing slices anew may take (at least one slice is drawn). */
+const TASK_BUDGET_MS = 30;
+
+type Matrix = number[];
+
+interface Slice {
+  nodes: Konva.Node[];
+  picture: SceneCanvas | null;
+  /** The layer's transform the picture was drawn at. */
+  view: Matrix | null;
+  /** A node of the slice changed, beyond moving, since the picture was drawn. */
+  changed: boolean;
+}
+
+interface Pictures {
+  layer: Konva.Layer;
+  slices: Slice[];
+  sliceOf: Map<Konva.Node, Slice>;
+  /** How far each node moved since its slice's picture was drawn, in label px. */
+  shifts: Map<Konva.Node, Shift>;
+  spare: SceneCanvas[];
+  restTimer: ReturnType<typeof setTimeout> | null;
+  /** Whether the screen shows a slice moved, mapped or as it was before a change. */
+  inexact: boolean;
+  settledWaiters: (() => void)[];
+}
+
+let active: Pictures | null = null;
+
+const isShapeNode = (node: Konva.Node) => node.hasName(SHAPE_NODE_NAME);
+const ZERO: Shift = { x: 0, y: 0 };
+
+// The direct child of the layer that holds the node, or null.
+function topNodeOf(pictures: Pictures, node: Konva.Node): Konva.Node | null {
+  let top: Konva.Node = node;
+  while (top.parent && top.parent !== pictures.layer) top = top.parent;
+  return top.parent === pictures.layer ? top : null;
+}
+
+function noteChange(pictures: Pictures, node: Konva.Node) {
+  const top = topNodeOf(pictures, node);
+  const slice = top && pictures.sliceOf.get(top);
+  if (slice) slice.changed = true;
+}
+
+function noteShift(pictures: Pictures, node: Konva.Node, dx: number, dy: number) {
+  if (dx === 0 && dy === 0) return;
+  const shift = pictures.shifts.get(node) ?? { x: 0, y: 0 };
+  pictures.shifts.set(node, { x: shift.x + dx, y: shift.y + dy });
+}
+
+/** A node was put at a place without its setters (a drag's quiet move): the pictures hear of it. */
+export function notePlaced(node: Konva.Node, before: Point): void {
+  if (!active || node.parent !== active.layer) return;
+  noteShift(active, node, node.x() - before.x, node.y() - before.y);
+}
+
+function sameItems(before: unknown[], now: unknown): boolean {
+  return Array.isArray(now) && now.length === before.length && now.every((item, i) => item === before[i]);
+}
+
+function sameMatrix(a: Matrix | null, b: Matrix): boolean {
+  return a !== null && a.every((value, i) => value === b[i]);
+}
+
+function pictureFits(picture: SceneCanvas, canvas: SceneCanvas): boolean {
+  return picture.width === canvas.width && picture.height === canvas.height && picture.pixelRatio === canvas.pixelRatio;
+}
+
+function takeCanvas(pictures: Pictures, canvas: SceneCanvas): SceneCanvas {
+  let spare = pictures.spare.pop();
+  while (spare && !pictureFits(spare, canvas)) spare = pictures.spare.pop();
+  return (
+    spare ??
+    new SceneCanvas({
+      width: canvas.width / canvas.pixelRatio,
+      height: canvas.height / canvas.pixelRatio,
+      pixelRatio: canvas.pixelRatio,
+    })
+  );
+}
+
+function release(pictures: Pictures, slice: Slice) {
+  if (slice.picture) pictures.spare.push(slice.picture);
+  slice.picture = null;
+  // Canvases are large: a few spares are enough for the slices of one frame.
+  pictures.spare.length = Math.min(pictures.spare.length, 4);
+}
+
+// Draws the slice's nodes onto its picture as the layer would draw them now.
+function paint(pictures: Pictures, slice: Slice, view: Matrix) {
+  const canvas = pictures.layer.getCanvas();
+  if (slice.picture && !pictureFits(slice.picture, canvas)) release(pictures, slice);
+  slice.picture ??= takeCanvas(pictures, canvas);
+  const picture = slice.picture;
+  picture.getContext().clear();
+  for (const node of slice.nodes) {
+    node.drawScene(picture);
+    pictures.shifts.delete(node);
+  }
+  slice.view = view.slice();
+  slice.changed = false;
+}
+
+// The common shift of the slice's nodes since its picture, or null when they moved apart.
+function sliceShift(pictures: Pictures, slice: Slice): Shift | null {
+  const first = pictures.shifts.get(slice.nodes[0]) ?? ZERO;
+  for (const node of slice.nodes) {
+    const shift = pictures.shifts.get(node) ?? ZERO;
+    if (!sameShift(shift, first)) return null;
+  }
+  return first;
+}
+
+// How the picture's device px map onto the layer's canvas: drawn at `slice.view`, shown at `view` with the
+// nodes moved by `shift`.
+function pictureMap(pictures: Pictures, slice: Slice, view: Matrix, shift: Shift): Matrix {
+  const ratio = pictures.layer.getCanvas().pixelRatio;
+  return new Konva.Transform([ratio, 0, 0, ratio, 0, 0])
+    .multiply(new Konva.Transform(view))
+    .translate(shift.x, shift.y)
+    .multiply(new Konva.Transform(slice.view ?? view).invert())
+    .scale(1 / ratio, 1 / ratio)
+    .getMatrix();
+}
+
+// Whether the map only moves the picture, so that it is shown without resampling (to the nearest device px).
+function movesOnlyMap(map: Matrix): boolean {
+  return Math.abs(map[0] - 1) < 1e-9 && Math.abs(map[3] - 1) < 1e-9 && Math.abs(map[1]) < 1e-9 && Math.abs(map[2]) < 1e-9;
+}
+
+// Puts the picture on the layer's canvas. A moved picture goes to the nearest whole device px: resampling a
+// picture the size of the stage costs more than drawing its shapes. A zoomed one is scaled without smoothing.
+function show(pictures: Pictures, slice: Slice, view: Matrix, shift: Shift) {
+  const picture = slice.picture;
+  if (!picture || !slice.view) return;
+  const context = nativeContext(pictures.layer.getCanvas().getContext());
+  const map = pictureMap(pictures, slice, view, shift);
+  context.save();
+  if (movesOnlyMap(map)) {
+    context.setTransform(1, 0, 0, 1, 0, 0);
+    context.drawImage(canvasElement(picture), Math.round(map[4]), Math.round(map[5]));
+  } else {
+    context.imageSmoothingEnabled = false;
+    context.setTransform(map[0], map[1], map[2], map[3], map[4], map[5]);
+    context.drawImage(canvasElement(picture), 0, 0);
+  }
+  context.restore();
+}
+
+// The slices of the layer's shape nodes now, keeping those whose nodes are as they were.
+function replan(pictures: Pictures, children: readonly Konva.Node[], shapeCount: number): (Konva.Node | Slice)[] {
+  const plan = planSlices(children, isShapeNode, pictures.sliceOf, sliceSizeFor(shapeCount));
+  const slices: Slice[] = [];
+  const order: (Konva.Node | Slice)[] = [];
+  for (const item of plan) {
+    if (item instanceof Konva.Node) {
+      order.push(item);
+      continue;
+    }
+    const slice: Slice = Array.isArray(item) ? { nodes: item, picture: null, view: null, changed: true } : item;
+    // Nodes that moved apart since the picture: the runs of one offset become slices of their own.
+    let parts = [slice];
+    if (slice.picture && !slice.changed && sliceShift(pictures, slice) === null) {
+      const runs = runsOfEqualShift(slice.nodes, (node) => pictures.shifts.get(node) ?? ZERO);
+      if (Math.max(pictures.slices.length, slices.length) + runs.length <= MAX_SLICES) {
+        parts = runs.map((nodes) => ({ nodes, picture: null, view: null, changed: true }));
+      } else {
+        slice.changed = true;
+      }
+    }
+    for (const part of parts) {
+      slices.push(part);
+      order.push(part);
+    }
+  }
+  const kept = new Set(slices);
+  for (const old of pictures.slices) if (!kept.has(old)) release(pictures, old);
+  if (slices.length !== pictures.slices.length || slices.some((slice, i) => slice !== pictures.slices[i])) {
+    pictures.sliceOf.clear();
+    for (const slice of slices) for (const node of slice.nodes) pictures.sliceOf.set(node, slice);
+    // Nodes taken off the canvas are forgotten.
+    for (const node of pictures.shifts.keys()) if (!pictures.sliceOf.has(node)) pictures.shifts.delete(node);
+  }
+  pictures.slices = slices;
+  return order;
+}
+
+function resolveIfSettled(pictures: Pictures) {
+  if (pictures.inexact || pictures.restTimer !== null || isWaitingForDraw(pictures.layer)) return;
+  for (const resolve of pictures.settledWaiters.splice(0)) resolve();
+}
+
+function scheduleRest(pictures: Pictures, delay: number) {
+  if (pictures.restTimer !== null) clearTimeout(pictures.restTimer);
+  pictures.restTimer = setTimeout(() => {
+    pictures.restTimer = null;
+    drawAnewAtRest(pictures);
+  }, delay);
+}
+
+// Whether a slice's picture is not the slice as it stands at the view.
+function isDue(pictures: Pictures, slice: Slice, view: Matrix): boolean {
+  if (!slice.picture || slice.changed || !sameMatrix(slice.view, view)) return true;
+  const shift = sliceShift(pictures, slice);
+  return shift === null || !sameShift(shift, ZERO);
+}
+
+// Once the motion rests: the slices shown moved or as they were are drawn anew, a task's budget at a time,
+// and neighbouring small slices are joined, so that a design cut up by many moves goes back to few pictures.
+function drawAnewAtRest(pictures: Pictures) {
+  if (active !== pictures) return;
+  const { layer, slices } = pictures;
+  const view = layer.getAbsoluteTransform().getMatrix().slice();
+  const deadline = performance.now() + TASK_BUDGET_MS;
+  const size = sliceSizeFor(pictures.sliceOf.size);
+  let drew = false;
+  for (let i = 0; i < slices.length && (!drew || performance.now() < deadline); i++) {
+    const next = slices[i + 1];
+    if (next && slices[i].nodes.length + next.nodes.length <= size) {
+      const joined: Slice = { nodes: [...slices[i].nodes, ...next.nodes], picture: null, view: null, changed: true };
+      paint(pictures, joined, view);
+      release(pictures, slices[i]);
+      release(pictures, next);
+      slices.splice(i, 2, joined);
+      for (const node of joined.nodes) pictures.sliceOf.set(node, joined);
+      drew = true;
+      i--;
+    } else if (isDue(pictures, slices[i], view)) {
+      paint(pictures, slices[i], view);
+      drew = true;
+    }
+  }
+  if (drew) {
+    layer.batchDraw();
+    scheduleRest(pictures, 0);
+  } else {
+    pictures.inexact = false;
+    resolveIfSettled(pictures);
+  }
+}
+
+function drawOnScreen(pictures: Pictures, children: readonly Konva.Node[], shapeCount: number) {
+  const { layer } = pictures;
+  const canvas = layer.getCanvas();
+  layer.fire("beforeDraw", { node: layer });
+  if (layer.clearBeforeDraw()) canvas.getContext().clear();
+  const view = layer.getAbsoluteTransform().getMatrix().slice();
+  const deadline = performance.now() + FRAME_BUDGET_MS;
+  let inexact = false;
+  let behind = false;
+  for (const item of replan(pictures, children, shapeCount)) {
+    if (item instanceof Konva.Node) {
+      item.drawScene(canvas);
+      continue;
+    }
+    const slice = item;
+    if (isDue(pictures, slice, view)) {
+      const shift = slice.changed ? null : sliceShift(pictures, slice);
+      const moved = shift !== null && movesOnlyMap(pictureMap(pictures, slice, view, shift));
+      if (!slice.picture || (!moved && performance.now() < deadline)) {
+        paint(pictures, slice, view);
+      } else {
+        // Shown moved, or as it was: drawn anew later.
+        inexact = true;
+        if (!moved) behind = true;
+      }
+    }
+    show(pictures, slice, view, slice.changed ? ZERO : (sliceShift(pictures, slice) ?? ZERO));
+  }
+  layer.fire("draw", { node: layer });
+  pictures.inexact = inexact;
+  if (behind) requestAnimationFrame(() => layer.batchDraw());
+  if (inexact) scheduleRest(pictures, REST_MS);
+  else queueMicrotask(() => resolveIfSettled(pictures));
+}
+
+function dropPictures(pictures: Pictures) {
+  for (const slice of pictures.slices) release(pictures, slice);
+  pictures.slices = [];
+  pictures.sliceOf.clear();
+  pictures.shifts.clear();
+  pictures.spare.length = 0;
+  pictures.inexact = false;
+}
+
+/** Makes the layer draw its shape nodes from pictures while it holds many; returns what undoes it. */
+export function drawShapesFromPictures(layer: Konva.Layer): () => void {
+  const pictures: Pictures = {
+    layer,
+    slices: [],
+    sliceOf: new Map(),
+    shifts: new Map(),
+    spare: [],
+    restTimer: null,
+    inexact: false,
+    settledWaiters: [],
+  };
+  active = pictures;
+  const drawScene = layer.drawScene;
+  const stopWatching = watchNodeChanges({
+    attrChanged: (node, key, before) => {
+      if (active !== pictures) return;
+      if (node.parent === layer && (key === "x" || key === "y") && typeof before === "number") {
+        const now = node.getAttr(key) as number;
+        if (key === "x") noteShift(pictures, node, now - before, 0);
+        else noteShift(pictures, node, 0, now - before);
+        return;
+      }
+      // Renderers hand over a new array of the same points at every commit of their record.
+      if (Array.isArray(before) && sameItems(before, node.getAttr(key))) return;
+      noteChange(pictures, node);
+    },
+    drawRequested: (node) => {
+      if (active === pictures) noteChange(pictures, node);
+    },
+  });
+  layer.drawScene = function (this: Konva.Layer, ...args: Parameters<Konva.Layer["drawScene"]>) {
+    // A picture of the label, a cache or a draw onto another canvas: Konva's own.
+    if (args.some((arg) => arg !== undefined) || !this.isVisible()) return drawScene.apply(this, args);
+    const children = this.getChildren();
+    let shapeCount = 0;
+    for (const child of children) if (isShapeNode(child)) shapeCount++;
+    if (shapeCount < PICTURES_FROM) {
+      if (pictures.slices.length > 0) dropPictures(pictures);
+      const drawn = drawScene.apply(this, args);
+      queueMicrotask(() => resolveIfSettled(pictures));
+      return drawn;
+    }
+    drawOnScreen(pictures, children, shapeCount);
+    return this;
+  };
+  return () => {
+    layer.drawScene = drawScene;
+    stopWatching();
+    if (pictures.restTimer !== null) clearTimeout(pictures.restTimer);
+    dropPictures(pictures);
+    if (active === pictures) active = null;
+    for (const resolve of pictures.settledWaiters.splice(0)) resolve();
+  };
+}
+
+/**
+ * Resolves once the canvas shows every shape node as it stands: no draw is
+ * waiting and no slice is shown moved or as it was before a change.
+ */
+export function whenCanvasDrawn(): Promise<void> {
+  const pictures = active;
+  if (!pictures) return Promise.resolve();
+  return new Promise((resolve) => {
+    pictures.settledWaiters.push(resolve);
+    requestAnimationFrame(() => resolveIfSettled(pictures));
+  });
+}
