@@ -14,6 +14,7 @@ a user does it, through WebDriver's native input:
   "drag move" is the page's mean handling time of one pointer move (from the
   window's capture phase to the end of its bubble phase) and "drop" the time
   from the release to the drawn frame with the written positions;
+- one-shape move: the same drag again with only that shape selected;
 - save: the header's Save on the stored design, from the click to the
   answer of the label store;
 - open: a click on the design's card in the Open dialog, until its shapes
@@ -22,8 +23,9 @@ a user does it, through WebDriver's native input:
   one placed elsewhere, so every shape on the canvas changes.
 Key, drop and open times run in the page from the input event to the end of
 the first animation frame after the work (the driver's round trip is not in
-them). "longest stall" is the longest gap between animation frames while the
-action ran: how long the window stopped answering.
+them). "longest stall" is the longest gap between animation frames from the
+input until the canvas has settled after it (its pictures drawn anew, React
+caught up with the records): how long the window stopped answering.
 
 The 20-shape design is the floor: select all, save and open act on its 20
 shapes; the move, its undo and the drag act on one selected shape. The larger
@@ -47,7 +49,7 @@ LABEL_MM = 200
 PX_PER_MM = 3.779528
 KINDS = ["rectangle", "circle", "polygon", "line", "text", "geometry"]
 RIGHT = "\ue014"
-ACTIONS = ["select all", "arrow move", "undo", "drag move", "drop", "save", "open", "open changed"]
+ACTIONS = ["select all", "arrow move", "undo", "drag move", "drop", "one-shape move", "save", "open", "open changed"]
 
 
 def design(count, shift=0.0):
@@ -68,16 +70,23 @@ def design(count, shift=0.0):
     return out
 
 
-# The mark of a timed action and the longest gap between animation frames until it ends. The gap is taken
-# when the frames' callbacks run: WebKit can hand a late frame the time it was due at.
+# The mark of a timed action and the longest gap between animation frames until the canvas has settled
+# after it: its end is the first frame showing the result, but the canvas may go on drawing pictures anew
+# and handing records to React in slices after that, and the window must keep answering meanwhile. The gap
+# is taken when the frames' callbacks run: WebKit can hand a late frame the time it was due at.
 HEARTBEAT = """
     const mark = window.__benchMark = {gap: 0};
+    let end;
+    Object.defineProperty(mark, 'end', {enumerable: true, get: () => end, set: (time) => {
+      end = time;
+      window.vorpinEditor.whenCanvasDrawn().then(() => { mark.settled = performance.now(); });
+    }});
     let last = performance.now();
     const beat = () => {
       const t = performance.now();
       mark.gap = Math.max(mark.gap, t - last);
       last = t;
-      if (!mark.end) requestAnimationFrame(beat);
+      if (!mark.settled) requestAnimationFrame(beat);
     };
     requestAnimationFrame(beat);
 """
@@ -152,8 +161,8 @@ COLLECT_MOVES = """
 
 
 def mark(driver, timeout=300):
-    """The timed span and the longest stall of the last timed action, in ms."""
-    found = wait_for(lambda: driver.script("const m = window.__benchMark; return m && m.end ? m : null"), timeout,
+    """The timed span and the longest stall of the last timed action until the canvas settled, in ms."""
+    found = wait_for(lambda: driver.script("const m = window.__benchMark; return m && m.settled ? m : null"), timeout,
                      "the timed action")
     return found["end"] - found["start"], found["gap"]
 
@@ -249,6 +258,9 @@ class Bench:
         mean_move, max_move, drop = self.drag(lead)
         out["drag move"] = (mean_move, max_move)
         out["drop"] = drop
+        self.select([lead])
+        mean_move, max_move, _ = self.drag(lead)
+        out["one-shape move"] = (mean_move, max_move)
         out["save"] = self.save()
         self.store("st.markDesignAsSaved(); return null")
         out["open"] = self.open(count, f"Bench {count}")
@@ -292,7 +304,8 @@ def main():
             span, gap = results[count][action]
             row += f" {span:>9.1f} x{span / base:>6.1f} [{gap:>7.0f}]"
         print(row)
-    print("drag move: mean handling of one pointer move; its bracket holds the longest single move.")
+    print("drag move: mean handling of one pointer move with all shapes selected (one shape on the floor); "
+          "one-shape move: the same with one shape selected. Their brackets hold the longest single move.")
 
 
 if __name__ == "__main__":

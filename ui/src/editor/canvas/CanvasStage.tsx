@@ -133,8 +133,14 @@ export function CanvasStage({ width, height }: CanvasStageProps) {
   const [position, setPosition] = useState<Point>({ x: 0, y: 0 });
   const size = useDesignStore((state) => state.canvasSizePixels);
   const zoom = useDesignStore((state) => state.canvasScale);
-  const [shapes, catchUp] = useDrawnShapes(layerRef);
+  const { shapes, drawnVersion, catchUp } = useDrawnShapes(layerRef);
   const mounted = useMountedShapes(shapes, catchUp);
+  // The handles frame their nodes again when records reach the nodes through React; nodes placed
+  // before React takes their records over were framed when they were placed.
+  const framed = useRef({ records: mounted, drawnVersion });
+  if (framed.current.drawnVersion !== drawnVersion || framed.current.records.length !== mounted.length) {
+    framed.current = { records: mounted, drawnVersion };
+  }
   const selected = useDesignStore((state) => state.selectedShapes);
   const isGridVisible = useUiStore((state) => state.isGridVisible);
   const isRulerVisible = useUiStore((state) => state.isRulerVisible);
@@ -215,7 +221,7 @@ export function CanvasStage({ width, height }: CanvasStageProps) {
           {margin && <DashedOutline outline={margin} zoom={zoom} width={1} dash={4} />}
           <DashedOutline outline={borderOutline(W, H, labelType)} zoom={zoom} width={2} dash={8} />
           <SnapGuideLines width={W} height={H} zoom={zoom} />
-          <SelectionTransformer drawn={mounted} />
+          <SelectionTransformer drawn={framed.current.records} />
           <LockMarks shapes={shapes} selected={selected} zoom={zoom} />
         </Layer>
       </Stage>

@@ -7,6 +7,7 @@
 // after it.
 import type Konva from "konva";
 import {
+  type FrameRect,
   isTransforming,
   nodeCacheEntry,
   nodeNumber,
@@ -77,6 +78,30 @@ export function refreshFrame(transformer: Konva.Transformer) {
   if (nodes.length === 1 && transformer.useSingleNodeRotation()) transformer.rotation(nodes[0].getAbsoluteRotation());
   resetFrameCache(transformer);
   if (!isTransforming(transformer) && !transformer.isDragging()) transformer.update();
+}
+
+/**
+ * The frame moved by (dx, dy) label px with all of its nodes: the frame
+ * Konva would compute, without computing it from thousands of nodes. A
+ * frame not computed since its last reset is computed as usual.
+ */
+export function shiftFrame(transformer: Konva.Transformer, dx: number, dy: number) {
+  const rect = nodeCacheEntry(transformer, "nodesRect") as FrameRect | undefined;
+  const layer = transformer.getLayer();
+  if (!rect || !layer || isTransforming(transformer) || transformer.isDragging()) {
+    refreshFrame(transformer);
+    return;
+  }
+  const toScreen = layer.getAbsoluteTransform();
+  const origin = toScreen.point({ x: 0, y: 0 });
+  const moved = toScreen.point({ x: dx, y: dy });
+  const shifted = { ...rect, x: rect.x + moved.x - origin.x, y: rect.y + moved.y - origin.y };
+  const restore = replaceFrameRect(transformer, () => () => shifted);
+  try {
+    transformer.forceUpdate();
+  } finally {
+    restore();
+  }
 }
 
 /**

@@ -4,6 +4,11 @@
 // the selection held the window twice as long as it needs to.
 import type Konva from "konva";
 import { dragsInProgress, isWaitingForDraw } from "../shapes/konvaInternals";
+import { SHAPE_NODE_NAME } from "../shapes/shapeNode";
+import { layerChangeStamp, PICTURES_FROM } from "./shapePictures";
+
+/** How long one task of drawing a large design's hit graph may take (at least one node is drawn). */
+export const HIT_SLICE_MS = 25;
 
 // Whether the release that ends a drag of the layer's nodes (or of the stage) is being handled: Konva has
 // stopped the drag and not yet told its end.
@@ -12,6 +17,19 @@ function dragEndingOn(layer: Konva.Layer): boolean {
     if (dragStatus === "stopped" && (node.getLayer() === layer || node === layer.getStage())) return true;
   }
   return false;
+}
+
+function shapeNodeCount(layer: Konva.Layer): number {
+  let count = 0;
+  for (const child of layer.getChildren()) if (child.hasName(SHAPE_NODE_NAME)) count++;
+  return count;
+}
+
+// A hit graph being drawn a slice of the layer's children at a time: what Konva's own draw of it does.
+interface HitDrawing {
+  children: Konva.Node[];
+  next: number;
+  stamp: string;
 }
 
 /**
@@ -23,6 +41,10 @@ function dragEndingOn(layer: Konva.Layer): boolean {
  * - The release that ends a drag fires no click, only its pointerup on what
  *   was under it: it is answered from the hit graph as it is, since the drop
  *   draws the layer, and its hit graph, again right after.
+ * - On a large design no node changed since the last hit graph (a draw that
+ *   only put pictures together again) leaves it as it is, and a new one is
+ *   drawn in slices of HIT_SLICE_MS, a task each; a pointer that asks
+ *   meanwhile has the rest drawn at once.
  */
 export function drawHitGraphLater(layer: Konva.Layer): () => void {
   const drawHit = layer.drawHit;
@@ -30,21 +52,58 @@ export function drawHitGraphLater(layer: Konva.Layer): () => void {
   // Whether the hit graph lags the layer's last draw, and the task that draws it.
   let stale = false;
   let timer: ReturnType<typeof setTimeout> | null = null;
+  let drawing: HitDrawing | null = null;
+  let drawnStamp: string | null = null;
+
+  // Starts the hit graph anew; false when the whole graph is drawn at once as Konva does.
+  const begin = (): boolean => {
+    stale = false;
+    drawing = null;
+    if (shapeNodeCount(layer) < PICTURES_FROM || !layer.shouldDrawHit()) {
+      drawnStamp = null;
+      drawHit.call(layer);
+      return false;
+    }
+    const stamp = layerChangeStamp(layer);
+    if (stamp === drawnStamp) return false;
+    layer.getHitCanvas().getContext().clear();
+    drawing = { children: [...layer.getChildren()], next: 0, stamp };
+    return true;
+  };
+  // Draws the children of the hit graph under way until the deadline (performance.now()); true when done.
+  const goOn = (deadline: number): boolean => {
+    const job = drawing;
+    if (!job) return true;
+    const canvas = layer.getHitCanvas();
+    do {
+      const child = job.children[job.next++];
+      // A node taken off the layer meanwhile is no part of it; the change drew the layer again anyway.
+      if (child.getLayer() === layer) child.drawHit(canvas);
+    } while (job.next < job.children.length && performance.now() < deadline);
+    if (job.next < job.children.length) return false;
+    drawnStamp = job.stamp;
+    drawing = null;
+    return true;
+  };
   const drawNow = () => {
     if (timer !== null) clearTimeout(timer);
     timer = null;
-    if (!stale) return;
-    stale = false;
-    drawHit.call(layer);
+    if (stale) begin();
+    goOn(Infinity);
   };
-  const drawUnlessRedrawn = () => {
+  const work = () => {
     timer = null;
-    if (!isWaitingForDraw(layer)) drawNow();
+    if (stale) {
+      // The next draw asks for it anew.
+      if (isWaitingForDraw(layer)) return;
+      if (!begin()) return;
+    }
+    if (!goOn(performance.now() + HIT_SLICE_MS)) timer = setTimeout(work, 0);
   };
   layer.drawHit = function (this: Konva.Layer, ...args: Parameters<Konva.Layer["drawHit"]>) {
     if (args.length > 0 && args.some((arg) => arg !== undefined)) return drawHit.apply(this, args);
     stale = true;
-    timer ??= setTimeout(drawUnlessRedrawn, 0);
+    timer ??= setTimeout(work, 0);
     return this;
   };
   layer.getIntersection = function (this: Konva.Layer, position: Konva.Vector2d) {

@@ -4,9 +4,10 @@ import type Konva from "konva";
 import { clearNodeCache } from "../shapes/konvaInternals";
 import { SHAPE_NODE_NAME } from "../shapes/shapeNode";
 import type { DragNodes } from "./dragSession";
-import { FRAMED_NODES_PLACED } from "./frameUpdates";
+import { FRAMED_NODES_PLACED, shiftFrame } from "./frameUpdates";
 import type { Point } from "./geometry";
 import { notePlaced } from "./shapePictures";
+import { sameShift } from "./slicePlan";
 
 /** The shape nodes of a layer by id, gathered in one pass, for callers that look up many. */
 export function shapeNodesById(layer: Konva.Layer): Map<string, Konva.Node> {
@@ -68,15 +69,27 @@ export function layerDragNodes(layer: Konva.Layer): DragNodes {
 
 /**
  * Puts the shape nodes of the moves at their new centres without their
- * change events, has the handles frame them again and the layer drawn.
+ * change events, has the handles frame them again (moved with them when
+ * every framed node moved by one offset) and the layer drawn.
  */
 export function placeNodesQuietly(layer: Konva.Layer, moves: readonly { id: string; x: number; y: number }[]): void {
   if (moves.length === 0) return;
   const byId = shapeNodesById(layer);
+  const offsets = new Map<Konva.Node, Point>();
   for (const move of moves) {
     const node = byId.get(move.id);
-    if (node) placeQuietly(node, move);
+    if (!node) continue;
+    offsets.set(node, { x: move.x - node.x(), y: move.y - node.y() });
+    placeQuietly(node, move);
   }
-  layer.fire(FRAMED_NODES_PLACED);
+  const transformer = layer.findOne<Konva.Transformer>("Transformer");
+  const framed = transformer?.nodes() ?? [];
+  const offset = framed.length > 0 ? offsets.get(framed[0]) : undefined;
+  const rigid = offset && framed.every((node) => {
+    const own = offsets.get(node);
+    return own !== undefined && sameShift(own, offset);
+  });
+  if (transformer && offset && rigid) shiftFrame(transformer, offset.x, offset.y);
+  else layer.fire(FRAMED_NODES_PLACED);
   layer.batchDraw();
 }

@@ -55,6 +55,9 @@ interface Pictures {
 }
 
 let active: Pictures | null = null;
+// Counts the changes of nodes heard, for the hit graph to tell whether anything changed since it was drawn.
+let changeCount = 0;
+let unwatched = 0;
 
 const isShapeNode = (node: Konva.Node) => node.hasName(SHAPE_NODE_NAME);
 const ZERO: Shift = { x: 0, y: 0 };
@@ -80,6 +83,7 @@ function noteShift(pictures: Pictures, node: Konva.Node, dx: number, dy: number)
 
 /** A node was put at a place without its setters (a drag's quiet move): the pictures hear of it. */
 export function notePlaced(node: Konva.Node, before: Point): void {
+  changeCount++;
   if (!active || node.parent !== active.layer) return;
   noteShift(active, node, node.x() - before.x, node.y() - before.y);
 }
@@ -215,8 +219,24 @@ function replan(pictures: Pictures, children: readonly Konva.Node[], shapeCount:
   return order;
 }
 
+// Work under way elsewhere that changes what the canvas shows (React taking over records whose nodes were
+// placed already): the canvas counts as drawn only once it is done.
+let holds = 0;
+
+/** Holds whenCanvasDrawn back until the returned function is called. */
+export function holdCanvasDrawn(): () => void {
+  holds++;
+  let released = false;
+  return () => {
+    if (released) return;
+    released = true;
+    holds--;
+    if (active) resolveIfSettled(active);
+  };
+}
+
 function resolveIfSettled(pictures: Pictures) {
-  if (pictures.inexact || pictures.restTimer !== null || isWaitingForDraw(pictures.layer)) return;
+  if (holds > 0 || pictures.inexact || pictures.restTimer !== null || isWaitingForDraw(pictures.layer)) return;
   for (const resolve of pictures.settledWaiters.splice(0)) resolve();
 }
 
@@ -329,6 +349,7 @@ export function drawShapesFromPictures(layer: Konva.Layer): () => void {
   const drawScene = layer.drawScene;
   const stopWatching = watchNodeChanges({
     attrChanged: (node, key, before) => {
+      changeCount++;
       if (active !== pictures) return;
       if (node.parent === layer && (key === "x" || key === "y") && typeof before === "number") {
         const now = node.getAttr(key) as number;
@@ -341,6 +362,7 @@ export function drawShapesFromPictures(layer: Konva.Layer): () => void {
       noteChange(pictures, node);
     },
     drawRequested: (node) => {
+      changeCount++;
       if (active === pictures) noteChange(pictures, node);
     },
   });
@@ -367,6 +389,17 @@ export function drawShapesFromPictures(layer: Konva.Layer): () => void {
     if (active === pictures) active = null;
     for (const resolve of pictures.settledWaiters.splice(0)) resolve();
   };
+}
+
+/**
+ * What changes whenever a node of the page changes, the layer's children
+ * come or go, or its view moves: the same stamp twice means the layer would
+ * draw the same hit graph. A layer whose changes are not heard never gives
+ * the same stamp twice.
+ */
+export function layerChangeStamp(layer: Konva.Layer): string {
+  if (!active || active.layer !== layer) return `unwatched ${++unwatched}`;
+  return `${changeCount} ${layer.getChildren().length} ${layer.getAbsoluteTransform().getMatrix().join(" ")}`;
 }
 
 /**
