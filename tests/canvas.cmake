@@ -44,3 +44,11 @@ add_test(NAME canvas_drag_webdriver
     ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/canvas/drag_test.py $<TARGET_FILE:vorpin>)
 set_tests_properties(canvas_drag_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 300
   ENVIRONMENT ${WINDOW_TEST_ENV})
+
+# Designs of 2,000 and 10,000 shapes, drawn from pictures: after each edit the screen is what Konva itself
+# draws of the same nodes.
+add_test(NAME canvas_pictures_webdriver
+  COMMAND ${WITH_DISPLAY}
+    ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/canvas/pictures_test.py $<TARGET_FILE:vorpin>)
+set_tests_properties(canvas_pictures_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 420
+  ENVIRONMENT ${WINDOW_TEST_ENV})

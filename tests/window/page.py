@@ -123,12 +123,14 @@ class Page:
         self.click(target)
         self.keys((CONTROL, "a"), text or BACKSPACE)
 
-    def settle(self):
-        """Returns once the fonts are in and two frames have passed, so pending layout and text fits have run."""
+    def settle(self, timeout=120):
+        """Returns once the fonts are in, two frames have passed (so pending layout and text fits have run) and
+        the canvas shows every shape as it stands (a large design's pictures drawn anew after a change)."""
         self.d.request("POST", "/execute/async", {"script": """
             const done = arguments[arguments.length - 1];
-            document.fonts.ready.then(() => requestAnimationFrame(() => requestAnimationFrame(() => done(null))));""",
-                                                  "args": []})
+            const drawn = () => window.vorpinEditor?.whenCanvasDrawn?.() ?? Promise.resolve();
+            document.fonts.ready.then(() => requestAnimationFrame(() => requestAnimationFrame(
+                () => drawn().then(() => done(null)))));""", "args": []}, timeout=timeout)
 
     def screenshot(self, path=None):
         """The view as a Picture; the PNG is kept at `path` when given."""

@@ -5,7 +5,7 @@ import type Konva from "konva";
 import type { Shape } from "../../model/shape";
 import { designStore } from "../../store/designStore";
 import type { ShapeChange } from "../../store/shapeEdits";
-import { layOutTextAgain } from "../konvaInternals";
+import { layOutTextAgain, requestDraw } from "../konvaInternals";
 import { fitTextBox, type FitMode } from "./textBox";
 
 interface PendingFit {
@@ -21,7 +21,8 @@ let frame = 0;
 /** Lays a Konva Text out again (after a font has loaded) and redraws its layer. */
 export function refreshTextLayout(node: Konva.Text): void {
   layOutTextAgain(node);
-  node.getLayer()?.batchDraw();
+  // Asked of the node, so that a picture of the shapes it belongs to is drawn anew.
+  requestDraw(node);
 }
 
 // Fits every text asked for, in the order asked, each from its record as the

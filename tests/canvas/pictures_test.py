@@ -1,0 +1,158 @@
+#!/usr/bin/env python3
+"""On designs of 2,000 and 10,000 shapes the canvas draws its shapes from
+pictures of slices of them; the screen must show exactly what Konva itself
+draws of the same nodes. After each edit, done as a user does it (keys, the
+pointer, the wheel), and once the canvas has settled, the layer's canvas is
+held against Konva's own drawing of the same layer onto a canvas of its own:
+as opened, after a key move of all shapes, a turn of all of them by the
+properties panel and its undo, a drag of one shape, an undo, the
+deletion of a shape in the middle, a move forward of another, a pan and a
+zoom by the wheel. A few pixels may differ by the rounding of putting
+pictures together; no shape may be missing, doubled or misplaced.
+
+Usage: pictures_test.py PATH-TO-vorpin"""
+
+import os
+
+from window.canvas import drag_ticks, move, run_steps, shape_grid, without_folder
+from window.checks import check, wait_for
+from window.keys import CONTROL
+from window.program import main
+
+RIGHT = "\ue014"
+PANEL = "//aside[@data-testid='properties-panel']"
+DELETE = "\ue017"
+ESCAPE = "\ue00c"
+
+# The layer's canvas against Konva's own drawing of the layer at the same view: the pixels whose channels
+# differ by more than `tolerance`, and the largest difference.
+COMPARE = """
+    const [tolerance] = arguments;
+    const layer = Konva.stages[0].getLayers()[0];
+    const screen = layer.getCanvas();
+    const own = layer.toCanvas({x: 0, y: 0, width: screen.width / screen.pixelRatio,
+                                height: screen.height / screen.pixelRatio, pixelRatio: screen.pixelRatio});
+    const a = screen.getContext()._context.getImageData(0, 0, screen.width, screen.height).data;
+    const b = own.getContext('2d').getImageData(0, 0, own.width, own.height).data;
+    if (a.length !== b.length) return {size: [screen.width, screen.height, own.width, own.height]};
+    let off = 0, worst = 0, inked = 0;
+    for (let i = 0; i < a.length; i += 4) {
+      let d = 0;
+      for (let c = 0; c < 4; c++) d = Math.max(d, Math.abs(a[i + c] - b[i + c]));
+      if (d > tolerance) off++;
+      worst = Math.max(worst, d);
+      if (b[i + 3] > 0) inked++;
+    }
+    return {off, worst, inked, pixels: a.length / 4};
+"""
+
+# The shape nodes' ids in the layer's order, against the records'.
+ORDER = """
+    const ids = window.vorpinEditor.designStore.getState().shapes.filter((s) => s.visible !== false).map((s) => s.id);
+    const nodes = Konva.stages[0].getLayers()[0].getChildren().filter((n) => n.hasName('canvas-shape')).map((n) => n.id());
+    return ids.length === nodes.length && ids.every((id, i) => nodes[i] === id);
+"""
+
+
+def state(page):
+    return page.js("const st = window.vorpinEditor.designStore.getState();"
+                   "return {count: st.shapes.length, selected: st.selectedShapes, undo: st.history.past.length}")
+
+
+def same_as_konva(page, what):
+    page.settle()
+    check(page.js(ORDER), f"{what}: the shape nodes are not in the records' order")
+    got = page.js(COMPARE, 24)
+    check("size" not in got, f"{what}: the canvases differ in size: {got}")
+    # Putting pictures together rounds each pixel once more: a thousandth of the ink at most, off by a little.
+    check(got["off"] <= max(20, got["inked"] // 1000),
+          f"{what}: {got['off']} pixels differ from Konva's own drawing (the largest by {got['worst']})")
+    print(f"  {what}: {got['off']} of {got['pixels']} pixels off by more than 24, largest difference {got['worst']}",
+          flush=True)
+
+
+def press(page, *chord):
+    page.keys(chord if len(chord) > 1 else chord[0])
+
+
+def edits_of(count, columns):
+    def edits(page):
+        page.open_label(200, 200)
+        shapes = shape_grid(count, columns)
+        page.load(shapes)
+        wait_for(lambda: page.js("return Konva.stages[0].getLayers()[0].getChildren()"
+                                 ".filter((n) => n.hasName('canvas-shape')).length") == count, 300, "the shape nodes")
+        same_as_konva(page, f"{count} shapes as opened")
+
+        press(page, CONTROL, "a")
+        wait_for(lambda: len(state(page)["selected"]) == count, 60, "every shape selected")
+        press(page, RIGHT)
+        wait_for(lambda: state(page)["undo"] == 1, 60, "the key move recorded")
+        same_as_konva(page, f"{count} shapes moved by the Right key")
+
+        # Every shape turned by the properties panel's button: a change beyond a move.
+        page.click(PANEL + "//button[@title='Increase Rotation']")
+        wait_for(lambda: state(page)["undo"] == 2, 60, "the turn recorded")
+        same_as_konva(page, f"{count} shapes turned")
+        press(page, CONTROL, "z")
+        wait_for(lambda: state(page)["undo"] == 1, 60, "the turn undone")
+        same_as_konva(page, f"{count} shapes turned back")
+
+        # A drag of one shape in the middle: with the selection cleared a click selects it alone, then the
+        # pointer drags it.
+        press(page, ESCAPE)
+        wait_for(lambda: state(page)["selected"] == [], 60, "the selection cleared")
+        lead = shapes[count // 2]
+        at = page.screen(lead["x"] + 1, lead["y"])
+        page.actions([move(*at), {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}])
+        page.release()
+        wait_for(lambda: state(page)["selected"] == [lead["id"]], 60, "the middle shape selected alone")
+        page.actions(drag_ticks(at, (at[0] + 40, at[1] + 25), hold=False))
+        page.release()
+        wait_for(lambda: state(page)["undo"] == 2, 60, "the drag recorded")
+        same_as_konva(page, f"{count} shapes, one dragged")
+
+        press(page, CONTROL, "z")
+        wait_for(lambda: state(page)["undo"] == 1, 60, "the drag undone")
+        same_as_konva(page, f"{count} shapes, the drag undone")
+
+        press(page, DELETE)
+        wait_for(lambda: state(page)["count"] == count - 1, 60, "the shape deleted")
+        same_as_konva(page, f"{count} shapes, one deleted")
+
+        other = shapes[count // 3]
+        at = page.screen(other["x"] + 1, other["y"])
+        page.actions([move(*at), {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}])
+        page.release()
+        wait_for(lambda: state(page)["selected"] == [other["id"]], 60, "another shape selected")
+        press(page, CONTROL, "]")
+        wait_for(lambda: state(page)["undo"] == 3, 60, "the move forward recorded")
+        same_as_konva(page, f"{count} shapes, one moved forward")
+
+        # A pan: a drag from the grey space beside the label.
+        corner = page.screen(-20, -20)
+        before = page.view()
+        page.actions(drag_ticks(corner, (corner[0] + 30, corner[1] + 20), hold=False))
+        page.release()
+        wait_for(lambda: page.view()["x"] != before["x"], 60, "the pan")
+        same_as_konva(page, f"{count} shapes panned")
+
+        page.d.request("POST", "/actions", {"actions": [{"type": "wheel", "id": "wheel", "actions": [
+            {"type": "scroll", "x": round(at[0]), "y": round(at[1]), "deltaX": 0, "deltaY": -100,
+             "origin": "viewport"}]}]})
+        page.release()
+        wait_for(lambda: page.view()["scale"] != 0.5, 60, "the zoom")
+        same_as_konva(page, f"{count} shapes zoomed in")
+
+
+    edits.__name__ = f"edits_of_{count}"
+    return edits
+
+
+def test(sandbox, binary):
+    run_steps(sandbox, binary, os.path.join(sandbox.root, "out"),
+              [without_folder(edits_of(2000, 45)), without_folder(edits_of(10000, 100))])
+
+
+if __name__ == "__main__":
+    main(test)
