@@ -22,7 +22,7 @@ import { planSlices, runsOfEqualShift, sameShift, sliceSizeFor, type Shift } fro
 /** From this many shape nodes on, the layer draws them from pictures. */
 export const PICTURES_FROM = 400;
 /** The most pictures kept: each is a canvas the size of the stage. */
-const MAX_SLICES = 40;
+const MAX_SLICES = 24;
 /** How long a frame may spend drawing changed slices again before it shows the rest as they were. */
 const FRAME_BUDGET_MS = 35;
 /** How long the slices shown moved wait, after the last such frame, before they are drawn anew. */
