@@ -4,7 +4,7 @@
 // the selection held the window twice as long as it needs to.
 import type Konva from "konva";
 import { dragsInProgress, isWaitingForDraw } from "../shapes/konvaInternals";
-import { SHAPE_NODE_NAME } from "../shapes/shapeNode";
+import { isShapeNode } from "../shapes/shapeNode";
 import { layerChangeStamp, PICTURES_FROM } from "./shapePictures";
 
 /** How long one task of drawing a large design's hit graph may take (at least one node is drawn). */
@@ -21,7 +21,7 @@ function dragEndingOn(layer: Konva.Layer): boolean {
 
 function shapeNodeCount(layer: Konva.Layer): number {
   let count = 0;
-  for (const child of layer.getChildren()) if (child.hasName(SHAPE_NODE_NAME)) count++;
+  for (const child of layer.getChildren()) if (isShapeNode(child)) count++;
   return count;
 }
 

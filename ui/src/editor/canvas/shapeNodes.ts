@@ -2,7 +2,7 @@
 // carry the shape's id.
 import type Konva from "konva";
 import { clearNodeCache } from "../shapes/konvaInternals";
-import { SHAPE_NODE_NAME } from "../shapes/shapeNode";
+import { isShapeNode } from "../shapes/shapeNode";
 import type { DragNodes } from "./dragSession";
 import { FRAMED_NODES_PLACED, shiftFrame } from "./frameUpdates";
 import type { Point } from "./geometry";
@@ -13,7 +13,7 @@ import { sameShift } from "./slicePlan";
 export function shapeNodesById(layer: Konva.Layer): Map<string, Konva.Node> {
   const byId = new Map<string, Konva.Node>();
   for (const node of layer.getChildren()) {
-    if (node.hasName(SHAPE_NODE_NAME) && !byId.has(node.id())) byId.set(node.id(), node);
+    if (isShapeNode(node) && !byId.has(node.id())) byId.set(node.id(), node);
   }
   return byId;
 }

@@ -15,7 +15,7 @@
 import Konva from "konva";
 import { SceneCanvas } from "konva/lib/Canvas";
 import { canvasElement, isWaitingForDraw, nativeContext, watchNodeChanges } from "../shapes/konvaInternals";
-import { SHAPE_NODE_NAME } from "../shapes/shapeNode";
+import { isShapeNode } from "../shapes/shapeNode";
 import type { Point } from "./geometry";
 import { planSlices, runsOfEqualShift, sameShift, sliceSizeFor, type Shift } from "./slicePlan";
 
@@ -59,7 +59,6 @@ let active: Pictures | null = null;
 let changeCount = 0;
 let unwatched = 0;
 
-const isShapeNode = (node: Konva.Node) => node.hasName(SHAPE_NODE_NAME);
 const ZERO: Shift = { x: 0, y: 0 };
 
 // The direct child of the layer that holds the node, or null.

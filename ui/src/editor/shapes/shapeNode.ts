@@ -1,6 +1,7 @@
 // What every renderer of the canvas shares: the record it draws (the shape
 // over its kind's defaults), the renderer's properties and the attributes
 // that place one top-level node at the shape's centre.
+import type Konva from "konva";
 import type { BaseShapeFields, KindFields, Shape } from "../model/shape";
 
 /** A shape record laid over the defaults of its kind, so every field of the kind is present. */
@@ -15,6 +16,15 @@ export interface RendererProps {
 
 /** Konva name of every top-level shape node, so the canvas finds shape nodes among its other children. */
 export const SHAPE_NODE_NAME = "canvas-shape";
+
+/**
+ * Whether a node is a top-level shape node. Asked of every child of the
+ * layer at every draw of a large design: a node named exactly so answers
+ * without Konva splitting its name into a list.
+ */
+export function isShapeNode(node: Konva.Node): boolean {
+  return node.getAttr("name") === SHAPE_NODE_NAME || node.hasName(SHAPE_NODE_NAME);
+}
 
 /** Pick width of outlines in label px: an outline is picked within 5 px of it. */
 export const HIT_STROKE_WIDTH = 10;
