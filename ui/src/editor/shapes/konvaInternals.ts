@@ -1,7 +1,7 @@
 // The members of Konva beyond its public interface that the canvas and the
 // shapes reach for speed with large designs: node caches, the stacking of
-// children, the Transformer's frame, the lazy hit graph, raw canvases and a
-// text's layout. Every such use goes through this module, which is written
+// children, the Transformer's frame, the lazy hit graph, raw canvases, a
+// text's layout and the count of a node's attribute writes. Every such use goes through this module, which is written
 // against one Konva release (pinned exactly in package.json) and refuses to
 // start on another: a release may rename or rework any of these members, and
 // stacking order and handles would then break quietly.
@@ -136,4 +136,28 @@ export function nativeContext(context: Context): CanvasRenderingContext2D {
 /** Lays a Konva Text's lines out again from its attributes (after a font has loaded). */
 export function layOutTextAgain(node: Konva.Text): void {
   node._setTextData();
+}
+
+// Attribute writes.
+
+const ATTRIBUTE_WRITES = Symbol("attributeWrites");
+type CountedNode = Konva.Node & { [ATTRIBUTE_WRITES]?: number };
+let countingWrites = false;
+
+/**
+ * How many times the node's attributes were written through Konva's
+ * setters since the counting began (at the first call, for every node of the
+ * page): while the count stays, so do the attributes, bar the place the
+ * canvas writes directly during a drag.
+ */
+export function attributeWrites(node: Konva.Node): number {
+  if (!countingWrites) {
+    countingWrites = true;
+    const own = Konva.Node.prototype._setAttr;
+    Konva.Node.prototype._setAttr = function (this: CountedNode, key: string, value: unknown) {
+      this[ATTRIBUTE_WRITES] = (this[ATTRIBUTE_WRITES] ?? 0) + 1;
+      own.call(this, key, value);
+    };
+  }
+  return (node as CountedNode)[ATTRIBUTE_WRITES] ?? 0;
 }
