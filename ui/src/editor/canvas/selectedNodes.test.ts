@@ -5,9 +5,11 @@ import { selectedNodes } from "./selectedNodes";
 
 const shapeNode = (id: string) => new Konva.Rect({ id, name: SHAPE_NODE_NAME, width: 10, height: 10 });
 
-// A layer's children as the canvas has them: furniture with ids of its own, and shape nodes.
+// A layer's children as the canvas has them: furniture with ids of its own, and shape nodes. (A group
+// standing in for a layer, which needs a canvas: its children find it as their layer, and it draws nothing.)
 function layerWith(...ids: string[]) {
   const layer = new Konva.Group() as unknown as Konva.Layer;
+  Object.assign(layer, { getLayer: () => layer, batchDraw: () => layer });
   layer.add(new Konva.Rect({ id: "canvas-background" }), ...ids.map(shapeNode));
   return layer;
 }

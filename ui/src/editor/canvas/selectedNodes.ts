@@ -4,24 +4,7 @@
 // layer is walked again only when one of them is no longer the shape's node
 // there or a selected shape was not found.
 import type Konva from "konva";
-import { SHAPE_NODE_NAME } from "../shapes/shapeNode";
-
-// A node's names are a space-separated list: the shape nodes' name is mostly the only one.
-function isShapeNode(node: Konva.Node): boolean {
-  const name = node.name();
-  return name === SHAPE_NODE_NAME || (name.includes(SHAPE_NODE_NAME) && node.hasName(SHAPE_NODE_NAME));
-}
-
-/** The shape nodes of a layer by id, the first of each id, in one pass. */
-function gatherShapeNodes(layer: Konva.Layer): Map<string, Konva.Node> {
-  const byId = new Map<string, Konva.Node>();
-  for (const node of layer.getChildren()) {
-    if (!isShapeNode(node)) continue;
-    const id = node.id();
-    if (!byId.has(id)) byId.set(id, node);
-  }
-  return byId;
-}
+import { shapeNodesById } from "./shapeNodes";
 
 /** The selected shapes' nodes in selection order, and the ids that have none. */
 export interface SelectedNodes {
@@ -31,9 +14,9 @@ export interface SelectedNodes {
 
 const kept = new WeakMap<Konva.Layer, Map<string, Konva.Node>>();
 
-// Whether the node kept for an id is still that shape's node on the layer (a node taken off has no parent).
+// Whether the node kept for an id is still that shape's node on the layer (a node taken off has none).
 const stillThere = (layer: Konva.Layer, id: string, node: Konva.Node | undefined) =>
-  node !== undefined && node.parent === layer && node.attrs.id === id;
+  node !== undefined && node.attrs.id === id && node.getLayer() === layer;
 
 function lookUp(layer: Konva.Layer, byId: Map<string, Konva.Node>, ids: readonly string[]): SelectedNodes | null {
   const nodes: Konva.Node[] = [];
@@ -51,7 +34,7 @@ export function selectedNodes(layer: Konva.Layer, ids: readonly string[]): Selec
   const known = kept.get(layer);
   const found = known && lookUp(layer, known, ids);
   if (found) return found;
-  const byId = gatherShapeNodes(layer);
+  const byId = shapeNodesById(layer);
   kept.set(layer, byId);
   const nodes: Konva.Node[] = [];
   const missing: string[] = [];
