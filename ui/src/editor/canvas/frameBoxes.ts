@@ -3,8 +3,10 @@
 // With 10,000 shapes selected, working out those own boxes was most of the
 // frame's cost, and most of a select-all's, though they seldom change: each
 // node's box is kept with the node's count of attribute writes, and taken
-// again while the count stays. The frame is worked out from the boxes
-// exactly as Konva does, point for point.
+// again while the count stays (an attribute written around Konva's setters,
+// as a drag writes places, must be one that leaves the own box as it is).
+// The frame is worked out from the boxes exactly as Konva does, point for
+// point.
 import Konva from "konva";
 import { attributeWrites, replaceFrameRect, type FrameRect } from "../shapes/konvaInternals";
 
