@@ -386,9 +386,64 @@ def region_at_203_dpi(page):
               "the view changed")
 
 
+# The handles' frame as shown, and as Konva's own Transformer computes it from its nodes' client rects.
+FRAME_AND_KONVAS = """
+    const tr = Konva.stages[0].findOne('Transformer');
+    const own = Konva.Transformer.prototype.__getNodeRect.call(tr);
+    return {nodes: tr.nodes().map((n) => n.id()),
+            shown: [tr.x(), tr.y(), tr.width(), tr.height(), Konva.getAngle(tr.rotation())],
+            konvas: [own.x, own.y, own.width, own.height, own.rotation]};
+"""
+
+FRAMED = [shape for shape, _, _ in KINDS] + [
+    rect("turned", 60, 110, 40, 20, fill="#88ccff", strokeWidth=3, rotation=30),
+    {"id": "turned-line", "type": "line", "x": 200, "y": 30, "width": 50, "height": 2, "strokeWidth": 2, "rotation": 45,
+     "stroke": "#000000"},
+    {"id": "text", "type": "text", "x": 120, "y": 110, "width": 50, "height": 20, "text": "Frame", "fontSize": 12},
+    {"id": "turned-text", "type": "text", "x": 180, "y": 110, "width": 40, "height": 16, "text": "Turn", "fontSize": 10,
+     "rotation": 20},
+    {"id": "code", "type": "qrcode", "x": 30, "y": 100, "width": 30, "height": 30, "text": "frame", "rotation": 10},
+]
+
+
+def frame_as_konva_frames_it(page):
+    """The handles' frame is the one Konva's Transformer computes from its nodes, for every kind, turned or
+    not, one shape or all of them, and again after the shapes, their sizes or the zoom changed."""
+    page.open_label(60, 30)
+    page.load(FRAMED)
+    page.settle()
+    ids = [shape["id"] for shape in FRAMED]
+
+    def frames_match(what, selected):
+        wait_for(lambda: page.js(FRAME_AND_KONVAS)["nodes"] == selected, 5, f"the handles on {what}")
+        page.settle()
+        got = page.js(FRAME_AND_KONVAS)
+        check(all(abs(a - b) < 1e-9 for a, b in zip(got["shown"], got["konvas"])),
+              f"{what}: the frame {got['shown']} is not Konva's {got['konvas']}")
+
+    for shape_id in ids:
+        page.js("window.vorpinEditor.designStore.getState().clearSelection();"
+                "window.vorpinEditor.designStore.getState().selectShape(arguments[0]); return null", shape_id)
+        frames_match(f"the shape {shape_id}", [shape_id])
+    page.js("window.vorpinEditor.designStore.getState().selectAllShapes(); return null")
+    frames_match("every shape", ids)
+    page.keys(RIGHT)
+    wait_for(lambda: page.record("turned")["x"] == 61, 5, "the key move")
+    frames_match("every shape moved by a key", ids)
+    page.js("""const st = window.vorpinEditor.designStore.getState();
+               st.updateShapes([{id: 'rectangle', props: {width: 90, rotation: 15}}, {id: 'text', props: {text: 'Wider',
+                                width: 120}}, {id: 'line', props: {strokeWidth: 9}}]); return null""")
+    wait_for(lambda: page.record("rectangle")["width"] == 90, 5, "the changed sizes")
+    frames_match("every shape after changes of size, turn and stroke", ids)
+    scale = page.view()["scale"]
+    wheel_notch(page, page.screen(30, 25), -120)
+    wait_for(lambda: page.view()["scale"] > scale, 5, "the wheel zoom")
+    frames_match("every shape after a zoom", ids)
+
+
 def test(sandbox, binary, out_dir):
     steps = [fit_zoom, wheel_zoom, snapping_drag, shift_press_drag, handle_resize, handles_never_flip,
-             handles_follow_the_shape, region_at_203_dpi]
+             handles_follow_the_shape, frame_as_konva_frames_it, region_at_203_dpi]
     run_steps(sandbox, binary, out_dir, [without_folder(step) for step in steps] + [every_kind, grid_stays_on_label])
     print(f"screenshots in {out_dir}")
 

@@ -19,11 +19,11 @@ import { borderOutline, marginOutline } from "./labelFurniture";
 import { DashedOutline, LabelBackground, LockMarks, SnapGuideLines } from "./LabelFurniture";
 import { drawHitGraphLater } from "./lazyHitGraph";
 import { drawShapesFromPictures } from "./shapePictures";
-import { pressTarget } from "./pressTarget";
+import { onStagePress, type PressEvent } from "./canvasPress";
 import { RulerGridPicture } from "./RulerGridPicture";
 import { handleSaveShortcut } from "./saveShortcut";
 import { SelectionTransformer } from "./SelectionTransformer";
-import { grownCount, mountEveryShape, mountedCount, setMountEveryShape } from "./shapeMounting";
+import { grownCount, mountedCount, setMountEveryShape } from "./shapeMounting";
 import { filterStrayMotions } from "./strayMotion";
 import { useCanvasDrag } from "./useCanvasDrag";
 import { useStageFit } from "./useStageFit";
@@ -36,44 +36,8 @@ export interface CanvasStageProps {
   height: number;
 }
 
-type PressEvent = KonvaEventObject<MouseEvent | TouchEvent>;
-
 // Thousands of shape nodes come and go in one commit when a design is opened.
 renumberMovedChildrenOnly();
-
-// Selects the shape under a press (Shift adds or removes it), or clears the selection on empty space.
-function onPress(event: PressEvent) {
-  const target = pressTarget(event.target);
-  if (target.kind === "handles") return;
-  const store = designStore.getState();
-  if (target.kind === "shape") {
-    uiStore.getState().setSelectionSource("canvas");
-    store.selectShape(target.id, event.evt.shiftKey);
-  } else {
-    store.clearSelection();
-  }
-}
-
-// A press may start a drag or a transform of the selection: every shape is
-// mounted first, so one still being added during an open moves with the rest.
-// A press on a shape that was not drawn yet then names the shape drawn there now.
-function onStagePress(event: PressEvent) {
-  if (mountEveryShape()) {
-    const stage = event.target.getStage();
-    const pointer = stage?.getPointerPosition();
-    const layer = stage?.getLayers()[0];
-    if (stage && pointer && layer) {
-      // The hit graph of the shapes mounted now, then the shape under the pointer in it.
-      layer.drawHit();
-      const under = stage.getIntersection(pointer);
-      if (under) {
-        onPress({ ...event, target: under });
-        return;
-      }
-    }
-  }
-  onPress(event);
-}
 
 // Opens the shape context menu at the pointer instead of the browser's menu.
 function onContextMenu(event: KonvaEventObject<PointerEvent>) {
@@ -141,7 +105,6 @@ export function CanvasStage({ width, height }: CanvasStageProps) {
   if (framed.current.drawnVersion !== drawnVersion || framed.current.records.length !== mounted.length) {
     framed.current = { records: mounted, drawnVersion };
   }
-  const selected = useDesignStore((state) => state.selectedShapes);
   const isGridVisible = useUiStore((state) => state.isGridVisible);
   const isRulerVisible = useUiStore((state) => state.isRulerVisible);
   const rulerUnit = useUiStore((state) => state.rulerUnit);
@@ -222,7 +185,7 @@ export function CanvasStage({ width, height }: CanvasStageProps) {
           <DashedOutline outline={borderOutline(W, H, labelType)} zoom={zoom} width={2} dash={8} />
           <SnapGuideLines width={W} height={H} zoom={zoom} />
           <SelectionTransformer drawn={framed.current.records} />
-          <LockMarks shapes={shapes} selected={selected} zoom={zoom} />
+          <LockMarks shapes={shapes} zoom={zoom} />
         </Layer>
       </Stage>
     </div>

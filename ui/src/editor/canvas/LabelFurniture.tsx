@@ -9,6 +9,7 @@ import { RectangleRenderer } from "../shapes/rectangle/RectangleRenderer";
 import { BACKGROUND_ID } from "./pressTarget";
 import { FURNITURE_BLUE, GUIDE_RED, guideLines, lockMarkCentres, type LabelOutline } from "./labelFurniture";
 import { useGuideStore } from "./guideStore";
+import { useDesignStore } from "../store/designStore";
 
 // The background's record: the kind's defaults with the label's size, white with a thin grey edge.
 function backgroundRecord(width: number, height: number, round: boolean): Shape {
@@ -66,7 +67,10 @@ export function SnapGuideLines({ width, height, zoom }: { width: number; height:
 const PADLOCK_PATH = "M19 11H5V21H19V11Z M17 11V7C17 4.23858 14.7614 2 12 2C9.23858 2 7 4.23858 7 7V11";
 
 /** A padlock on a white disc over each selected locked shape, 24 screen px across. */
-export function LockMarks({ shapes, selected, zoom }: { shapes: readonly Shape[]; selected: readonly string[]; zoom: number }) {
+// The lock marks hear the selection themselves: the canvas, with its thousands of shape elements, need not
+// render again when only the selection changed.
+export function LockMarks({ shapes, zoom }: { shapes: readonly Shape[]; zoom: number }) {
+  const selected = useDesignStore((state) => state.selectedShapes);
   const side = 24 / zoom;
   return (
     <>

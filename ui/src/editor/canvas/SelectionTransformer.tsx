@@ -9,10 +9,11 @@ import { designStore, useDesignStore } from "../store/designStore";
 import { uiStore } from "../store/uiStore";
 import { coalesceFrameUpdates, listenOnLayerNotNodes, refreshFrame } from "./frameUpdates";
 import { isRenderingLabelPicture } from "./labelPicture";
-import { shapeNodesById } from "./shapeNodes";
+import { frameFromKeptBoxes } from "./frameBoxes";
+import { selectedNodes } from "./selectedNodes";
 import { MIN_BOX_SIZE } from "../model/fieldRule";
 import type { Shape } from "../model/shape";
-import { acceptFrame, contextButtonPlace, handleSettings, heldHandle, selectionFacts, transformChanges, type Frame, type Point } from "./transformFrame";
+import { acceptFrame, contextButtonPlace, handleSettings, heldHandle, selectionFacts, stackingSignature, transformChanges, type Frame, type Point } from "./transformFrame";
 
 const ROTATION_SNAPS = [0, 45, 90, 135, 180, 225, 270, 315];
 const HANDLE_BLUE = "#0096ff";
@@ -53,6 +54,7 @@ export function SelectionTransformer({ drawn }: SelectionTransformerProps) {
   const selectedIds = useDesignStore((state) => state.selectedShapes);
   const zoom = useDesignStore((state) => state.canvasScale);
   const facts = useMemo(() => selectionFacts(shapes, selectedIds), [shapes, selectedIds]);
+  const signature = useMemo(() => stackingSignature(shapes), [shapes]);
   // Bumped when a selected shape that had no node at the last attaching has one now.
   const [attachRound, setAttachRound] = useState(0);
   const frameRule = useRef({ zoom, allLines: facts.allLines });
@@ -66,7 +68,9 @@ export function SelectionTransformer({ drawn }: SelectionTransformerProps) {
     if (!transformer || !layer) return;
     const undoFrames = coalesceFrameUpdates(transformer);
     const undoListening = listenOnLayerNotNodes(transformer, layer);
+    const undoBoxes = frameFromKeptBoxes(transformer);
     return () => {
+      undoBoxes();
       undoListening();
       undoFrames();
     };
@@ -84,14 +88,7 @@ export function SelectionTransformer({ drawn }: SelectionTransformerProps) {
     const transformer = ref.current;
     const layer = transformer?.getLayer();
     if (!transformer || !layer) return;
-    const nodes: Konva.Node[] = [];
-    const missing: string[] = [];
-    const nodesById = shapeNodesById(layer);
-    for (const id of selectedIds) {
-      const node = nodesById.get(id);
-      if (node) nodes.push(node);
-      else missing.push(id);
-    }
+    const { nodes, missing } = selectedNodes(layer, selectedIds);
     transformer.nodes(nodes);
     if (nodes.length > 0) transformer.forceUpdate();
     placeContextButton(transformer);
@@ -101,8 +98,7 @@ export function SelectionTransformer({ drawn }: SelectionTransformerProps) {
       if (isRenderingLabelPicture()) return;
       placeContextButton(transformer);
       if (missing.length === 0) return;
-      const drawn = shapeNodesById(layer);
-      if (missing.some((id) => drawn.has(id))) setAttachRound((round) => round + 1);
+      if (selectedNodes(layer, missing).missing.length < missing.length) setAttachRound((round) => round + 1);
     };
     const onTransform = () => {
       writeBack(transformer, false);
@@ -121,7 +117,7 @@ export function SelectionTransformer({ drawn }: SelectionTransformerProps) {
       layer.off("draw.handles");
       transformer.off("transform.handles transformend.handles");
     };
-  }, [selectedIds, facts.signature, attachRound]);
+  }, [selectedIds, signature, attachRound]);
 
   // Hide the button when the handles go away with the canvas.
   useEffect(() => () => uiStore.getState().hideContextButton(), []);

@@ -120,11 +120,14 @@ export function shiftFrame(transformer: Konva.Transformer, dx: number, dy: numbe
 export function listenOnLayerNotNodes(transformer: Konva.Transformer, layer: Konva.Layer): () => void {
   const setNodes = transformer.setNodes;
   const detach = transformer.detach;
-  let framed = new Set<Konva.Node>();
+  // The framed nodes as a set, made at the first drag that asks after an attaching.
+  let framedList: readonly Konva.Node[] = [];
+  let framed: Set<Konva.Node> | null = null;
   transformer.setNodes = function (this: Konva.Transformer, nodes: Konva.Node[] = []) {
     const kept = nodes.filter((node) => !node.isAncestorOf(this));
     setFramedNodes(this, kept);
-    framed = new Set(kept);
+    framedList = kept;
+    framed = null;
     this.rotation(kept.length === 1 && this.useSingleNodeRotation() ? kept[0].getAbsoluteRotation() : 0);
     resetFrameCache(this);
     if (this.findOne(".top-left")) this.update();
@@ -132,12 +135,14 @@ export function listenOnLayerNotNodes(transformer: Konva.Transformer, layer: Kon
   };
   transformer.detach = function (this: Konva.Transformer) {
     setFramedNodes(this, []);
-    framed = new Set();
+    framedList = [];
+    framed = null;
     resetFrameCache(this);
   };
   const namespace = `.frame${nodeNumber(transformer)}`;
   layer.on(`absoluteTransformChange${namespace} ${FRAMED_NODES_PLACED}${namespace}`, () => refreshFrame(transformer));
   layer.on(`dragstart${namespace}`, (event) => {
+    framed ??= new Set(framedList);
     if (framed.has(event.target) && !transformer.isDragging()) transformer.startDrag(event, false);
   });
   return () => {

@@ -2,6 +2,7 @@
 // guide, snapping guides and the lock marks of locked selected shapes.
 // Lengths that must look the same at every zoom are screen px / zoom.
 import type { Shape } from "../model/shape";
+import { shapesById } from "../model/shapeLookup";
 import type { SnapGuides } from "./snapping";
 
 export const FURNITURE_BLUE = "#2563eb";
@@ -35,9 +36,12 @@ export function guideLines(guides: SnapGuides, width: number, height: number): n
 
 /** Centres of the lock marks: one per selected shape that is locked, in selection order. */
 export function lockMarkCentres(shapes: readonly Shape[], selected: readonly string[]): { id: string; x: number; y: number }[] {
-  const byId = new Map(shapes.map((shape) => [shape.id, shape]));
-  return selected.flatMap((id) => {
+  const marks: { id: string; x: number; y: number }[] = [];
+  if (selected.length === 0) return marks;
+  const byId = shapesById(shapes);
+  for (const id of selected) {
     const shape = byId.get(id);
-    return shape?.locked === true ? [{ id, x: shape.x, y: shape.y }] : [];
-  });
+    if (shape?.locked === true) marks.push({ id, x: shape.x, y: shape.y });
+  }
+  return marks;
 }

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { Shape } from "../model/shape";
-import { acceptFrame, contextButtonPlace, handleSettings, heldHandle, normalisedRotation, selectionFacts, transformChanges } from "./transformFrame";
+import { acceptFrame, contextButtonPlace, handleSettings, heldHandle, normalisedRotation, selectionFacts, stackingSignature, transformChanges } from "./transformFrame";
 
 const shape = (id: string, type: string, extra: Partial<Shape> = {}): Shape =>
   ({ id, type, x: 0, y: 0, width: 50, height: 50, ...extra }) as Shape;
@@ -21,10 +21,10 @@ describe("handle settings", () => {
   it("the signature changes with order and visibility", () => {
     const a = shape("a", "rectangle");
     const b = shape("b", "rectangle");
-    const base = selectionFacts([a, b], ["a"]).signature;
-    expect(selectionFacts([b, a], ["a"]).signature).not.toBe(base);
-    expect(selectionFacts([a, { ...b, visible: false }], ["a"]).signature).not.toBe(base);
-    expect(selectionFacts([{ ...a, x: 9 }, b], ["a"]).signature).toBe(base);
+    const base = stackingSignature([a, b]);
+    expect(stackingSignature([b, a])).not.toBe(base);
+    expect(stackingSignature([a, { ...b, visible: false }])).not.toBe(base);
+    expect(stackingSignature([{ ...a, x: 9 }, b])).toBe(base);
   });
 });
 

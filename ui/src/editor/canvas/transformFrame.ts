@@ -3,6 +3,7 @@
 import { MIN_BOX_SIZE } from "../model/fieldRule";
 import { kindTrait } from "../model/kinds";
 import type { Shape } from "../model/shape";
+import { selectedRecords } from "../model/shapeLookup";
 import type { ShapeChange } from "../store/designStore";
 
 export const ALL_ANCHORS = [
@@ -19,23 +20,24 @@ export const LINE_ANCHORS = ["middle-left", "middle-right"] as const;
 
 /** What the handles derive from the selected shapes (taken in stacking order). */
 export interface SelectionFacts {
-  selected: Shape[];
+  selected: readonly Shape[];
   allLines: boolean;
   anyLocked: boolean;
-  /** The ids of all shapes in order, hidden ones marked, so a change of order or visibility re-attaches. */
-  signature: string;
 }
 
 /** The selection facts of the document. */
 export function selectionFacts(shapes: readonly Shape[], selectedIds: readonly string[]): SelectionFacts {
-  const chosen = new Set(selectedIds);
-  const selected = shapes.filter((shape) => chosen.has(shape.id));
+  const selected = selectedRecords(shapes, selectedIds);
   return {
     selected,
     allLines: selected.length > 0 && selected.every((shape) => kindTrait(shape.type, "flat") === true),
     anyLocked: selected.some((shape) => shape.locked === true),
-    signature: JSON.stringify(shapes.map((shape) => [shape.id, shape.visible === false])),
   };
+}
+
+/** The ids of all shapes in order, hidden ones marked: a change of order or visibility attaches the handles again. */
+export function stackingSignature(shapes: readonly Shape[]): string {
+  return JSON.stringify(shapes.map((shape) => [shape.id, shape.visible === false]));
 }
 
 /** The handle settings that depend on the selection. */

@@ -28,3 +28,19 @@ export function idSetOf(ids: readonly string[]): ReadonlySet<string> {
   }
   return set;
 }
+
+// The last selection asked about: the canvas's handles, the toolbar and the panel all ask for the same one.
+let lastSelection: { shapes: readonly Shape[]; ids: readonly string[]; records: readonly Shape[] } | null = null;
+
+/** The records of the selected ids in stacking order, the backmost first. Callers must not change the list. */
+export function selectedRecords(shapes: readonly Shape[], ids: readonly string[]): readonly Shape[] {
+  if (lastSelection && lastSelection.shapes === shapes && lastSelection.ids === ids) return lastSelection.records;
+  let records: readonly Shape[];
+  if (ids.length === 0) records = [];
+  else {
+    const chosen = idSetOf(ids);
+    records = shapes.filter((shape) => chosen.has(shape.id));
+  }
+  lastSelection = { shapes, ids, records };
+  return records;
+}

@@ -1,10 +1,11 @@
 // The members of Konva beyond its public interface that the canvas and the
 // shapes reach for speed with large designs: node caches, the stacking of
-// children, the Transformer's frame, the lazy hit graph, raw canvases and a
-// text's layout. Every such use goes through this module, which is written
-// against one Konva release (pinned exactly in package.json) and refuses to
-// start on another: a release may rename or rework any of these members, and
-// stacking order and handles would then break quietly.
+// children, the Transformer's frame, the lazy hit graph, raw canvases, a
+// text's layout and the changes of nodes. Every such use goes through this
+// module, which is written against one Konva release (pinned exactly in
+// package.json) and refuses to start on another: a release may rename or
+// rework any of these members, and stacking order and handles would then
+// break quietly.
 import Konva from "konva";
 import { Konva as KonvaGlobal } from "konva/lib/Global";
 
@@ -131,6 +132,13 @@ export function nativeContext(context: Context): CanvasRenderingContext2D {
   return context._context;
 }
 
+// Texts.
+
+/** Lays a Konva Text's lines out again from its attributes (after a font has loaded). */
+export function layOutTextAgain(node: Konva.Text): void {
+  node._setTextData();
+}
+
 // Changes of nodes.
 
 /** What hears the changes of every node of the page. */
@@ -141,17 +149,22 @@ export interface NodeChangeWatch {
   drawRequested: (node: Konva.Node) => void;
 }
 
-/**
- * Makes every node of the page tell `watch` of its changes: Konva's setters
- * all go through one member, and every other change asks for a draw through
- * another. Returns what stops it.
- */
-export function watchNodeChanges(watch: NodeChangeWatch): () => void {
+const ATTRIBUTE_WRITES = Symbol("attributeWrites");
+type CountedNode = Konva.Node & { [ATTRIBUTE_WRITES]?: number };
+const watches = new Set<NodeChangeWatch>();
+let settersWrapped = false;
+
+// Konva's setters all go through one member, and every other change asks for a draw through another: both
+// are wrapped once, for good, to count each node's attribute writes and tell the watches.
+function wrapSetters() {
+  if (settersWrapped) return;
+  settersWrapped = true;
   const node = Konva.Node.prototype;
   const setAttr = node._setAttr;
   const requestDraw = node._requestDraw;
   let settingAttr = false;
-  node._setAttr = function (this: Konva.Node, key: string, value: unknown) {
+  node._setAttr = function (this: CountedNode, key: string, value: unknown) {
+    this[ATTRIBUTE_WRITES] = (this[ATTRIBUTE_WRITES] ?? 0) + 1;
     const before = this.attrs[key];
     // Konva's own test for a value that changes nothing: a plain object may have changed inside.
     if (before === value && !(value !== null && typeof value === "object" && value.constructor === Object)) return;
@@ -162,21 +175,30 @@ export function watchNodeChanges(watch: NodeChangeWatch): () => void {
     } finally {
       settingAttr = outer;
     }
-    watch.attrChanged(this, key, before);
+    for (const watch of watches) watch.attrChanged(this, key, before);
   };
   node._requestDraw = function (this: Konva.Node) {
-    if (!settingAttr) watch.drawRequested(this);
+    if (!settingAttr) for (const watch of watches) watch.drawRequested(this);
     requestDraw.call(this);
-  };
-  return () => {
-    node._setAttr = setAttr;
-    node._requestDraw = requestDraw;
   };
 }
 
-// Texts.
+/** Makes every node of the page tell `watch` of its changes; returns what stops it. */
+export function watchNodeChanges(watch: NodeChangeWatch): () => void {
+  wrapSetters();
+  watches.add(watch);
+  return () => {
+    watches.delete(watch);
+  };
+}
 
-/** Lays a Konva Text's lines out again from its attributes (after a font has loaded). */
-export function layOutTextAgain(node: Konva.Text): void {
-  node._setTextData();
+/**
+ * How many times the node's attributes were written through Konva's
+ * setters since the counting began (at the first call, for every node of the
+ * page): while the count stays, so do the attributes, bar the place the
+ * canvas writes directly during a drag.
+ */
+export function attributeWrites(node: Konva.Node): number {
+  wrapSetters();
+  return (node as CountedNode)[ATTRIBUTE_WRITES] ?? 0;
 }

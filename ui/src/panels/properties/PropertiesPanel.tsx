@@ -38,12 +38,13 @@ export function PropertiesPanel() {
 
   const updateShapes = designStore.getState().updateShapes;
   const controls = useMemo(() => panelControls({ selectedShapes, updateShapes }), [selectedShapes, updateShapes]);
-  const sectionProps: SectionProps = {
-    ...selectionValues(shapes, selectedShapes, selectedTableCell, unitScaleOf(rulerUnit)),
-    ...controls,
-    unitLabel: t(rulerUnit === "mm" ? "unit.mm" : "unit.inch"),
-    updateShapes,
-  };
+  const unitScale = unitScaleOf(rulerUnit);
+  const unitLabel = t(rulerUnit === "mm" ? "unit.mm" : "unit.inch");
+  // Worked out once for each selection: a press hands the panel over and draws it again with the same one.
+  const sectionProps: SectionProps = useMemo(
+    () => ({ ...selectionValues(shapes, selectedShapes, selectedTableCell, unitScale), ...controls, unitLabel, updateShapes }),
+    [shapes, selectedShapes, selectedTableCell, unitScale, controls, unitLabel, updateShapes],
+  );
 
   let body;
   if (activePanel === "layers") body = <LayersPanel shapes={shapes} selectedShapes={selectedShapes} />;

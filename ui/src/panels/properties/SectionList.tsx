@@ -1,5 +1,5 @@
 // The sections of the selection in their fixed order.
-import type { ComponentType } from "react";
+import { memo, type ComponentType } from "react";
 import { BarcodeSection } from "./BarcodeSection";
 import { BasicsSection } from "./BasicsSection";
 import { FontSection } from "./FontSection";
@@ -34,7 +34,7 @@ const sections: Record<SectionId, ComponentType<SectionProps>> = {
   table: TableSection,
 };
 
-export function SectionList(props: SectionProps) {
+function SectionListOf(props: SectionProps) {
   return (
     <div className="flex flex-col gap-4 px-1 pt-2 pb-10">
       {shownSections(props).map((id) => {
@@ -44,3 +44,6 @@ export function SectionList(props: SectionProps) {
     </div>
   );
 }
+
+/** Drawn again only when the selection's values or the panel's controls change. */
+export const SectionList = memo(SectionListOf);

@@ -4,6 +4,7 @@ import { groupBounds } from "../../editor/canvas/groupBounds";
 import { kindSectionsAboveFont, kindSectionsBelowFont, kindTrait, type KindSection, type KindTraits } from "../../editor/model/kinds";
 import { getLabelSize } from "../../editor/model/labelMetrics";
 import type { Shape } from "../../editor/model/shape";
+import { selectedRecords } from "../../editor/model/shapeLookup";
 import { cellAt } from "../../editor/model/tableCells";
 import type { Bounds } from "../../editor/shapes/points";
 import type { ShapeChange } from "../../editor/store/designStore";
@@ -13,7 +14,7 @@ import type { PanelControls } from "./panelControls";
 export interface SelectionValues {
   selectedShapes: string[];
   /** The selected records in stacking order, the backmost first. */
-  selectedShapeData: Shape[];
+  selectedShapeData: readonly Shape[];
   sameType: boolean;
   /** The backmost selected record; for several shapes the union box as position and size, rotation 0. */
   generalProps: Shape | null;
@@ -40,8 +41,7 @@ export function selectionValues(
   selectedTableCell: TableCellRef | null,
   unitScale: number,
 ): SelectionValues {
-  const selected = new Set(selectedShapes);
-  const data = shapes.filter((shape) => selected.has(shape.id));
+  const data = selectedRecords(shapes, selectedShapes);
   const first = data[0];
   const groupBound = data.length > 0 ? groupBounds(data) : null;
   let generalProps: Shape | null = null;

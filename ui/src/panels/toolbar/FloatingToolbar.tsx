@@ -15,7 +15,7 @@ import {
   Palette,
   type LucideIcon,
 } from "lucide-react";
-import { useEffect, useState } from "react";
+import { useEffect, useMemo, useState } from "react";
 import { kindTrait } from "../../editor/model/kinds";
 import { getLabelMargin } from "../../editor/model/labelMetrics";
 import { shapeTypeNameKey } from "../../editor/model/shapeNames";
@@ -59,7 +59,7 @@ export function FloatingToolbar({ canvasSizePixels }: { canvasSizePixels: Canvas
   const [openList, setOpenList] = useState<OpenList>(null);
   useListClosing(setOpenList);
 
-  const shown = toolbarView(shapes, selectedShapes);
+  const shown = useMemo(() => toolbarView(shapes, selectedShapes), [shapes, selectedShapes]);
   if (!shown) return null;
   const { selected, sameType, view } = shown;
   const write = (props: Record<string, unknown>) => designStore.getState().updateShapes(selected.map((shape) => ({ id: shape.id, props })));

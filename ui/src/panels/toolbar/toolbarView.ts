@@ -1,9 +1,10 @@
 // What the floating toolbar shows for a selection.
 import { kindTrait } from "../../editor/model/kinds";
 import type { Shape } from "../../editor/model/shape";
+import { selectedRecords } from "../../editor/model/shapeLookup";
 
 export interface ToolbarView {
-  selected: Shape[];
+  selected: readonly Shape[];
   sameType: boolean;
   /** The first selected record, with the fill and stroke-width flags of any selected shape. */
   view: Shape;
@@ -17,8 +18,7 @@ const fontOf = (shape: Shape) => kindTrait(shape.type, "font") ?? "never";
 
 /** The toolbar's view of the selection; null when nothing is selected. */
 export function toolbarView(shapes: readonly Shape[], selectedIds: readonly string[]): ToolbarView | null {
-  const ids = new Set(selectedIds);
-  const selected = shapes.filter((shape) => ids.has(shape.id));
+  const selected = selectedRecords(shapes, selectedIds);
   const first = selected[0];
   if (!first) return null;
   const sameType = selected.every((shape) => shape.type === first.type);
