@@ -46,6 +46,33 @@ COMPARE = """
     return {off, worst, inked, pixels: a.length / 4};
 """
 
+# The layer's hit graph (what a pointer is matched against), brought up to date as a pointer would, against
+# Konva's own drawing of it onto a canvas of its own: the pixels where the two name another shape (an
+# opaque pixel of a shape's colour key names it; any other pixel, such as a blend on the edge of two
+# shapes, names none).
+COMPARE_HIT = """
+    const layer = Konva.stages[0].getLayers()[0];
+    layer.getIntersection({x: 0, y: 0});
+    const live = layer.getHitCanvas();
+    const own = new live.constructor({width: live.width / live.pixelRatio, height: live.height / live.pixelRatio,
+                                      pixelRatio: live.pixelRatio});
+    Konva.Container.prototype.drawHit.call(layer, own);
+    const a = live.getContext()._context.getImageData(0, 0, live.width, live.height).data;
+    const b = own.getContext()._context.getImageData(0, 0, own.width, own.height).data;
+    const named = (d, i) => {
+      if (d[i + 3] !== 255) return null;
+      const shape = Konva.shapes['#' + ((1 << 24) + (d[i] << 16) + (d[i + 1] << 8) + d[i + 2]).toString(16).slice(1)];
+      return shape ? shape._id : null;
+    };
+    let off = 0, hits = 0;
+    for (let i = 0; i < a.length; i += 4) {
+      const x = named(a, i), y = named(b, i);
+      if (y !== null) hits++;
+      if (x !== y) off++;
+    }
+    return {off, hits};
+"""
+
 # The shape nodes' ids in the layer's order, against the records'.
 ORDER = """
     const ids = window.vorpinEditor.designStore.getState().shapes.filter((s) => s.visible !== false).map((s) => s.id);
@@ -67,8 +94,13 @@ def same_as_konva(page, what):
     # Putting pictures together rounds each pixel once more: a thousandth of the ink at most, off by a little.
     check(got["off"] <= max(20, got["inked"] // 1000),
           f"{what}: {got['off']} pixels differ from Konva's own drawing (the largest by {got['worst']})")
-    print(f"  {what}: {got['off']} of {got['pixels']} pixels off by more than 24, largest difference {got['worst']}",
-          flush=True)
+    hit = page.js(COMPARE_HIT)
+    # Where a shape's edge lets another show through by a 255th or so, rounding may name one or none of them.
+    check(hit["off"] <= max(10, hit["hits"] // 5000),
+          f"{what}: {hit['off']} pixels of the hit graph name another shape than Konva's own "
+          f"({hit['hits']} pixels name a shape)")
+    print(f"  {what}: {got['off']} of {got['pixels']} pixels off by more than 24, largest difference {got['worst']}; "
+          f"hit graph: {hit['off']} of {hit['hits']} pixels name another shape", flush=True)
 
 
 def press(page, *chord):

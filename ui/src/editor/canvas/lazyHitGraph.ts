@@ -2,10 +2,10 @@
 // with every draw of the layer, in the same frame. With thousands of shapes
 // it takes about as long as the drawing itself, so a key move or a change of
 // the selection held the window twice as long as it needs to.
-import type Konva from "konva";
+import Konva from "konva";
 import { dragsInProgress, isWaitingForDraw } from "../shapes/konvaInternals";
 import { isShapeNode } from "../shapes/shapeNode";
-import { layerChangeStamp, PICTURES_FROM } from "./shapePictures";
+import { composeHit, drawSliceHit, hitPlan, layerChangeStamp, PICTURES_FROM, type HitPlan } from "./shapePictures";
 
 /** How long one task of drawing a large design's hit graph may take (at least one node is drawn). */
 export const HIT_SLICE_MS = 25;
@@ -25,12 +25,11 @@ function shapeNodeCount(layer: Konva.Layer): number {
   return count;
 }
 
-// A hit graph being drawn a slice of the layer's children at a time: what Konva's own draw of it does.
-interface HitDrawing {
-  children: Konva.Node[];
-  next: number;
-  stamp: string;
-}
+// A hit graph being drawn a part at a time: the slices' own hit graphs and then the whole put together, or,
+// without slices, the layer's children one by one as Konva's own draw of it goes.
+type HitDrawing =
+  | { plan: HitPlan; next: number; stamp: string }
+  | { children: Konva.Node[]; next: number; stamp: string };
 
 /**
  * Makes the layer draw its hit graph in a task of its own after the frame,
@@ -42,9 +41,11 @@ interface HitDrawing {
  *   was under it: it is answered from the hit graph as it is, since the drop
  *   draws the layer, and its hit graph, again right after.
  * - On a large design no node changed since the last hit graph (a draw that
- *   only put pictures together again) leaves it as it is, and a new one is
- *   drawn in slices of HIT_SLICE_MS, a task each; a pointer that asks
- *   meanwhile has the rest drawn at once.
+ *   only put pictures together again) leaves it as it is. A new one is put
+ *   together from the hit graphs of the canvas's slices of shapes, each drawn
+ *   anew only when a node of it changed (a change of the selection draws only
+ *   the handles'), in tasks of HIT_SLICE_MS; a pointer that asks meanwhile
+ *   has the rest drawn at once.
  */
 export function drawHitGraphLater(layer: Konva.Layer): () => void {
   const drawHit = layer.drawHit;
@@ -55,7 +56,7 @@ export function drawHitGraphLater(layer: Konva.Layer): () => void {
   let drawing: HitDrawing | null = null;
   let drawnStamp: string | null = null;
 
-  // Starts the hit graph anew; false when the whole graph is drawn at once as Konva does.
+  // Starts the hit graph anew; false when the whole graph is drawn at once as Konva does, or holds as it is.
   const begin = (): boolean => {
     stale = false;
     drawing = null;
@@ -66,21 +67,42 @@ export function drawHitGraphLater(layer: Konva.Layer): () => void {
     }
     const stamp = layerChangeStamp(layer);
     if (stamp === drawnStamp) return false;
-    layer.getHitCanvas().getContext().clear();
-    drawing = { children: [...layer.getChildren()], next: 0, stamp };
+    const plan = hitPlan(layer);
+    if (plan) {
+      drawing = { plan, next: 0, stamp };
+    } else {
+      layer.getHitCanvas().getContext().clear();
+      drawing = { children: [...layer.getChildren()], next: 0, stamp };
+    }
     return true;
   };
-  // Draws the children of the hit graph under way until the deadline (performance.now()); true when done.
+  // Goes on with the hit graph under way until the deadline (performance.now()); true when done.
   const goOn = (deadline: number): boolean => {
     const job = drawing;
     if (!job) return true;
-    const canvas = layer.getHitCanvas();
-    do {
-      const child = job.children[job.next++];
-      // A node taken off the layer meanwhile is no part of it; the change drew the layer again anyway.
-      if (child.getLayer() === layer) child.drawHit(canvas);
-    } while (job.next < job.children.length && performance.now() < deadline);
-    if (job.next < job.children.length) return false;
+    if (!layer.shouldDrawHit()) {
+      // A drag began meanwhile: Konva draws no hit graph under it, and the drop draws the layer again.
+      drawing = null;
+      drawnStamp = null;
+      stale = true;
+      return true;
+    }
+    if ("plan" in job) {
+      const slices = job.plan.filter((item): item is Exclude<HitPlan[number], Konva.Node> => !(item instanceof Konva.Node));
+      while (job.next < slices.length) {
+        drawSliceHit(layer, slices[job.next++]);
+        if (performance.now() >= deadline && job.next < slices.length) return false;
+      }
+      composeHit(layer, job.plan);
+    } else {
+      const canvas = layer.getHitCanvas();
+      do {
+        const child = job.children[job.next++];
+        // A node taken off the layer meanwhile is no part of it; the change drew the layer again anyway.
+        if (child.getLayer() === layer) child.drawHit(canvas);
+      } while (job.next < job.children.length && performance.now() < deadline);
+      if (job.next < job.children.length) return false;
+    }
     drawnStamp = job.stamp;
     drawing = null;
     return true;

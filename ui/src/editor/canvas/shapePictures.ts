@@ -13,7 +13,7 @@
 // A design of a few shapes is drawn as Konva draws it. Pictures of the label
 // (print, export, thumbnail) draw the nodes themselves and never come here.
 import Konva from "konva";
-import { SceneCanvas } from "konva/lib/Canvas";
+import { HitCanvas, SceneCanvas } from "konva/lib/Canvas";
 import { canvasElement, isWaitingForDraw, nativeContext, watchNodeChanges } from "../shapes/konvaInternals";
 import { isShapeNode } from "../shapes/shapeNode";
 import type { Point } from "./geometry";
@@ -39,6 +39,9 @@ interface Slice {
   view: Matrix | null;
   /** A node of the slice changed, beyond moving, since the picture was drawn. */
   changed: boolean;
+  /** The slice's hit graph (what a pointer is matched against), and the view it was drawn at while it holds. */
+  hit: HitCanvas | null;
+  hitView: Matrix | null;
 }
 
 interface Pictures {
@@ -71,11 +74,15 @@ function topNodeOf(pictures: Pictures, node: Konva.Node): Konva.Node | null {
 function noteChange(pictures: Pictures, node: Konva.Node) {
   const top = topNodeOf(pictures, node);
   const slice = top && pictures.sliceOf.get(top);
-  if (slice) slice.changed = true;
+  if (!slice) return;
+  slice.changed = true;
+  slice.hitView = null;
 }
 
 function noteShift(pictures: Pictures, node: Konva.Node, dx: number, dy: number) {
   if (dx === 0 && dy === 0) return;
+  const slice = pictures.sliceOf.get(node);
+  if (slice) slice.hitView = null;
   const shift = pictures.shifts.get(node) ?? { x: 0, y: 0 };
   pictures.shifts.set(node, { x: shift.x + dx, y: shift.y + dy });
 }
@@ -112,9 +119,13 @@ function takeCanvas(pictures: Pictures, canvas: SceneCanvas): SceneCanvas {
   );
 }
 
+const newSlice = (nodes: Konva.Node[]): Slice => ({ nodes, picture: null, view: null, changed: true, hit: null, hitView: null });
+
 function release(pictures: Pictures, slice: Slice) {
   if (slice.picture) pictures.spare.push(slice.picture);
   slice.picture = null;
+  slice.hit = null;
+  slice.hitView = null;
   // Canvases are large: a few spares are enough for the slices of one frame.
   pictures.spare.length = Math.min(pictures.spare.length, 4);
 }
@@ -190,13 +201,13 @@ function replan(pictures: Pictures, children: readonly Konva.Node[], shapeCount:
       order.push(item);
       continue;
     }
-    const slice: Slice = Array.isArray(item) ? { nodes: item, picture: null, view: null, changed: true } : item;
+    const slice: Slice = Array.isArray(item) ? newSlice(item) : item;
     // Nodes that moved apart since the picture: the runs of one offset become slices of their own.
     let parts = [slice];
     if (slice.picture && !slice.changed && sliceShift(pictures, slice) === null) {
       const runs = runsOfEqualShift(slice.nodes, (node) => pictures.shifts.get(node) ?? ZERO);
       if (Math.max(pictures.slices.length, slices.length) + runs.length <= MAX_SLICES) {
-        parts = runs.map((nodes) => ({ nodes, picture: null, view: null, changed: true }));
+        parts = runs.map(newSlice);
       } else {
         slice.changed = true;
       }
@@ -266,7 +277,7 @@ function drawAnewAtRest(pictures: Pictures) {
   for (let i = 0; i < slices.length && (!drew || performance.now() < deadline); i++) {
     const next = slices[i + 1];
     if (next && slices[i].nodes.length + next.nodes.length <= size) {
-      const joined: Slice = { nodes: [...slices[i].nodes, ...next.nodes], picture: null, view: null, changed: true };
+      const joined = newSlice([...slices[i].nodes, ...next.nodes]);
       paint(pictures, joined, view);
       release(pictures, slices[i]);
       release(pictures, next);
@@ -388,6 +399,70 @@ export function drawShapesFromPictures(layer: Konva.Layer): () => void {
     if (active === pictures) active = null;
     for (const resolve of pictures.settledWaiters.splice(0)) resolve();
   };
+}
+
+// The hit graph from pictures: the slices' hit graphs are kept like their pictures, drawn anew only when a
+// node of theirs changed or moved, or the view moved, and put together with the furniture's drawn live.
+
+/** What a large design's hit graph is put together from: the layer's children, each run of shapes as slices. */
+export type HitPlan = (Konva.Node | Slice)[];
+
+/**
+ * The plan of the layer's hit graph from the slices of its last draw, or
+ * null when the layer draws its hit graph as Konva does: a small design, or
+ * children that changed since the slices were cut.
+ */
+export function hitPlan(layer: Konva.Layer): HitPlan | null {
+  const pictures = active;
+  if (!pictures || pictures.layer !== layer || pictures.slices.length === 0) return null;
+  const plan: HitPlan = [];
+  const children = layer.getChildren();
+  let next = 0;
+  for (let i = 0; i < children.length; ) {
+    const slice = pictures.sliceOf.get(children[i]);
+    if (!slice) {
+      if (isShapeNode(children[i])) return null;
+      plan.push(children[i++]);
+      continue;
+    }
+    if (slice !== pictures.slices[next]) return null;
+    for (const node of slice.nodes) if (children[i++] !== node) return null;
+    plan.push(slice);
+    next++;
+  }
+  return next === pictures.slices.length ? plan : null;
+}
+
+/** Draws a slice's hit graph anew unless it holds; true when it was drawn. */
+export function drawSliceHit(layer: Konva.Layer, slice: Slice): boolean {
+  const view = layer.getAbsoluteTransform().getMatrix();
+  if (slice.hit && slice.hitView && sameMatrix(slice.hitView, view)) return false;
+  const own = layer.getHitCanvas();
+  if (!slice.hit || slice.hit.width !== own.width || slice.hit.height !== own.height) {
+    slice.hit = new HitCanvas({ width: own.width / own.pixelRatio, height: own.height / own.pixelRatio, pixelRatio: own.pixelRatio });
+  }
+  slice.hit.getContext().clear();
+  for (const node of slice.nodes) node.drawHit(slice.hit);
+  slice.hitView = view.slice();
+  return true;
+}
+
+/** Puts the layer's hit graph together from the plan, whose slices' hit graphs hold. */
+export function composeHit(layer: Konva.Layer, plan: HitPlan): void {
+  const canvas = layer.getHitCanvas();
+  canvas.getContext().clear();
+  const context = nativeContext(canvas.getContext());
+  for (const item of plan) {
+    if (item instanceof Konva.Node) {
+      item.drawHit(canvas);
+    } else if (item.hit) {
+      context.save();
+      context.setTransform(1, 0, 0, 1, 0, 0);
+      context.imageSmoothingEnabled = false;
+      context.drawImage(canvasElement(item.hit), 0, 0);
+      context.restore();
+    }
+  }
 }
 
 /**
