@@ -107,6 +107,24 @@ def press(page, *chord):
     page.keys(chord if len(chord) > 1 else chord[0])
 
 
+def click(page, shape):
+    at = page.screen(shape["x"] + 1, shape["y"])
+    page.actions([move(*at), {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}])
+    page.release()
+    return at
+
+
+def wheel_in(page, at):
+    page.d.request("POST", "/actions", {"actions": [{"type": "wheel", "id": "wheel", "actions": [
+        {"type": "scroll", "x": round(at[0]), "y": round(at[1]), "deltaX": 0, "deltaY": -100, "origin": "viewport"}]}]})
+    page.release()
+
+
+def drag(page, start, by):
+    page.actions(drag_ticks(start, (start[0] + by[0], start[1] + by[1]), hold=False))
+    page.release()
+
+
 def edits_of(count, columns):
     def edits(page):
         page.open_label(200, 200)
@@ -115,67 +133,35 @@ def edits_of(count, columns):
         wait_for(lambda: page.js("return Konva.stages[0].getLayers()[0].getChildren()"
                                  ".filter((n) => n.hasName('canvas-shape')).length") == count, 300, "the shape nodes")
         same_as_konva(page, f"{count} shapes as opened")
+        lead, other = shapes[count // 2], shapes[count // 3]
+        held = {}
 
-        press(page, CONTROL, "a")
-        wait_for(lambda: len(state(page)["selected"]) == count, 60, "every shape selected")
-        press(page, RIGHT)
-        wait_for(lambda: state(page)["undo"] == 1, 60, "the key move recorded")
-        same_as_konva(page, f"{count} shapes moved by the Right key")
+        def step(what, act, done, compare=True):
+            act()
+            wait_for(done, 60, what)
+            if compare:
+                same_as_konva(page, f"{count} shapes, {what}")
 
-        # Every shape turned by the properties panel's button: a change beyond a move.
-        page.click(PANEL + "//button[@title='Increase Rotation']")
-        wait_for(lambda: state(page)["undo"] == 2, 60, "the turn recorded")
-        same_as_konva(page, f"{count} shapes turned")
-        press(page, CONTROL, "z")
-        wait_for(lambda: state(page)["undo"] == 1, 60, "the turn undone")
-        same_as_konva(page, f"{count} shapes turned back")
-
-        # A drag of one shape in the middle: with the selection cleared a click selects it alone, then the
-        # pointer drags it.
-        press(page, ESCAPE)
-        wait_for(lambda: state(page)["selected"] == [], 60, "the selection cleared")
-        lead = shapes[count // 2]
-        at = page.screen(lead["x"] + 1, lead["y"])
-        page.actions([move(*at), {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}])
-        page.release()
-        wait_for(lambda: state(page)["selected"] == [lead["id"]], 60, "the middle shape selected alone")
-        page.actions(drag_ticks(at, (at[0] + 40, at[1] + 25), hold=False))
-        page.release()
-        wait_for(lambda: state(page)["undo"] == 2, 60, "the drag recorded")
-        same_as_konva(page, f"{count} shapes, one dragged")
-
-        press(page, CONTROL, "z")
-        wait_for(lambda: state(page)["undo"] == 1, 60, "the drag undone")
-        same_as_konva(page, f"{count} shapes, the drag undone")
-
-        press(page, DELETE)
-        wait_for(lambda: state(page)["count"] == count - 1, 60, "the shape deleted")
-        same_as_konva(page, f"{count} shapes, one deleted")
-
-        other = shapes[count // 3]
-        at = page.screen(other["x"] + 1, other["y"])
-        page.actions([move(*at), {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}])
-        page.release()
-        wait_for(lambda: state(page)["selected"] == [other["id"]], 60, "another shape selected")
-        press(page, CONTROL, "]")
-        wait_for(lambda: state(page)["undo"] == 3, 60, "the move forward recorded")
-        same_as_konva(page, f"{count} shapes, one moved forward")
-
+        step("all selected", lambda: press(page, CONTROL, "a"), lambda: len(state(page)["selected"]) == count, False)
+        step("moved by the Right key", lambda: press(page, RIGHT), lambda: state(page)["undo"] == 1)
+        # A change beyond a move: every shape turned by the properties panel's button.
+        step("turned", lambda: page.click(PANEL + "//button[@title='Increase Rotation']"),
+             lambda: state(page)["undo"] == 2)
+        step("turned back", lambda: press(page, CONTROL, "z"), lambda: state(page)["undo"] == 1)
+        # A drag of one shape in the middle: with the selection cleared a click selects it alone.
+        step("selection cleared", lambda: press(page, ESCAPE), lambda: state(page)["selected"] == [], False)
+        step("one selected", lambda: held.update(at=click(page, lead)),
+             lambda: state(page)["selected"] == [lead["id"]], False)
+        step("one dragged", lambda: drag(page, held["at"], (40, 25)), lambda: state(page)["undo"] == 2)
+        step("the drag undone", lambda: press(page, CONTROL, "z"), lambda: state(page)["undo"] == 1)
+        step("one deleted", lambda: press(page, DELETE), lambda: state(page)["count"] == count - 1)
+        step("another selected", lambda: held.update(at=click(page, other)),
+             lambda: state(page)["selected"] == [other["id"]], False)
+        step("one moved forward", lambda: press(page, CONTROL, "]"), lambda: state(page)["undo"] == 3)
         # A pan: a drag from the grey space beside the label.
-        corner = page.screen(-20, -20)
         before = page.view()
-        page.actions(drag_ticks(corner, (corner[0] + 30, corner[1] + 20), hold=False))
-        page.release()
-        wait_for(lambda: page.view()["x"] != before["x"], 60, "the pan")
-        same_as_konva(page, f"{count} shapes panned")
-
-        page.d.request("POST", "/actions", {"actions": [{"type": "wheel", "id": "wheel", "actions": [
-            {"type": "scroll", "x": round(at[0]), "y": round(at[1]), "deltaX": 0, "deltaY": -100,
-             "origin": "viewport"}]}]})
-        page.release()
-        wait_for(lambda: page.view()["scale"] != 0.5, 60, "the zoom")
-        same_as_konva(page, f"{count} shapes zoomed in")
-
+        step("panned", lambda: drag(page, page.screen(-20, -20), (30, 20)), lambda: page.view()["x"] != before["x"])
+        step("zoomed in", lambda: wheel_in(page, held["at"]), lambda: page.view()["scale"] != before["scale"])
 
     edits.__name__ = f"edits_of_{count}"
     return edits
