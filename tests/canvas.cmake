@@ -44,3 +44,18 @@ add_test(NAME canvas_drag_webdriver
     ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/canvas/drag_test.py $<TARGET_FILE:vorpin>)
 set_tests_properties(canvas_drag_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 300
   ENVIRONMENT ${WINDOW_TEST_ENV})
+
+# Selection, key moves, real pointer drags, handles, hits after a move, snapping, stacking order, undo and the
+# label on the screen against its picture, on designs of 5, 2,000 and 10,000 shapes: one test a size, each
+# seeding its design once; the screenshots are kept in the build folder.
+foreach(size_and_timeout 5:180 2000:300 10000:600)
+  string(REPLACE ":" ";" size_and_timeout ${size_and_timeout})
+  list(GET size_and_timeout 0 shapes)
+  list(GET size_and_timeout 1 timeout)
+  add_test(NAME canvas_design_${shapes}_webdriver
+    COMMAND ${WITH_DISPLAY}
+      ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/canvas/design_sizes_test.py $<TARGET_FILE:vorpin> ${shapes}
+      ${CMAKE_BINARY_DIR}/canvas-sizes)
+  set_tests_properties(canvas_design_${shapes}_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT ${timeout}
+    ENVIRONMENT ${WINDOW_TEST_ENV})
+endforeach()

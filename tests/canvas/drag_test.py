@@ -12,8 +12,9 @@ Usage: drag_test.py PATH-TO-vorpin"""
 
 import os
 
-from window.canvas import PX_PER_MM, run_steps, shape_grid, without_folder
-from window.checks import check, wait_for
+from window.canvas import (PX_PER_MM, count_releases, gesture_commands, release_handled, run_steps, shape_grid,
+                           without_folder)
+from window.checks import check
 from window.program import main
 from window.x11 import xdotool
 
@@ -43,29 +44,6 @@ GESTURES = [
     ("steady drag", 20, 0.016),
     ("released at once", 1, 0),
 ]
-
-
-def gesture_commands(start, delta, moves, pause):
-    """xdotool's commands, chained in one call, from the pointer resting at the start: the press, the moves,
-    the release."""
-    (x, y), (dx, dy) = start, delta
-    commands = ["mousedown", 1]
-    for i in range(1, moves + 1):
-        commands += ["mousemove", x + round(dx * i / moves), y + round(dy * i / moves)]
-        if pause:
-            commands += ["sleep", pause]
-    return commands + ["mouseup", 1]
-
-
-def count_releases(page):
-    """Counts the releases the page has handled, after the canvas's own handlers of the same release."""
-    page.js("window.__releases = 0; window.addEventListener('mouseup', () => { window.__releases += 1; });"
-            "return null")
-
-
-def release_handled(page, count):
-    wait_for(lambda: page.js("return window.__releases") >= count, 30, f"release {count} handled by the page")
-    page.settle()
 
 
 def drags_follow_the_pointer(page):
