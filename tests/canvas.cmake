@@ -29,15 +29,15 @@ add_test(NAME canvas_codes_webdriver
 set_tests_properties(canvas_codes_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 180
   ENVIRONMENT ${WINDOW_TEST_ENV})
 
-# A design of 2,000 shapes moved by key and undone, one of 10,000 saved, opened, moved and saved again,
-# the window answering throughout.
+# Designs of 2,000 and 10,000 shapes moved by key and undone and dragged, the window answering throughout the
+# 2,000; one of 10,000 saved, opened, moved and saved again, the window answering throughout.
 add_test(NAME canvas_large_design_webdriver
   COMMAND ${WITH_DISPLAY}
     ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/canvas/large_design_test.py $<TARGET_FILE:vorpin>)
 set_tests_properties(canvas_large_design_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 420
   ENVIRONMENT ${WINDOW_TEST_ENV})
 
-# Shapes dragged with the real X pointer on designs of 5 and 2,000 shapes: the stored move is the pointer's
+# Shapes dragged with the real X pointer on designs of 5, 2,000 and 10,000 shapes: the stored move is the pointer's
 # move from the press, however fast the pointer went.
 add_test(NAME canvas_drag_webdriver
   COMMAND ${WITH_DISPLAY}

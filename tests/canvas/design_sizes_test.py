@@ -187,11 +187,17 @@ class Sized:
             raise
 
     def frame_on(self, ids, what):
-        """Waits until the handles hold the shapes `ids` and their frame stands on those shapes' nodes."""
+        """Waits until the handles hold the shapes `ids` and their frame stands on those shapes' nodes: its corners
+        on the nodes' box, its client rect (the frame with its handles) around that box and centred on it across."""
         def done():
             got = self.page.js(FRAME)
-            return (sorted(got["held"]) == sorted(ids) and got["shown"]
-                    and all(abs(a - b) < 0.5 for a, b in zip(got["frame"], got["union"]))) and got
+            if sorted(got["held"]) != sorted(ids) or not got["shown"]:
+                return False
+            (x0, y0, x1, y1), rect = got["union"], got["rect"]
+            return (all(abs(a - b) < 0.5 for a, b in zip(got["frame"], got["union"]))
+                    and rect["x"] < x0 and rect["y"] < y0 and rect["x"] + rect["width"] > x1
+                    and rect["y"] + rect["height"] > y1 and abs(rect["x"] + rect["width"] / 2 - (x0 + x1) / 2) < 0.5
+                    and got)
         try:
             return wait_for(done, WAIT_S, f"{self.count} shapes: the handles on {ids} after {what}")
         except Exception:

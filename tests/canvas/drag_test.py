@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """A shape dragged with the real X pointer (xdotool on the program's window)
 lands where the pointer's motion from the press puts it, on a design of 5
-shapes and one of 2,000: a flick of four moves sent without a pause, a
+shapes and ones of 2,000 and 10,000: a flick of four moves sent without a pause, a
 steady drag, and a drag released at once, each pressed on a shape that is
 not yet selected, so the page is busy with the press while the pointer
 already moves. The stored move equals the pointer's move within the snap
@@ -31,10 +31,22 @@ def few_shapes():
                        rect("e", 30, 190)], "lead"
 
 
-def many_shapes():
-    """2,000 shapes in a grid of 45 columns on a 200 x 200 mm label; the lead is a rectangle in the middle."""
-    shapes = shape_grid(2000, 45)
-    return (200, 200), shapes, shapes[996]["id"]
+def many_shapes(count, columns, lead):
+    """A grid of shapes on a 200 x 200 mm label; the lead (an index) is a rectangle in the middle."""
+    def design():
+        shapes = shape_grid(count, columns)
+        check(shapes[lead]["type"] == "rectangle", f"the lead of the {count} shapes is a {shapes[lead]['type']}")
+        return (200, 200), shapes, shapes[lead]["id"]
+    design.columns = columns
+    return design
+
+
+# (name, the design). The grids' moves end on their cells.
+DESIGNS = [
+    ("5 shapes", few_shapes),
+    ("2,000 shapes", many_shapes(2000, 45, 996)),
+    ("10,000 shapes", many_shapes(10000, 100, 5046)),
+]
 
 
 # (name, the moves from the press to the end, the pause after each in s). Flick: four moves and the release
@@ -48,14 +60,15 @@ GESTURES = [
 
 def drags_follow_the_pointer(page):
     faults = []
-    for design_name, design in [("5 shapes", few_shapes), ("2,000 shapes", many_shapes)]:
+    for design_name, design in DESIGNS:
         (width_mm, height_mm), shapes, lead = design()
         page.open_label(width_mm, height_mm)
         count_releases(page)
         releases = 0
         record = next(s for s in shapes if s["id"] == lead)
         # Moves that end on the grid's cells for the grid, clear of every target for the few shapes.
-        label_move = (3 * 200 * PX_PER_MM / 45, 2 * 200 * PX_PER_MM / 45) if len(shapes) > 5 else (47, 33)
+        label_move = (3 * 200 * PX_PER_MM / design.columns, 2 * 200 * PX_PER_MM / design.columns) \
+            if len(shapes) > 5 else (47, 33)
         for gesture, moves, pause in GESTURES + [("click", 1, 0)]:
             page.load(shapes)
             page.settle()
