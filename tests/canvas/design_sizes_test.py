@@ -25,7 +25,7 @@ import time
 
 from window.canvas import (PX_PER_MM, count_releases, gesture_commands, release_handled, run_steps, shape_grid,
                            without_folder)
-from window.checks import check, wait_for
+from window.checks import Failure, check, wait_for
 from window.keys import ARROW_RIGHT, CONTROL, SHIFT
 from window.pictures import decode_png
 from window.program import main
@@ -52,7 +52,7 @@ def rect(shape_id, x, y, fill):
 # line. Under and over overlap in the box from (450, 300) to (490, 310); over is above.
 ACTORS = [rect("lead", 300, 300, "#ff8800"), rect("second", 300, 430, "#22aa44"), rect("under", 460, 290, "#8844ff"),
           rect("over", 480, 320, "#ff4488"), rect("aside", 600, CENTRE, "#888888")]
-LEAD = ACTORS[0]
+LEAD, SECOND = ACTORS[0], ACTORS[1]
 
 
 def in_corner(shape):
@@ -98,12 +98,13 @@ WHOLE = """
     const st = window.vorpinEditor.designStore.getState();
     const nodes = Konva.stages[0].getLayers()[0].getChildren().filter((n) => n.hasName('canvas-shape'));
     const byId = new Map(nodes.map((n) => [n.id(), n]));
-    const misplaced = st.shapes.filter((s) => { const n = byId.get(s.id); return !n || n.x() !== s.x || n.y() !== s.y; })
-      .map((s) => s.id);
+    const misplaced = st.shapes
+      .filter((s) => { const n = byId.get(s.id); return !n || n.x() !== s.x || n.y() !== s.y; }).map((s) => s.id);
     const inOrder = nodes.length === st.shapes.length && st.shapes.every((s, i) => nodes[i].id() === s.id);
     const start = window.__sizesStart;
-    const moved = start ? st.shapes.filter((s) => { const p = start.get(s.id); return !p || p[0] !== s.x || p[1] !== s.y; })
-      .map((s) => [s.id, s.x, s.y]) : [];
+    const moved = !start ? [] : st.shapes
+      .filter((s) => { const p = start.get(s.id); return !p || p[0] !== s.x || p[1] !== s.y; })
+      .map((s) => [s.id, s.x, s.y]);
     return {count: st.shapes.length, nodes: nodes.length, misplaced: misplaced.slice(0, 5),
             misplacedCount: misplaced.length, inOrder, moved: moved.slice(0, 10), movedCount: moved.length,
             undoSteps: st.history.past.length, selected: st.selectedShapes};
@@ -157,9 +158,11 @@ class Sized:
         xdotool(*(["keydown", "shift", "click", "1", "keyup", "shift"] if shift else ["click", "1"]))
         self.releases += 1
         release_handled(self.page, self.releases, WAIT_S)
-        wait_for(lambda: self.selected() == expected, WAIT_S,
-                 f"{self.count} shapes: the selection {expected} after a click at ({x:.1f}, {y:.1f})"
-                 f"{' with Shift' if shift else ''}, it is {self.selected()}")
+        what = f"{self.count} shapes: the selection {expected} after a click at ({x:.1f}, {y:.1f})"
+        try:
+            wait_for(lambda: self.selected() == expected, WAIT_S, what + (" with Shift" if shift else ""))
+        except Failure as failure:
+            raise Failure(f"{failure}; it is {self.selected()}") from None
 
     def drag(self, x, y, delta, moves=20, pause=0.016):
         """A drag of the real pointer from a label point by `delta` screen px, a steady move of a frame a step."""
@@ -182,7 +185,7 @@ class Sized:
                     and (undo_steps is None or got["undoSteps"] == undo_steps)) and got
         try:
             return wait_for(done, WAIT_S, what)
-        except Exception:
+        except Failure:
             print(f"{self.count} shapes, {what}: {self.whole()}", flush=True)
             raise
 
@@ -200,7 +203,7 @@ class Sized:
                     and got)
         try:
             return wait_for(done, WAIT_S, f"{self.count} shapes: the handles on {ids} after {what}")
-        except Exception:
+        except Failure:
             print(f"{self.count} shapes, the handles after {what}: {self.page.js(FRAME)}", flush=True)
             raise
 
@@ -217,11 +220,13 @@ def seed(sized):
     check(len(shapes) == sized.count, f"the design has {len(shapes)} shapes, not {sized.count}")
     page.js("window.vorpinEditor.designStore.getState().loadDesign(arguments[0]); return null", shapes)
     sized.settled_whole("the seeded design drawn, its nodes in the records' order", undo_steps=0)
-    # The texts grow to their fonts once those are in; the steps start from the design as it then stands.
-    page.settle()
-    page.js(KEEP_START)
-    page.settle()
-    sized.settled_whole("the texts fitted to their fonts")
+    # The texts grow to their fonts once those are in; the steps start from the design as it then stands, once
+    # it stood still through a settling of the page.
+    def still():
+        page.js(KEEP_START)
+        page.settle()
+        return page.js(WHOLE)["movedCount"] == 0
+    wait_for(still, WAIT_S, "the texts fitted to their fonts")
     count_releases(page)
 
 
@@ -263,7 +268,7 @@ def screen_shows_label(sized, what):
 def selection(sized):
     """A click selects the lead, Shift+click adds the second, a click on empty space clears."""
     sized.click(LEAD["x"], LEAD["y"], ["lead"])
-    sized.click(300, 430, ["lead", "second"], shift=True)
+    sized.click(SECOND["x"], SECOND["y"], ["lead", "second"], shift=True)
     sized.frame_on(["lead", "second"], "Shift+click")
     sized.click(CENTRE, 150, [])
     sized.settled_whole("the clicks", undo_steps=0)
@@ -300,17 +305,19 @@ def drag_selection(sized):
     the lead stood selects nothing, one where it stands selects it; Ctrl+Z puts both back."""
     page = sized.page
     sized.click(LEAD["x"], LEAD["y"], ["lead"])
-    sized.click(300, 430, ["lead", "second"], shift=True)
+    sized.click(SECOND["x"], SECOND["y"], ["lead", "second"], shift=True)
     zoom = page.view()["scale"]
     delta = (round(100 * zoom), round(60 * zoom))
     sized.drag(LEAD["x"], LEAD["y"], delta)
     got = sized.settled_whole("the drag dropped", ["lead", "second"], 1)
     moved = {i: (a, b) for i, a, b in got["moved"]}
-    offsets = {i: (moved[i][0] - shape["x"], moved[i][1] - shape["y"]) for i, shape in (("lead", LEAD), ("second", ACTORS[1]))}
+    offsets = {shape["id"]: (moved[shape["id"]][0] - shape["x"], moved[shape["id"]][1] - shape["y"])
+               for shape in (LEAD, SECOND)}
     expected = (delta[0] / zoom, delta[1] / zoom)
     print(f"{sized.count} shapes: the pointer moved ({expected[0]:.2f}, {expected[1]:.2f}) label px, the shapes"
           f" {offsets}", flush=True)
-    check(offsets["lead"] == offsets["second"], f"the selection moved apart: {offsets}")
+    check(all(abs(a - b) < 1e-9 for a, b in zip(offsets["lead"], offsets["second"])),
+          f"the selection moved apart: {offsets}")
     check(all(abs(a - b) <= SNAP_DISTANCE for a, b in zip(offsets["lead"], expected)),
           f"the pointer moved {expected}, the selection {offsets['lead']}")
     sized.frame_on(["lead", "second"], "the drag")
