@@ -14,7 +14,7 @@ import os
 
 from window.canvas import (PX_PER_MM, count_releases, gesture_commands, release_handled, run_steps, shape_grid,
                            without_folder)
-from window.checks import check
+from window.checks import check, wait_for
 from window.program import main
 from window.x11 import xdotool
 
@@ -71,9 +71,13 @@ def drags_follow_the_pointer(page):
             if len(shapes) > 5 else (47, 33)
         for gesture, moves, pause in GESTURES + [("click", 1, 0)]:
             page.load(shapes)
-            page.settle()
-            # Where the shapes stand before the press, the texts fitted to their fonts.
-            before = page.state()["shapes"]
+            # Where the shapes stand before the press, the texts fitted to their fonts: the same before and after
+            # a settling.
+            def standing_still():
+                shapes_before = page.state()["shapes"]
+                page.settle()
+                return shapes_before == page.state()["shapes"] and shapes_before
+            before = wait_for(standing_still, 60, "the design standing still")
             zoom = page.view()["scale"]
             start = page.pointer_to(*page.screen(record["x"], record["y"]))
             # A click moves less than the drag distance of 3 screen px.

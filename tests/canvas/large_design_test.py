@@ -87,8 +87,13 @@ def move_and_undo_all(page, count, columns, bound, timeout):
     page.open_label(200, 200)
     shapes = design(count, columns)
     page.load(shapes)
-    page.settle()
-    start = page.js(POSITIONS)
+
+    # Where the shapes stand once the texts have grown to their fonts: the same before and after a settling.
+    def standing_still():
+        before = page.js(POSITIONS)
+        page.settle()
+        return before == page.js(POSITIONS) and before
+    start = wait_for(standing_still, timeout, "the design standing still")
     check(start["nodes"] == start["records"], "the nodes are not where the records are")
 
     press(page, CONTROL, "a", bound=bound)
