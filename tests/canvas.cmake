@@ -29,15 +29,15 @@ add_test(NAME canvas_codes_webdriver
 set_tests_properties(canvas_codes_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 180
   ENVIRONMENT ${WINDOW_TEST_ENV})
 
-# A design of 2,000 shapes moved by key and undone, one of 10,000 saved, opened, moved and saved again,
-# the window answering throughout.
+# Designs of 2,000 and 10,000 shapes moved by key and undone and dragged, the window answering throughout the
+# 2,000; one of 10,000 saved, opened, moved and saved again, the window answering throughout.
 add_test(NAME canvas_large_design_webdriver
   COMMAND ${WITH_DISPLAY}
     ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/canvas/large_design_test.py $<TARGET_FILE:vorpin>)
 set_tests_properties(canvas_large_design_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 420
   ENVIRONMENT ${WINDOW_TEST_ENV})
 
-# Shapes dragged with the real X pointer on designs of 5 and 2,000 shapes: the stored move is the pointer's
+# Shapes dragged with the real X pointer on designs of 5, 2,000 and 10,000 shapes: the stored move is the pointer's
 # move from the press, however fast the pointer went.
 add_test(NAME canvas_drag_webdriver
   COMMAND ${WITH_DISPLAY}
@@ -52,3 +52,18 @@ add_test(NAME canvas_pictures_webdriver
     ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/canvas/pictures_test.py $<TARGET_FILE:vorpin>)
 set_tests_properties(canvas_pictures_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 420
   ENVIRONMENT ${WINDOW_TEST_ENV})
+
+# Selection, key moves, real pointer drags, handles, hits after a move, snapping, stacking order, undo and the
+# label on the screen against its picture, on designs of 5, 2,000 and 10,000 shapes: one test a size, each
+# seeding its design once; the screenshots are kept in the build folder.
+foreach(size_and_timeout 5:180 2000:300 10000:600)
+  string(REPLACE ":" ";" size_and_timeout ${size_and_timeout})
+  list(GET size_and_timeout 0 shapes)
+  list(GET size_and_timeout 1 timeout)
+  add_test(NAME canvas_design_${shapes}_webdriver
+    COMMAND ${WITH_DISPLAY}
+      ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/canvas/design_sizes_test.py $<TARGET_FILE:vorpin> ${shapes}
+      ${CMAKE_BINARY_DIR}/canvas-sizes)
+  set_tests_properties(canvas_design_${shapes}_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT ${timeout}
+    ENVIRONMENT ${WINDOW_TEST_ENV})
+endforeach()

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """A shape dragged with the real X pointer (xdotool on the program's window)
 lands where the pointer's motion from the press puts it, on a design of 5
-shapes and one of 2,000: a flick of four moves sent without a pause, a
+shapes and ones of 2,000 and 10,000: a flick of four moves sent without a pause, a
 steady drag, and a drag released at once, each pressed on a shape that is
 not yet selected, so the page is busy with the press while the pointer
 already moves. The stored move equals the pointer's move within the snap
@@ -12,7 +12,8 @@ Usage: drag_test.py PATH-TO-vorpin"""
 
 import os
 
-from window.canvas import PX_PER_MM, run_steps, shape_grid, without_folder
+from window.canvas import (PX_PER_MM, count_releases, gesture_commands, release_handled, run_steps, shape_grid,
+                           without_folder)
 from window.checks import check, wait_for
 from window.program import main
 from window.x11 import xdotool
@@ -30,10 +31,22 @@ def few_shapes():
                        rect("e", 30, 190)], "lead"
 
 
-def many_shapes():
-    """2,000 shapes in a grid of 45 columns on a 200 x 200 mm label; the lead is a rectangle in the middle."""
-    shapes = shape_grid(2000, 45)
-    return (200, 200), shapes, shapes[996]["id"]
+def many_shapes(count, columns, lead):
+    """A grid of shapes on a 200 x 200 mm label; the lead (an index) is a rectangle in the middle."""
+    def design():
+        shapes = shape_grid(count, columns)
+        check(shapes[lead]["type"] == "rectangle", f"the lead of the {count} shapes is a {shapes[lead]['type']}")
+        return (200, 200), shapes, shapes[lead]["id"]
+    design.columns = columns
+    return design
+
+
+# (name, the design). The grids' moves end on their cells.
+DESIGNS = [
+    ("5 shapes", few_shapes),
+    ("2,000 shapes", many_shapes(2000, 45, 996)),
+    ("10,000 shapes", many_shapes(10000, 100, 5046)),
+]
 
 
 # (name, the moves from the press to the end, the pause after each in s). Flick: four moves and the release
@@ -45,44 +58,26 @@ GESTURES = [
 ]
 
 
-def gesture_commands(start, delta, moves, pause):
-    """xdotool's commands, chained in one call, from the pointer resting at the start: the press, the moves,
-    the release."""
-    (x, y), (dx, dy) = start, delta
-    commands = ["mousedown", 1]
-    for i in range(1, moves + 1):
-        commands += ["mousemove", x + round(dx * i / moves), y + round(dy * i / moves)]
-        if pause:
-            commands += ["sleep", pause]
-    return commands + ["mouseup", 1]
-
-
-def count_releases(page):
-    """Counts the releases the page has handled, after the canvas's own handlers of the same release."""
-    page.js("window.__releases = 0; window.addEventListener('mouseup', () => { window.__releases += 1; });"
-            "return null")
-
-
-def release_handled(page, count):
-    wait_for(lambda: page.js("return window.__releases") >= count, 30, f"release {count} handled by the page")
-    page.settle()
-
-
 def drags_follow_the_pointer(page):
     faults = []
-    for design_name, design in [("5 shapes", few_shapes), ("2,000 shapes", many_shapes)]:
+    for design_name, design in DESIGNS:
         (width_mm, height_mm), shapes, lead = design()
         page.open_label(width_mm, height_mm)
         count_releases(page)
         releases = 0
         record = next(s for s in shapes if s["id"] == lead)
         # Moves that end on the grid's cells for the grid, clear of every target for the few shapes.
-        label_move = (3 * 200 * PX_PER_MM / 45, 2 * 200 * PX_PER_MM / 45) if len(shapes) > 5 else (47, 33)
+        label_move = (3 * 200 * PX_PER_MM / design.columns, 2 * 200 * PX_PER_MM / design.columns) \
+            if len(shapes) > 5 else (47, 33)
         for gesture, moves, pause in GESTURES + [("click", 1, 0)]:
             page.load(shapes)
-            page.settle()
-            # Where the shapes stand before the press, the texts fitted to their fonts.
-            before = page.state()["shapes"]
+            # Where the shapes stand before the press, the texts fitted to their fonts: the same before and after
+            # a settling.
+            def standing_still():
+                shapes_before = page.state()["shapes"]
+                page.settle()
+                return shapes_before == page.state()["shapes"] and shapes_before
+            before = wait_for(standing_still, 60, "the design standing still")
             zoom = page.view()["scale"]
             start = page.pointer_to(*page.screen(record["x"], record["y"]))
             # A click moves less than the drag distance of 3 screen px.

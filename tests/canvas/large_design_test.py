@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
-"""A design of 2,000 shapes on the real program through WebKit's WebDriver:
+"""Designs of 2,000 and 10,000 shapes on the real program through WebKit's WebDriver:
 Ctrl+A selects them all, the Right key moves every one of them by a pixel,
 Ctrl+Z puts them back, and a drag of one of them moves them all by one
-offset, their handles with them. Every key press is taken, and the page
-answers a script, within a second: the window never stops answering. The
-records and the canvas nodes show the moves and the undo. The Layers panel lists the
-2,000 shapes, front-most first, without the window stopping either; scrolled
-to its end with the wheel, its last row is the bottom shape, and a click on
-it selects that shape.
+offset, their handles with them. With 2,000 shapes every key press is taken,
+and the page answers a script, within a second: the window never stops
+answering. The records and the canvas nodes show the moves and the undo.
+The Layers panel lists 2,000 shapes, front-most first, without the window
+stopping either; scrolled to its end with the wheel, its last row is the
+bottom shape, and a click on it selects that shape.
 
 A click on a shape of a new 10,000-shape design as it starts to be drawn
 selects that shape. A design of 10,000 shapes is saved as a new design, opened from the Open
@@ -48,56 +48,72 @@ POSITIONS = """
 """
 
 
-def answers(page):
+def answers(page, bound=ANSWER_S):
     """Asks the page a small script, whose answer must come within the bound."""
-    page.d.request("POST", "/execute/sync", {"script": "return 1", "args": []}, timeout=ANSWER_S)
+    page.d.request("POST", "/execute/sync", {"script": "return 1", "args": []}, timeout=bound)
     return True
 
 
-def press(page, *chord):
+def press(page, *chord, bound=ANSWER_S):
     """One key chord, taken within the bound, then a script answered within it."""
     actions = [{"type": "keyDown", "value": k} for k in chord] + [{"type": "keyUp", "value": k} for k in reversed(chord)]
     page.d.request("POST", "/actions", {"actions": [{"type": "key", "id": "keyboard", "actions": actions}]},
-                   timeout=ANSWER_S)
-    page.d.request("DELETE", "/actions", timeout=ANSWER_S)
-    answers(page)
+                   timeout=bound)
+    page.d.request("DELETE", "/actions", timeout=bound)
+    answers(page, bound)
 
 
-def positions_become(page, expected, what):
+def positions_become(page, expected, what, bound=ANSWER_S, timeout=20):
     """Waits, asking the page within the bound each time, until records and nodes are at the expected places."""
     def probe():
-        answers(page)
+        answers(page, bound)
         got = page.js(POSITIONS)
         return got if got["records"] == expected and got["nodes"] == expected else None
-    return wait_for(probe, 20, what)
+    return wait_for(probe, timeout, what)
+
+
+# (shapes, grid columns, the bound within which the window answers, how long a change may take to show). Drawing
+# 10,000 shapes in one frame of the layer can take longer than the second on a busy machine.
+MOVED_DESIGNS = [(COUNT, 45, ANSWER_S, 20), (10000, 100, 120, 120)]
 
 
 def move_and_undo(page):
+    for count, columns, bound, timeout in MOVED_DESIGNS:
+        move_and_undo_all(page, count, columns, bound, timeout)
+        print(f"{count} shapes moved and put back", flush=True)
+
+
+def move_and_undo_all(page, count, columns, bound, timeout):
     page.open_label(200, 200)
-    shapes = design()
+    shapes = design(count, columns)
     page.load(shapes)
-    page.settle()
-    start = page.js(POSITIONS)
+
+    # Where the shapes stand once the texts have grown to their fonts: the same before and after a settling.
+    def standing_still():
+        before = page.js(POSITIONS)
+        page.settle()
+        return before == page.js(POSITIONS) and before
+    start = wait_for(standing_still, timeout, "the design standing still")
     check(start["nodes"] == start["records"], "the nodes are not where the records are")
 
-    press(page, CONTROL, "a")
-    wait_for(lambda: answers(page) and page.js(POSITIONS)["selected"] == COUNT, 20,
+    press(page, CONTROL, "a", bound=bound)
+    wait_for(lambda: answers(page, bound) and page.js(POSITIONS)["selected"] == count, timeout,
              "all shapes selected")
 
-    press(page, RIGHT)
+    press(page, RIGHT, bound=bound)
     moved = [[x + 1, y] for x, y in start["records"]]
-    after = positions_become(page, moved, "every shape moved right by 1 px")
+    after = positions_become(page, moved, "every shape moved right by 1 px", bound, timeout)
     check(after["undoSteps"] == 1, f"the move is {after['undoSteps']} undo steps")
 
-    press(page, CONTROL, "z")
-    back = positions_become(page, start["records"], "every shape back in place")
-    check(back["undoSteps"] == 0 and back["selected"] == COUNT, f"after the undo: {back['undoSteps']} steps, "
+    press(page, CONTROL, "z", bound=bound)
+    back = positions_become(page, start["records"], "every shape back in place", bound, timeout)
+    check(back["undoSteps"] == 0 and back["selected"] == count, f"after the undo: {back['undoSteps']} steps, "
                                                                  f"{back['selected']} selected")
 
     # A drag of the selection by one of its shapes moves all of them by one offset, the handles with them.
     frame = "return Konva.stages[0].getLayers()[0].findOne('Transformer').getClientRect()"
     before = page.js(frame)
-    lead = COUNT // 2 // 6 * 6  # a rectangle in the middle
+    lead = count // 2 // 6 * 6  # a rectangle in the middle
     start_xy = page.screen(*start["records"][lead])
     page.actions(drag_ticks(start_xy, (start_xy[0] + 60, start_xy[1] + 30), hold=False))
     page.release()
@@ -105,12 +121,12 @@ def move_and_undo(page):
 
     def dropped():
         nonlocal dx, dy
-        answers(page)
+        answers(page, bound)
         got = page.js(POSITIONS)
         (x0, y0), (x1, y1) = start["records"][lead], got["records"][lead]
         dx, dy = x1 - x0, y1 - y0
         return got["undoSteps"] == 1 and got["nodes"] == got["records"] and (dx, dy) != (0, 0) and got
-    dragged = wait_for(dropped, 20, "the drag dropped")
+    dragged = wait_for(dropped, timeout, "the drag dropped")
     off = [(i, a - x, b - y) for i, ((a, b), (x, y)) in enumerate(zip(dragged["records"], start["records"]))
            if abs(a - x - dx) > 1e-9 or abs(b - y - dy) > 1e-9]
     check(not off, f"{len(off)} shapes did not move with the lead by ({dx}, {dy}): {off[:3]}")

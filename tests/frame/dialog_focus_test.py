@@ -140,9 +140,21 @@ def every_dialog(page):
     check(page.js("return document.querySelectorAll('[inert]').length") == 0, "the page stayed inert")
 
 
+def transitions_ended(page):
+    """Returns once the page's running transitions and animations of a finite length have ended: the dialog's
+    box eases into its place after it shows."""
+    page.d.request("POST", "/execute/async", {"args": [], "script": """
+        const done = arguments[arguments.length - 1];
+        const finite = document.getAnimations().filter((a) => Number.isFinite(a.effect?.getComputedTiming().endTime));
+        Promise.all(finite.map((a) => a.finished.catch(() => null))).then(() => done(null));"""})
+
+
 def export_dialog_picture(page):
-    """The window with the export dialog open, and the dialog's box; the dialog is closed again."""
+    """The window with the export dialog open, once it stands still, and the dialog's box; the dialog is closed
+    again."""
     page.press("Export")
+    page.wait_shown(titled("Export Design"), "the export dialog")
+    transitions_ended(page)
     box = page.rect(page.wait_shown(titled("Export Design"), "the export dialog"))
     page.settle()
     picture = page.screenshot()

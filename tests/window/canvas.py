@@ -154,6 +154,30 @@ def drag_ticks(start, end, steps=12, hold=True):
     return ticks
 
 
+def gesture_commands(start, delta, moves, pause):
+    """xdotool's commands, chained in one call, from the pointer resting at the start: the press, the moves,
+    the release."""
+    (x, y), (dx, dy) = start, delta
+    commands = ["mousedown", 1]
+    for i in range(1, moves + 1):
+        commands += ["mousemove", x + round(dx * i / moves), y + round(dy * i / moves)]
+        if pause:
+            commands += ["sleep", pause]
+    return commands + ["mouseup", 1]
+
+
+def count_releases(page):
+    """Counts the releases the page has handled, after the canvas's own handlers of the same release."""
+    page.js("window.__releases = 0; window.addEventListener('mouseup', () => { window.__releases += 1; });"
+            "return null")
+
+
+def release_handled(page, count, timeout=30):
+    """Waits until the page has handled `count` releases since count_releases, then settles."""
+    wait_for(lambda: page.js("return window.__releases") >= count, timeout, f"release {count} handled by the page")
+    page.settle()
+
+
 def without_folder(step):
     """A step of the page alone, as a step of run_steps."""
     def run(page, _out_dir):

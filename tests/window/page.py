@@ -2,7 +2,7 @@
 XPath (by their texts, roles and labels), clicked and typed into as a user
 does, through WebDriver's native input; the message boxes the page shows."""
 
-from window.checks import Failure, wait_for
+from window.checks import Failure, check, wait_for
 from window.keys import BACKSPACE, CONTROL
 from window.pictures import screenshot
 from window.webdriver import ELEMENT
@@ -124,13 +124,16 @@ class Page:
         self.keys((CONTROL, "a"), text or BACKSPACE)
 
     def settle(self, timeout=120):
-        """Returns once the fonts are in, two frames have passed (so pending layout and text fits have run) and
-        the canvas shows every shape as it stands (a large design's pictures drawn anew after a change)."""
-        self.d.request("POST", "/execute/async", {"script": """
+        """Returns once the fonts are in and two frames have passed, so pending layout and text fits have run, and
+        then, on a canvas page whose editor tells it (whenCanvasDrawn), once the canvas has drawn what is pending."""
+        self.d.request("POST", "/timeouts", {"script": timeout * 1000})
+        failed = self.d.request("POST", "/execute/async", {"script": """
             const done = arguments[arguments.length - 1];
-            const drawn = () => window.vorpinEditor?.whenCanvasDrawn?.() ?? Promise.resolve();
-            document.fonts.ready.then(() => requestAnimationFrame(() => requestAnimationFrame(
-                () => drawn().then(() => done(null)))));""", "args": []}, timeout=timeout)
+            const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
+            const drawn = () => window.vorpinEditor?.whenCanvasDrawn?.();
+            document.fonts.ready.then(frame).then(frame).then(drawn).then(() => done(null), (e) => done(String(e)));""",
+                                                  "args": []}, timeout=timeout + 30)
+        check(failed is None, f"the page did not settle: {failed}")
 
     def screenshot(self, path=None):
         """The view as a Picture; the PNG is kept at `path` when given."""
