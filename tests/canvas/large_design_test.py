@@ -72,9 +72,9 @@ def positions_become(page, expected, what, bound=ANSWER_S, timeout=20):
     return wait_for(probe, timeout, what)
 
 
-# (shapes, grid columns, the bound within which the window answers, how long a change may take to show). Drawing
-# 10,000 shapes in one frame of the layer can take longer than the second on a busy machine.
-MOVED_DESIGNS = [(COUNT, 45, ANSWER_S, 20), (10000, 100, 120, 120)]
+# (shapes, grid columns, the bound within which the window answers, how long a change may take to show). The
+# 10,000 shapes' input takes the driver longer to hand over on a busy machine.
+MOVED_DESIGNS = [(COUNT, 45, ANSWER_S, 20), (10000, 100, 2 * ANSWER_S, 60)]
 
 
 def move_and_undo(page):
