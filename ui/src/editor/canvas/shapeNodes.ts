@@ -32,13 +32,14 @@ function forgetAbsoluteTransforms(node: Konva.Node) {
  * tells the handles once, when all of a step's nodes are placed.
  */
 function placeQuietly(node: Konva.Node, position: Point) {
-  if (node.x() === position.x && node.y() === position.y) return;
-  const before = { x: node.x(), y: node.y() };
+  const x = node.x();
+  const y = node.y();
+  if (x === position.x && y === position.y) return;
   node.attrs.x = position.x;
   node.attrs.y = position.y;
   clearNodeCache(node, "transform");
   forgetAbsoluteTransforms(node);
-  notePlaced(node, before);
+  notePlaced(node, position.x - x, position.y - y);
 }
 
 /** The shape nodes of a layer by id, for the moves of one drag; gathered at the first look-up. */
@@ -74,13 +75,24 @@ export function layerDragNodes(layer: Konva.Layer): DragNodes {
  */
 export function placeNodesQuietly(layer: Konva.Layer, moves: readonly { id: string; x: number; y: number }[]): void {
   if (moves.length === 0) return;
-  const byId = shapeNodesById(layer);
   const offsets = new Map<Konva.Node, Point>();
-  for (const move of moves) {
-    const node = byId.get(move.id);
-    if (!node) continue;
+  const place = (node: Konva.Node, move: { x: number; y: number }) => {
     offsets.set(node, { x: move.x - node.x(), y: move.y - node.y() });
     placeQuietly(node, move);
+  };
+  // The moves come in stacking order, as the shape nodes stand: one walk finds them all, unless a moved
+  // shape has no node (a hidden one); the rest are then looked up by id.
+  let next = 0;
+  for (const child of layer.getChildren()) {
+    if (next === moves.length) break;
+    if (child.id() === moves[next].id && isShapeNode(child)) place(child, moves[next++]);
+  }
+  if (next < moves.length) {
+    const byId = shapeNodesById(layer);
+    for (const move of moves.slice(next)) {
+      const node = byId.get(move.id);
+      if (node) place(node, move);
+    }
   }
   const transformer = layer.findOne<Konva.Transformer>("Transformer");
   const framed = transformer?.nodes() ?? [];

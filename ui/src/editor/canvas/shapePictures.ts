@@ -16,7 +16,6 @@ import Konva from "konva";
 import { HitCanvas, SceneCanvas } from "konva/lib/Canvas";
 import { canvasElement, isWaitingForDraw, nativeContext, watchNodeChanges } from "../shapes/konvaInternals";
 import { isShapeNode } from "../shapes/shapeNode";
-import type { Point } from "./geometry";
 import { planSlices, runsOfEqualShift, sameShift, sliceSizeFor, type Shift } from "./slicePlan";
 
 /** From this many shape nodes on, the layer draws them from pictures. */
@@ -83,15 +82,20 @@ function noteShift(pictures: Pictures, node: Konva.Node, dx: number, dy: number)
   if (dx === 0 && dy === 0) return;
   const slice = pictures.sliceOf.get(node);
   if (slice) slice.hitView = null;
-  const shift = pictures.shifts.get(node) ?? { x: 0, y: 0 };
-  pictures.shifts.set(node, { x: shift.x + dx, y: shift.y + dy });
+  const shift = pictures.shifts.get(node);
+  if (shift) {
+    shift.x += dx;
+    shift.y += dy;
+  } else {
+    pictures.shifts.set(node, { x: dx, y: dy });
+  }
 }
 
-/** A node was put at a place without its setters (a drag's quiet move): the pictures hear of it. */
-export function notePlaced(node: Konva.Node, before: Point): void {
+/** A node was moved by (dx, dy) without its setters (a quiet move): the pictures hear of it. */
+export function notePlaced(node: Konva.Node, dx: number, dy: number): void {
   changeCount++;
   if (!active || node.parent !== active.layer) return;
-  noteShift(active, node, node.x() - before.x, node.y() - before.y);
+  noteShift(active, node, dx, dy);
 }
 
 function sameItems(before: unknown[], now: unknown): boolean {
