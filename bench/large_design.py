@@ -21,6 +21,10 @@ a user does it, through WebDriver's native input:
   are drawn: the design just saved, so every shape is as on the canvas;
 - open changed: the same for another stored design of the same shapes, each
   one placed elsewhere, so every shape on the canvas changes.
+A second table puts the page's part of the save (from the click to the command
+leaving the page) and of the opens (less the back end's answer to
+get_label_by_key) beside a floor measured in the same page on the same shapes
+with JSON and plain Konva alone (FLOOR_SAVE, FLOOR_OPEN).
 Key, drop and open times run in the page from the input event to the end of
 the first animation frame after the work (the driver's round trip is not in
 them). "longest stall" is the longest gap between animation frames from the
@@ -131,10 +135,13 @@ TIME_OPEN = HEARTBEAT + """
     };
     window.addEventListener('vorpin:call', onCall);
     window.addEventListener('vorpin:reply', onReply, true);
+    // The end: the frame after the canvas holds a node of each shape and shows every one as it stands (a
+    // canvas that redraws an open in slices keeps the earlier nodes of the shapes still to come meanwhile).
     const mounted = () => Konva.stages[0].getLayers()[0].getChildren().filter((n) => n.hasName('canvas-shape')).length;
     const whenMounted = () => {
       if (mounted() !== count) { requestAnimationFrame(whenMounted); return; }
-      setTimeout(() => requestAnimationFrame(() => setTimeout(() => { mark.end = performance.now(); })));
+      window.vorpinEditor.whenCanvasDrawn().then(() =>
+        setTimeout(() => requestAnimationFrame(() => setTimeout(() => { mark.end = performance.now(); }))));
     };
     const stop = designStore.subscribe((state, before) => {
       if (state.shapes === before.shapes || state.shapes.length !== count) return;
