@@ -21,6 +21,10 @@ a user does it, through WebDriver's native input:
   are drawn: the design just saved, so every shape is as on the canvas;
 - open changed: the same for another stored design of the same shapes, each
   one placed elsewhere, so every shape on the canvas changes.
+A second table puts the page's part of the save (from the click to the command
+leaving the page) and of the opens (less the back end's answer to
+get_label_by_key) beside a floor measured in the same page on the same shapes
+with JSON and plain Konva alone (FLOOR_SAVE, FLOOR_OPEN).
 Key, drop and open times run in the page from the input event to the end of
 the first animation frame after the work (the driver's round trip is not in
 them). "longest stall" is the longest gap between animation frames from the
@@ -107,17 +111,64 @@ TIME_EVENT = HEARTBEAT + """
     return null;
 """
 
-# Times a click that opens a design: until the document holds `count` new shapes and a frame has drawn them.
+# Times a click that opens a design: until the document holds `count` new shapes, the canvas holds a node
+# for each and a frame has drawn them. The back end's answer to get_label_by_key (from the call leaving the
+# page to its reply coming in) is taken apart, and the reply kept for the floor.
 TIME_OPEN = HEARTBEAT + """
     const [card, count] = arguments;
     const {designStore} = window.vorpinEditor;
     card.addEventListener('click', () => { mark.start = performance.now(); }, {capture: true, once: true});
+    const onCall = (event) => {
+      const call = JSON.parse(event.detail);
+      if (call.cmd !== 'get_label_by_key') return;
+      mark.getId = call.id; mark.getCall = performance.now();
+      window.removeEventListener('vorpin:call', onCall);
+    };
+    // The id is read from the reply's head: parsing the whole reply here would add to the page's time.
+    const onReply = (event) => {
+      const now = performance.now();
+      const head = /"id":(\d+)/.exec(event.detail.slice(0, 40));
+      if (mark.getId === undefined || !head || Number(head[1]) !== mark.getId) return;
+      mark.getReply = now;
+      window.__benchOpenReply = event.detail;
+      window.removeEventListener('vorpin:reply', onReply, true);
+    };
+    window.addEventListener('vorpin:call', onCall);
+    window.addEventListener('vorpin:reply', onReply, true);
+    // The end: the frame after the canvas holds a node of each shape and shows every one as it stands (a
+    // canvas that redraws an open in slices keeps the earlier nodes of the shapes still to come meanwhile).
+    const mounted = () => Konva.stages[0].getLayers()[0].getChildren().filter((n) => n.hasName('canvas-shape')).length;
+    const whenMounted = () => {
+      if (mounted() !== count) { requestAnimationFrame(whenMounted); return; }
+      window.vorpinEditor.whenCanvasDrawn().then(() =>
+        setTimeout(() => requestAnimationFrame(() => setTimeout(() => { mark.end = performance.now(); }))));
+    };
     const stop = designStore.subscribe((state, before) => {
       if (state.shapes === before.shapes || state.shapes.length !== count) return;
       stop();
-      setTimeout(() => requestAnimationFrame(() => setTimeout(() => { mark.end = performance.now(); })));
+      setTimeout(whenMounted);
     });
     return null;
+"""
+
+# The open's floor in the same page: JSON.parse of the stored content just opened, then the canvas's shape
+# nodes created anew (copies) on a plain off-screen stage of the canvas's size and view, and drawn once.
+FLOOR_OPEN = """
+    const content = JSON.parse(JSON.parse(window.__benchOpenReply).text).content;
+    const canvas = Konva.stages[0];
+    const nodes = canvas.getLayers()[0].getChildren().filter((n) => n.hasName('canvas-shape'));
+    const stage = new Konva.Stage({container: document.createElement('div'), width: canvas.width(),
+      height: canvas.height(), scaleX: canvas.scaleX(), scaleY: canvas.scaleY(), x: canvas.x(), y: canvas.y()});
+    const layer = new Konva.Layer();
+    stage.add(layer);
+    const start = performance.now();
+    const parsed = JSON.parse(content);
+    const parse = performance.now() - start;
+    for (const node of nodes) layer.add(node.clone());
+    layer.drawScene();
+    const floor = performance.now() - start;
+    stage.destroy();
+    return {floor, parse, shapes: parsed.children[0].children.length};
 """
 
 # Times a save: from the click to the label store's answer.
@@ -127,7 +178,7 @@ TIME_SAVE = HEARTBEAT + """
     const onCall = (event) => {
       const call = JSON.parse(event.detail);
       if (call.cmd !== 'update_label') return;
-      mark.id = call.id;
+      mark.id = call.id; mark.call = performance.now();
       window.removeEventListener('vorpin:call', onCall);
     };
     const onReply = (event) => {
@@ -139,6 +190,32 @@ TIME_SAVE = HEARTBEAT + """
     window.addEventListener('vorpin:call', onCall);
     window.addEventListener('vorpin:reply', onReply);
     return null;
+"""
+
+# The save's floor in the same page: the JSON text of the tree the save writes, built from the document's
+# records, then a 200 px wide picture of the shapes by plain Konva: copies of the canvas's shape nodes
+# (editing aids hidden) on an off-screen stage of the label's size, put on a canvas by toDataURL.
+FLOOR_SAVE = """
+    const {shapes, canvasSizePixels: size} = window.vorpinEditor.designStore.getState();
+    const nodes = Konva.stages[0].getLayers()[0].getChildren().filter((n) => n.hasName('canvas-shape') && n.visible());
+    const stage = new Konva.Stage({container: document.createElement('div'), width: size.width, height: size.height});
+    const layer = new Konva.Layer();
+    stage.add(layer);
+    for (const node of nodes) {
+      const copy = node.clone();
+      if (copy.find) copy.find('.editing-aid').forEach((aid) => aid.visible(false));
+      layer.add(copy);
+    }
+    const pictures = ['image', 'barcode', 'qrcode'];
+    const start = performance.now();
+    const text = JSON.stringify({className: 'Stage', attrs: {width: size.width, height: size.height},
+      children: [{className: 'Layer', attrs: {}, children: shapes.map((shape) => (
+        {className: pictures.includes(shape.type) ? 'Image' : 'Rect', attrs: {...shape}}))}]});
+    const json = performance.now() - start;
+    const url = stage.toDataURL({pixelRatio: 200 / size.width});
+    const floor = performance.now() - start;
+    stage.destroy();
+    return {floor, json, text: text.length, png: url.length};
 """
 
 # Handling time of each pointer move while a drag runs.
@@ -167,11 +244,19 @@ def mark(driver, timeout=300):
     return found["end"] - found["start"], found["gap"]
 
 
+def marked(driver, timeout=300):
+    """The whole mark of the last timed action, once the canvas settled after it."""
+    return wait_for(lambda: driver.script("const m = window.__benchMark; return m && m.settled ? m : null"), timeout,
+                    "the timed action")
+
+
 class Bench:
     def __init__(self, driver):
         self.d = driver
         self.canvas = CanvasPage(driver)
         self.ui = FilesPage(driver)
+        # {count: {action: (page part ms, floor ms, longest stall ms)}} of the save and the opens.
+        self.floors = {}
 
     def store(self, source, *args):
         return self.d.script("const st = window.vorpinEditor.designStore.getState();" + source, *args)
@@ -229,21 +314,32 @@ class Bench:
                  "the drag to be written")
         return statistics.fmean(moves) if moves else float("nan"), max(moves, default=0), drop
 
-    def save(self):
+    def save(self, count):
+        """The span from the click to the answer and its stall; the page's part (click to the command
+        leaving the page) and the floor go to self.floors."""
         button = self.ui.header_button("Save")
         self.d.script(TIME_SAVE, {ELEMENT_KEY: button})
         self.ui.click(button)
-        return mark(self.d)
+        found = marked(self.d)
+        floor = self.d.script(FLOOR_SAVE)
+        self.floors.setdefault(count, {})["save"] = (found["call"] - found["start"], floor["floor"], found["gap"])
+        return found["end"] - found["start"], found["gap"]
 
-    def open(self, count, name):
+    def open(self, count, name, action="open"):
+        """The span from the click to the drawn shapes and its stall; the page's part (less the back end's
+        answer) and the floor go to self.floors."""
         self.ui.click_text("//button[@aria-label='Open']", "the sidebar's Open entry")
         card = self.ui.wait_shown(f"//div[@role='dialog']//div[@role='button'][.//div[@title='{name}']]",
                                   "the design's card")
         self.d.script(TIME_OPEN, {ELEMENT_KEY: card}, count)
         self.ui.click(card)
-        figures = mark(self.d)
+        found = marked(self.d)
         self.ui.dialog_gone("Open Label")
-        return figures
+        floor = self.d.script(FLOOR_OPEN)
+        span = found["end"] - found["start"]
+        answer = found["getReply"] - found["getCall"]
+        self.floors.setdefault(count, {})[action] = (span - answer, floor["floor"], found["gap"])
+        return span, found["gap"]
 
     def run(self, count):
         """The figures of one design: {action: (span ms, longest stall ms)}."""
@@ -261,10 +357,10 @@ class Bench:
         self.select([lead])
         mean_move, max_move, _ = self.drag(lead)
         out["one-shape move"] = (mean_move, max_move)
-        out["save"] = self.save()
+        out["save"] = self.save(count)
         self.store("st.markDesignAsSaved(); return null")
         out["open"] = self.open(count, f"Bench {count}")
-        out["open changed"] = self.open(count, f"Bench {count} moved")
+        out["open changed"] = self.open(count, f"Bench {count} moved", "open changed")
         return out
 
 
@@ -306,6 +402,22 @@ def main():
         print(row)
     print("drag move: mean handling of one pointer move with all shapes selected (one shape on the floor); "
           "one-shape move: the same with one shape selected. Their brackets hold the longest single move.")
+    print_floors(bench.floors, sizes)
+
+
+def print_floors(floors, sizes):
+    """The save's and the opens' page part beside their plain-Konva floor of the same run."""
+    print()
+    print("page part, ms: save from the click to the command leaving the page; open from the click to the drawn")
+    print("shapes less the back end's answer. floor: plain JSON and Konva work on the same shapes (see FLOOR_SAVE")
+    print("and FLOOR_OPEN). ratio: page part / floor; longest stall of the whole action in brackets.")
+    print(f"{'action':<12}" + "".join(f" {f'{n} shapes: page / floor = ratio [stall]':>46}" for n in sizes))
+    for action in ("save", "open", "open changed"):
+        row = f"{action:<12}"
+        for count in sizes:
+            page, floor, gap = floors[count][action]
+            row += f" {page:>10.1f} / {floor:>9.1f} = x{page / floor:>5.2f} [{gap:>7.0f}]"
+        print(row)
 
 
 if __name__ == "__main__":

@@ -14,7 +14,9 @@ selects that shape. A design of 10,000 shapes is saved as a new design, opened f
 dialog over an empty one (the window answering within the second while its
 nodes are mounted, all in stacking order at the end), moved with the Right key and saved again. While
 each save runs the page is asked a script again and again, and every answer
-comes within the second; the stored row holds the moved design.
+comes within the second; the stored row holds the moved design. Opened again
+over the same shapes placed elsewhere, every node ends where its stored
+record is, in stacking order, the window answering throughout.
 
 Usage: large_design_test.py PATH-TO-vorpin"""
 
@@ -203,6 +205,23 @@ ALL_MOVED = """
 """
 
 
+# Whether the document holds `count` shapes and every node stands where its record is.
+NODES_AT_RECORDS = """
+    const [count] = arguments;
+    const st = window.vorpinEditor.designStore.getState();
+    if (st.shapes.length !== count) return false;
+    const nodes = new Map(Konva.stages[0].getLayers()[0].getChildren().map((n) => [n.id(), n]));
+    return st.shapes.every((s) => { const n = nodes.get(s.id); return n && n.x() === s.x && n.y() === s.y; });
+"""
+
+# How many of the shape nodes are not in the document's stacking order.
+OUT_OF_ORDER = """
+    const ids = window.vorpinEditor.designStore.getState().shapes.map((s) => s.id);
+    const nodes = Konva.stages[0].getLayers()[0].getChildren().filter((n) => n.hasName('canvas-shape'));
+    return nodes.length === ids.length ? ids.filter((id, i) => nodes[i].id() !== id).length : ids.length;
+"""
+
+
 def stored_xs(db):
     """The x of every shape in the stored row of the large design, by id."""
     with sqlite3.connect(db) as connection:
@@ -260,6 +279,17 @@ def open_move_save_large(page, db):
     stored = stored_xs(db)
     wrong = [(i, stored.get(i), x + 1) for i, x in start.items() if stored.get(i) != x + 1]
     check(not wrong, f"the stored row does not hold the moved design: {len(wrong)} shapes, as {wrong[:3]}")
+
+    # Opened over the same shapes elsewhere, every shape's node comes to stand where its stored record is.
+    page.js("window.vorpinEditor.designStore.getState().loadDesign(arguments[0]); return null", design(LARGE, 100))
+    answering_until(page, lambda: page.js(NODES_AT_RECORDS, LARGE), "the other design drawn")
+    page.settle()
+    page.click("//button[@aria-label='Open']")
+    page.click(f"//div[@role='dialog']//div[@role='button'][.//div[@title='{LARGE_NAME}']]")
+    answering_until(page, lambda: page.js(NODES_AT_RECORDS, LARGE) and page.js(ALL_MOVED, 1, LARGE),
+                    "the stored design drawn over the other one")
+    out_of_order = page.js(OUT_OF_ORDER)
+    check(out_of_order == 0, f"{out_of_order} of the reopened shapes' nodes are not in stacking order")
 
 
 def test(sandbox, binary):

@@ -197,8 +197,10 @@ export function createOpenDialogStore(deps: OpenDialogDeps) {
           labelType: textOr(label.shape_type, "rectangle"),
           labelMargin: label.margin ?? 0,
         };
+        // Reading the reply, completing its records and drawing them are long tasks each for a large design:
+        // the page answers between them.
+        await afterNextFrame();
         const { shapes, found, changed } = loadableShapes(content);
-        // Reading a large design and drawing it are long tasks each: the page answers between them.
         await afterNextFrame();
         replaceDesign(globals, shapes);
         const outcome = { found, kept: shapes.length, changed, refusedSize: size.refusedSize, label: size };

@@ -4,7 +4,7 @@
 // The save, print and export code renders the label from this very stage.
 import type Konva from "konva";
 import type { KonvaEventObject } from "konva/lib/Node";
-import { useCallback, useEffect, useRef, useState } from "react";
+import { useCallback, useEffect, useLayoutEffect, useRef, useState } from "react";
 import { flushSync } from "react-dom";
 import { Layer, Stage } from "react-konva";
 import { getLabelMargin, getLabelType } from "../model/labelMetrics";
@@ -18,12 +18,21 @@ import { renumberMovedChildrenOnly } from "./childOrder";
 import { borderOutline, marginOutline } from "./labelFurniture";
 import { DashedOutline, LabelBackground, LockMarks, SnapGuideLines } from "./LabelFurniture";
 import { drawHitGraphLater } from "./lazyHitGraph";
-import { drawShapesFromPictures } from "./shapePictures";
+import { drawShapesFromPictures, holdCanvasDrawn } from "./shapePictures";
 import { onStagePress, type PressEvent } from "./canvasPress";
 import { RulerGridPicture } from "./RulerGridPicture";
 import { handleSaveShortcut } from "./saveShortcut";
 import { SelectionTransformer } from "./SelectionTransformer";
-import { grownCount, mountedCount, setMountEveryShape } from "./shapeMounting";
+import {
+  grownCount,
+  mountedCount,
+  mountedRecords,
+  type MountedView,
+  nextReloadSlice,
+  RELOAD_SLICE,
+  reloadedCount,
+  setMountEveryShape,
+} from "./shapeMounting";
 import { filterStrayMotions } from "./strayMotion";
 import { useCanvasDrag } from "./useCanvasDrag";
 import { useStageFit } from "./useStageFit";
@@ -45,50 +54,95 @@ function onContextMenu(event: KonvaEventObject<PointerEvent>) {
   uiStore.getState().openContextMenu({ x: event.evt.clientX, y: event.evt.clientY });
 }
 
-// The shapes the canvas holds as nodes: the first `count` of `shapes`.
-interface MountedShapes {
-  shapes: readonly Shape[];
-  count: number;
+// What the canvas holds as nodes, and the open it shows.
+interface MountedShapes extends MountedView {
+  loadCount: number;
+}
+
+// The view after the document changed from what `view` held to `shapes`. An open over a design of the same
+// shapes (reopened, or a copy) redraws them in slices, the others keeping their nodes as they were meanwhile;
+// an edit made then (the texts fitted as their slices are drawn) lets the redraw go on.
+function nextView(view: MountedShapes, shapes: readonly Shape[], loadCount: number): MountedShapes {
+  const held = mountedRecords(view);
+  const count = mountedCount(shapes, new Set(held.map((shape) => shape.id)));
+  if (loadCount === view.loadCount && view.earlier && count >= shapes.length && view.count < shapes.length) {
+    return { ...view, shapes };
+  }
+  if (loadCount === view.loadCount || count < shapes.length) return { shapes, count, slice: count, earlier: null, loadCount };
+  const earlier = new Map(held.map((shape) => [shape.id, shape]));
+  const reloaded = reloadedCount(shapes, earlier);
+  if (reloaded >= shapes.length) return { shapes, count: reloaded, slice: reloaded, earlier: null, loadCount };
+  return { shapes, count: reloaded, slice: RELOAD_SLICE, earlier, loadCount };
+}
+
+// The view one frame later; `spentMs`: how long the last frame's render took.
+function grownView(view: MountedShapes, spentMs: number): MountedShapes {
+  const total = view.shapes.length;
+  if (!view.earlier) {
+    const count = grownCount(view.count, total);
+    return { ...view, count, slice: count - view.count };
+  }
+  const slice = nextReloadSlice(view.slice, spentMs);
+  const count = Math.min(total, view.count + slice);
+  return { ...view, count, slice, earlier: count < total ? view.earlier : null };
 }
 
 // The document's shapes as far as the canvas has mounted them; the rest follow a slice per frame.
 // `catchUp` has the latest records drawn and returns them.
-function useMountedShapes(shapes: readonly Shape[], catchUp: () => readonly Shape[]): readonly Shape[] {
-  const [view, setView] = useState<MountedShapes>(() => ({ shapes, count: mountedCount(shapes, new Set()) }));
+function useMountedShapes(shapes: readonly Shape[], loadCount: number, catchUp: () => readonly Shape[]): readonly Shape[] {
+  const [view, setView] = useState<MountedShapes>(() => {
+    const count = mountedCount(shapes, new Set());
+    return { shapes, count, slice: count, earlier: null, loadCount };
+  });
   let current = view;
   if (view.shapes !== shapes) {
-    const held = new Set(view.shapes.slice(0, view.count).map((shape) => shape.id));
-    current = { shapes, count: mountedCount(shapes, held) };
+    current = nextView(view, shapes, loadCount);
     setView(current);
   }
   const { count } = current;
+  // When the render of the last slice began, and how long it took to its commit.
+  const renderStart = useRef({ count: -1, at: 0 });
+  const spent = useRef(0);
+  if (renderStart.current.count !== count) renderStart.current = { count, at: performance.now() };
+  useLayoutEffect(() => {
+    spent.current = performance.now() - renderStart.current.at;
+  }, [count]);
   const shown = useRef(current);
   shown.current = current;
 
+  // An edit that leaves the count as it is (the texts of the last slice fitted) does not put the next slice off.
+  const total = shapes.length;
+  const showsEarlier = current.earlier !== null;
   useEffect(() => {
-    if (count >= shapes.length) return;
+    if (count >= total) return;
+    // Shapes drawn as they were before an open: the canvas is not drawn as it stands until their slices came.
+    const release = showsEarlier ? holdCanvasDrawn() : () => undefined;
+    // The view as it is then, whatever edit came meanwhile.
     const frame = requestAnimationFrame(() =>
-      setView((last) => (last.shapes === shapes ? { shapes, count: grownCount(last.count, shapes.length) } : last)),
+      setView((last) => (last.count < last.shapes.length ? grownView(last, spent.current) : last)),
     );
-    return () => cancelAnimationFrame(frame);
-  }, [shapes, count]);
+    return () => {
+      cancelAnimationFrame(frame);
+      release();
+    };
+  }, [total, count, showsEarlier]);
 
   // A picture of the label is drawn from the nodes: it mounts every shape first.
   useEffect(
     () =>
       setMountEveryShape(() => {
-        const all = designStore.getState().shapes;
+        const { shapes: all, loadCount: loads } = designStore.getState();
         if (shown.current.shapes === all && shown.current.count >= all.length) return false;
         flushSync(() => {
           catchUp();
-          setView({ shapes: all, count: all.length });
+          setView({ shapes: all, count: all.length, slice: all.length, earlier: null, loadCount: loads });
         });
         return true;
       }),
     [catchUp],
   );
 
-  return count >= shapes.length ? shapes : shapes.slice(0, count);
+  return mountedRecords(current);
 }
 
 export function CanvasStage({ width, height }: CanvasStageProps) {
@@ -98,7 +152,8 @@ export function CanvasStage({ width, height }: CanvasStageProps) {
   const size = useDesignStore((state) => state.canvasSizePixels);
   const zoom = useDesignStore((state) => state.canvasScale);
   const { shapes, drawnVersion, catchUp } = useDrawnShapes(layerRef);
-  const mounted = useMountedShapes(shapes, catchUp);
+  const loadCount = useDesignStore((state) => state.loadCount);
+  const mounted = useMountedShapes(shapes, loadCount, catchUp);
   // The handles frame their nodes again when records reach the nodes through React; nodes placed
   // before React takes their records over were framed when they were placed.
   const framed = useRef({ records: mounted, drawnVersion });

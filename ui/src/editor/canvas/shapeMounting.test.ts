@@ -1,5 +1,18 @@
 import { describe, expect, it } from "vitest";
-import { MOUNT_AT_ONCE, MOUNT_SLICE, grownCount, mountEveryShape, mountedCount, setMountEveryShape } from "./shapeMounting";
+import type { Shape } from "../model/shape";
+import {
+  MOUNT_AT_ONCE,
+  MOUNT_SLICE,
+  RELOAD_FRAME_MS,
+  RELOAD_SLICE,
+  grownCount,
+  mountEveryShape,
+  mountedCount,
+  mountedRecords,
+  nextReloadSlice,
+  reloadedCount,
+  setMountEveryShape,
+} from "./shapeMounting";
 
 const shapes = (count: number, prefix = "s") => Array.from({ length: count }, (_, i) => ({ id: `${prefix}${i}` }));
 const ids = (list: { id: string }[]) => new Set(list.map((shape) => shape.id));
@@ -24,6 +37,54 @@ describe("mountedCount", () => {
     // New shapes under kept ones: the kept ones above them wait for their turn, so the order holds.
     const list = [...shapes(10, "old"), ...shapes(2000, "new"), ...shapes(10, "top")];
     expect(mountedCount(list, ids([...shapes(10, "old"), ...shapes(10, "top")]))).toBe(10 + MOUNT_SLICE);
+  });
+});
+
+// Records as an open gives them: a new object for every shape, whatever it holds.
+const records = (count: number, prefix = "s", x = 0) =>
+  Array.from({ length: count }, (_, i) => ({ id: `${prefix}${i}`, x }) as unknown as Shape);
+const byId = (list: Shape[]) => new Map(list.map((shape) => [shape.id, shape]));
+
+describe("reloadedCount", () => {
+  const held = records(10000);
+  it.each([
+    ["the very records again", held, 10000],
+    ["new records of the same shapes: a slice", records(10000, "s", 7), RELOAD_SLICE],
+    ["as many new records as mount at once", [...records(MOUNT_AT_ONCE, "s", 7), ...held.slice(MOUNT_AT_ONCE)], 10000],
+    ["new records above kept ones: those below and a slice", [...held.slice(0, 4000), ...records(6000, "s", 7).map(
+      (shape, i) => ({ ...shape, id: `s${4000 + i}` }))], 4000 + RELOAD_SLICE],
+    ["other shapes", records(10000, "t"), RELOAD_SLICE],
+    ["a small design over a large one", records(20, "s", 7), 20],
+  ])("%s", (_what, list, expected) => {
+    expect(reloadedCount(list, byId(held))).toBe(expected);
+  });
+});
+
+describe("mountedRecords", () => {
+  const earlier = records(6);
+  const opened = [...records(6, "s", 7).reverse(), ...records(2, "n")];
+  it.each([
+    ["all held: the document's own list", { count: 8, earlier: byId(earlier) }, opened],
+    ["a slice, the rest with no node", { count: 3, earlier: null }, opened.slice(0, 3)],
+    // s2..s0 keep their earlier records in the new stacking order; the new n0 and n1 wait for their slice.
+    ["a slice, the rest as they were", { count: 3, earlier: byId(earlier) }, [...opened.slice(0, 3), earlier[2], earlier[1], earlier[0]]],
+  ])("%s", (_what, { count, earlier: kept }, expected) => {
+    expect(mountedRecords({ shapes: opened, count, slice: count, earlier: kept })).toEqual(expected);
+  });
+
+  it("hands back the document's list itself when every shape is held", () => {
+    expect(mountedRecords({ shapes: opened, count: 8, slice: 8, earlier: null })).toBe(opened);
+  });
+});
+
+describe("nextReloadSlice", () => {
+  it.each([
+    ["the frame budget at the last frame's pace", 2500, RELOAD_FRAME_MS / 2, 5000],
+    ["fewer when the last frame ran over", 2500, RELOAD_FRAME_MS * 2, 1250],
+    ["never fewer than a mounting slice", 2500, 60 * RELOAD_FRAME_MS, MOUNT_SLICE],
+    ["the same when the time is unknown", 2500, 0, 2500],
+  ])("%s", (_what, slice, spent, expected) => {
+    expect(nextReloadSlice(slice, spent)).toBe(expected);
   });
 });
 

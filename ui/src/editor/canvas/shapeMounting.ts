@@ -29,6 +29,66 @@ export function mountedCount(shapes: readonly Pick<Shape, "id">[], mounted: Read
   return Math.min(shapes.length, firstFresh + MOUNT_SLICE);
 }
 
+/** How many shapes the first frame redraws when an open replaced the records of the shapes on the canvas. */
+export const RELOAD_SLICE = 2500;
+/** How long the page may spend on one later frame of such a redraw, in ms: the slices are sized to it. */
+export const RELOAD_FRAME_MS = 120;
+
+/**
+ * How many shapes the next frame of a redraw after an open takes, from the
+ * last frame's slice and the ms its render took: as many as fit in
+ * RELOAD_FRAME_MS at that pace, no fewer than MOUNT_SLICE.
+ */
+export function nextReloadSlice(slice: number, spentMs: number): number {
+  if (!(spentMs > 0)) return slice;
+  return Math.max(MOUNT_SLICE, Math.floor((slice * RELOAD_FRAME_MS) / spentMs));
+}
+
+/**
+ * How many shapes, from the bottom of the stacking order, show the records
+ * of a design just opened over `mounted` (the records the canvas held, by
+ * id): all of them, unless more than MOUNT_AT_ONCE are new ids or new
+ * records; then the shapes below the first of those and a slice more.
+ */
+export function reloadedCount(shapes: readonly Shape[], mounted: ReadonlyMap<string, Shape>): number {
+  let fresh = 0;
+  let firstFresh = -1;
+  for (let i = 0; i < shapes.length; i++) {
+    if (mounted.get(shapes[i].id) === shapes[i]) continue;
+    fresh++;
+    if (firstFresh < 0) firstFresh = i;
+  }
+  if (fresh <= MOUNT_AT_ONCE) return shapes.length;
+  return Math.min(shapes.length, firstFresh + RELOAD_SLICE);
+}
+
+/** What the canvas holds as nodes while a design is mounted in slices. */
+export interface MountedView {
+  shapes: readonly Shape[];
+  /** The first `count` shapes are held as they are. */
+  count: number;
+  /** How many shapes the last frame added to `count`. */
+  slice: number;
+  /**
+   * The records the canvas held before an open replaced them, by id: a shape above `count` that one of them
+   * has keeps its node, drawn as it was, until its slice comes. Null: the shapes above `count` have no node.
+   */
+  earlier: ReadonlyMap<string, Shape> | null;
+}
+
+/** The records the canvas holds as nodes, in stacking order. */
+export function mountedRecords(view: MountedView): readonly Shape[] {
+  const { shapes, count, earlier } = view;
+  if (count >= shapes.length) return shapes;
+  const held = shapes.slice(0, count);
+  if (earlier === null) return held;
+  for (let i = count; i < shapes.length; i++) {
+    const record = earlier.get(shapes[i].id);
+    if (record !== undefined) held.push(record);
+  }
+  return held;
+}
+
 /**
  * The count after one more frame of mounting: each frame also draws every
  * shape already there, so the slices grow with them (up to MOUNT_SLICE_MAX)

@@ -50,6 +50,33 @@ interface ConvertedElement {
   changed: boolean;
 }
 
+// What converting a record of one kind needs, looked up once per kind rather than once per record:
+// a design holds thousands of records of a few kinds.
+interface KindPlan {
+  defaults: Members;
+  defaultEntries: readonly [string, unknown][];
+  rule: ReturnType<typeof fieldRuleOf>;
+  // Fields that the rule always refuses (a line's height) are the kind's own and change nothing the user set.
+  alwaysRefused: readonly string[];
+}
+
+const kindPlans = new Map<string, KindPlan>();
+
+function kindPlan(type: Shape["type"]): KindPlan {
+  let plan = kindPlans.get(type);
+  if (plan === undefined) {
+    const defaults = shapeDefaults(type) as Members;
+    plan = {
+      defaults,
+      defaultEntries: Object.entries(defaults),
+      rule: fieldRuleOf(type),
+      alwaysRefused: shapeKindOf(type)?.refusedFields ?? [],
+    };
+    kindPlans.set(type, plan);
+  }
+  return plan;
+}
+
 // Builds one complete record from an element, or undefined (with a console line) when it cannot.
 function convertElement(element: unknown, index: number): ConvertedElement | undefined {
   if (!isRecord(element)) {
@@ -67,15 +94,13 @@ function convertElement(element: unknown, index: number): ConvertedElement | und
     // The stored members keep their order; a refused value leaves the default
     // in its place, and defaults fill the fields the record lacks. The record
     // gets its own copy of each default it takes, and only of those.
-    const defaults = shapeDefaults(type) as Members;
-    const rule = fieldRuleOf(type);
-    // Fields that the rule always refuses (a line's height) are the kind's own and change nothing the user set.
-    const alwaysRefused = shapeKindOf(type)?.refusedFields ?? [];
+    const { defaults, defaultEntries, rule, alwaysRefused } = kindPlan(type);
     const record: Members = {};
     let changed = untyped;
-    for (const [field, value] of Object.entries(source)) {
+    for (const field in source) {
       // Assigning a member named __proto__ would replace the record's prototype.
-      if (field === "__proto__") continue;
+      if (field === "__proto__" || !Object.hasOwn(source, field)) continue;
+      const value = source[field];
       const verdict = rule(field, value);
       const isNumber = typeof defaults[field] === "number";
       if (verdict.accepted && (!isNumber || isWithinLoadBound(field, verdict.value as number))) {
@@ -87,7 +112,7 @@ function convertElement(element: unknown, index: number): ConvertedElement | und
       if (Object.hasOwn(defaults, field)) record[field] = copyOfDefault(defaults[field]);
       if (!alwaysRefused.includes(field)) changed = true;
     }
-    for (const [field, value] of Object.entries(defaults)) {
+    for (const [field, value] of defaultEntries) {
       if (!Object.hasOwn(record, field)) record[field] = copyOfDefault(value);
     }
     if (settleListFields(record, source, defaults)) changed = true;

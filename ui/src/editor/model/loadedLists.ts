@@ -21,6 +21,8 @@ const listRules: Readonly<Record<string, (list: number[]) => boolean>> = {
   colWidths: positiveLengths,
 };
 
+const listFields = Object.keys(listRules);
+
 // The entries of a list read as numbers, or undefined when it is no list or one entry gives no
 // finite number within the loaded bound.
 function numberList(value: unknown): number[] | undefined {
@@ -94,7 +96,7 @@ export function copyOfDefault<T>(value: T): T {
  */
 export function settleListFields(record: Members, source: Members, defaults: Members): boolean {
   let changed = false;
-  for (const field of Object.keys(listRules)) {
+  for (const field of listFields) {
     if (!Object.hasOwn(defaults, field)) continue;
     const kept = acceptedList(field, record[field]);
     if (kept === undefined && Object.hasOwn(source, field)) changed = true;
