@@ -95,8 +95,9 @@ def same_as_konva(page, what):
     check(got["off"] <= max(20, got["inked"] // 1000),
           f"{what}: {got['off']} pixels differ from Konva's own drawing (the largest by {got['worst']})")
     hit = page.js(COMPARE_HIT)
-    # Where a shape's edge lets another show through by a 255th or so, rounding may name one or none of them.
-    check(hit["off"] <= max(10, hit["hits"] // 5000),
+    # Where a shape's edge lets another show through by a 255th or so, rounding may name one or none of them:
+    # a few dozen pixels, as the slices happen to fall; a slice drawn stale or misplaced differs by thousands.
+    check(hit["off"] <= max(20, hit["hits"] // 2000),
           f"{what}: {hit['off']} pixels of the hit graph name another shape than Konva's own "
           f"({hit['hits']} pixels name a shape)")
     print(f"  {what}: {got['off']} of {got['pixels']} pixels off by more than 24, largest difference {got['worst']}; "

@@ -13,7 +13,7 @@ import { frameFromKeptBoxes } from "./frameBoxes";
 import { selectedNodes } from "./selectedNodes";
 import { MIN_BOX_SIZE } from "../model/fieldRule";
 import type { Shape } from "../model/shape";
-import { acceptFrame, contextButtonPlace, handleSettings, heldHandle, selectionFacts, stackingSignature, transformChanges, type Frame, type Point } from "./transformFrame";
+import { acceptFrame, contextButtonPlace, handleSettings, heldHandle, nextStacking, selectionFacts, transformChanges, type Frame, type Point, type Stacking } from "./transformFrame";
 
 const ROTATION_SNAPS = [0, 45, 90, 135, 180, 225, 270, 315];
 const HANDLE_BLUE = "#0096ff";
@@ -54,7 +54,9 @@ export function SelectionTransformer({ drawn }: SelectionTransformerProps) {
   const selectedIds = useDesignStore((state) => state.selectedShapes);
   const zoom = useDesignStore((state) => state.canvasScale);
   const facts = useMemo(() => selectionFacts(shapes, selectedIds), [shapes, selectedIds]);
-  const signature = useMemo(() => stackingSignature(shapes), [shapes]);
+  const stacking = useRef<Stacking | null>(null);
+  stacking.current = nextStacking(stacking.current, shapes);
+  const signature = stacking.current.version;
   // Bumped when a selected shape that had no node at the last attaching has one now.
   const [attachRound, setAttachRound] = useState(0);
   const frameRule = useRef({ zoom, allLines: facts.allLines });

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { Shape } from "../model/shape";
-import { acceptFrame, contextButtonPlace, handleSettings, heldHandle, normalisedRotation, selectionFacts, stackingSignature, transformChanges } from "./transformFrame";
+import { acceptFrame, contextButtonPlace, handleSettings, heldHandle, nextStacking, normalisedRotation, selectionFacts, transformChanges } from "./transformFrame";
 
 const shape = (id: string, type: string, extra: Partial<Shape> = {}): Shape =>
   ({ id, type, x: 0, y: 0, width: 50, height: 50, ...extra }) as Shape;
@@ -18,13 +18,15 @@ describe("handle settings", () => {
     expect(settings.rotateEnabled).toBe(enabled);
   });
 
-  it("the signature changes with order and visibility", () => {
+  it("the stacking's version changes with order and visibility", () => {
     const a = shape("a", "rectangle");
     const b = shape("b", "rectangle");
-    const base = stackingSignature([a, b]);
-    expect(stackingSignature([b, a])).not.toBe(base);
-    expect(stackingSignature([a, { ...b, visible: false }])).not.toBe(base);
-    expect(stackingSignature([{ ...a, x: 9 }, b])).toBe(base);
+    const base = nextStacking(null, [a, b]);
+    expect(nextStacking(base, [b, a]).version).not.toBe(base.version);
+    expect(nextStacking(base, [a, { ...b, visible: false }]).version).not.toBe(base.version);
+    expect(nextStacking(base, [a]).version).not.toBe(base.version);
+    expect(nextStacking(base, [{ ...a, x: 9 }, b]).version).toBe(base.version);
+    expect(nextStacking(base, [{ ...a, visible: true }, b]).version).toBe(base.version);
   });
 });
 

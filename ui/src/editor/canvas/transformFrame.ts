@@ -35,9 +35,32 @@ export function selectionFacts(shapes: readonly Shape[], selectedIds: readonly s
   };
 }
 
-/** The ids of all shapes in order, hidden ones marked: a change of order or visibility attaches the handles again. */
-export function stackingSignature(shapes: readonly Shape[]): string {
-  return JSON.stringify(shapes.map((shape) => [shape.id, shape.visible === false]));
+/** The shapes in stacking order as last seen, and a number that changes whenever their ids or visibility do. */
+export interface Stacking {
+  shapes: readonly Shape[];
+  version: number;
+}
+
+function sameStacking(before: readonly Shape[], after: readonly Shape[]): boolean {
+  if (before.length !== after.length) return false;
+  for (let i = 0; i < after.length; i++) {
+    const was = before[i];
+    const now = after[i];
+    if (was !== now && (was.id !== now.id || (was.visible === false) !== (now.visible === false))) return false;
+  }
+  return true;
+}
+
+/**
+ * The stacking after the document changed to `shapes`: its version moves on
+ * when the ids in order or the hidden ones changed (the handles attach
+ * again), and stays for any other change, at the cost of one pass over the
+ * shapes.
+ */
+export function nextStacking(last: Stacking | null, shapes: readonly Shape[]): Stacking {
+  if (last && last.shapes === shapes) return last;
+  if (last && sameStacking(last.shapes, shapes)) return { shapes, version: last.version };
+  return { shapes, version: (last?.version ?? 0) + 1 };
 }
 
 /** The handle settings that depend on the selection. */
