@@ -41,6 +41,19 @@ interface Slice {
   /** The slice's hit graph (what a pointer is matched against), and the view it was drawn at while it holds. */
   hit: HitCanvas | null;
   hitView: Matrix | null;
+  /** Counts the changes and moves of the slice's nodes, for a picture drawn over several tasks. */
+  generation: number;
+}
+
+// A slice's picture drawn anew over several tasks, or two neighbouring slices' joined: the old pictures show
+// until it is done, and it is dropped when a node of them changed or moved meanwhile.
+interface Repaint {
+  parts: Slice[];
+  nodes: Konva.Node[];
+  canvas: SceneCanvas;
+  next: number;
+  view: Matrix;
+  generations: number[];
 }
 
 interface Pictures {
@@ -51,6 +64,7 @@ interface Pictures {
   shifts: Map<Konva.Node, Shift>;
   spare: SceneCanvas[];
   restTimer: ReturnType<typeof setTimeout> | null;
+  repaint: Repaint | null;
   /** Whether the screen shows a slice moved, mapped or as it was before a change. */
   inexact: boolean;
   settledWaiters: (() => void)[];
@@ -76,12 +90,16 @@ function noteChange(pictures: Pictures, node: Konva.Node) {
   if (!slice) return;
   slice.changed = true;
   slice.hitView = null;
+  slice.generation++;
 }
 
 function noteShift(pictures: Pictures, node: Konva.Node, dx: number, dy: number) {
   if (dx === 0 && dy === 0) return;
   const slice = pictures.sliceOf.get(node);
-  if (slice) slice.hitView = null;
+  if (slice) {
+    slice.hitView = null;
+    slice.generation++;
+  }
   const shift = pictures.shifts.get(node);
   if (shift) {
     shift.x += dx;
@@ -123,15 +141,26 @@ function takeCanvas(pictures: Pictures, canvas: SceneCanvas): SceneCanvas {
   );
 }
 
-const newSlice = (nodes: Konva.Node[]): Slice => ({ nodes, picture: null, view: null, changed: true, hit: null, hitView: null });
+const newSlice = (nodes: Konva.Node[]): Slice => ({
+  nodes,
+  picture: null,
+  view: null,
+  changed: true,
+  hit: null,
+  hitView: null,
+  generation: 0,
+});
+
+// Canvases are large: a few spares are enough for the slices of one frame.
+function spareCanvas(pictures: Pictures, canvas: SceneCanvas) {
+  if (pictures.spare.length < 4) pictures.spare.push(canvas);
+}
 
 function release(pictures: Pictures, slice: Slice) {
-  if (slice.picture) pictures.spare.push(slice.picture);
+  if (slice.picture) spareCanvas(pictures, slice.picture);
   slice.picture = null;
   slice.hit = null;
   slice.hitView = null;
-  // Canvases are large: a few spares are enough for the slices of one frame.
-  pictures.spare.length = Math.min(pictures.spare.length, 4);
 }
 
 // Draws the slice's nodes onto its picture as the layer would draw them now.
@@ -269,33 +298,77 @@ function isDue(pictures: Pictures, slice: Slice, view: Matrix): boolean {
   return shift === null || !sameShift(shift, ZERO);
 }
 
-// Once the motion rests: the slices shown moved or as they were are drawn anew, a task's budget at a time,
-// and neighbouring small slices are joined, so that a design cut up by many moves goes back to few pictures.
+// The slices whose picture is next to draw anew at rest: two neighbouring small ones to join, so that a design
+// cut up by many moves goes back to few pictures, or one shown moved or as it was; null when none is due.
+function dueParts(pictures: Pictures, view: Matrix): Slice[] | null {
+  const { slices } = pictures;
+  const size = sliceSizeFor(pictures.sliceOf.size);
+  for (let i = 0; i < slices.length; i++) {
+    const next = slices[i + 1];
+    if (next !== undefined && slices[i].nodes.length + next.nodes.length <= size) return [slices[i], next];
+    if (isDue(pictures, slices[i], view)) return [slices[i]];
+  }
+  return null;
+}
+
+function nextRepaint(pictures: Pictures, view: Matrix): Repaint | null {
+  const parts = dueParts(pictures, view);
+  if (!parts) return null;
+  const canvas = takeCanvas(pictures, pictures.layer.getCanvas());
+  canvas.getContext().clear();
+  return { parts, nodes: parts.flatMap((part) => part.nodes), canvas, next: 0, view, generations: parts.map((part) => part.generation) };
+}
+
+// Puts a finished picture in place; false when its slices changed or went meanwhile.
+function finishRepaint(pictures: Pictures, job: Repaint): boolean {
+  const at = pictures.slices.indexOf(job.parts[0]);
+  const current =
+    at >= 0 &&
+    job.parts.every((part, i) => pictures.slices[at + i] === part && part.generation === job.generations[i]) &&
+    pictureFits(job.canvas, pictures.layer.getCanvas());
+  if (!current) {
+    spareCanvas(pictures, job.canvas);
+    return false;
+  }
+  const slice = job.parts.length === 1 ? job.parts[0] : newSlice(job.nodes);
+  for (const part of job.parts) release(pictures, part);
+  slice.picture = job.canvas;
+  slice.view = job.view;
+  slice.changed = false;
+  for (const node of job.nodes) pictures.shifts.delete(node);
+  if (job.parts.length > 1) {
+    pictures.slices.splice(at, job.parts.length, slice);
+    for (const node of slice.nodes) pictures.sliceOf.set(node, slice);
+  }
+  return true;
+}
+
+// Once the motion rests: the pictures due are drawn anew a task's budget at a time, a picture being drawn over
+// as many tasks as it takes while the old one shows.
 function drawAnewAtRest(pictures: Pictures) {
   if (active !== pictures) return;
-  const { layer, slices } = pictures;
+  const { layer } = pictures;
   const view = layer.getAbsoluteTransform().getMatrix().slice();
   const deadline = performance.now() + TASK_BUDGET_MS;
-  const size = sliceSizeFor(pictures.sliceOf.size);
-  let drew = false;
-  for (let i = 0; i < slices.length && (!drew || performance.now() < deadline); i++) {
-    const next = slices[i + 1];
-    if (next && slices[i].nodes.length + next.nodes.length <= size) {
-      const joined = newSlice([...slices[i].nodes, ...next.nodes]);
-      paint(pictures, joined, view);
-      release(pictures, slices[i]);
-      release(pictures, next);
-      slices.splice(i, 2, joined);
-      for (const node of joined.nodes) pictures.sliceOf.set(node, joined);
-      drew = true;
-      i--;
-    } else if (isDue(pictures, slices[i], view)) {
-      paint(pictures, slices[i], view);
-      drew = true;
+  let placed = false;
+  for (;;) {
+    let job = pictures.repaint;
+    if (job && !sameMatrix(job.view, view)) {
+      spareCanvas(pictures, job.canvas);
+      job = null;
     }
+    job ??= nextRepaint(pictures, view);
+    pictures.repaint = job;
+    if (!job) break;
+    do job.nodes[job.next++].drawScene(job.canvas);
+    while (job.next < job.nodes.length && performance.now() < deadline);
+    if (job.next < job.nodes.length) break;
+    pictures.repaint = null;
+    if (finishRepaint(pictures, job)) placed = true;
+    if (performance.now() >= deadline) break;
   }
-  if (drew) {
-    layer.batchDraw();
+  if (placed) layer.batchDraw();
+  if (pictures.repaint || dueParts(pictures, view)) {
     scheduleRest(pictures, 0);
   } else {
     pictures.inexact = false;
@@ -339,6 +412,7 @@ function drawOnScreen(pictures: Pictures, children: readonly Konva.Node[], shape
 }
 
 function dropPictures(pictures: Pictures) {
+  pictures.repaint = null;
   for (const slice of pictures.slices) release(pictures, slice);
   pictures.slices = [];
   pictures.sliceOf.clear();
@@ -356,6 +430,7 @@ export function drawShapesFromPictures(layer: Konva.Layer): () => void {
     shifts: new Map(),
     spare: [],
     restTimer: null,
+    repaint: null,
     inexact: false,
     settledWaiters: [],
   };
