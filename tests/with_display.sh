@@ -23,7 +23,10 @@ trap cleanup EXIT
 trap 'exit 143' TERM
 trap 'exit 130' INT
 mkfifo "$dir/number"
-Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$dir/number" 2>"$dir/server.log" &
+# -noreset: by default the server starts over whenever its last client
+# leaves, and a client that connects meanwhile is refused (as a watcher
+# started just before a short-lived xprop could be).
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp -noreset 3>"$dir/number" 2>"$dir/server.log" &
 xvfb=$!
 # The server writes its display number once it accepts clients; it writes
 # nothing when it fails to start.

@@ -7,6 +7,7 @@ them."""
 import ctypes
 import re
 import subprocess
+import tempfile
 import threading
 import time
 
@@ -26,8 +27,11 @@ class XEvents:
         self._changed = threading.Condition()
         self.events = []  # (arrived at, event name, window id)
         self._ready = False
+        # What xev says on stderr is kept for the failure text: it is the
+        # only account of why it ended.
+        self._errors = tempfile.TemporaryFile(mode="w+")
         self.proc = subprocess.Popen(["stdbuf", "-oL", "xev", "-root", "-event", "substructure", "-event", "property"],
-                                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+                                     stdout=subprocess.PIPE, stderr=self._errors, text=True)
         threading.Thread(target=self._read, daemon=True).start()
         # xev says nothing once it listens: a change of a root property it
         # then reports tells that it does.
@@ -37,9 +41,13 @@ class XEvents:
             if self._wait(lambda: self._ready, 0.5):
                 break
             code = self.proc.poll()
-            check(code is None, f"the X event watcher (xev) ended with code {code} before it listened")
+            check(code is None, f"the X event watcher (xev) ended with code {code} before it listened: {self._said()}")
             check(time.monotonic() < deadline,
                   f"the X event watcher (xev) reported no change of the root property {self._ready_property} in 30 s")
+
+    def _said(self):
+        self._errors.seek(0)
+        return self._errors.read().strip() or "it said nothing"
 
     def _read(self):
         name = None
