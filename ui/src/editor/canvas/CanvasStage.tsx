@@ -24,13 +24,11 @@ import { RulerGridPicture } from "./RulerGridPicture";
 import { handleSaveShortcut } from "./saveShortcut";
 import { SelectionTransformer } from "./SelectionTransformer";
 import {
-  grownCount,
+  grownView,
   mountedCount,
   mountedRecords,
-  type MountedView,
-  nextReloadSlice,
-  RELOAD_SLICE,
-  reloadedCount,
+  type MountedShapes,
+  nextView,
   setMountEveryShape,
 } from "./shapeMounting";
 import { filterStrayMotions } from "./strayMotion";
@@ -52,39 +50,6 @@ renumberMovedChildrenOnly();
 function onContextMenu(event: KonvaEventObject<PointerEvent>) {
   event.evt.preventDefault();
   uiStore.getState().openContextMenu({ x: event.evt.clientX, y: event.evt.clientY });
-}
-
-// What the canvas holds as nodes, and the open it shows.
-interface MountedShapes extends MountedView {
-  loadCount: number;
-}
-
-// The view after the document changed from what `view` held to `shapes`. An open over a design of the same
-// shapes (reopened, or a copy) redraws them in slices, the others keeping their nodes as they were meanwhile;
-// an edit made then (the texts fitted as their slices are drawn) lets the redraw go on.
-function nextView(view: MountedShapes, shapes: readonly Shape[], loadCount: number): MountedShapes {
-  const held = mountedRecords(view);
-  const count = mountedCount(shapes, new Set(held.map((shape) => shape.id)));
-  if (loadCount === view.loadCount && view.earlier && count >= shapes.length && view.count < shapes.length) {
-    return { ...view, shapes };
-  }
-  if (loadCount === view.loadCount || count < shapes.length) return { shapes, count, slice: count, earlier: null, loadCount };
-  const earlier = new Map(held.map((shape) => [shape.id, shape]));
-  const reloaded = reloadedCount(shapes, earlier);
-  if (reloaded >= shapes.length) return { shapes, count: reloaded, slice: reloaded, earlier: null, loadCount };
-  return { shapes, count: reloaded, slice: RELOAD_SLICE, earlier, loadCount };
-}
-
-// The view one frame later; `spentMs`: how long the last frame's render took.
-function grownView(view: MountedShapes, spentMs: number): MountedShapes {
-  const total = view.shapes.length;
-  if (!view.earlier) {
-    const count = grownCount(view.count, total);
-    return { ...view, count, slice: count - view.count };
-  }
-  const slice = nextReloadSlice(view.slice, spentMs);
-  const count = Math.min(total, view.count + slice);
-  return { ...view, count, slice, earlier: count < total ? view.earlier : null };
 }
 
 // The document's shapes as far as the canvas has mounted them; the rest follow a slice per frame.

@@ -99,6 +99,39 @@ export function grownCount(count: number, total: number): number {
   return Math.min(total, count + slice);
 }
 
+// What the canvas holds as nodes, and the open it shows.
+export interface MountedShapes extends MountedView {
+  loadCount: number;
+}
+
+// The view after the document changed from what `view` held to `shapes`. An open over a design of the same
+// shapes (reopened, or a copy) redraws them in slices, the others keeping their nodes as they were meanwhile;
+// an edit made then (the texts fitted as their slices are drawn) lets the redraw go on.
+export function nextView(view: MountedShapes, shapes: readonly Shape[], loadCount: number): MountedShapes {
+  const held = mountedRecords(view);
+  const count = mountedCount(shapes, new Set(held.map((shape) => shape.id)));
+  if (loadCount === view.loadCount && view.earlier && count >= shapes.length && view.count < shapes.length) {
+    return { ...view, shapes };
+  }
+  if (loadCount === view.loadCount || count < shapes.length) return { shapes, count, slice: count, earlier: null, loadCount };
+  const earlier = new Map(held.map((shape) => [shape.id, shape]));
+  const reloaded = reloadedCount(shapes, earlier);
+  if (reloaded >= shapes.length) return { shapes, count: reloaded, slice: reloaded, earlier: null, loadCount };
+  return { shapes, count: reloaded, slice: RELOAD_SLICE, earlier, loadCount };
+}
+
+// The view one frame later; `spentMs`: how long the last frame's render took.
+export function grownView(view: MountedShapes, spentMs: number): MountedShapes {
+  const total = view.shapes.length;
+  if (!view.earlier) {
+    const count = grownCount(view.count, total);
+    return { ...view, count, slice: count - view.count };
+  }
+  const slice = nextReloadSlice(view.slice, spentMs);
+  const count = Math.min(total, view.count + slice);
+  return { ...view, count, slice, earlier: count < total ? view.earlier : null };
+}
+
 // The canvas's way of mounting every shape now, while it is there; true when it mounted any.
 let mountAll: (() => boolean) | null = null;
 

@@ -291,11 +291,15 @@ function scheduleRest(pictures: Pictures, delay: number) {
   }, delay);
 }
 
+// Whether a slice's picture is not the slice as it stands at the view, its nodes' common shift known.
+function isDueAt(slice: Slice, view: Matrix, shift: Shift | null): boolean {
+  return !slice.picture || slice.changed || !sameMatrix(slice.view, view) || shift === null || !sameShift(shift, ZERO);
+}
+
 // Whether a slice's picture is not the slice as it stands at the view.
 function isDue(pictures: Pictures, slice: Slice, view: Matrix): boolean {
   if (!slice.picture || slice.changed || !sameMatrix(slice.view, view)) return true;
-  const shift = sliceShift(pictures, slice);
-  return shift === null || !sameShift(shift, ZERO);
+  return isDueAt(slice, view, sliceShift(pictures, slice));
 }
 
 // The slices whose picture is next to draw anew at rest: two neighbouring small ones to join, so that a design
@@ -391,18 +395,20 @@ function drawOnScreen(pictures: Pictures, children: readonly Konva.Node[], shape
       continue;
     }
     const slice = item;
-    if (isDue(pictures, slice, view)) {
-      const shift = slice.changed ? null : sliceShift(pictures, slice);
+    // One walk of the slice's nodes for their shift, which a paint resets.
+    let shift = slice.changed ? null : sliceShift(pictures, slice);
+    if (isDueAt(slice, view, shift)) {
       const moved = shift !== null && movesOnlyMap(pictureMap(pictures, slice, view, shift));
       if (!slice.picture || (!moved && performance.now() < deadline)) {
         paint(pictures, slice, view);
+        shift = ZERO;
       } else {
         // Shown moved, or as it was: drawn anew later.
         inexact = true;
         if (!moved) behind = true;
       }
     }
-    show(pictures, slice, view, slice.changed ? ZERO : (sliceShift(pictures, slice) ?? ZERO));
+    show(pictures, slice, view, shift ?? ZERO);
   }
   layer.fire("draw", { node: layer });
   pictures.inexact = inexact;
