@@ -28,7 +28,7 @@ function shapeNodeCount(layer: Konva.Layer): number {
 // A hit graph being drawn a part at a time: the slices' own hit graphs and then the whole put together, or,
 // without slices, the layer's children one by one as Konva's own draw of it goes.
 type HitDrawing =
-  | { plan: HitPlan; next: number; stamp: string }
+  | { fromSlices: true; stamp: string }
   | { children: Konva.Node[]; next: number; stamp: string };
 
 /**
@@ -67,9 +67,8 @@ export function drawHitGraphLater(layer: Konva.Layer): () => void {
     }
     const stamp = layerChangeStamp(layer);
     if (stamp === drawnStamp) return false;
-    const plan = hitPlan(layer);
-    if (plan) {
-      drawing = { plan, next: 0, stamp };
+    if (hitPlan(layer)) {
+      drawing = { fromSlices: true, stamp };
     } else {
       layer.getHitCanvas().getContext().clear();
       drawing = { children: [...layer.getChildren()], next: 0, stamp };
@@ -87,13 +86,18 @@ export function drawHitGraphLater(layer: Konva.Layer): () => void {
       stale = true;
       return true;
     }
-    if ("plan" in job) {
-      const slices = job.plan.filter((item): item is Exclude<HitPlan[number], Konva.Node> => !(item instanceof Konva.Node));
-      while (job.next < slices.length) {
-        drawSliceHit(layer, slices[job.next++]);
-        if (performance.now() >= deadline && job.next < slices.length) return false;
+    if ("fromSlices" in job) {
+      // The slices as they stand now: a picture drawn anew since the last task may have joined two of them.
+      const plan = hitPlan(layer);
+      if (!plan) {
+        drawHit.call(layer);
+      } else {
+        const slices = plan.filter((item): item is Exclude<HitPlan[number], Konva.Node> => !(item instanceof Konva.Node));
+        for (let i = 0; i < slices.length; i++) {
+          if (drawSliceHit(layer, slices[i]) && performance.now() >= deadline && i + 1 < slices.length) return false;
+        }
+        composeHit(layer, plan);
       }
-      composeHit(layer, job.plan);
     } else {
       const canvas = layer.getHitCanvas();
       do {

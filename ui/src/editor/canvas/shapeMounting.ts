@@ -40,8 +40,17 @@ export const RELOAD_FRAME_MS = 120;
  * RELOAD_FRAME_MS at that pace, no fewer than MOUNT_SLICE.
  */
 export function nextReloadSlice(slice: number, spentMs: number): number {
+  return sliceWithin(slice, spentMs, RELOAD_FRAME_MS, MOUNT_SLICE);
+}
+
+/**
+ * How many records the next render takes when the last one took `spentMs`
+ * over `slice` of them: as many as fit in `budgetMs` at that pace, no fewer
+ * than `least`; `slice` again when the time is unknown.
+ */
+export function sliceWithin(slice: number, spentMs: number, budgetMs: number, least: number): number {
   if (!(spentMs > 0)) return slice;
-  return Math.max(MOUNT_SLICE, Math.floor((slice * RELOAD_FRAME_MS) / spentMs));
+  return Math.max(least, Math.floor((slice * budgetMs) / spentMs));
 }
 
 /**

@@ -67,6 +67,10 @@ interface Pictures {
   repaint: Repaint | null;
   /** Whether the screen shows a slice moved, mapped or as it was before a change. */
   inexact: boolean;
+  /** Counts the changes and moves of nodes heard, and what it and the view were at the last draw. */
+  motions: number;
+  drawnMotions: number;
+  drawnView: Matrix | null;
   settledWaiters: (() => void)[];
 }
 
@@ -88,6 +92,7 @@ function noteChange(pictures: Pictures, node: Konva.Node) {
   const top = topNodeOf(pictures, node);
   const slice = top && pictures.sliceOf.get(top);
   if (!slice) return;
+  pictures.motions++;
   slice.changed = true;
   slice.hitView = null;
   slice.generation++;
@@ -95,6 +100,7 @@ function noteChange(pictures: Pictures, node: Konva.Node) {
 
 function noteShift(pictures: Pictures, node: Konva.Node, dx: number, dy: number) {
   if (dx === 0 && dy === 0) return;
+  pictures.motions++;
   const slice = pictures.sliceOf.get(node);
   if (slice) {
     slice.hitView = null;
@@ -411,10 +417,15 @@ function drawOnScreen(pictures: Pictures, children: readonly Konva.Node[], shape
     show(pictures, slice, view, shift ?? ZERO);
   }
   layer.fire("draw", { node: layer });
+  // A draw that brings no motion (React catching up, a picture drawn anew put in place) does not put off
+  // the drawing at rest that is under way.
+  const moved = pictures.motions !== pictures.drawnMotions || !sameMatrix(pictures.drawnView, view);
+  pictures.drawnMotions = pictures.motions;
+  pictures.drawnView = view;
   pictures.inexact = inexact;
   if (behind) requestAnimationFrame(() => layer.batchDraw());
-  if (inexact) scheduleRest(pictures, REST_MS);
-  else queueMicrotask(() => resolveIfSettled(pictures));
+  if (!inexact) queueMicrotask(() => resolveIfSettled(pictures));
+  else if (moved || pictures.restTimer === null) scheduleRest(pictures, REST_MS);
 }
 
 function dropPictures(pictures: Pictures) {
@@ -438,6 +449,9 @@ export function drawShapesFromPictures(layer: Konva.Layer): () => void {
     restTimer: null,
     repaint: null,
     inexact: false,
+    motions: 0,
+    drawnMotions: 0,
+    drawnView: null,
     settledWaiters: [],
   };
   active = pictures;

@@ -4,15 +4,23 @@
 // per task, so frames keep coming; its commits find the nodes where the
 // records say, and change nothing on screen.
 import type Konva from "konva";
-import { useCallback, useEffect, useRef, useState, type RefObject } from "react";
+import { useCallback, useEffect, useLayoutEffect, useRef, useState, type RefObject } from "react";
 import type { Shape } from "../model/shape";
 import { designStore } from "../store/designStore";
 import { catchUpSlice, movesOnly } from "./quietMoves";
 import { placeNodesQuietly } from "./shapeNodes";
+import { sliceWithin } from "./shapeMounting";
 import { holdCanvasDrawn, PICTURES_FROM } from "./shapePictures";
 
-/** How many moved records React takes over in one task. */
+/**
+ * How many moved records React takes over in its first task; later tasks
+ * take as many as fit in CATCH_UP_TASK_MS at the pace of the last. The first
+ * stays below MOUNT_AT_ONCE, so that the records of an open that only moved
+ * shapes are taken as an edit's, not mounted again in slices.
+ */
 export const CATCH_UP_SLICE = 800;
+/** How long React may spend on one task of taking moved records over, in ms. */
+export const CATCH_UP_TASK_MS = 60;
 
 export interface DrawnShapes {
   /** The records to draw. */
@@ -31,12 +39,17 @@ export function useDrawnShapes(layerRef: RefObject<Konva.Layer | null>): DrawnSh
   // The records last handed to React, rendered or not yet.
   const handed = useRef<readonly Shape[]>(view.shapes);
   const timer = useRef<ReturnType<typeof setTimeout> | null>(null);
+  // How many records the next task of a catch-up takes, and whether its last task handed records to React.
+  const slice = useRef(CATCH_UP_SLICE);
+  const handedSlice = useRef(false);
   const release = useRef<(() => void) | null>(null);
   const stopCatchingUp = () => {
     if (timer.current !== null) clearTimeout(timer.current);
     timer.current = null;
     release.current?.();
     release.current = null;
+    slice.current = CATCH_UP_SLICE;
+    handedSlice.current = false;
   };
 
   const drawNow = useCallback((shapes: readonly Shape[]) => {
@@ -51,8 +64,9 @@ export function useDrawnShapes(layerRef: RefObject<Konva.Layer | null>): DrawnSh
     const step = () => {
       timer.current = null;
       const target = designStore.getState().shapes;
-      const shapes = catchUpSlice(handed.current, target, CATCH_UP_SLICE);
+      const shapes = catchUpSlice(handed.current, target, slice.current);
       handed.current = shapes;
+      handedSlice.current = true;
       setView((last) => ({ shapes, drawnVersion: last.drawnVersion }));
       if (shapes !== target) timer.current = setTimeout(step, 0);
       else stopCatchingUp();
@@ -74,6 +88,14 @@ export function useDrawnShapes(layerRef: RefObject<Konva.Layer | null>): DrawnSh
       stopCatchingUp();
     };
   }, [layerRef, drawNow]);
+
+  // The time React took to render and commit the last slice, from this render on, sizes the next one.
+  const renderStart = performance.now();
+  useLayoutEffect(() => {
+    if (!handedSlice.current) return;
+    slice.current = sliceWithin(slice.current, performance.now() - renderStart, CATCH_UP_TASK_MS, CATCH_UP_SLICE);
+    handedSlice.current = false;
+  }, [view, renderStart]);
 
   const catchUp = useCallback(() => {
     const shapes = designStore.getState().shapes;

@@ -560,6 +560,13 @@ describe("loadDesign", () => {
     expect(state().shapes[2]).not.toBe(moved);
     expect(state().shapes.slice(2)).toEqual(again.slice(2));
     expect(state().loadCount).toBe(loads + 1);
+    // A record that only moved is the held one moved: its member lists stay the held ones.
+    const [, held] = state().shapes;
+    state().loadDesign([good, { ...structuredClone(points), x: 4, y: 5 }]);
+    expect(state().shapes[1]).toEqual({ ...points, x: 4, y: 5 });
+    expect(state().shapes[1]).not.toBe(held);
+    expect(Reflect.get(state().shapes[1], "points")).toBe(Reflect.get(held, "points"));
+    state().loadDesign([good, points]);
     // A member list or object that differs, or a member more, makes a record new.
     state().loadDesign([{ ...good }, { ...points, points: [0, 0, 5, 6] }]);
     expect(state().shapes[0]).toBe(kept);

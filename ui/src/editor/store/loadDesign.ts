@@ -53,16 +53,27 @@ function sameValue(a: unknown, b: unknown): boolean {
   return keysOfA.every((key) => Object.hasOwn(membersOfB, key) && sameValue((a as Record<string, unknown>)[key], membersOfB[key]));
 }
 
+// Whether two records read from JSON are the same but for their place (`x`, `y`).
+function sameButPlace(loaded: Shape, held: Shape): boolean {
+  const keys = Object.keys(loaded);
+  if (keys.length !== Object.keys(held).length) return false;
+  return keys.every((key) => key === "x" || key === "y" || (Object.hasOwn(held, key) && sameValue(loaded[key], held[key])));
+}
+
 /**
  * The loaded records, each one equal to the open document's record of its id
  * replaced by that record: opening a design again (or one that shares most of
- * its shapes) then leaves the canvas nodes of the unchanged shapes alone.
+ * its shapes) then leaves the canvas nodes of the unchanged shapes alone. A
+ * record that differs from the held one only in its place is the held one
+ * moved (its members shared), so the canvas can move its node as an edit
+ * that moves shapes does, instead of building the shape again.
  */
 export function withUnchangedRecordsKept(loaded: Shape[], current: readonly Shape[]): Shape[] {
   if (current.length === 0) return loaded;
   const byId = shapesById(current);
   return loaded.map((shape) => {
     const held = byId.get(shape.id);
-    return held !== undefined && sameValue(shape, held) ? held : shape;
+    if (held === undefined || !sameButPlace(shape, held)) return shape;
+    return shape.x === held.x && shape.y === held.y ? held : { ...held, x: shape.x, y: shape.y };
   });
 }
