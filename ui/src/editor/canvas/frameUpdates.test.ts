@@ -1,5 +1,5 @@
 import Konva from "konva";
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { coalesceFrameUpdates, followRigidDrag, FRAMED_NODES_PLACED, listenOnLayerNotNodes, refreshFrame } from "./frameUpdates";
 
 // What a draw of the layer reads of the handles: each one's place on the canvas.
@@ -61,6 +61,17 @@ describe("the handles' frame during a drag of the whole selection", () => {
     expect(frameOf(transformer)).toEqual([15, 30, 100, 10]);
     stop();
     expect(frameOf(transformer)).toEqual([15, 30, 305, 10]);
+  });
+
+  it("ends a drag that moved every node by the lead's offset with the frame as the steps left it", () => {
+    const { nodes, transformer } = framed();
+    const stop = followRigidDrag(transformer, nodes[1]);
+    nodes.forEach((node) => node.position({ x: node.x() + 0.1 + 0.2, y: 30 }));
+    transformer.forceUpdate();
+    const framings = nodes.map((node) => vi.spyOn(node, "getClientRect"));
+    stop();
+    expect(framings.every((framing) => framing.mock.calls.length === 0)).toBe(true);
+    expect(frameOf(transformer).map((value) => Math.round(value * 1e6) / 1e6)).toEqual([0.3, 30, 100, 10]);
   });
 
   it("frames every node again when the view is zoomed meanwhile", () => {

@@ -16,6 +16,7 @@ import {
   resetFrameCache,
   setFramedNodes,
 } from "../shapes/konvaInternals";
+import type { Point } from "./geometry";
 
 // The caches a reset of the transformer's frame clears. A child's absolute
 // transform is computed from the transformer's, which it caches on the way.
@@ -157,22 +158,49 @@ export function listenOnLayerNotNodes(transformer: Konva.Transformer, layer: Kon
  * frame at the start moved by that offset, read off one of them (`lead`):
  * computed from thousands of nodes at every pointer move, it was most of a
  * move's work. A zoom meanwhile has the frame computed again. Returns what
- * ends it, which frames the nodes again where they are.
+ * ends it: the frame stays where the steps put it when every node moved
+ * by the lead's offset, and frames the nodes again otherwise.
  */
 export function followRigidDrag(transformer: Konva.Transformer, lead: Konva.Node): () => void {
+  const nodes = transformer.nodes();
+  const starts = nodes.map((node) => ({ x: node.x(), y: node.y() }));
+  const leadAt = { x: lead.x(), y: lead.y() };
+  let follow: () => FrameRect = () => ({ x: 0, y: 0, width: 0, height: 0, rotation: 0 });
   const restore = replaceFrameRect(transformer, (compute) => {
     const start = compute();
     const leadStart = lead.getAbsolutePosition();
     const zoom = lead.getAbsoluteScale();
-    return () => {
+    follow = () => {
       const scale = lead.getAbsoluteScale();
       if (scale.x !== zoom.x || scale.y !== zoom.y) return compute();
       const at = lead.getAbsolutePosition();
       return { ...start, x: start.x + at.x - leadStart.x, y: start.y + at.y - leadStart.y };
     };
+    return follow;
   });
   return () => {
+    // Every node where the lead's offset put it: the frame as the last step had it, without framing thousands
+    // of nodes again.
+    const dx = lead.x() - leadAt.x;
+    const dy = lead.y() - leadAt.y;
+    const rigid = nodes.every((node, i) => movedBy(node, starts[i], dx, dy));
+    const last = rigid ? follow() : null;
     restore();
-    transformer.forceUpdate();
+    if (!last) {
+      transformer.forceUpdate();
+      return;
+    }
+    const undo = replaceFrameRect(transformer, () => () => last);
+    try {
+      transformer.forceUpdate();
+    } finally {
+      undo();
+    }
   };
+}
+
+// Whether a node stands (dx, dy) from `start`, but for the rounding of the sums that placed it.
+function movedBy(node: Konva.Node, start: Point, dx: number, dy: number): boolean {
+  const tolerance = 1e-9 * (1 + Math.abs(start.x) + Math.abs(start.y) + Math.abs(dx) + Math.abs(dy));
+  return Math.abs(node.x() - start.x - dx) <= tolerance && Math.abs(node.y() - start.y - dy) <= tolerance;
 }

@@ -76,8 +76,11 @@ export function layerDragNodes(layer: Konva.Layer): DragNodes {
 export function placeNodesQuietly(layer: Konva.Layer, moves: readonly { id: string; x: number; y: number }[]): void {
   if (moves.length === 0) return;
   const offsets = new Map<Konva.Node, Point>();
+  let placed = false;
   const place = (node: Konva.Node, move: { x: number; y: number }) => {
-    offsets.set(node, { x: move.x - node.x(), y: move.y - node.y() });
+    const offset = { x: move.x - node.x(), y: move.y - node.y() };
+    offsets.set(node, offset);
+    if (offset.x !== 0 || offset.y !== 0) placed = true;
     placeQuietly(node, move);
   };
   // The moves come in stacking order, as the shape nodes stand: one walk finds them all, unless a moved
@@ -94,6 +97,8 @@ export function placeNodesQuietly(layer: Konva.Layer, moves: readonly { id: stri
       if (node) place(node, move);
     }
   }
+  // Nodes already where the records say (a drag's drop): the handles and the layer are as they should be.
+  if (!placed) return;
   const transformer = layer.findOne<Konva.Transformer>("Transformer");
   const framed = transformer?.nodes() ?? [];
   const offset = framed.length > 0 ? offsets.get(framed[0]) : undefined;
