@@ -32,14 +32,19 @@ function forgetAbsoluteTransforms(node: Konva.Node) {
  * tells the handles once, when all of a step's nodes are placed.
  */
 function placeQuietly(node: Konva.Node, position: Point) {
-  const x = node.x();
-  const y = node.y();
+  const { x, y } = placeOf(node);
   if (x === position.x && y === position.y) return;
   node.attrs.x = position.x;
   node.attrs.y = position.y;
   clearNodeCache(node, "transform");
   forgetAbsoluteTransforms(node);
   notePlaced(node, position.x - x, position.y - y);
+}
+
+// A node's place read off its attributes: with thousands of nodes, Konva's getters were most of a walk's time.
+function placeOf(node: Konva.Node): Point {
+  const { x = 0, y = 0 } = node.attrs as { x?: number; y?: number };
+  return { x, y };
 }
 
 /** The shape nodes of a layer by id, for the moves of one drag; gathered at the first look-up. */
@@ -78,7 +83,8 @@ export function placeNodesQuietly(layer: Konva.Layer, moves: readonly { id: stri
   const offsets = new Map<Konva.Node, Point>();
   let placed = false;
   const place = (node: Konva.Node, move: { x: number; y: number }) => {
-    const offset = { x: move.x - node.x(), y: move.y - node.y() };
+    const at = placeOf(node);
+    const offset = { x: move.x - at.x, y: move.y - at.y };
     offsets.set(node, offset);
     if (offset.x !== 0 || offset.y !== 0) placed = true;
     placeQuietly(node, move);
@@ -88,7 +94,7 @@ export function placeNodesQuietly(layer: Konva.Layer, moves: readonly { id: stri
   let next = 0;
   for (const child of layer.getChildren()) {
     if (next === moves.length) break;
-    if (child.id() === moves[next].id && isShapeNode(child)) place(child, moves[next++]);
+    if ((child.attrs as { id?: string }).id === moves[next].id && isShapeNode(child)) place(child, moves[next++]);
   }
   if (next < moves.length) {
     const byId = shapeNodesById(layer);
