@@ -364,6 +364,23 @@ class Bench:
         return out
 
 
+def with_bench(binary, act):
+    """Starts the program in a sandbox of its own, hands `act` a Bench on its ready canvas, stops the
+    program and returns what `act` returned."""
+    sandbox = Sandbox()
+    driver = WebDriver(binary, sandbox)
+    try:
+        driver.start()
+        bench = Bench(driver)
+        bench.canvas.wait_ready()
+        out = act(bench)
+        driver.end()
+        return out
+    finally:
+        driver.stop()
+        sandbox.remove()
+
+
 def main():
     if len(sys.argv) < 2:
         sys.exit("usage: large_design.py PATH-TO-vorpin [SIZES...]")
@@ -371,21 +388,15 @@ def main():
     sizes = [int(a) for a in sys.argv[2:]] or SIZES
     if sizes[0] != SIZES[0]:
         sizes = [SIZES[0]] + sizes
-    sandbox = Sandbox()
-    driver = WebDriver(binary, sandbox)
-    results = {}
-    try:
-        driver.start()
-        bench = Bench(driver)
-        bench.canvas.wait_ready()
+    def measure(bench):
+        results = {}
         for count in sizes:
             began = time.monotonic()
             results[count] = bench.run(count)
             print(f"{count} shapes done in {time.monotonic() - began:.0f} s", file=sys.stderr, flush=True)
-        driver.end()
-    finally:
-        driver.stop()
-        sandbox.remove()
+        return results, bench.floors
+
+    results, floors = with_bench(binary, measure)
 
     floor = results[sizes[0]]
     print(f"large designs on a {LABEL_MM} x {LABEL_MM} mm label, ms (ratio to the 20-shape floor; "
@@ -402,7 +413,7 @@ def main():
         print(row)
     print("drag move: mean handling of one pointer move with all shapes selected (one shape on the floor); "
           "one-shape move: the same with one shape selected. Their brackets hold the longest single move.")
-    print_floors(bench.floors, sizes)
+    print_floors(floors, sizes)
 
 
 def print_floors(floors, sizes):

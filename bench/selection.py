@@ -20,12 +20,10 @@ versions, not machines."""
 import statistics
 import sys
 
-from large_design import HEARTBEAT, LABEL_MM, Bench, design
+from large_design import HEARTBEAT, LABEL_MM, design, with_bench
 from window.canvas import move
 from window.checks import wait_for
 from window.keys import CONTROL
-from window.program import Sandbox
-from window.webdriver import WebDriver
 
 ESCAPE = "\ue00c"
 ROUNDS = 3
@@ -108,19 +106,7 @@ def main():
     if len(sys.argv) < 2:
         sys.exit("usage: selection.py PATH-TO-vorpin [SIZES...]")
     sizes = [int(a) for a in sys.argv[2:]] or [2000, 10000]
-    sandbox = Sandbox()
-    driver = WebDriver(sys.argv[1], sandbox)
-    results = {}
-    try:
-        driver.start()
-        bench = Bench(driver)
-        bench.canvas.wait_ready()
-        for count in sizes:
-            results[count] = run(bench, count)
-        driver.end()
-    finally:
-        driver.stop()
-        sandbox.remove()
+    results = with_bench(sys.argv[1], lambda bench: {count: run(bench, count) for count in sizes})
     print(f"selection changes on a {LABEL_MM} x {LABEL_MM} mm label, ms (medians of {ROUNDS} rounds)")
     print(f"{'shapes':>7} {'action':<11} {'handled':>8} {'to frame':>9} {'to move':>8} {'stall':>7}")
     for count in sizes:

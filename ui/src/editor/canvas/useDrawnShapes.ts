@@ -89,13 +89,14 @@ export function useDrawnShapes(layerRef: RefObject<Konva.Layer | null>): DrawnSh
     };
   }, [layerRef, drawNow]);
 
-  // The time React took to render and commit the last slice, from this render on, sizes the next one.
+  // The time React took to render and commit the last slice, from this render on, sizes the next one: the
+  // effect runs at every commit, and acts on the one that follows a slice handed over.
   const renderStart = performance.now();
   useLayoutEffect(() => {
     if (!handedSlice.current) return;
     slice.current = sliceWithin(slice.current, performance.now() - renderStart, CATCH_UP_TASK_MS, CATCH_UP_SLICE);
     handedSlice.current = false;
-  }, [view, renderStart]);
+  });
 
   const catchUp = useCallback(() => {
     const shapes = designStore.getState().shapes;
