@@ -17,6 +17,7 @@ import {
   setFramedNodes,
 } from "../shapes/konvaInternals";
 import type { Point } from "./geometry";
+import { placeOf } from "./nodePlace";
 
 // The caches a reset of the transformer's frame clears. A child's absolute
 // transform is computed from the transformer's, which it caches on the way.
@@ -163,8 +164,8 @@ export function listenOnLayerNotNodes(transformer: Konva.Transformer, layer: Kon
  */
 export function followRigidDrag(transformer: Konva.Transformer, lead: Konva.Node): () => void {
   const nodes = transformer.nodes();
-  const starts = nodes.map((node) => ({ x: node.x(), y: node.y() }));
-  const leadAt = { x: lead.x(), y: lead.y() };
+  const starts = nodes.map(placeOf);
+  const leadAt = placeOf(lead);
   let follow: () => FrameRect = () => ({ x: 0, y: 0, width: 0, height: 0, rotation: 0 });
   const restore = replaceFrameRect(transformer, (compute) => {
     const start = compute();
@@ -181,8 +182,9 @@ export function followRigidDrag(transformer: Konva.Transformer, lead: Konva.Node
   return () => {
     // Every node where the lead's offset put it: the frame as the last step had it, without framing thousands
     // of nodes again.
-    const dx = lead.x() - leadAt.x;
-    const dy = lead.y() - leadAt.y;
+    const leadNow = placeOf(lead);
+    const dx = leadNow.x - leadAt.x;
+    const dy = leadNow.y - leadAt.y;
     const rigid = nodes.every((node, i) => movedBy(node, starts[i], dx, dy));
     const last = rigid ? follow() : null;
     restore();
@@ -202,5 +204,6 @@ export function followRigidDrag(transformer: Konva.Transformer, lead: Konva.Node
 // Whether a node stands (dx, dy) from `start`, but for the rounding of the sums that placed it.
 function movedBy(node: Konva.Node, start: Point, dx: number, dy: number): boolean {
   const tolerance = 1e-9 * (1 + Math.abs(start.x) + Math.abs(start.y) + Math.abs(dx) + Math.abs(dy));
-  return Math.abs(node.x() - start.x - dx) <= tolerance && Math.abs(node.y() - start.y - dy) <= tolerance;
+  const at = placeOf(node);
+  return Math.abs(at.x - start.x - dx) <= tolerance && Math.abs(at.y - start.y - dy) <= tolerance;
 }

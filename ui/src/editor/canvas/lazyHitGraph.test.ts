@@ -1,15 +1,19 @@
 import Konva from "konva";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { drawHitGraphLater } from "./lazyHitGraph";
+import { drawShapesFromPictures, PICTURES_FROM } from "./shapePictures";
 
-// A layer as far as its hit graph goes (a real one needs a display): what draws it and what reads it.
-function layerStandIn() {
+// A layer as far as its hit graph goes (a real one needs a display): what draws it and what reads it, and
+// as many children as asked.
+function layerStandIn(children = 0) {
   const drawn: string[] = [];
   const layer = Object.assign(new Konva.Group(), {
     _waitingForDraw: false,
     drawHit: () => drawn.push("hit"),
+    drawScene: () => drawn.push("scene"),
     getIntersection: () => drawn.push("read"),
   }) as unknown as Konva.Layer & { _waitingForDraw: boolean };
+  for (let i = 0; i < children; i++) layer.add(new Konva.Group() as unknown as Konva.Group & Konva.Layer);
   const undo = drawHitGraphLater(layer);
   return { layer, drawn, undo };
 }
@@ -50,5 +54,26 @@ describe("the hit graph drawn after the frame", () => {
     expect(drawn).toEqual(["hit"]);
     layer.drawHit();
     expect(drawn).toEqual(["hit", "hit"]);
+  });
+
+  it("waits on a large design until the canvas has drawn what is pending", async () => {
+    vi.useFakeTimers();
+    const { layer, drawn, undo } = layerStandIn(PICTURES_FROM);
+    const undoPictures = drawShapesFromPictures(layer);
+    try {
+      layer._waitingForDraw = true;
+      layer.drawHit();
+      vi.runAllTimers();
+      expect(drawn).toEqual([]);
+      layer._waitingForDraw = false;
+      layer.drawScene();
+      await Promise.resolve();
+      expect(drawn).toEqual(["scene"]);
+      vi.runAllTimers();
+      expect(drawn).toEqual(["scene", "hit"]);
+    } finally {
+      undo();
+      undoPictures();
+    }
   });
 });

@@ -5,7 +5,15 @@
 import Konva from "konva";
 import { dragsInProgress, isWaitingForDraw } from "../shapes/konvaInternals";
 import { isShapeNode } from "../shapes/shapeNode";
-import { composeHit, drawSliceHit, hitPlan, layerChangeStamp, PICTURES_FROM, type HitPlan } from "./shapePictures";
+import {
+  composeHit,
+  drawSliceHit,
+  hitPlan,
+  layerChangeStamp,
+  PICTURES_FROM,
+  type HitPlan,
+  whenPicturesAtRest,
+} from "./shapePictures";
 
 /** How long one task of drawing a large design's hit graph may take (at least one node is drawn). */
 export const HIT_SLICE_MS = 25;
@@ -44,8 +52,9 @@ type HitDrawing =
  *   only put pictures together again) leaves it as it is. A new one is put
  *   together from the hit graphs of the canvas's slices of shapes, each drawn
  *   anew only when a node of it changed (a change of the selection draws only
- *   the handles'), in tasks of HIT_SLICE_MS; a pointer that asks meanwhile
- *   has the rest drawn at once.
+ *   the handles'), in tasks of HIT_SLICE_MS. It waits until the pictures
+ *   are at rest, so that a motion's frames and the drawing anew at rest come
+ *   first; a pointer that asks meanwhile has the rest drawn at once.
  */
 export function drawHitGraphLater(layer: Konva.Layer): () => void {
   const drawHit = layer.drawHit;
@@ -55,6 +64,8 @@ export function drawHitGraphLater(layer: Konva.Layer): () => void {
   let timer: ReturnType<typeof setTimeout> | null = null;
   let drawing: HitDrawing | null = null;
   let drawnStamp: string | null = null;
+  // On a large design, what calls off the wait for the pictures at rest.
+  let waiting: (() => void) | null = null;
 
   // Starts the hit graph anew; false when the whole graph is drawn at once as Konva does, or holds as it is.
   const begin = (): boolean => {
@@ -111,25 +122,37 @@ export function drawHitGraphLater(layer: Konva.Layer): () => void {
     drawing = null;
     return true;
   };
+  // The next task of the hit graph; on a large design, once the pictures are at rest.
+  const schedule = () => {
+    if (timer !== null || waiting !== null) return;
+    if (layer.getChildren().length < PICTURES_FROM) {
+      timer = setTimeout(work, 0);
+      return;
+    }
+    const cancel = whenPicturesAtRest(layer, () => {
+      waiting = null;
+      timer = setTimeout(work, 0);
+    });
+    if (timer === null) waiting = cancel;
+  };
   const drawNow = () => {
     if (timer !== null) clearTimeout(timer);
     timer = null;
+    waiting?.();
+    waiting = null;
     if (stale) begin();
     goOn(Infinity);
   };
   const work = () => {
     timer = null;
-    if (stale) {
-      // The next draw asks for it anew.
-      if (isWaitingForDraw(layer)) return;
-      if (!begin()) return;
-    }
-    if (!goOn(performance.now() + HIT_SLICE_MS)) timer = setTimeout(work, 0);
+    // The next draw asks for it anew.
+    if (stale && (isWaitingForDraw(layer) || !begin())) return;
+    if (!goOn(performance.now() + HIT_SLICE_MS)) schedule();
   };
   layer.drawHit = function (this: Konva.Layer, ...args: Parameters<Konva.Layer["drawHit"]>) {
     if (args.length > 0 && args.some((arg) => arg !== undefined)) return drawHit.apply(this, args);
     stale = true;
-    timer ??= setTimeout(work, 0);
+    schedule();
     return this;
   };
   layer.getIntersection = function (this: Konva.Layer, position: Konva.Vector2d) {

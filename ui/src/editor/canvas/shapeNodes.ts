@@ -6,6 +6,7 @@ import { isShapeNode } from "../shapes/shapeNode";
 import type { DragNodes } from "./dragSession";
 import { FRAMED_NODES_PLACED, shiftFrame } from "./frameUpdates";
 import type { Point } from "./geometry";
+import { placeOf } from "./nodePlace";
 import { notePlaced } from "./shapePictures";
 import { sameShift } from "./slicePlan";
 
@@ -41,11 +42,6 @@ function placeQuietly(node: Konva.Node, position: Point) {
   notePlaced(node, position.x - x, position.y - y);
 }
 
-// A node's place read off its attributes: with thousands of nodes, Konva's getters were most of a walk's time.
-function placeOf(node: Konva.Node): Point {
-  const { x = 0, y = 0 } = node.attrs as { x?: number; y?: number };
-  return { x, y };
-}
 
 /** The shape nodes of a layer by id, for the moves of one drag; gathered at the first look-up. */
 export function layerDragNodes(layer: Konva.Layer): DragNodes {
@@ -55,7 +51,7 @@ export function layerDragNodes(layer: Konva.Layer): DragNodes {
   return {
     position: (id) => {
       const node = nodeOf(id);
-      return node ? { x: node.x(), y: node.y() } : undefined;
+      return node ? placeOf(node) : undefined;
     },
     place: (id, position) => {
       const node = nodeOf(id);
@@ -80,31 +76,38 @@ export function layerDragNodes(layer: Konva.Layer): DragNodes {
  */
 export function placeNodesQuietly(layer: Konva.Layer, moves: readonly { id: string; x: number; y: number }[]): void {
   if (moves.length === 0) return;
-  const offsets = new Map<Konva.Node, Point>();
+  // The node of each move found, and whether any stands elsewhere than its move says.
+  const found: Konva.Node[] = [];
+  const foundMoves: { x: number; y: number }[] = [];
   let placed = false;
-  const place = (node: Konva.Node, move: { x: number; y: number }) => {
+  const take = (node: Konva.Node, move: { x: number; y: number }) => {
+    found.push(node);
+    foundMoves.push(move);
     const at = placeOf(node);
-    const offset = { x: move.x - at.x, y: move.y - at.y };
-    offsets.set(node, offset);
-    if (offset.x !== 0 || offset.y !== 0) placed = true;
-    placeQuietly(node, move);
+    if (at.x !== move.x || at.y !== move.y) placed = true;
   };
   // The moves come in stacking order, as the shape nodes stand: one walk finds them all, unless a moved
   // shape has no node (a hidden one); the rest are then looked up by id.
   let next = 0;
   for (const child of layer.getChildren()) {
     if (next === moves.length) break;
-    if ((child.attrs as { id?: string }).id === moves[next].id && isShapeNode(child)) place(child, moves[next++]);
+    if ((child.attrs as { id?: string }).id === moves[next].id && isShapeNode(child)) take(child, moves[next++]);
   }
   if (next < moves.length) {
     const byId = shapeNodesById(layer);
     for (const move of moves.slice(next)) {
       const node = byId.get(move.id);
-      if (node) place(node, move);
+      if (node) take(node, move);
     }
   }
   // Nodes already where the records say (a drag's drop): the handles and the layer are as they should be.
   if (!placed) return;
+  const offsets = new Map<Konva.Node, Point>();
+  for (let i = 0; i < found.length; i++) {
+    const at = placeOf(found[i]);
+    offsets.set(found[i], { x: foundMoves[i].x - at.x, y: foundMoves[i].y - at.y });
+    placeQuietly(found[i], foundMoves[i]);
+  }
   const transformer = layer.findOne<Konva.Transformer>("Transformer");
   const framed = transformer?.nodes() ?? [];
   const offset = framed.length > 0 ? offsets.get(framed[0]) : undefined;

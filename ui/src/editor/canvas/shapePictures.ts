@@ -72,6 +72,8 @@ interface Pictures {
   drawnMotions: number;
   drawnView: Matrix | null;
   settledWaiters: (() => void)[];
+  /** Work put off until the pictures are at rest (see whenPicturesAtRest). */
+  restWaiters: (() => void)[];
 }
 
 let active: Pictures | null = null;
@@ -284,9 +286,37 @@ export function holdCanvasDrawn(): () => void {
   };
 }
 
+// Whether the screen shows every slice as it stands and no draw or drawing anew is due.
+function atRest(pictures: Pictures): boolean {
+  return !pictures.inexact && pictures.restTimer === null && !isWaitingForDraw(pictures.layer);
+}
+
 function resolveIfSettled(pictures: Pictures) {
-  if (holds > 0 || pictures.inexact || pictures.restTimer !== null || isWaitingForDraw(pictures.layer)) return;
+  if (!atRest(pictures)) return;
+  for (const run of pictures.restWaiters.splice(0)) run();
+  if (holds > 0 || !atRest(pictures)) return;
   for (const resolve of pictures.settledWaiters.splice(0)) resolve();
+}
+
+/**
+ * Runs `run` once the layer's pictures are at rest: at once when they are,
+ * else once the motion has rested and every slice shown moved is drawn
+ * anew. Work that changes nothing on screen (the hit graph, React taking
+ * over moved records) waits so, and does not hold back the frames of a
+ * motion or the drawing at rest. Returns what calls it off.
+ */
+export function whenPicturesAtRest(layer: Konva.Layer, run: () => void): () => void {
+  const pictures = active;
+  if (!pictures || pictures.layer !== layer || atRest(pictures)) {
+    run();
+    return () => undefined;
+  }
+  const waiters = pictures.restWaiters;
+  waiters.push(run);
+  return () => {
+    const at = waiters.indexOf(run);
+    if (at >= 0) waiters.splice(at, 1);
+  };
 }
 
 function scheduleRest(pictures: Pictures, delay: number) {
@@ -453,6 +483,7 @@ export function drawShapesFromPictures(layer: Konva.Layer): () => void {
     drawnMotions: 0,
     drawnView: null,
     settledWaiters: [],
+    restWaiters: [],
   };
   active = pictures;
   const drawScene = layer.drawScene;
@@ -496,6 +527,7 @@ export function drawShapesFromPictures(layer: Konva.Layer): () => void {
     if (pictures.restTimer !== null) clearTimeout(pictures.restTimer);
     dropPictures(pictures);
     if (active === pictures) active = null;
+    for (const run of pictures.restWaiters.splice(0)) run();
     for (const resolve of pictures.settledWaiters.splice(0)) resolve();
   };
 }

@@ -1,8 +1,8 @@
 // The records the canvas draws. They follow the document at once, except
 // when a change of a large design only moves shapes: then the moved nodes
 // are put in place at once, and React takes the moved records over a slice
-// per task, so frames keep coming; its commits find the nodes where the
-// records say, and change nothing on screen.
+// per task once the pictures are at rest, so frames keep coming; its commits
+// find the nodes where the records say, and change nothing on screen.
 import type Konva from "konva";
 import { useCallback, useEffect, useLayoutEffect, useRef, useState, type RefObject } from "react";
 import type { Shape } from "../model/shape";
@@ -10,7 +10,7 @@ import { designStore } from "../store/designStore";
 import { catchUpSlice, movesOnly } from "./quietMoves";
 import { placeNodesQuietly } from "./shapeNodes";
 import { sliceWithin } from "./shapeMounting";
-import { holdCanvasDrawn, PICTURES_FROM } from "./shapePictures";
+import { holdCanvasDrawn, PICTURES_FROM, whenPicturesAtRest } from "./shapePictures";
 
 /**
  * How many moved records React takes over in its first task; later tasks
@@ -39,6 +39,8 @@ export function useDrawnShapes(layerRef: RefObject<Konva.Layer | null>): DrawnSh
   // The records last handed to React, rendered or not yet.
   const handed = useRef<readonly Shape[]>(view.shapes);
   const timer = useRef<ReturnType<typeof setTimeout> | null>(null);
+  // What calls off the wait for the pictures at rest before the next task.
+  const waiting = useRef<(() => void) | null>(null);
   // How many records the next task of a catch-up takes, and whether its last task handed records to React.
   const slice = useRef(CATCH_UP_SLICE);
   const handedSlice = useRef(false);
@@ -46,6 +48,8 @@ export function useDrawnShapes(layerRef: RefObject<Konva.Layer | null>): DrawnSh
   const stopCatchingUp = () => {
     if (timer.current !== null) clearTimeout(timer.current);
     timer.current = null;
+    waiting.current?.();
+    waiting.current = null;
     release.current?.();
     release.current = null;
     slice.current = CATCH_UP_SLICE;
@@ -61,6 +65,16 @@ export function useDrawnShapes(layerRef: RefObject<Konva.Layer | null>): DrawnSh
 
   useEffect(() => {
     drawNow(designStore.getState().shapes);
+    // The next task, once the pictures are at rest: React's work changes nothing on screen, and waits for
+    // the frames of a motion and for the pictures drawn anew after it.
+    const schedule = (layer: Konva.Layer) => {
+      if (timer.current !== null || waiting.current !== null) return;
+      const cancel = whenPicturesAtRest(layer, () => {
+        waiting.current = null;
+        timer.current = setTimeout(step, 0);
+      });
+      if (timer.current === null) waiting.current = cancel;
+    };
     const step = () => {
       timer.current = null;
       const target = designStore.getState().shapes;
@@ -68,8 +82,10 @@ export function useDrawnShapes(layerRef: RefObject<Konva.Layer | null>): DrawnSh
       handed.current = shapes;
       handedSlice.current = true;
       setView((last) => ({ shapes, drawnVersion: last.drawnVersion }));
-      if (shapes !== target) timer.current = setTimeout(step, 0);
-      else stopCatchingUp();
+      const layer = layerRef.current;
+      if (shapes === target) stopCatchingUp();
+      else if (layer) schedule(layer);
+      else timer.current = setTimeout(step, 0);
     };
     const unsubscribe = designStore.subscribe((state, before) => {
       if (state.shapes === before.shapes) return;
@@ -81,7 +97,7 @@ export function useDrawnShapes(layerRef: RefObject<Konva.Layer | null>): DrawnSh
       }
       placeNodesQuietly(layer, moves);
       release.current ??= holdCanvasDrawn();
-      timer.current ??= setTimeout(step, 0);
+      schedule(layer);
     });
     return () => {
       unsubscribe();

@@ -59,7 +59,9 @@ function combineChanges(changes: readonly ShapeChange[]): Map<string, ShapeProps
   const combined = new Map<string, ShapeProps>();
   for (const change of changes) {
     if (!change || change.props === null || typeof change.props !== "object") continue;
-    combined.set(change.id, { ...combined.get(change.id), ...change.props });
+    // A shape's only change is taken as it is (it is never written to): a drop of thousands changes each once.
+    const earlier = combined.get(change.id);
+    combined.set(change.id, earlier ? { ...earlier, ...change.props } : change.props);
   }
   return combined;
 }
@@ -76,13 +78,16 @@ export function updateShapesEdit(doc: DocumentState, changes: readonly ShapeChan
     if (!props) return shape;
     const original: ShapeProps = {};
     const update: ShapeProps = {};
-    for (const [field, value] of Object.entries(props)) {
-      const verdict = applyFieldRule(shape.type, field, value);
+    let accepted = false;
+    for (const field in props) {
+      if (!Object.hasOwn(props, field)) continue;
+      const verdict = applyFieldRule(shape.type, field, props[field]);
       if (!verdict.accepted) continue;
       if (Object.hasOwn(shape, field)) original[field] = shape[field];
       update[field] = verdict.value;
+      accepted = true;
     }
-    if (Object.keys(update).length === 0) return shape;
+    if (!accepted) return shape;
     items.push({ id: shape.id, original, update });
     return { ...shape, ...update };
   });
