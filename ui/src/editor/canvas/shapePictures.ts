@@ -67,6 +67,8 @@ interface Pictures {
   repaint: Repaint | null;
   /** Whether the screen shows a slice moved, mapped or as it was before a change. */
   inexact: boolean;
+  /** Whether a picture drawn anew at rest waits for the next draw to be shown. */
+  unshown: boolean;
   /** Counts the changes and moves of nodes heard, and what it and the view were at the last draw. */
   motions: number;
   drawnMotions: number;
@@ -383,6 +385,13 @@ function finishRepaint(pictures: Pictures, job: Repaint): boolean {
   return true;
 }
 
+// Whether the screen shows the slice as it stands to a device px: its picture moved, without a zoom.
+function shownToAPixel(pictures: Pictures, slice: Slice, view: Matrix): boolean {
+  if (!slice.picture || slice.changed) return false;
+  const shift = sliceShift(pictures, slice);
+  return shift !== null && movesOnlyMap(pictureMap(pictures, slice, view, shift));
+}
+
 // Once the motion rests: the pictures due are drawn anew a task's budget at a time, a picture being drawn over
 // as many tasks as it takes while the old one shows.
 function drawAnewAtRest(pictures: Pictures) {
@@ -390,7 +399,7 @@ function drawAnewAtRest(pictures: Pictures) {
   const { layer } = pictures;
   const view = layer.getAbsoluteTransform().getMatrix().slice();
   const deadline = performance.now() + TASK_BUDGET_MS;
-  let placed = false;
+  let placedStale = false;
   for (;;) {
     let job = pictures.repaint;
     if (job && !sameMatrix(job.view, view)) {
@@ -404,11 +413,19 @@ function drawAnewAtRest(pictures: Pictures) {
     while (job.next < job.nodes.length && performance.now() < deadline);
     if (job.next < job.nodes.length) break;
     pictures.repaint = null;
-    if (finishRepaint(pictures, job)) placed = true;
+    const stale = job.parts.some((part) => !shownToAPixel(pictures, part, view));
+    if (finishRepaint(pictures, job)) {
+      pictures.unshown = true;
+      if (stale) placedStale = true;
+    }
     if (performance.now() >= deadline) break;
   }
-  if (placed) layer.batchDraw();
-  if (pictures.repaint || dueParts(pictures, view)) {
+  // A picture drawn anew for slices shown moved, or joined, is what the screen shows to a device px: it is
+  // shown with the next draw, or once every due one is drawn. One for a slice shown as it was before a
+  // change is shown at once.
+  const more = pictures.repaint !== null || dueParts(pictures, view) !== null;
+  if (pictures.unshown && (placedStale || !more)) layer.batchDraw();
+  if (more) {
     scheduleRest(pictures, 0);
   } else {
     pictures.inexact = false;
@@ -447,6 +464,7 @@ function drawOnScreen(pictures: Pictures, children: readonly Konva.Node[], shape
     show(pictures, slice, view, shift ?? ZERO);
   }
   layer.fire("draw", { node: layer });
+  pictures.unshown = false;
   // A draw that brings no motion (React catching up, a picture drawn anew put in place) does not put off
   // the drawing at rest that is under way.
   const moved = pictures.motions !== pictures.drawnMotions || !sameMatrix(pictures.drawnView, view);
@@ -479,6 +497,7 @@ export function drawShapesFromPictures(layer: Konva.Layer): () => void {
     restTimer: null,
     repaint: null,
     inexact: false,
+    unshown: false,
     motions: 0,
     drawnMotions: 0,
     drawnView: null,
