@@ -69,6 +69,15 @@ export function layerDragNodes(layer: Konva.Layer): DragNodes {
   };
 }
 
+// The transform handles, a child of the layer above the shapes: a search of the layer would visit every node.
+function handlesOf(layer: Konva.Layer): Konva.Transformer | undefined {
+  const children = layer.getChildren();
+  for (let i = children.length - 1; i >= 0; i--) {
+    if (children[i].getClassName() === "Transformer") return children[i] as Konva.Transformer;
+  }
+  return undefined;
+}
+
 /**
  * Puts the shape nodes of the moves at their new centres without their
  * change events, has the handles frame them again (moved with them when
@@ -102,14 +111,17 @@ export function placeNodesQuietly(layer: Konva.Layer, moves: readonly { id: stri
   }
   // Nodes already where the records say (a drag's drop): the handles and the layer are as they should be.
   if (!placed) return;
+  const transformer = handlesOf(layer);
+  const framed = transformer?.nodes() ?? [];
+  // The offsets are wanted only to tell whether the framed nodes moved as one.
   const offsets = new Map<Konva.Node, Point>();
   for (let i = 0; i < found.length; i++) {
-    const at = placeOf(found[i]);
-    offsets.set(found[i], { x: foundMoves[i].x - at.x, y: foundMoves[i].y - at.y });
+    if (framed.length > 0) {
+      const at = placeOf(found[i]);
+      offsets.set(found[i], { x: foundMoves[i].x - at.x, y: foundMoves[i].y - at.y });
+    }
     placeQuietly(found[i], foundMoves[i]);
   }
-  const transformer = layer.findOne<Konva.Transformer>("Transformer");
-  const framed = transformer?.nodes() ?? [];
   const offset = framed.length > 0 ? offsets.get(framed[0]) : undefined;
   const rigid = offset && framed.every((node) => {
     const own = offsets.get(node);

@@ -573,6 +573,15 @@ describe("loadDesign", () => {
     expect(state().shapes[1]).not.toBe(keptPoints);
     state().loadDesign([{ ...good, locked: false }]);
     expect(state().shapes[0]).not.toBe(kept);
+    // A member fewer makes it new too, even one the loaded record lacks in place of another.
+    const withName = { ...good, name: "n" };
+    state().loadDesign([withName]);
+    const named = state().shapes[0];
+    state().loadDesign([{ ...good, locked: false }]);
+    expect(state().shapes[0]).not.toBe(named);
+    state().loadDesign([withName]);
+    state().loadDesign([good]);
+    expect(state().shapes[0]).toEqual(good);
   });
 
   it("sets and clears the unsaved flag on request", () => {

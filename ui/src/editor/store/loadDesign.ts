@@ -53,11 +53,19 @@ function sameValue(a: unknown, b: unknown): boolean {
   return keysOfA.every((key) => Object.hasOwn(membersOfB, key) && sameValue((a as Record<string, unknown>)[key], membersOfB[key]));
 }
 
-// Whether two records read from JSON are the same but for their place (`x`, `y`).
+// Whether two records read from JSON are the same but for their place (`x`, `y`). One pass over each, without
+// lists of keys: an open compares every field of thousands of records.
 function sameButPlace(loaded: Shape, held: Shape): boolean {
-  const keys = Object.keys(loaded);
-  if (keys.length !== Object.keys(held).length) return false;
-  return keys.every((key) => key === "x" || key === "y" || (Object.hasOwn(held, key) && sameValue(loaded[key], held[key])));
+  let fields = 0;
+  for (const key in loaded) {
+    fields++;
+    if (key === "x" || key === "y") continue;
+    const value = loaded[key];
+    if (value === held[key] && value !== undefined) continue;
+    if (!Object.hasOwn(held, key) || !sameValue(value, held[key])) return false;
+  }
+  for (const _key in held) fields--;
+  return fields === 0;
 }
 
 /**
