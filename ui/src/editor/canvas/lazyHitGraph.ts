@@ -12,7 +12,7 @@ import {
   layerChangeStamp,
   PICTURES_FROM,
   type HitPlan,
-  whenPicturesAtRest,
+  whenMotionRests,
 } from "./shapePictures";
 
 /** How long one task of drawing a large design's hit graph may take (at least one node is drawn). */
@@ -52,9 +52,9 @@ type HitDrawing =
  *   only put pictures together again) leaves it as it is. A new one is put
  *   together from the hit graphs of the canvas's slices of shapes, each drawn
  *   anew only when a node of it changed (a change of the selection draws only
- *   the handles'), in tasks of HIT_SLICE_MS. It waits until the pictures
- *   are at rest, so that a motion's frames and the drawing anew at rest come
- *   first; a pointer that asks meanwhile has the rest drawn at once.
+ *   the handles'), in tasks of HIT_SLICE_MS. It waits until a motion has
+ *   rested, so that its frames come first; a pointer that asks meanwhile has
+ *   the rest drawn at once.
  */
 export function drawHitGraphLater(layer: Konva.Layer): () => void {
   const drawHit = layer.drawHit;
@@ -64,7 +64,7 @@ export function drawHitGraphLater(layer: Konva.Layer): () => void {
   let timer: ReturnType<typeof setTimeout> | null = null;
   let drawing: HitDrawing | null = null;
   let drawnStamp: string | null = null;
-  // On a large design, what calls off the wait for the pictures at rest.
+  // On a large design, what calls off the wait for the motion to rest.
   let waiting: (() => void) | null = null;
 
   // Starts the hit graph anew; false when the whole graph is drawn at once as Konva does, or holds as it is.
@@ -122,14 +122,14 @@ export function drawHitGraphLater(layer: Konva.Layer): () => void {
     drawing = null;
     return true;
   };
-  // The next task of the hit graph; on a large design, once the pictures are at rest.
+  // The next task of the hit graph; on a large design, once no motion is under way.
   const schedule = () => {
     if (timer !== null || waiting !== null) return;
     if (layer.getChildren().length < PICTURES_FROM) {
       timer = setTimeout(work, 0);
       return;
     }
-    const cancel = whenPicturesAtRest(layer, () => {
+    const cancel = whenMotionRests(layer, () => {
       waiting = null;
       timer = setTimeout(work, 0);
     });

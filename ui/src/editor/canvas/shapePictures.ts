@@ -74,8 +74,11 @@ interface Pictures {
   drawnMotions: number;
   drawnView: Matrix | null;
   settledWaiters: (() => void)[];
-  /** Work put off until the pictures are at rest (see whenPicturesAtRest). */
+  /** Work put off until the pictures are at rest, and until the motion has rested (see whenMotionRests). */
   restWaiters: (() => void)[];
+  motionWaiters: (() => void)[];
+  /** Whether the pictures shown moved are being drawn anew, the motion having rested. */
+  resting: boolean;
 }
 
 let active: Pictures | null = null;
@@ -295,6 +298,7 @@ function atRest(pictures: Pictures): boolean {
 
 function resolveIfSettled(pictures: Pictures) {
   if (!atRest(pictures)) return;
+  for (const run of pictures.motionWaiters.splice(0)) run();
   for (const run of pictures.restWaiters.splice(0)) run();
   if (holds > 0 || !atRest(pictures)) return;
   for (const resolve of pictures.settledWaiters.splice(0)) resolve();
@@ -313,7 +317,25 @@ export function whenPicturesAtRest(layer: Konva.Layer, run: () => void): () => v
     run();
     return () => undefined;
   }
-  const waiters = pictures.restWaiters;
+  return waitIn(pictures.restWaiters, run);
+}
+
+/**
+ * Runs `run` once no motion is under way: at once when none is, else once
+ * the motion has rested and the slices shown moved start to be drawn anew.
+ * The hit graph waits so: the frames of a motion come first, and a pointer
+ * after it need not wait for the pictures. Returns what calls it off.
+ */
+export function whenMotionRests(layer: Konva.Layer, run: () => void): () => void {
+  const pictures = active;
+  if (!pictures || pictures.layer !== layer || atRest(pictures) || (pictures.resting && !isWaitingForDraw(layer))) {
+    run();
+    return () => undefined;
+  }
+  return waitIn(pictures.motionWaiters, run);
+}
+
+function waitIn(waiters: (() => void)[], run: () => void): () => void {
   waiters.push(run);
   return () => {
     const at = waiters.indexOf(run);
@@ -396,6 +418,8 @@ function shownToAPixel(pictures: Pictures, slice: Slice, view: Matrix): boolean 
 // as many tasks as it takes while the old one shows.
 function drawAnewAtRest(pictures: Pictures) {
   if (active !== pictures) return;
+  pictures.resting = true;
+  for (const run of pictures.motionWaiters.splice(0)) run();
   const { layer } = pictures;
   const view = layer.getAbsoluteTransform().getMatrix().slice();
   const deadline = performance.now() + TASK_BUDGET_MS;
@@ -473,7 +497,10 @@ function drawOnScreen(pictures: Pictures, children: readonly Konva.Node[], shape
   pictures.inexact = inexact;
   if (behind) requestAnimationFrame(() => layer.batchDraw());
   if (!inexact) queueMicrotask(() => resolveIfSettled(pictures));
-  else if (moved || pictures.restTimer === null) scheduleRest(pictures, REST_MS);
+  else if (moved || pictures.restTimer === null) {
+    pictures.resting = false;
+    scheduleRest(pictures, REST_MS);
+  }
 }
 
 function dropPictures(pictures: Pictures) {
@@ -503,6 +530,8 @@ export function drawShapesFromPictures(layer: Konva.Layer): () => void {
     drawnView: null,
     settledWaiters: [],
     restWaiters: [],
+    motionWaiters: [],
+    resting: false,
   };
   active = pictures;
   const drawScene = layer.drawScene;
@@ -546,6 +575,7 @@ export function drawShapesFromPictures(layer: Konva.Layer): () => void {
     if (pictures.restTimer !== null) clearTimeout(pictures.restTimer);
     dropPictures(pictures);
     if (active === pictures) active = null;
+    for (const run of pictures.motionWaiters.splice(0)) run();
     for (const run of pictures.restWaiters.splice(0)) run();
     for (const resolve of pictures.settledWaiters.splice(0)) resolve();
   };
