@@ -5,7 +5,8 @@
 // live. Only the slices whose nodes changed are drawn again:
 // - a slice whose nodes all moved by one offset (a key move, a drag, the undo
 //   of either), or whose view moved (a pan, a zoom), is shown from its picture
-//   moved the same way, and drawn anew once the motion rests, a slice per task;
+//   moved the same way, and drawn anew once the motion rests, a slice per task
+//   (the new pictures of moved slices go on screen together, at the end);
 // - a slice whose nodes moved apart is cut where the offsets differ, so a
 //   moving selection gets pictures of its own;
 // - a slice whose nodes changed otherwise is drawn again in the frame, as far
