@@ -42,7 +42,6 @@ function placeQuietly(node: Konva.Node, position: Point) {
   notePlaced(node, position.x - x, position.y - y);
 }
 
-
 /** The shape nodes of a layer by id, for the moves of one drag; gathered at the first look-up. */
 export function layerDragNodes(layer: Konva.Layer): DragNodes {
   let byId: Map<string, Konva.Node> | null = null;

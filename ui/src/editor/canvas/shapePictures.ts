@@ -308,9 +308,9 @@ function resolveIfSettled(pictures: Pictures) {
 /**
  * Runs `run` once the layer's pictures are at rest: at once when they are,
  * else once the motion has rested and every slice shown moved is drawn
- * anew. Work that changes nothing on screen (the hit graph, React taking
- * over moved records) waits so, and does not hold back the frames of a
- * motion or the drawing at rest. Returns what calls it off.
+ * anew. React taking over moved records, which changes nothing on screen,
+ * waits so, and does not hold back the frames of a motion or the drawing
+ * at rest. Returns what calls it off.
  */
 export function whenPicturesAtRest(layer: Konva.Layer, run: () => void): () => void {
   const pictures = active;
