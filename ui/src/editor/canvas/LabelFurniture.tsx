@@ -38,10 +38,12 @@ export function LabelBackground({ width, height, labelType }: { width: number; h
 
 /** A dashed outline (border or margin guide) of constant screen width. */
 export function DashedOutline({ outline, zoom, width, dash }: { outline: LabelOutline; zoom: number; width: number; dash: number }) {
+  // The same pattern at every render of the canvas, so that the outline counts as unchanged.
+  const pattern = useMemo(() => [dash / zoom, dash / zoom], [dash, zoom]);
   const style = {
     stroke: FURNITURE_BLUE,
     strokeWidth: width / zoom,
-    dash: [dash / zoom, dash / zoom],
+    dash: pattern,
     fill: "transparent",
     listening: false,
   };

@@ -2,7 +2,7 @@
 // bitmap that is made again only when the zoom, the label size, the unit,
 // the theme or the two switches change. It never takes the pointer.
 import type Konva from "konva";
-import { useLayoutEffect, useMemo, useRef } from "react";
+import { useCallback, useLayoutEffect, useMemo, useRef } from "react";
 import { Shape } from "react-konva";
 import { getLabelSize } from "../model/labelMetrics";
 import { nativeContext } from "../shapes/konvaInternals";
@@ -35,6 +35,12 @@ export function RulerGridPicture({ zoom, unit, theme, showRulers, showGrid, labe
     return { rulers, grid, bounds: marksBounds([...grid, ...(rulers?.lines ?? [])], rulers?.texts ?? []) };
   }, [zoom, unit, theme, showRulers, showGrid, labelWidth, labelHeight]);
 
+  // The same function at every render of the canvas, so that the node counts as unchanged.
+  const paint = useCallback(
+    (context: Konva.Context) => paintRulerGrid(nativeContext(context), picture.grid, picture.rulers),
+    [picture],
+  );
+
   useLayoutEffect(() => {
     const node = nodeRef.current;
     if (!node) return;
@@ -51,7 +57,7 @@ export function RulerGridPicture({ zoom, unit, theme, showRulers, showGrid, labe
       id="canvas-rulers-grid"
       listening={false}
       perfectDrawEnabled={false}
-      sceneFunc={(context) => paintRulerGrid(nativeContext(context), picture.grid, picture.rulers)}
+      sceneFunc={paint}
     />
   );
 }

@@ -3,22 +3,13 @@
 // moved shape: on a large design the canvas puts the moved nodes in place at
 // once and lets React catch up with the records in the background.
 import type { Shape } from "../model/shape";
+import { sameExceptPlace } from "../shapes/placedRecords";
 
 /** One shape moved to a new centre. */
 export interface QuietMove {
   id: string;
   x: number;
   y: number;
-}
-
-function sameExceptPlace(before: Shape, after: Shape): boolean {
-  for (const key in after) {
-    if (key !== "x" && key !== "y" && after[key] !== before[key]) return false;
-  }
-  for (const key in before) {
-    if (key !== "x" && key !== "y" && !(key in after)) return false;
-  }
-  return true;
 }
 
 /**

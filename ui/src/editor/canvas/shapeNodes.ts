@@ -1,7 +1,9 @@
 // Finding the canvas nodes of shapes: direct children of the layer that
 // carry the shape's id.
 import type Konva from "konva";
+import type { Shape } from "../model/shape";
 import { clearNodeCache } from "../shapes/konvaInternals";
+import { notePlacedNode, takeDrawnAfterPlacing } from "../shapes/placedRecords";
 import { isShapeNode } from "../shapes/shapeNode";
 import type { DragNodes } from "./dragSession";
 import { FRAMED_NODES_PLACED, shiftFrame } from "./frameUpdates";
@@ -17,6 +19,23 @@ export function shapeNodesById(layer: Konva.Layer): Map<string, Konva.Node> {
     if (isShapeNode(node) && !byId.has(node.id())) byId.set(node.id(), node);
   }
   return byId;
+}
+
+/**
+ * Puts the nodes of shapes drawn since the canvas placed them where their
+ * records say: React's binding sets a place only when it differs from the
+ * one the binding last gave, which may not be where the node stands.
+ */
+export function placeNodesDrawnAfterPlacing(layer: Konva.Layer): void {
+  const drawn: Shape[] = takeDrawnAfterPlacing();
+  if (drawn.length === 0) return;
+  const byId = shapeNodesById(layer);
+  for (const record of drawn) {
+    const node = byId.get(record.id);
+    if (!node) continue;
+    const at = placeOf(node);
+    if (at.x !== record.x || at.y !== record.y) node.position({ x: record.x, y: record.y });
+  }
 }
 
 // Forgets the absolute transforms of a node and of everything inside it, as a move of it does.
@@ -88,7 +107,8 @@ export function placeNodesQuietly(layer: Konva.Layer, moves: readonly { id: stri
   const found: Konva.Node[] = [];
   const foundMoves: { x: number; y: number }[] = [];
   let placed = false;
-  const take = (node: Konva.Node, move: { x: number; y: number }) => {
+  const take = (node: Konva.Node, move: { id: string; x: number; y: number }) => {
+    notePlacedNode(move.id, node);
     found.push(node);
     foundMoves.push(move);
     const at = placeOf(node);

@@ -80,6 +80,8 @@ interface Pictures {
   motionWaiters: (() => void)[];
   /** Whether the pictures shown moved are being drawn anew, the motion having rested. */
   resting: boolean;
+  /** Whether the next draw that shows slices moved starts drawing them anew at once (see drawAnewWithoutRest). */
+  noSequel: boolean;
 }
 
 let active: Pictures | null = null;
@@ -500,8 +502,18 @@ function drawOnScreen(pictures: Pictures, children: readonly Konva.Node[], shape
   if (!inexact) queueMicrotask(() => resolveIfSettled(pictures));
   else if (moved || pictures.restTimer === null) {
     pictures.resting = false;
-    scheduleRest(pictures, REST_MS);
+    scheduleRest(pictures, pictures.noSequel ? 0 : REST_MS);
   }
+  if (moved) pictures.noSequel = false;
+}
+
+/**
+ * The nodes just moved are drawn anew right after the next draw, without
+ * waiting for the motion to rest: the change has no sequel to wait for
+ * (an open), unlike a key held or a drag.
+ */
+export function drawAnewWithoutRest(layer: Konva.Layer): void {
+  if (active && active.layer === layer) active.noSequel = true;
 }
 
 function dropPictures(pictures: Pictures) {
@@ -533,11 +545,14 @@ export function drawShapesFromPictures(layer: Konva.Layer): () => void {
     restWaiters: [],
     motionWaiters: [],
     resting: false,
+    noSequel: false,
   };
   active = pictures;
   const drawScene = layer.drawScene;
   const stopWatching = watchNodeChanges({
     attrChanged: (node, key, before) => {
+      // Renderers hand over a new array of the same points at every commit of their record.
+      if (Array.isArray(before) && sameItems(before, node.getAttr(key))) return;
       changeCount++;
       if (active !== pictures) return;
       if (node.parent === layer && (key === "x" || key === "y") && typeof before === "number") {
@@ -546,8 +561,6 @@ export function drawShapesFromPictures(layer: Konva.Layer): () => void {
         else noteShift(pictures, node, 0, now - before);
         return;
       }
-      // Renderers hand over a new array of the same points at every commit of their record.
-      if (Array.isArray(before) && sameItems(before, node.getAttr(key))) return;
       noteChange(pictures, node);
     },
     drawRequested: (node) => {

@@ -63,10 +63,14 @@ export function nextStacking(last: Stacking | null, shapes: readonly Shape[]): S
   return { shapes, version: (last?.version ?? 0) + 1 };
 }
 
+// One list of each for every render: a new one would count as a change of the handles, and draw the layer.
+const ALL_ANCHOR_LIST: string[] = [...ALL_ANCHORS];
+const LINE_ANCHOR_LIST: string[] = [...LINE_ANCHORS];
+
 /** The handle settings that depend on the selection. */
 export function handleSettings(facts: SelectionFacts) {
   return {
-    enabledAnchors: [...(facts.allLines ? LINE_ANCHORS : ALL_ANCHORS)],
+    enabledAnchors: facts.allLines ? LINE_ANCHOR_LIST : ALL_ANCHOR_LIST,
     resizeEnabled: !facts.anyLocked,
     rotateEnabled: !facts.anyLocked,
   };

@@ -2,15 +2,16 @@
 // when a change of a large design only moves shapes: then the moved nodes
 // are put in place at once, and React takes the moved records over a slice
 // per task once the pictures are at rest, so frames keep coming; its commits
-// find the nodes where the records say, and change nothing on screen.
+// find the nodes where the records say, and change nothing on screen (a
+// shape whose node stands at its record's place is not rendered again).
 import type Konva from "konva";
 import { useCallback, useEffect, useLayoutEffect, useRef, useState, type RefObject } from "react";
 import type { Shape } from "../model/shape";
 import { designStore } from "../store/designStore";
 import { catchUpSlice, movesOnly } from "./quietMoves";
-import { placeNodesQuietly } from "./shapeNodes";
+import { placeNodesDrawnAfterPlacing, placeNodesQuietly } from "./shapeNodes";
 import { sliceWithin } from "./shapeMounting";
-import { holdCanvasDrawn, PICTURES_FROM, whenPicturesAtRest } from "./shapePictures";
+import { drawAnewWithoutRest, holdCanvasDrawn, PICTURES_FROM, whenPicturesAtRest } from "./shapePictures";
 
 /**
  * How many moved records React takes over in its first task; later tasks
@@ -96,6 +97,8 @@ export function useDrawnShapes(layerRef: RefObject<Konva.Layer | null>): DrawnSh
         return;
       }
       placeNodesQuietly(layer, moves);
+      // An open has no sequel to wait for, unlike a key held or a drag.
+      if (state.loadCount !== before.loadCount) drawAnewWithoutRest(layer);
       release.current ??= holdCanvasDrawn();
       schedule(layer);
     });
@@ -112,6 +115,12 @@ export function useDrawnShapes(layerRef: RefObject<Konva.Layer | null>): DrawnSh
     if (!handedSlice.current) return;
     slice.current = sliceWithin(slice.current, performance.now() - renderStart, CATCH_UP_TASK_MS, CATCH_UP_SLICE);
     handedSlice.current = false;
+  });
+
+  // Every commit: the shapes drawn after the canvas placed their nodes stand where their records say.
+  useLayoutEffect(() => {
+    const layer = layerRef.current;
+    if (layer) placeNodesDrawnAfterPlacing(layer);
   });
 
   const catchUp = useCallback(() => {
