@@ -214,6 +214,11 @@ NODES_AT_RECORDS = """
     return st.shapes.every((s) => { const n = nodes.get(s.id); return n && n.x() === s.x && n.y() === s.y; });
 """
 
+# The fill of a shape's node.
+FILL_OF = """
+    return Konva.stages[0].getLayers()[0].getChildren().find((n) => n.id() === arguments[0]).fill();
+"""
+
 # How many of the shape nodes are not in the document's stacking order.
 OUT_OF_ORDER = """
     const ids = window.vorpinEditor.designStore.getState().shapes.map((s) => s.id);
@@ -280,13 +285,18 @@ def open_move_save_large(page, db):
     wrong = [(i, stored.get(i), x + 1) for i, x in start.items() if stored.get(i) != x + 1]
     check(not wrong, f"the stored row does not hold the moved design: {len(wrong)} shapes, as {wrong[:3]}")
 
-    # Opened over the same shapes elsewhere, every shape's node comes to stand where its stored record is.
-    page.js("window.vorpinEditor.designStore.getState().loadDesign(arguments[0]); return null", design(LARGE, 100))
-    answering_until(page, lambda: page.js(NODES_AT_RECORDS, LARGE), "the other design drawn")
+    # A design of the same shapes elsewhere, one of them recoloured: the moved nodes come to stand where their
+    # records are, and the recoloured one is drawn so.
+    other = design(LARGE, 100)
+    other[0]["fill"] = "#ff0000"
+    page.js("window.vorpinEditor.designStore.getState().loadDesign(arguments[0]); return null", other)
+    answering_until(page, lambda: page.js(NODES_AT_RECORDS, LARGE) and page.js(FILL_OF, other[0]["id"]) == "#ff0000",
+                    "the other design drawn")
     page.settle()
     page.click("//button[@aria-label='Open']")
     page.click(f"//div[@role='dialog']//div[@role='button'][.//div[@title='{LARGE_NAME}']]")
-    answering_until(page, lambda: page.js(NODES_AT_RECORDS, LARGE) and page.js(ALL_MOVED, 1, LARGE),
+    answering_until(page, lambda: page.js(NODES_AT_RECORDS, LARGE) and page.js(ALL_MOVED, 1, LARGE)
+                    and page.js(FILL_OF, other[0]["id"]) == shape_grid(1, 1)[0]["fill"],
                     "the stored design drawn over the other one")
     out_of_order = page.js(OUT_OF_ORDER)
     check(out_of_order == 0, f"{out_of_order} of the reopened shapes' nodes are not in stacking order")

@@ -19,6 +19,7 @@ import { borderOutline, marginOutline } from "./labelFurniture";
 import { DashedOutline, LabelBackground, LockMarks, SnapGuideLines } from "./LabelFurniture";
 import { drawHitGraphLater } from "./lazyHitGraph";
 import { drawShapesFromPictures, holdCanvasDrawn } from "./shapePictures";
+import { placeNodesAtRecords } from "./shapeNodes";
 import { onStagePress, type PressEvent } from "./canvasPress";
 import { RulerGridPicture } from "./RulerGridPicture";
 import { handleSaveShortcut } from "./saveShortcut";
@@ -119,6 +120,10 @@ export function CanvasStage({ width, height }: CanvasStageProps) {
   const { shapes, drawnVersion, catchUp } = useDrawnShapes(layerRef);
   const loadCount = useDesignStore((state) => state.loadCount);
   const mounted = useMountedShapes(shapes, loadCount, catchUp);
+  // Once the records reached the nodes through React, the nodes the canvas placed stand where they say.
+  const held = useRef(mounted);
+  held.current = mounted;
+  useLayoutEffect(() => placeNodesAtRecords(held.current), [drawnVersion]);
   // The handles frame their nodes again when records reach the nodes through React; nodes placed
   // before React takes their records over were framed when they were placed.
   const framed = useRef({ records: mounted, drawnVersion });

@@ -3,6 +3,7 @@
 // frame, in stacking order, so the window goes on answering while the view
 // catches up with the document; a smaller change is mounted in one go.
 import type { Shape } from "../model/shape";
+import { drawsAsBefore } from "../shapes/placedRecords";
 
 /** Up to this many new shapes are mounted in one go. */
 export const MOUNT_AT_ONCE = 1000;
@@ -56,14 +57,16 @@ export function sliceWithin(slice: number, spentMs: number, budgetMs: number, le
 /**
  * How many shapes, from the bottom of the stacking order, show the records
  * of a design just opened over `mounted` (the records the canvas held, by
- * id): all of them, unless more than MOUNT_AT_ONCE are new ids or new
- * records; then the shapes below the first of those and a slice more.
+ * id): all of them, unless more than MOUNT_AT_ONCE are new ids or records
+ * to draw anew (not those moved where the canvas put their nodes); then the
+ * shapes below the first of those and a slice more.
  */
 export function reloadedCount(shapes: readonly Shape[], mounted: ReadonlyMap<string, Shape>): number {
   let fresh = 0;
   let firstFresh = -1;
   for (let i = 0; i < shapes.length; i++) {
-    if (mounted.get(shapes[i].id) === shapes[i]) continue;
+    const held = mounted.get(shapes[i].id);
+    if (held !== undefined && drawsAsBefore(held, shapes[i])) continue;
     fresh++;
     if (firstFresh < 0) firstFresh = i;
   }

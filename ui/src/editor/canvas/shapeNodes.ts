@@ -3,7 +3,7 @@
 import type Konva from "konva";
 import type { Shape } from "../model/shape";
 import { clearNodeCache } from "../shapes/konvaInternals";
-import { notePlacedNode, takeDrawnAfterPlacing } from "../shapes/placedRecords";
+import { notePlacedNode, placedNodesNotDrawn, takeDrawnAfterPlacing } from "../shapes/placedRecords";
 import { isShapeNode } from "../shapes/shapeNode";
 import type { DragNodes } from "./dragSession";
 import { FRAMED_NODES_PLACED, shiftFrame } from "./frameUpdates";
@@ -32,6 +32,23 @@ export function placeNodesDrawnAfterPlacing(layer: Konva.Layer): void {
   const byId = shapeNodesById(layer);
   for (const record of drawn) {
     const node = byId.get(record.id);
+    if (!node) continue;
+    const at = placeOf(node);
+    if (at.x !== record.x || at.y !== record.y) node.position({ x: record.x, y: record.y });
+  }
+}
+
+/**
+ * After React was handed the document's records in full: a node the canvas
+ * placed for a record React has not drawn stands where the record React
+ * holds says. The document may have gone back to the very record React
+ * drew last, which React leaves as it is.
+ */
+export function placeNodesAtRecords(records: readonly Shape[]): void {
+  const placed = placedNodesNotDrawn();
+  if (placed.size === 0) return;
+  for (const record of records) {
+    const node = placed.get(record.id);
     if (!node) continue;
     const at = placeOf(node);
     if (at.x !== record.x || at.y !== record.y) node.position({ x: record.x, y: record.y });

@@ -8,7 +8,7 @@ import type Konva from "konva";
 import { useCallback, useEffect, useLayoutEffect, useRef, useState, type RefObject } from "react";
 import type { Shape } from "../model/shape";
 import { designStore } from "../store/designStore";
-import { catchUpSlice, movesOnly } from "./quietMoves";
+import { catchUpSlice, movesAmong } from "./quietMoves";
 import { placeNodesDrawnAfterPlacing, placeNodesQuietly } from "./shapeNodes";
 import { sliceWithin } from "./shapeMounting";
 import { drawAnewWithoutRest, holdCanvasDrawn, PICTURES_FROM, whenPicturesAtRest } from "./shapePictures";
@@ -91,14 +91,19 @@ export function useDrawnShapes(layerRef: RefObject<Konva.Layer | null>): DrawnSh
     const unsubscribe = designStore.subscribe((state, before) => {
       if (state.shapes === before.shapes) return;
       const layer = layerRef.current;
-      const moves = layer && state.shapes.length >= PICTURES_FROM ? movesOnly(before.shapes, state.shapes) : null;
-      if (!layer || !moves) {
+      const change = layer && state.shapes.length >= PICTURES_FROM ? movesAmong(before.shapes, state.shapes) : null;
+      if (!layer || !change) {
         drawNow(state.shapes);
         return;
       }
-      placeNodesQuietly(layer, moves);
+      placeNodesQuietly(layer, change.moves);
       // An open has no sequel to wait for, unlike a key held or a drag.
       if (state.loadCount !== before.loadCount) drawAnewWithoutRest(layer);
+      // Records changed otherwise are drawn at once; React passes by the moved ones, their nodes placed.
+      if (change.changed > 0) {
+        drawNow(state.shapes);
+        return;
+      }
       release.current ??= holdCanvasDrawn();
       schedule(layer);
     });

@@ -14,7 +14,7 @@ describe("drawsAsBefore", () => {
     ["a record moved where the node was put", rect("a"), rect("a", { x: 11 }), { x: 11, y: 20 }, true],
     ["a record moved elsewhere than the node was put", rect("a"), rect("a", { x: 12 }), { x: 11, y: 20 }, false],
     // React's binding holds the place last drawn, so it would leave the node where it was put.
-    ["the record last drawn, the node put elsewhere", rect("a"), rect("a"), { x: 11, y: 20 }, false],
+    ["an equal record, the node put elsewhere", rect("a"), rect("a"), { x: 11, y: 20 }, false],
     ["a record moved and changed", rect("a"), rect("a", { x: 11, fill: "#000" }), { x: 11, y: 20 }, false],
     ["a record with a field added", rect("a"), rect("a", { locked: true }), null, false],
   ])("%s", (_what, prev, next, placedAt, expected) => {
@@ -22,6 +22,13 @@ describe("drawsAsBefore", () => {
     if (placedAt) notePlacedNode("a", new Konva.Rect(placedAt));
     expect(drawsAsBefore(prev, next)).toBe(expected);
   });
+});
+
+it("leaves the very record last drawn as it is, its node placed for a later one", () => {
+  const last = rect("a");
+  notePlacedNode("a", new Konva.Rect({ x: 11, y: 20 }));
+  expect(drawsAsBefore(last, last)).toBe(true);
+  forgetShape("a");
 });
 
 describe("takeDrawnAfterPlacing", () => {

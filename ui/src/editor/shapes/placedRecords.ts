@@ -34,10 +34,13 @@ export function notePlacedNode(id: string, node: Konva.Node): void {
 
 /**
  * Whether a canvas shape last drawn from `prev` needs no render for `next`:
- * the records differ in their place at most, and the node stands at the
- * place of `next` (for a shape the canvas did not place, where `prev` put it).
+ * the same record (a node placed for a later one waits for it, see
+ * placeNodesAtRecords), or one that differs in its place at most while the
+ * node stands at the place of `next` (for a shape the canvas did not place,
+ * where `prev` put it).
  */
 export function drawsAsBefore(prev: Shape, next: Shape): boolean {
+  if (prev === next) return true;
   if (!sameExceptPlace(prev, next)) return false;
   const node = placedNodes.get(next.id);
   if (!node) return prev.x === next.x && prev.y === next.y;
@@ -48,6 +51,11 @@ export function drawsAsBefore(prev: Shape, next: Shape): boolean {
 /** A canvas shape was drawn from `record` (called once its commit is done). */
 export function noteDrawn(record: Shape): void {
   if (placedNodes.has(record.id)) drawnAfterPlacing.push(record);
+}
+
+/** The shapes whose nodes the canvas placed and React has not drawn since, with their nodes. */
+export function placedNodesNotDrawn(): ReadonlyMap<string, Konva.Node> {
+  return placedNodes;
 }
 
 /** A canvas shape is gone: its node with it. */
