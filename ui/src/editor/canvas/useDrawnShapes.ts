@@ -1,9 +1,10 @@
 // The records the canvas draws. They follow the document at once, except
-// when a change of a large design only moves shapes: then the moved nodes
-// are put in place at once, and React takes the moved records over a slice
-// per task once the pictures are at rest, so frames keep coming; its commits
-// find the nodes where the records say, and change nothing on screen (a
-// shape whose node stands at its record's place is not rendered again).
+// when a change of a large design moves shapes: then the moved nodes are put
+// in place at once, and React takes the moved records over a slice per task
+// once the pictures are at rest, so frames keep coming; its commits find the
+// nodes where the records say, and change nothing on screen (a shape whose
+// node stands at its record's place is not rendered again). Records the
+// change made otherwise are drawn at once, React passing by the moved ones.
 import type Konva from "konva";
 import { useCallback, useEffect, useLayoutEffect, useRef, useState, type RefObject } from "react";
 import type { Shape } from "../model/shape";
@@ -98,7 +99,7 @@ export function useDrawnShapes(layerRef: RefObject<Konva.Layer | null>): DrawnSh
       }
       placeNodesQuietly(layer, change.moves);
       // An open has no sequel to wait for, unlike a key held or a drag.
-      if (state.loadCount !== before.loadCount) drawAnewWithoutRest(layer);
+      if (change.moves.length > 0 && state.loadCount !== before.loadCount) drawAnewWithoutRest(layer);
       // Records changed otherwise are drawn at once; React passes by the moved ones, their nodes placed.
       if (change.changed > 0) {
         drawNow(state.shapes);
