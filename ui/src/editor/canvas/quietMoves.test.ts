@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { Shape } from "../model/shape";
-import { catchUpSlice, movesAmong } from "./quietMoves";
+import { movesAmong } from "./quietMoves";
 
 const rect = (id: string, fields: Partial<Shape> = {}): Shape =>
   ({ id, type: "rectangle", x: 10, y: 20, width: 30, height: 40, fill: "#fff", ...fields }) as Shape;
@@ -23,19 +23,4 @@ describe("movesAmong", () => {
   ])("%s", (_what, before, after, expected) => {
     expect(movesAmong(before, after)).toEqual(expected);
   });
-});
-
-describe("catchUpSlice", () => {
-  const drawn = ["a", "b", "c", "d"].map((id) => rect(id));
-  const target = [rect("a", { x: 1 }), drawn[1], rect("c", { x: 1 }), rect("d", { x: 1 })];
-  it("takes the first records that differ and keeps the others", () => {
-    const next = catchUpSlice(drawn, target, 2);
-    expect(next).toEqual([target[0], drawn[1], target[2], drawn[3]]);
-    expect(catchUpSlice(next, target, 2)).toBe(target);
-  });
-  it.each([
-    ["everything differing fits the slice", drawn, target, 3],
-    ["another length", drawn.slice(1), target, 1],
-    ["other shapes at a place", [drawn[1], drawn[0], drawn[2], drawn[3]], target, 1],
-  ])("is the target when %s", (_what, from, to, count) => expect(catchUpSlice(from, to, count)).toBe(to));
 });

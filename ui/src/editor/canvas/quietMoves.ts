@@ -44,26 +44,3 @@ export function movesAmong(before: readonly Shape[], after: readonly Shape[]): S
   }
   return { moves, changed };
 }
-
-/**
- * The records to draw next on the way from `drawn` to `target`, the same
- * shapes in the same order: the first `count` records that differ are taken
- * from `target`, the others kept. `target` itself once nothing else differs;
- * `target` too when the two do not hold the same shapes in the same order.
- */
-export function catchUpSlice(drawn: readonly Shape[], target: readonly Shape[], count: number): readonly Shape[] {
-  if (drawn === target || drawn.length !== target.length) return target;
-  const next = target.slice();
-  let taken = 0;
-  let kept = false;
-  for (let i = 0; i < target.length; i++) {
-    if (drawn[i] === target[i]) continue;
-    if (drawn[i].id !== target[i].id) return target;
-    if (taken < count) taken++;
-    else {
-      next[i] = drawn[i];
-      kept = true;
-    }
-  }
-  return kept ? next : target;
-}

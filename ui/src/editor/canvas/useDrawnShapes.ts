@@ -1,28 +1,17 @@
 // The records the canvas draws. They follow the document at once, except
 // when a change of a large design moves shapes: then the moved nodes are put
-// in place at once, and React takes the moved records over a slice per task
-// once the pictures are at rest, so frames keep coming; its commits find the
-// nodes where the records say, and change nothing on screen (a shape whose
-// node stands at its record's place is not rendered again). Records the
-// change made otherwise are drawn at once, React passing by the moved ones.
+// in place at once, and React takes the moved records over once the
+// pictures are at rest, so frames keep coming; it finds the nodes where the
+// records say, changes nothing on screen and renders none of those shapes
+// again. Records the change made otherwise are drawn at once, React passing
+// by the moved ones.
 import type Konva from "konva";
 import { useCallback, useEffect, useLayoutEffect, useRef, useState, type RefObject } from "react";
 import type { Shape } from "../model/shape";
 import { designStore } from "../store/designStore";
-import { catchUpSlice, movesAmong } from "./quietMoves";
+import { movesAmong } from "./quietMoves";
 import { placeNodesDrawnAfterPlacing, placeNodesQuietly } from "./shapeNodes";
-import { sliceWithin } from "./shapeMounting";
 import { drawAnewWithoutRest, holdCanvasDrawn, PICTURES_FROM, whenPicturesAtRest } from "./shapePictures";
-
-/**
- * How many moved records React takes over in its first task; later tasks
- * take as many as fit in CATCH_UP_TASK_MS at the pace of the last. The first
- * stays below MOUNT_AT_ONCE, so that the records of an open that only moved
- * shapes are taken as an edit's, not mounted again in slices.
- */
-export const CATCH_UP_SLICE = 800;
-/** How long React may spend on one task of taking moved records over, in ms. */
-export const CATCH_UP_TASK_MS = 60;
 
 export interface DrawnShapes {
   /** The records to draw. */
@@ -41,11 +30,8 @@ export function useDrawnShapes(layerRef: RefObject<Konva.Layer | null>): DrawnSh
   // The records last handed to React, rendered or not yet.
   const handed = useRef<readonly Shape[]>(view.shapes);
   const timer = useRef<ReturnType<typeof setTimeout> | null>(null);
-  // What calls off the wait for the pictures at rest before the next task.
+  // What calls off the wait for the pictures at rest before React takes the records over.
   const waiting = useRef<(() => void) | null>(null);
-  // How many records the next task of a catch-up takes, and whether its last task handed records to React.
-  const slice = useRef(CATCH_UP_SLICE);
-  const handedSlice = useRef(false);
   const release = useRef<(() => void) | null>(null);
   const stopCatchingUp = () => {
     if (timer.current !== null) clearTimeout(timer.current);
@@ -54,8 +40,6 @@ export function useDrawnShapes(layerRef: RefObject<Konva.Layer | null>): DrawnSh
     waiting.current = null;
     release.current?.();
     release.current = null;
-    slice.current = CATCH_UP_SLICE;
-    handedSlice.current = false;
   };
 
   const drawNow = useCallback((shapes: readonly Shape[]) => {
@@ -67,8 +51,10 @@ export function useDrawnShapes(layerRef: RefObject<Konva.Layer | null>): DrawnSh
 
   useEffect(() => {
     drawNow(designStore.getState().shapes);
-    // The next task, once the pictures are at rest: React's work changes nothing on screen, and waits for
-    // the frames of a motion and for the pictures drawn anew after it.
+    // Once the pictures are at rest, React takes the records over in one task: its work changes nothing on
+    // screen, and waits for the frames of a motion and for the pictures drawn anew after it. It passes by
+    // every moved shape, whose node stands where its record says: the records it holds meanwhile are those
+    // it drew, which a node placed for a later one leaves as they are.
     const schedule = (layer: Konva.Layer) => {
       if (timer.current !== null || waiting.current !== null) return;
       const cancel = whenPicturesAtRest(layer, () => {
@@ -79,15 +65,10 @@ export function useDrawnShapes(layerRef: RefObject<Konva.Layer | null>): DrawnSh
     };
     const step = () => {
       timer.current = null;
-      const target = designStore.getState().shapes;
-      const shapes = catchUpSlice(handed.current, target, slice.current);
+      const shapes = designStore.getState().shapes;
       handed.current = shapes;
-      handedSlice.current = true;
       setView((last) => ({ shapes, drawnVersion: last.drawnVersion }));
-      const layer = layerRef.current;
-      if (shapes === target) stopCatchingUp();
-      else if (layer) schedule(layer);
-      else timer.current = setTimeout(step, 0);
+      stopCatchingUp();
     };
     const unsubscribe = designStore.subscribe((state, before) => {
       if (state.shapes === before.shapes) return;
@@ -113,15 +94,6 @@ export function useDrawnShapes(layerRef: RefObject<Konva.Layer | null>): DrawnSh
       stopCatchingUp();
     };
   }, [layerRef, drawNow]);
-
-  // The time React took to render and commit the last slice, from this render on, sizes the next one: the
-  // effect runs at every commit, and acts on the one that follows a slice handed over.
-  const renderStart = performance.now();
-  useLayoutEffect(() => {
-    if (!handedSlice.current) return;
-    slice.current = sliceWithin(slice.current, performance.now() - renderStart, CATCH_UP_TASK_MS, CATCH_UP_SLICE);
-    handedSlice.current = false;
-  });
 
   // Every commit: the shapes drawn after the canvas placed their nodes stand where their records say.
   useLayoutEffect(() => {
