@@ -21,21 +21,20 @@ export function shapeNodesById(layer: Konva.Layer): Map<string, Konva.Node> {
   return byId;
 }
 
+// Puts a node the canvas placed where its record says, through its setters, so the pictures and the handles hear of it.
+function placeAtRecord(node: Konva.Node, record: Shape) {
+  if (!node.getLayer()) return;
+  const at = placeOf(node);
+  if (at.x !== record.x || at.y !== record.y) node.position({ x: record.x, y: record.y });
+}
+
 /**
  * Puts the nodes of shapes drawn since the canvas placed them where their
  * records say: React's binding sets a place only when it differs from the
  * one the binding last gave, which may not be where the node stands.
  */
-export function placeNodesDrawnAfterPlacing(layer: Konva.Layer): void {
-  const drawn: Shape[] = takeDrawnAfterPlacing();
-  if (drawn.length === 0) return;
-  const byId = shapeNodesById(layer);
-  for (const record of drawn) {
-    const node = byId.get(record.id);
-    if (!node) continue;
-    const at = placeOf(node);
-    if (at.x !== record.x || at.y !== record.y) node.position({ x: record.x, y: record.y });
-  }
+export function placeNodesDrawnAfterPlacing(): void {
+  for (const { record, node } of takeDrawnAfterPlacing()) placeAtRecord(node, record);
 }
 
 /**
@@ -49,9 +48,7 @@ export function placeNodesAtRecords(records: readonly Shape[]): void {
   if (placed.size === 0) return;
   for (const record of records) {
     const node = placed.get(record.id);
-    if (!node) continue;
-    const at = placeOf(node);
-    if (at.x !== record.x || at.y !== record.y) node.position({ x: record.x, y: record.y });
+    if (node) placeAtRecord(node, record);
   }
 }
 

@@ -96,10 +96,7 @@ export function useDrawnShapes(layerRef: RefObject<Konva.Layer | null>): DrawnSh
   }, [layerRef, drawNow]);
 
   // Every commit: the shapes drawn after the canvas placed their nodes stand where their records say.
-  useLayoutEffect(() => {
-    const layer = layerRef.current;
-    if (layer) placeNodesDrawnAfterPlacing(layer);
-  });
+  useLayoutEffect(() => placeNodesDrawnAfterPlacing());
 
   const catchUp = useCallback(() => {
     const shapes = designStore.getState().shapes;

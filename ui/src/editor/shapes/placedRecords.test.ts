@@ -22,22 +22,22 @@ describe("drawsAsBefore", () => {
     if (placedAt) notePlacedNode("a", new Konva.Rect(placedAt));
     expect(drawsAsBefore(prev, next)).toBe(expected);
   });
-});
-
-it("leaves the very record last drawn as it is, its node placed for a later one", () => {
-  const last = rect("a");
-  notePlacedNode("a", new Konva.Rect({ x: 11, y: 20 }));
-  expect(drawsAsBefore(last, last)).toBe(true);
-  forgetShape("a");
+  it("leaves the very record last drawn as it is, its node placed for a later one", () => {
+    const last = rect("a");
+    notePlacedNode("a", new Konva.Rect({ x: 11, y: 20 }));
+    expect(drawsAsBefore(last, last)).toBe(true);
+    forgetShape("a");
+  });
 });
 
 describe("takeDrawnAfterPlacing", () => {
   it("gives the records drawn since their nodes were placed, once", () => {
-    notePlacedNode("b", new Konva.Rect({ x: 50, y: 20 }));
+    const node = new Konva.Rect({ x: 50, y: 20 });
+    notePlacedNode("b", node);
     const back = rect("b", { fill: "#000" });
     noteDrawn(back);
     noteDrawn(rect("c"));
-    expect(takeDrawnAfterPlacing()).toEqual([back]);
+    expect(takeDrawnAfterPlacing()).toEqual([{ record: back, node }]);
     noteDrawn(back);
     expect(takeDrawnAfterPlacing()).toEqual([]);
   });

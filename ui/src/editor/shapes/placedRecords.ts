@@ -65,12 +65,17 @@ export function forgetShape(id: string): void {
 
 /**
  * The records drawn since the last call for shapes whose nodes the canvas
- * placed: once their nodes stand where these say, React's binding and the
- * nodes agree again.
+ * placed, with the nodes: once the nodes stand where these say, React's
+ * binding and the nodes agree again.
  */
-export function takeDrawnAfterPlacing(): Shape[] {
+export function takeDrawnAfterPlacing(): { record: Shape; node: Konva.Node }[] {
   if (drawnAfterPlacing.length === 0) return [];
-  const drawn = drawnAfterPlacing.splice(0);
-  for (const record of drawn) placedNodes.delete(record.id);
+  const drawn: { record: Shape; node: Konva.Node }[] = [];
+  for (const record of drawnAfterPlacing.splice(0)) {
+    const node = placedNodes.get(record.id);
+    if (!node) continue;
+    placedNodes.delete(record.id);
+    drawn.push({ record, node });
+  }
   return drawn;
 }
