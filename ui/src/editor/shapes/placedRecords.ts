@@ -1,10 +1,11 @@
 // Shapes whose nodes the canvas put in place itself. On a large design a
-// change that only moves shapes has their nodes placed at once, and React
-// takes the moved records over afterwards. React's binding to Konva still
-// holds the earlier place as the node's then, and sets a place only when it
+// change that moves shapes has their nodes placed at once, and React takes
+// the moved records over afterwards. React's binding to Konva still holds
+// the earlier place as the node's then, and sets a place only when it
 // differs from that one. So, for such a shape:
-// - a record that differs from the one last drawn in its place alone needs
-//   no render when the node stands at its place already;
+// - the very record last drawn needs no render (a node placed for a later
+//   record waits for it), nor does one that differs from it in its place
+//   alone while the node stands at that place already;
 // - any other record is drawn, and its node put where the record says once
 //   the commit is done (see takeDrawnAfterPlacing), whatever the binding
 //   made of it.
