@@ -1,9 +1,8 @@
 // Finding the canvas nodes of shapes: direct children of the layer that
 // carry the shape's id.
 import type Konva from "konva";
-import type { Shape } from "../model/shape";
 import { clearNodeCache } from "../shapes/konvaInternals";
-import { notePlacedNode, placedNodesNotDrawn, takeDrawnAfterPlacing } from "../shapes/placedRecords";
+import { notePlacedNode } from "../shapes/placedRecords";
 import { isShapeNode } from "../shapes/shapeNode";
 import type { DragNodes } from "./dragSession";
 import { FRAMED_NODES_PLACED, shiftFrame } from "./frameUpdates";
@@ -19,37 +18,6 @@ export function shapeNodesById(layer: Konva.Layer): Map<string, Konva.Node> {
     if (isShapeNode(node) && !byId.has(node.id())) byId.set(node.id(), node);
   }
   return byId;
-}
-
-// Puts a node the canvas placed where its record says, through its setters, so the pictures and the handles hear of it.
-function placeAtRecord(node: Konva.Node, record: Shape) {
-  if (!node.getLayer()) return;
-  const at = placeOf(node);
-  if (at.x !== record.x || at.y !== record.y) node.position({ x: record.x, y: record.y });
-}
-
-/**
- * Puts the nodes of shapes drawn since the canvas placed them where their
- * records say: React's binding sets a place only when it differs from the
- * one the binding last gave, which may not be where the node stands.
- */
-export function placeNodesDrawnAfterPlacing(): void {
-  for (const { record, node } of takeDrawnAfterPlacing()) placeAtRecord(node, record);
-}
-
-/**
- * After React was handed the document's records in full: a node the canvas
- * placed for a record React has not drawn stands where the record React
- * holds says. The document may have gone back to the very record React
- * drew last, which React leaves as it is.
- */
-export function placeNodesAtRecords(records: readonly Shape[]): void {
-  const placed = placedNodesNotDrawn();
-  if (placed.size === 0) return;
-  for (const record of records) {
-    const node = placed.get(record.id);
-    if (node) placeAtRecord(node, record);
-  }
 }
 
 // Forgets the absolute transforms of a node and of everything inside it, as a move of it does.

@@ -6,11 +6,11 @@
 // again. Records the change made otherwise are drawn at once, React passing
 // by the moved ones.
 import type Konva from "konva";
-import { useCallback, useEffect, useLayoutEffect, useRef, useState, type RefObject } from "react";
+import { useCallback, useEffect, useRef, useState, type RefObject } from "react";
 import type { Shape } from "../model/shape";
 import { designStore } from "../store/designStore";
 import { movesAmong } from "./quietMoves";
-import { placeNodesDrawnAfterPlacing, placeNodesQuietly } from "./shapeNodes";
+import { placeNodesQuietly } from "./shapeNodes";
 import { drawAnewWithoutRest, holdCanvasDrawn, PICTURES_FROM, whenPicturesAtRest } from "./shapePictures";
 
 export interface DrawnShapes {
@@ -94,9 +94,6 @@ export function useDrawnShapes(layerRef: RefObject<Konva.Layer | null>): DrawnSh
       stopCatchingUp();
     };
   }, [layerRef, drawNow]);
-
-  // Every commit: the shapes drawn after the canvas placed their nodes stand where their records say.
-  useLayoutEffect(() => placeNodesDrawnAfterPlacing());
 
   const catchUp = useCallback(() => {
     const shapes = designStore.getState().shapes;

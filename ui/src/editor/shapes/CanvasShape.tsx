@@ -6,11 +6,11 @@
 import { memo, useLayoutEffect } from "react";
 import type { Shape } from "../model/shape";
 import { drawnShape } from "./drawnShape";
-import { drawsAsBefore, forgetShape, noteDrawn } from "./placedRecords";
+import { drawsAsBefore, forgetShape, placeDrawnNode } from "./placedRecords";
 import { shapeRenderers } from "./renderers";
 
 function CanvasShapeOf({ shape }: { shape: Shape }) {
-  useLayoutEffect(() => noteDrawn(shape), [shape]);
+  useLayoutEffect(() => placeDrawnNode(shape), [shape]);
   const { id } = shape;
   useLayoutEffect(() => () => forgetShape(id), [id]);
   if (shape.visible === false) return null;

@@ -1,7 +1,7 @@
 import Konva from "konva";
 import { describe, expect, it } from "vitest";
 import type { Shape } from "../model/shape";
-import { drawsAsBefore, forgetShape, noteDrawn, notePlacedNode, takeDrawnAfterPlacing } from "./placedRecords";
+import { drawsAsBefore, forgetShape, notePlacedNode, placeDrawnNode } from "./placedRecords";
 
 const rect = (id: string, fields: Partial<Shape> = {}): Shape =>
   ({ id, type: "rectangle", x: 10, y: 20, width: 30, height: 40, fill: "#fff", ...fields }) as Shape;
@@ -30,15 +30,20 @@ describe("drawsAsBefore", () => {
   });
 });
 
-describe("takeDrawnAfterPlacing", () => {
-  it("gives the records drawn since their nodes were placed, once", () => {
+describe("placeDrawnNode", () => {
+  it("puts a node the canvas placed where the record drawn says, once", () => {
+    // A layer as far as a node's place goes (a real one needs a display).
+    const layer: Konva.Group = Object.assign(new Konva.Group(), { getLayer: () => layer, batchDraw: () => layer });
     const node = new Konva.Rect({ x: 50, y: 20 });
+    layer.add(node);
     notePlacedNode("b", node);
-    const back = rect("b", { fill: "#000" });
-    noteDrawn(back);
-    noteDrawn(rect("c"));
-    expect(takeDrawnAfterPlacing()).toEqual([{ record: back, node }]);
-    noteDrawn(back);
-    expect(takeDrawnAfterPlacing()).toEqual([]);
+    placeDrawnNode(rect("c"));
+    expect(node.position()).toEqual({ x: 50, y: 20 });
+    // Back at the place React's binding still holds: it leaves the node where it was put.
+    placeDrawnNode(rect("b", { fill: "#000" }));
+    expect(node.position()).toEqual({ x: 10, y: 20 });
+    node.x(70);
+    placeDrawnNode(rect("b", { fill: "#000" }));
+    expect(node.x()).toBe(70);
   });
 });

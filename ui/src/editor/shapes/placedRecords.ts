@@ -7,15 +7,23 @@
 //   record waits for it), nor does one that differs from it in its place
 //   alone while the node stands at that place already;
 // - any other record is drawn, and its node put where the record says once
-//   the commit is done (see takeDrawnAfterPlacing), whatever the binding
-//   made of it.
+//   the commit is done (see placeDrawnNode), whatever the binding made of it.
 import type Konva from "konva";
 import type { Shape } from "../model/shape";
 
 // The shapes whose nodes were put in place by the canvas since React last drew them, with their nodes.
 const placedNodes = new Map<string, Konva.Node>();
-// Records of those shapes drawn since the last look.
-const drawnAfterPlacing: Shape[] = [];
+
+// Whether the node stands where the record says.
+function standsAt(node: Konva.Node, record: Shape): boolean {
+  const { x, y } = node.attrs as { x?: number; y?: number };
+  return x === record.x && y === record.y;
+}
+
+// Puts a node where its record says, through its setters, so the pictures and the handles hear of it.
+function placeAtRecord(node: Konva.Node, record: Shape) {
+  if (node.getLayer() && !standsAt(node, record)) node.position({ x: record.x, y: record.y });
+}
 
 /** Whether two records of a shape differ in nothing but `x` and `y`. */
 export function sameExceptPlace(before: Shape, after: Shape): boolean {
@@ -44,39 +52,36 @@ export function drawsAsBefore(prev: Shape, next: Shape): boolean {
   if (prev === next) return true;
   if (!sameExceptPlace(prev, next)) return false;
   const node = placedNodes.get(next.id);
-  if (!node) return prev.x === next.x && prev.y === next.y;
-  const { x, y } = node.attrs as { x?: number; y?: number };
-  return x === next.x && y === next.y;
+  return node ? standsAt(node, next) : prev.x === next.x && prev.y === next.y;
 }
 
-/** A canvas shape was drawn from `record` (called once its commit is done). */
-export function noteDrawn(record: Shape): void {
-  if (placedNodes.has(record.id)) drawnAfterPlacing.push(record);
+/**
+ * A canvas shape was drawn from `record` (called once its commit is done):
+ * a node the canvas placed goes where the record says, and React's binding
+ * and the node agree again.
+ */
+export function placeDrawnNode(record: Shape): void {
+  const node = placedNodes.get(record.id);
+  if (!node) return;
+  placedNodes.delete(record.id);
+  placeAtRecord(node, record);
 }
 
-/** The shapes whose nodes the canvas placed and React has not drawn since, with their nodes. */
-export function placedNodesNotDrawn(): ReadonlyMap<string, Konva.Node> {
-  return placedNodes;
+/**
+ * After React was handed the document's records in full: a node the canvas
+ * placed for a record React has not drawn stands where the record React
+ * holds says. The document may have gone back to the very record React
+ * drew last, which React leaves as it is.
+ */
+export function placeNodesAtRecords(records: readonly Shape[]): void {
+  if (placedNodes.size === 0) return;
+  for (const record of records) {
+    const node = placedNodes.get(record.id);
+    if (node) placeAtRecord(node, record);
+  }
 }
 
 /** A canvas shape is gone: its node with it. */
 export function forgetShape(id: string): void {
   placedNodes.delete(id);
-}
-
-/**
- * The records drawn since the last call for shapes whose nodes the canvas
- * placed, with the nodes: once the nodes stand where these say, React's
- * binding and the nodes agree again.
- */
-export function takeDrawnAfterPlacing(): { record: Shape; node: Konva.Node }[] {
-  if (drawnAfterPlacing.length === 0) return [];
-  const drawn: { record: Shape; node: Konva.Node }[] = [];
-  for (const record of drawnAfterPlacing.splice(0)) {
-    const node = placedNodes.get(record.id);
-    if (!node) continue;
-    placedNodes.delete(record.id);
-    drawn.push({ record, node });
-  }
-  return drawn;
 }
