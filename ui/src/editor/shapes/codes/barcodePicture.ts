@@ -4,7 +4,7 @@ import JsBarcode from "jsbarcode";
 import { shapeText } from "../../model/shapeText";
 import { solidBlockImage } from "../image/solidBlockImage";
 import type { DrawnShape } from "../shapeNode";
-import { barcodeEncoder } from "./barcodeEncoders";
+import { barcodeEncoder, isBarcodeValueValid } from "./barcodeEncoders";
 
 const SVG_NS = "http://www.w3.org/2000/svg";
 export const SVG_DATA_URL_PREFIX = "data:image/svg+xml;charset=utf-8,";
@@ -67,13 +67,47 @@ export function barcodeRenderOptions(shape: BarcodeFields, modules: number) {
   };
 }
 
+export type BarcodeRenderOptions = ReturnType<typeof barcodeRenderOptions>;
+
+/** The forms drawn as guards and digit groups side by side, each group as wide as JsBarcode rounds it. */
+const GUARDED_FORMATS: ReadonlySet<unknown> = new Set(["EAN13", "EAN8", "UPC"]);
+
+/**
+ * How the bars are drawn: `options` for JsBarcode and the `scale` of the
+ * finished picture. JsBarcode rounds each group of a guarded form up to whole
+ * units, which shifts the groups after it when a module is not a whole number
+ * of units; such a form is drawn at a whole-number module width, every length
+ * divided by the same scale, and its picture scaled back. Other forms are one
+ * group and are drawn as they are.
+ */
+export function barcodeDrawing(shape: BarcodeFields, options: BarcodeRenderOptions): { options: BarcodeRenderOptions; scale: number } {
+  if (!GUARDED_FORMATS.has(shape.format) || shape.flat) return { options, scale: 1 };
+  const moduleUnits = Math.max(1, Math.round(options.width));
+  const scale = options.width / moduleUnits;
+  const unscaled = (length: number | undefined) => (length === undefined ? undefined : length / scale);
+  return {
+    options: {
+      ...options,
+      width: moduleUnits,
+      height: options.height / scale,
+      margin: options.margin / scale,
+      fontSize: unscaled(options.fontSize),
+      textMargin: unscaled(options.textMargin),
+    },
+    scale,
+  };
+}
+
 /** The barcode as an SVG data URL, or the solid block of the stroke colour when it cannot be drawn. */
 export function barcodePicture(shape: BarcodeFields): string {
   try {
     const text = shapeText(shape);
-    const options = barcodeRenderOptions(shape, barcodeModuleCount(shape.format, text));
+    if (!isBarcodeValueValid(shape.format, text)) return solidBlockImage(shape);
+    const { options, scale } = barcodeDrawing(shape, barcodeRenderOptions(shape, barcodeModuleCount(shape.format, text)));
     const svg = document.createElementNS(SVG_NS, "svg");
     JsBarcode(svg, text, options);
+    // JsBarcode's view box spans the drawing; the picture's size is the drawing's times the scale.
+    if (scale !== 1) for (const side of ["width", "height"]) svg.setAttribute(side, `${parseFloat(svg.getAttribute(side) ?? "0") * scale}px`);
     const families = pictureFontFamilies(shape.fontFamily);
     svg.querySelectorAll("text").forEach((element) => element.setAttribute("font-family", families));
     return SVG_DATA_URL_PREFIX + encodeURIComponent(new XMLSerializer().serializeToString(svg));

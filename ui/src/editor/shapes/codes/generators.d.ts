@@ -26,8 +26,28 @@ declare module "qrcode-svg" {
     swap?: boolean;
     xmlDeclaration?: boolean;
   }
+  /** The generator's bit buffer: its bytes and its length in bits. */
+  export interface QrBitBuffer {
+    buffer: number[];
+    length: number;
+    put(value: number, bits: number): void;
+    getLengthInBits(): number;
+  }
+  /** One data segment: the generator writes its mode and count, then has it write its data. */
+  export interface QrSegment {
+    mode: number;
+    getLength(): number;
+    write(buffer: QrBitBuffer): void;
+  }
+  /** The symbol of the version and level the generator chose, made again by `make`. */
+  export interface QrModel {
+    dataList: QrSegment[];
+    dataCache: unknown;
+    make(): void;
+  }
   export default class QRCode {
     constructor(options: QrCodeOptions);
+    qrcode: QrModel;
     svg(): string;
   }
 }
