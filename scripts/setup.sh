@@ -19,7 +19,7 @@ packages=(
   # start-up benchmark's bare window of the page)
   python3-gi gir1.2-webkit2-4.1
   cups cups-client cups-bsd cups-filters ghostscript python3 sqlite3 xvfb xauth x11-utils webkit2gtk-driver
-  zbar-tools zint poppler-utils imagemagick fonts-dejavu-core fonts-liberation locales
+  zbar-tools python3-zxing-cpp zint poppler-utils imagemagick fonts-dejavu-core fonts-liberation locales
   # the page's Chinese, Japanese and Korean, Thai and Hindi texts
   fonts-noto-cjk fonts-tlwg-loma fonts-lohit-deva
   # label printer drivers and a label printer application for the printing tests

@@ -18,17 +18,6 @@ add_test(NAME canvas_text_webdriver
 set_tests_properties(canvas_text_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 180
   ENVIRONMENT ${WINDOW_TEST_ENV})
 
-# Codes rendered from the stage, read back by zbarimg (zbar-tools) and
-# compared with zint's encodings; the pictures are kept in the build folder.
-find_program(ZBARIMG zbarimg REQUIRED)
-find_program(ZINT zint REQUIRED)
-add_test(NAME canvas_codes_webdriver
-  COMMAND ${WITH_DISPLAY}
-    ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/canvas/codes_test.py $<TARGET_FILE:vorpin>
-    ${CMAKE_BINARY_DIR}/canvas-codes)
-set_tests_properties(canvas_codes_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 180
-  ENVIRONMENT ${WINDOW_TEST_ENV})
-
 # Designs of 2,000 and 10,000 shapes moved by key and undone and dragged, the window answering throughout the
 # 2,000; one of 10,000 saved, opened, moved and saved again, the window answering throughout.
 add_test(NAME canvas_large_design_webdriver

@@ -186,10 +186,11 @@ def without_folder(step):
     return run
 
 
-def run_steps(sandbox, binary, out_dir, steps):
-    """Starts the program under WebDriver and runs each step(page, out_dir) on its canvas page in turn."""
+def run_steps(sandbox, binary, out_dir, steps, **env):
+    """Starts the program under WebDriver (with `env` added to its environment) and runs each step(page, out_dir)
+    on its canvas page in turn."""
     os.makedirs(out_dir, exist_ok=True)
-    driver = WebDriver(binary, sandbox)
+    driver = WebDriver(binary, sandbox, **env)
     try:
         driver.start()
         page = CanvasPage(driver)
