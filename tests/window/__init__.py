@@ -20,5 +20,7 @@ registrations in tests/*.cmake, the scripts in bench/).
     files          the save and export dialogs, the native save dialog, the label store
     open_dialog    the open dialog
     label_jobs     ZPL and TSPL jobs read back into dots
+    print_scheduler the private print scheduler's settings, client side and captured jobs
+    code_reads     codes read back by zbarimg, zxing-cpp and zint's own modules
     driver_streams label printer drivers' device streams read back into dots
 """
