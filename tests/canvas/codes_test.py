@@ -16,6 +16,7 @@ Usage: codes_test.py PATH-TO-vorpin OUTPUT-FOLDER CUPS-ENV-FILE"""
 
 import base64
 import os
+import subprocess
 from concurrent.futures import ThreadPoolExecutor
 
 from window.canvas import move, run_steps
@@ -105,13 +106,14 @@ CASES = (
        reads(qr("日本語のラベル", "H"), "日本語のラベル"),
        reads(qr("Grüße 😀✓ 🏷️ Ünïcödé", "L"), "Grüße 😀✓ 🏷️ Ünïcödé"),
        reads(qr(LONG_TEXT, "L"), LONG_TEXT)]
-    + [refused(barcode("CODE128", ""), "Invalid CODE128"),
+    # The block is of the stroke colour.
+    + [refused(barcode("CODE128", "", stroke="#ff0000"), "Invalid CODE128"),
        refused(barcode("CODE128", "CRÈME"), "Invalid CODE128"),
        refused(barcode("CODE128", "Ï01"), "Invalid CODE128"),
        refused(barcode("CODE128", "café"), "Invalid CODE128"),
        refused(barcode("CODE39", "AB_C"), "Invalid CODE39"),
        refused(barcode("CODE93", "a_b"), "Invalid CODE93"),
-       refused(barcode("EAN13", "1234567890123"), "Invalid EAN13"),
+       refused(barcode("EAN13", "1234567890123", stroke="#ff0000"), "Invalid EAN13"),
        refused(barcode("EAN13", "123"), "Invalid EAN13"),
        refused(barcode("EAN8", "1234567a"), "Invalid EAN8"),
        refused(barcode("EAN5", "1234"), "Invalid EAN5"),
@@ -125,7 +127,7 @@ CASES = (
        refused(barcode("pharmacode", "131071"), "Invalid Pharmacode"),
        refused(barcode("codabar", "A12X4B"), "Invalid Codabar"),
        refused(barcode("UPCE", "01245714"), "Invalid UPCE"),
-       refused(qr("x" * 1500, "H", size=100)),
+       refused(dict(qr("x" * 1500, "H", size=100), stroke="#ff0000")),
        refused(qr("", "M")),
        refused(qr("a\ud83db", "M"))]
 )
@@ -216,6 +218,13 @@ def bars_of(picture, shape, modules, ratio):
                    else "0" for i in range(modules))
 
 
+def pixel_colour(png_path, x, y):
+    """A pixel's red, green and blue (ImageMagick)."""
+    channels = ",".join(f"%[fx:int(255*p{{{int(x)},{int(y)}}}.{c}+0.5)]" for c in "rgb")
+    out = subprocess.run(["convert", png_path, "-format", channels, "info:"], capture_output=True, text=True, check=True)
+    return tuple(int(v) for v in out.stdout.split(","))
+
+
 def judge(case, got, grey):
     """The faults of one case, as texts; none when every picture reads as it must."""
     faults = []
@@ -238,6 +247,16 @@ def judge(case, got, grey):
             drawn = bars_of(picture, shape, len(case["zint"]), ratio)
             if drawn != case["zint"]:
                 faults.append(f"{name}, {what} picture:\n  drawn {drawn}\n  zint  {case['zint']}")
+        if what != "job" and shape["type"] == "barcode" and shape["displayValue"] and not case.get("refused"):
+            # The value is printed in the 7 px above the box's foot (the guard bars reach into it).
+            ink = picture.dark_in((shape["x"] - shape["width"] / 2 + 2) * ratio, (shape["y"] + shape["height"] / 2 - 7) * ratio,
+                                  (shape["x"] + shape["width"] / 2 - 2) * ratio, (shape["y"] + shape["height"] / 2) * ratio)
+            if not 0.02 < ink < 0.9:
+                faults.append(f"{name}, {what} picture: {ink:.1%} dark under the bars, no value shown")
+        if case.get("refused") and what != "job" and shape["stroke"] != "#000000":
+            colour = pixel_colour(case["pngs"][what], shape["x"] * ratio, shape["y"] * ratio)
+            if colour != (255, 0, 0):
+                faults.append(f"{name}, {what} picture: the block is {colour}, not its stroke colour")
         if case.get("refused"):
             left, top = (shape["x"] - shape["width"] / 2) * ratio, (shape["y"] - shape["height"] / 2) * ratio
             right, bottom = left + shape["width"] * ratio, top + shape["height"] * ratio
