@@ -106,28 +106,17 @@ CASES = (
        reads(qr("日本語のラベル", "H"), "日本語のラベル"),
        reads(qr("Grüße 😀✓ 🏷️ Ünïcödé", "L"), "Grüße 😀✓ 🏷️ Ünïcödé"),
        reads(qr(LONG_TEXT, "L"), LONG_TEXT)]
-    # The block is of the stroke colour.
-    + [refused(barcode("CODE128", "", stroke="#ff0000"), "Invalid CODE128"),
-       refused(barcode("CODE128", "CRÈME"), "Invalid CODE128"),
-       refused(barcode("CODE128", "Ï01"), "Invalid CODE128"),
-       refused(barcode("CODE128", "café"), "Invalid CODE128"),
-       refused(barcode("CODE39", "AB_C"), "Invalid CODE39"),
-       refused(barcode("CODE93", "a_b"), "Invalid CODE93"),
-       refused(barcode("EAN13", "1234567890123", stroke="#ff0000"), "Invalid EAN13"),
-       refused(barcode("EAN13", "123"), "Invalid EAN13"),
-       refused(barcode("EAN8", "1234567a"), "Invalid EAN8"),
-       refused(barcode("EAN5", "1234"), "Invalid EAN5"),
-       refused(barcode("EAN2", "5x"), "Invalid EAN2"),
-       refused(barcode("UPC", "036000291453"), "Invalid UPC"),
-       refused(barcode("ITF14", "123"), "Invalid ITF14"),
-       refused(barcode("ITF", "12345"), "Invalid ITF"),
-       refused(barcode("MSI", "12a"), "Invalid MSI"),
-       refused(barcode("pharmacode", "12abc"), "Invalid Pharmacode"),
-       refused(barcode("pharmacode", "2"), "Invalid Pharmacode"),
-       refused(barcode("pharmacode", "131071"), "Invalid Pharmacode"),
-       refused(barcode("codabar", "A12X4B"), "Invalid Codabar"),
-       refused(barcode("UPCE", "01245714"), "Invalid UPCE"),
-       refused(dict(qr("x" * 1500, "H", size=100), stroke="#ff0000")),
+    # Data a barcode cannot carry (format, text, stroke): the panel says "Invalid" and the format's shown name.
+    + [refused(barcode(fmt, text, stroke=stroke), "Invalid " + fmt[0].upper() + fmt[1:]) for fmt, text, stroke in (
+        ("CODE128", "", "#ff0000"), ("CODE128", "CRÈME", "#000000"), ("CODE128", "Ï01", "#000000"),
+        ("CODE128", "café", "#000000"), ("CODE39", "AB_C", "#000000"), ("CODE93", "a_b", "#000000"),
+        ("EAN13", "1234567890123", "#ff0000"), ("EAN13", "123", "#000000"), ("EAN8", "1234567a", "#000000"),
+        ("EAN5", "1234", "#000000"), ("EAN2", "5x", "#000000"), ("UPC", "036000291453", "#000000"),
+        ("ITF14", "123", "#000000"), ("ITF", "12345", "#000000"), ("MSI", "12a", "#000000"),
+        ("pharmacode", "12abc", "#000000"), ("pharmacode", "2", "#000000"), ("pharmacode", "131071", "#000000"),
+        ("codabar", "A12X4B", "#000000"), ("UPCE", "01245714", "#000000"))]
+    # Impossible QR codes: too long for the level, empty, half a character beyond U+FFFF.
+    + [refused(dict(qr("x" * 1500, "H", size=100), stroke="#ff0000")),
        refused(qr("", "M")),
        refused(qr("a\ud83db", "M"))]
 )
