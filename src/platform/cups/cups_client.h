@@ -134,12 +134,12 @@ std::optional<PrintedPaper> printed_paper(http_t* http, const cups_dest_t& dest,
                                           int32_t width_hmm, int32_t length_hmm);
 
 // Whether the queue takes a label of that size (hundredths of a mm): on a
-// listed size within 1 mm a side either way round, or inside one of its
-// custom ranges. A queue that reports no sizes takes any.
+// listed size within 1 mm a side or a custom size, either way round
+// (choose_paper). A queue that reports no sizes takes any.
 bool queue_takes_size(const QueueFacts& facts, int32_t width_hmm, int32_t length_hmm);
 
 // Why the queue does not take a label of that size, naming the sizes
-// nearest to it that it takes.
+// nearest to it that it lists and the custom sizes it prints.
 std::string size_refusal(const QueueFacts& facts, int32_t width_hmm, int32_t length_hmm);
 
 // A paper size from a media name (PWG, PPD or "Custom.WxHmm"), hundredths of a mm.
