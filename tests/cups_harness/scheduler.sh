@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # What the harness's scripts ask of the scheduler they started: whether it
 # still lives, what it left in its log, and a driverless queue made once the
 # scheduler has made its PPD. Sourced by start.sh, lprint_start.sh and
