@@ -60,9 +60,13 @@ TEST(CupsQueue, CustomSizeCheck) {
   label.sizes.emplace_back(21000, 29700);
   EXPECT_TRUE(queue_takes_size(label, 5000, 3000));
   EXPECT_TRUE(queue_takes_size(label, 1270, 127000));
-  EXPECT_FALSE(queue_takes_size(label, 1260, 3000));
+  // A side within 1 mm of a bound is printed on the bound; further off, refused.
+  EXPECT_TRUE(queue_takes_size(label, 1260, 3000));
+  EXPECT_TRUE(queue_takes_size(label, 1170, 3000));
+  EXPECT_FALSE(queue_takes_size(label, 1169, 3000));
   EXPECT_FALSE(queue_takes_size(label, 25000, 3000));
-  EXPECT_FALSE(queue_takes_size(label, 5000, 127010 + 1));
+  EXPECT_TRUE(queue_takes_size(label, 5000, 127100));
+  EXPECT_FALSE(queue_takes_size(label, 5000, 127100 + 1));
   EXPECT_TRUE(queue_takes_size(label, 21000, 29700));  // the listed A4, outside the range
   EXPECT_TRUE(queue_takes_size(label, 20990, 29704));  // within a tenth of a mm
 

@@ -7,10 +7,11 @@
 //                7 bits + 1 the length); ESC B dot tab, ESC D bytes a line,
 //                ESC L label length, ESC f 1 n blank lines, ESC E / ESC G
 //                end a label.
-//   QL           ESC @, ESC i set-up commands, M compression (2: PackBits),
-//                g/G raster lines of 90 bytes from the far edge of the tape,
-//                Z a blank line, FF / SUB end a page; ESC i d the feed
-//                margin in dots above the first line.
+//   QL, P-touch  ESC @, ESC i set-up commands, M compression (2: PackBits),
+//                g/G raster lines from the far edge of the tape (90 bytes
+//                on a QL's head, 16 on a P-touch's), Z a blank line, FF /
+//                SUB end a page; ESC i d the feed margin in dots above the
+//                first line.
 #pragma once
 
 #include <algorithm>
@@ -142,12 +143,12 @@ inline DecodedStream decode_labelwriter(const std::vector<uint8_t>& s) {
   return d;
 }
 
-// A QL raster stream. Each line is turned end for end, so that dot 0 is at
-// the tape's near edge as the label is seen printed.
-inline DecodedStream decode_ql(const std::vector<uint8_t>& s) {
+// A QL or P-touch raster stream of lines of `line_bytes` (the head's
+// width). Each line is turned end for end, so that dot 0 is at the tape's
+// near edge as the label is seen printed.
+inline DecodedStream decode_brother_raster(const std::vector<uint8_t>& s, size_t line_bytes) {
   using stream_detail::bits_of;
   constexpr uint8_t ESC = 0x1b, FF = 0x0c, SUB = 0x1a;
-  constexpr size_t kLineBytes = 90;
   DecodedStream d;
   PrintedPage page;
   bool started = false;
@@ -156,7 +157,7 @@ inline DecodedStream decode_ql(const std::vector<uint8_t>& s) {
   auto need = [&](size_t n) { return s.size() - i >= n; };
   auto add = [&](const std::vector<uint8_t>& bytes) {
     auto dots = bits_of(bytes.data(), bytes.size());
-    dots.resize(kLineBytes * 8, 0);
+    dots.resize(line_bytes * 8, 0);
     page.add_line(std::vector<uint8_t>(dots.rbegin(), dots.rend()));
     started = true;
   };
@@ -214,7 +215,7 @@ inline DecodedStream decode_ql(const std::vector<uint8_t>& s) {
       } else {
         bytes.assign(s.begin() + static_cast<long>(i), s.begin() + static_cast<long>(i + n));
       }
-      if (bytes.size() > kLineBytes) return d.error = "raster line longer than the head", d;
+      if (bytes.size() > line_bytes) return d.error = "raster line longer than the head", d;
       add(bytes);
       i += n;
       continue;
@@ -237,5 +238,11 @@ inline DecodedStream decode_ql(const std::vector<uint8_t>& s) {
   if (started) d.error = "a page without its end";
   return d;
 }
+
+// A QL's stream: 720 dots a line, 300 dpi.
+inline DecodedStream decode_ql(const std::vector<uint8_t>& s) { return decode_brother_raster(s, 90); }
+
+// A P-touch tape printer's stream (PT-P700): 128 dots a line, 180 dpi.
+inline DecodedStream decode_ptouch(const std::vector<uint8_t>& s) { return decode_brother_raster(s, 16); }
 
 }  // namespace vorpin::testing

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace vorpin {
 
@@ -24,10 +25,22 @@ std::optional<size_t> nearest_within(std::span<const ListedPaper> listed, int32_
   return best;
 }
 
-bool in_range(std::span<const PaperRange> ranges, int32_t width, int32_t length) {
-  return std::any_of(ranges.begin(), ranges.end(), [&](const PaperRange& r) {
-    return width >= r.min_width && width <= r.max_width && length >= r.min_length && length <= r.max_length;
-  });
+// A side within the tolerance of low..high, moved onto the bound it passes.
+std::optional<int32_t> onto_range(int32_t side, int32_t low, int32_t high) {
+  if (side < low - kListedSizeTolerance || side > high + kListedSizeTolerance) return std::nullopt;
+  return std::clamp(side, low, high);
+}
+
+// The custom size a label of width x length is printed on: its own, or
+// with a side on the bound it passes by no more than the tolerance.
+std::optional<std::pair<int32_t, int32_t>> custom_size(std::span<const PaperRange> ranges, int32_t width,
+                                                       int32_t length) {
+  for (const PaperRange& r : ranges) {
+    const auto w = onto_range(width, r.min_width, r.max_width);
+    const auto l = onto_range(length, r.min_length, r.max_length);
+    if (w && l) return std::pair(*w, *l);
+  }
+  return std::nullopt;
 }
 
 // Hundredths of a mm as millimetres: "57.15", "57.1", "89".
@@ -47,13 +60,46 @@ int32_t unlikeness(const ListedPaper& paper, int32_t width, int32_t length) {
   return std::abs(paper.width - width) + std::abs(paper.length - length);
 }
 
+// "any size from 12.7 x 10 to 24 x 1000 mm", each range after the first
+// as "or from ...".
+std::string ranges_text(std::span<const PaperRange> ranges) {
+  std::string text = "any size";
+  for (size_t i = 0; i < ranges.size(); ++i) {
+    const PaperRange& r = ranges[i];
+    text += i == 0 ? " from " : " or from ";
+    text += mm_text(r.min_width) + " x " + mm_text(r.min_length) + " to " + paper_size_text(r.max_width, r.max_length);
+  }
+  return text;
+}
+
 }  // namespace
+
+std::vector<PaperRange> printable_ranges(std::span<const ListedPaper> listed, std::span<const PaperRange> ranges) {
+  std::vector<PaperRange> printable(ranges.begin(), ranges.end());
+  if (listed.empty()) return printable;
+  const int32_t widest = std::max_element(listed.begin(), listed.end(), [](const ListedPaper& a, const ListedPaper& b) {
+                           return a.width < b.width;
+                         })->width;
+  // A range that lies wholly beyond the widest listed size is kept as it
+  // is: what the queue lists then says nothing of its head.
+  for (PaperRange& r : printable) {
+    if (r.min_width <= widest) r.max_width = std::min(r.max_width, widest);
+  }
+  return printable;
+}
 
 PaperChoice choose_paper(std::span<const ListedPaper> listed, std::span<const PaperRange> ranges, int32_t width,
                          int32_t length) {
-  if (auto same = nearest_within(listed, width, length)) return {PaperChoice::Kind::kListed, *same, false};
-  if (in_range(ranges, width, length)) return {PaperChoice::Kind::kCustom};
-  if (auto turned = nearest_within(listed, length, width)) return {PaperChoice::Kind::kListed, *turned, true};
+  using Kind = PaperChoice::Kind;
+  if (auto same = nearest_within(listed, width, length)) return {Kind::kListed, *same, false};
+  const std::vector<PaperRange> printable = printable_ranges(listed, ranges);
+  if (auto size = custom_size(printable, width, length)) return {Kind::kCustom, 0, false, size->first, size->second};
+  if (auto turned = nearest_within(listed, length, width)) return {Kind::kListed, *turned, true};
+  // The driver would take the label as it stands and print a strip of it:
+  // it goes along the paper instead.
+  if (custom_size(ranges, width, length)) {
+    if (auto size = custom_size(printable, length, width)) return {Kind::kCustom, 0, true, size->first, size->second};
+  }
   return {};
 }
 
@@ -84,13 +130,10 @@ std::string paper_size_text(int32_t width, int32_t length) {
 std::string paper_refusal_text(std::span<const ListedPaper> listed, std::span<const PaperRange> ranges,
                                int32_t width, int32_t length) {
   const std::string label = paper_size_text(width, length);
+  const std::vector<PaperRange> printable = printable_ranges(listed, ranges);
   std::vector<const ListedPaper*> nearest = nearest_papers(listed, width, length, 4);
   if (nearest.empty()) {
-    if (!ranges.empty()) {
-      const PaperRange& r = ranges.front();
-      return "this printer takes labels from " + paper_size_text(r.min_width, r.min_length) + " to " +
-             paper_size_text(r.max_width, r.max_length) + "; " + label + " is outside them";
-    }
+    if (!printable.empty()) return "this printer takes " + ranges_text(printable) + "; " + label + " is outside them";
     return "this printer lists no label size; " + label + " fits none";
   }
   // Smallest first, as a list of sizes reads.
@@ -102,7 +145,8 @@ std::string paper_refusal_text(std::span<const ListedPaper> listed, std::span<co
     if (i > 0) sizes += i + 1 == nearest.size() ? " and " : ", ";
     sizes += mm_text(nearest[i]->width) + " x " + mm_text(nearest[i]->length) + " mm";
   }
-  return "this printer takes " + sizes + " labels; " + label + " fits none of them";
+  sizes += printable.empty() ? " labels" : " labels or " + ranges_text(printable);
+  return "this printer takes " + sizes + "; " + label + " fits none of them";
 }
 
 PaperMargins margins_on_label(const PaperMargins& on_paper, bool turned) {

@@ -90,7 +90,7 @@ class PrintQueue {
   // does not take. A queue that tells nothing of its papers prints the
   // setup's own, without margins.
   [[nodiscard]] virtual PrintResult<PrintedPaper> printed_paper(const PageSetup& setup) {
-    return PrintedPaper{setup.paper_width_tenths * 10, setup.paper_length_tenths * 10, false, {}};
+    return PrintedPaper{setup.paper_width_tenths * 10, setup.paper_length_tenths * 10, false, {}, {}};
   }
   // Makes the page setup's paper and orientation the user's default.
   [[nodiscard]] virtual PrintStatus save_user_default(const PageSetup& setup) = 0;

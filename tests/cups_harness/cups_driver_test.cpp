@@ -148,7 +148,7 @@ TEST_F(CupsDriverTest, RefusalsLeaveNoJob) {
   const Case cases[] = {
       {label_queue(), picture, 250, 30,
        "Driver rejected custom form: this printer takes 76.2 x 203.2 mm, 203.2 x 25.4 mm, 203.2 x 50.8 mm and "
-       "209.9 x 25.4 mm labels; 250 x 30 mm fits none of them"},
+       "209.9 x 25.4 mm labels or any size from 12.7 x 12.7 to 203.2 x 1270 mm; 250 x 30 mm fits none of them"},
       {"NoSuchPrinter", picture, 50, 30, "Failed to open printer: no such print queue"},
       {" \t ", picture, 50, 30, "Printer name is empty"},
       {label_queue(), "data:image/png;base64,!!!!", 50, 30, "Base64 Decode Error: Invalid byte 33, offset 0."},

@@ -1,7 +1,7 @@
 // The driver road on Debian's own label printer drivers: print_label_protocol
 // (windows_printing) through vorpin-invoke to queues of the DYMO LabelWriter
-// 450 and 4XL and the Brother QL-570, whose device bytes a capture listener
-// keeps. Each stream is read back into dots (driver_stream_decoder.h) and
+// 450 and 4XL, the Brother QL-570 and the P-touch PT-P700 tape printer,
+// whose device bytes a capture listener keeps. Each stream is read back into dots (driver_stream_decoder.h) and
 // set against what the same driver prints with `lp` of the label as it
 // should land: a PDF of the paper's size with the picture at its place,
 // drawn here with cairo. The label must land within 1 mm of that, and
@@ -28,11 +28,10 @@ using testing::DecodedStream;
 using testing::PrintedPage;
 using testing::run_program;
 
-constexpr int kDpi = 300;        // the picture's and the three printers' resolution
-constexpr int kNear = 12;        // 1 mm at 300 dpi
+constexpr int kDpi = 300;        // the picture's resolution
 constexpr double kOffsetMm = 2;  // both offsets
 
-int dots(double mm) { return static_cast<int>(std::lround(mm / 25.4 * kDpi)); }
+int dots(double mm, int dpi = kDpi) { return static_cast<int>(std::lround(mm / 25.4 * dpi)); }
 
 // The label picture as the page renders it at 300 dpi: white, a 3 mm frame
 // at its edges (wider than any driver's margin, so a margin shows as a
@@ -121,14 +120,25 @@ class InkCounts {
   std::vector<long> sums_;
 };
 
-// The dots of `a` with no inked dot of `b` within 1 mm (b's rows shifted
-// by the difference of the two pages' feeds).
-long strays(const PrintedPage& a, const PrintedPage& b) {
+// A printer family: how its stream reads back, and the resolution it
+// prints at.
+struct Family {
+  DecodedStream (*decode)(const std::vector<uint8_t>&);
+  int dpi;
+  int near() const { return dots(1, dpi); }  // 1 mm in its dots
+};
+const Family kLabelWriterFamily{testing::decode_labelwriter, 300};
+const Family kQlFamily{testing::decode_ql, 300};
+const Family kPtouchFamily{testing::decode_ptouch, 180};
+
+// The dots of `a` with no inked dot of `b` within `near` dots (b's rows
+// shifted by the difference of the two pages' feeds).
+long strays(const PrintedPage& a, const PrintedPage& b, int near) {
   const InkCounts near_b(b);
   long n = 0;
   for (int y = 0; y < a.height; ++y)
     for (int x = 0; x < a.width; ++x)
-      if (a.dot(x, y) && x < b.width && near_b.near(x, y + a.top - b.top, kNear) == 0) ++n;
+      if (a.dot(x, y) && x < b.width && near_b.near(x, y + a.top - b.top, near) == 0) ++n;
   return n;
 }
 
@@ -136,22 +146,20 @@ long strays(const PrintedPage& a, const PrintedPage& b) {
 struct Extent {
   double left = 0, top = 0, right = 0, bottom = 0;
 };
-Extent ink_extent(const PrintedPage& p) {
+Extent ink_extent(const PrintedPage& p, int dpi) {
   int x0 = p.width, y0 = p.height, x1 = -1, y1 = -1;
   for (int y = 0; y < p.height; ++y)
     for (int x = 0; x < p.width; ++x)
       if (p.dot(x, y)) {
         x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
       }
-  auto mm = [](int d) { return d * 25.4 / kDpi; };
+  auto mm = [dpi](int d) { return d * 25.4 / dpi; };
   return {mm(x0), mm(y0 + p.top), mm(x1 + 1), mm(y1 + 1 + p.top)};
 }
 
-enum class Family { labelwriter, ql };
-
 struct Queue {
   const char* key;  // VORPIN_CUPS_<key>_QUEUE / _CAPTURE
-  Family family;
+  const Family& family;
 };
 
 struct LabelCase {
@@ -169,28 +177,28 @@ struct QueueCases {
 // QL-570 the 62 mm tape. A paper wider than a driver's custom sizes is
 // refused before any job.
 const QueueCases kTable[] = {
-    {{"LW450", Family::labelwriter},
+    {{"LW450", kLabelWriterFamily},
      {{50, 30, false, nullptr},
       {50, 30, true, nullptr},
       {25, 25, false, nullptr},
       {25, 25, true, nullptr},
       {100, 150, false, "; 100 x 150 mm fits none of them"},
       {104, 159, false, "; 104 x 159 mm fits none of them"}}},
-    {{"LW4XL", Family::labelwriter},
+    {{"LW4XL", kLabelWriterFamily},
      {{50, 30, true, nullptr},
       {25, 25, false, nullptr},
       {100, 150, false, nullptr},
       {100, 150, true, "; 150 x 100 mm fits none of them"}}},
-    {{"QL570", Family::ql},
+    {{"QL570", kQlFamily},
      {{50, 30, false, nullptr}, {50, 30, true, nullptr}, {25, 25, false, nullptr}, {25, 25, true, nullptr}}},
 };
 
+DecodedStream decode(const Family& f, const std::string& bytes) {
+  return f.decode(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+}
+
 class CupsLabelDriversTest : public CupsHarnessTest {
  protected:
-  DecodedStream decode(Family f, const std::string& bytes) {
-    const std::vector<uint8_t> v(bytes.begin(), bytes.end());
-    return f == Family::labelwriter ? testing::decode_labelwriter(v) : testing::decode_ql(v);
-  }
 
   // One queue's cases, one after another; the queues run side by side.
   void run_queue(const QueueCases& qc, std::vector<std::string>& report) {
@@ -260,18 +268,20 @@ class CupsLabelDriversTest : public CupsHarnessTest {
         ASSERT_EQ(printed.pages.size(), 1u) << "copy " << copy;
         const PrintedPage& got = printed.pages[0];
         EXPECT_EQ(got.width, want.width);
-        EXPECT_NEAR(got.height + got.top, want.height + want.top, kNear);
+        const int near = qc.queue.family.near();
+        EXPECT_NEAR(got.height + got.top, want.height + want.top, near);
         // Every printed dot lies within 1 mm of the driver's own print of
         // the label, and every dot of that within 1 mm of a printed one.
-        EXPECT_EQ(strays(got, want), 0) << "copy " << copy << ": dots where the label is not";
-        EXPECT_EQ(strays(want, got), 0) << "copy " << copy << ": dots of the label not printed";
+        EXPECT_EQ(strays(got, want, near), 0) << "copy " << copy << ": dots where the label is not";
+        EXPECT_EQ(strays(want, got, near), 0) << "copy " << copy << ": dots of the label not printed";
         if (copy == 1) {
-          const Extent g = ink_extent(got), w = ink_extent(want);
+          const int dpi = qc.queue.family.dpi;
+          const Extent g = ink_extent(got, dpi), w = ink_extent(want, dpi);
           char line[256];
           std::snprintf(line, sizeof line,
                         "%s: page %.1f x %.1f mm; ink %.1f..%.1f x %.1f..%.1f mm (lp: %.1f..%.1f x %.1f..%.1f); "
                         "%zu jobs of 1 page",
-                        name.c_str(), got.width * 25.4 / kDpi, (got.height + got.top) * 25.4 / kDpi, g.left, g.right,
+                        name.c_str(), got.width * 25.4 / dpi, (got.height + got.top) * 25.4 / dpi, g.left, g.right,
                         g.top, g.bottom, w.left, w.right, w.top, w.bottom, jobs.size() - 1);
           report.push_back(line);
         }
@@ -297,16 +307,18 @@ Picture round_picture(double d_mm) {
 }
 
 // A stock size on one queue: the label as designed, its copies, and the
-// paper the queue lists that it is printed on (0 x 0: its own custom size;
-// `turned`: the label lies on the paper turned a quarter).
+// paper it is printed on: a size the queue lists (`listed`), else a custom
+// size (0 x 0: the label's own); `turned`: the label lies on the paper
+// turned a quarter.
 struct StockCase {
   const char* queue_key;
-  Family family;
+  const Family& family;
   double w, h;
   bool round;
   int copies;
   double paper_w, paper_h;
   bool turned;
+  bool listed;
 };
 
 // The sizes people buy on the queues where they are meaningful: 57 x 32
@@ -316,30 +328,61 @@ struct StockCase {
 // 25 mm round label (listed 25.4 x 25.4 on the DYMOs; the QL's 24 mm
 // circle is more than 1 mm off, so a custom size there). The 4XL also
 // lists 89 x 28 as it stands (88.9 x 27.01, its horizontal address label).
+// On the PT-P700's tapes (listed 11.99 and 23.99 mm wide, 100.19 mm long;
+// custom sizes from 12.7 mm either way): 100 x 12 turned onto the 12 mm
+// tape, 24 x 100 on the 24 mm tape, 60 x 24 along the 24 mm tape at its own
+// length, and 12 x 50 on the custom sizes' 12.7 mm bound.
 const StockCase kStock[] = {
-    {"LW450", Family::labelwriter, 57, 32, false, 1, 57.15, 31.75, false},
-    {"LW450", Family::labelwriter, 57, 32, false, 2, 57.15, 31.75, false},
-    {"LW450", Family::labelwriter, 89, 28, false, 1, 27.86, 88.9, true},
-    {"LW450", Family::labelwriter, 25, 25, true, 1, 25.4, 25.4, false},
-    {"LW4XL", Family::labelwriter, 57, 32, false, 2, 57.15, 31.75, false},
-    {"LW4XL", Family::labelwriter, 89, 28, false, 1, 88.9, 27.01, false},
-    {"LW4XL", Family::labelwriter, 104, 159, false, 1, 104.39, 159.43, false},
-    {"LW4XL", Family::labelwriter, 159, 104, false, 1, 104.39, 159.43, true},
-    {"LW4XL", Family::labelwriter, 62, 29, false, 1, 0, 0, false},
-    {"LW4XL", Family::labelwriter, 25, 25, true, 1, 25.4, 25.4, false},
-    {"QL570", Family::ql, 62, 29, false, 1, 62.09, 28.93, false},
-    {"QL570", Family::ql, 62, 29, false, 2, 62.09, 28.93, false},
-    {"QL570", Family::ql, 57, 32, false, 1, 0, 0, false},
-    {"QL570", Family::ql, 25, 25, true, 1, 0, 0, false},
+    {"LW450", kLabelWriterFamily, 57, 32, false, 1, 57.15, 31.75, false, true},
+    {"LW450", kLabelWriterFamily, 57, 32, false, 2, 57.15, 31.75, false, true},
+    {"LW450", kLabelWriterFamily, 89, 28, false, 1, 27.86, 88.9, true, true},
+    {"LW450", kLabelWriterFamily, 25, 25, true, 1, 25.4, 25.4, false, true},
+    {"LW4XL", kLabelWriterFamily, 57, 32, false, 2, 57.15, 31.75, false, true},
+    {"LW4XL", kLabelWriterFamily, 89, 28, false, 1, 88.9, 27.01, false, true},
+    {"LW4XL", kLabelWriterFamily, 104, 159, false, 1, 104.39, 159.43, false, true},
+    {"LW4XL", kLabelWriterFamily, 159, 104, false, 1, 104.39, 159.43, true, true},
+    {"LW4XL", kLabelWriterFamily, 62, 29, false, 1, 0, 0, false, false},
+    {"LW4XL", kLabelWriterFamily, 25, 25, true, 1, 25.4, 25.4, false, true},
+    {"QL570", kQlFamily, 62, 29, false, 1, 62.09, 28.93, false, true},
+    {"QL570", kQlFamily, 62, 29, false, 2, 62.09, 28.93, false, true},
+    {"QL570", kQlFamily, 57, 32, false, 1, 0, 0, false, false},
+    {"QL570", kQlFamily, 25, 25, true, 1, 0, 0, false, false},
+    {"PTP700", kPtouchFamily, 100, 12, false, 1, 11.99, 100.19, true, true},
+    {"PTP700", kPtouchFamily, 100, 12, false, 2, 11.99, 100.19, true, true},
+    {"PTP700", kPtouchFamily, 60, 24, false, 1, 23.99, 60, true, false},
+    {"PTP700", kPtouchFamily, 60, 24, false, 2, 23.99, 60, true, false},
+    {"PTP700", kPtouchFamily, 12, 50, false, 1, 12.7, 50, false, false},
+    {"PTP700", kPtouchFamily, 12, 50, false, 2, 12.7, 50, false, false},
+    {"PTP700", kPtouchFamily, 24, 100, false, 1, 23.99, 100.19, false, true},
+    {"PTP700", kPtouchFamily, 24, 100, false, 2, 23.99, 100.19, false, true},
 };
+
+// The PT-P700's head: 128 dots at 180 dpi across the tape.
+constexpr double kPtouchHeadMm = 128 * 25.4 / 180;
 
 // The label drawn on a page of its own size, as a user's PDF of it is.
 void write_label_pdf(const std::filesystem::path& path, const Picture& picture, double w_mm, double h_mm) {
   write_picture_pdf(path, picture, w_mm, h_mm, 0, false);
 }
 
-// The dots of `a` with an inked dot of `b` within 1 mm.
-long matched(const PrintedPage& a, const PrintedPage& b) { return InkCounts(a).total() - strays(a, b); }
+// The dots of `a` with an inked dot of `b` within `near` dots.
+long matched(const PrintedPage& a, const PrintedPage& b, int near) { return InkCounts(a).total() - strays(a, b, near); }
+
+// The media a job asked the scheduler for.
+std::string job_media(int job_id) {
+  char uri[HTTP_MAX_URI];
+  std::snprintf(uri, sizeof uri, "ipp://localhost/jobs/%d", job_id);
+  ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "media");
+  ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+  std::string media;
+  if (ipp_attribute_t* attr = response ? ippFindAttribute(response, "media", IPP_TAG_ZERO) : nullptr) {
+    if (const char* text = ippGetString(attr, 0, nullptr)) media = text;
+  }
+  ippDelete(response);
+  return media;
+}
 
 TEST_F(CupsLabelDriversTest, LabelsLandWhereTheDriverPrintsThem) {
   std::vector<std::vector<std::string>> reports(std::size(kTable));
@@ -352,10 +395,12 @@ TEST_F(CupsLabelDriversTest, LabelsLandWhereTheDriverPrintsThem) {
     for (const auto& line : lines) std::printf("%s\n", line.c_str());
 }
 
-// Each stock size prints as `lp -o media=Custom.WxHmm` of a PDF of the
-// label prints on the same queue: on the listed size, turned where it is
-// listed the other way round, with what the driver leaves unprinted there
-// lost alike; and get_label_paper names that paper and its band.
+// Each stock size's job names the paper get_label_paper names: the size
+// the queue lists by its name, else the custom size; and the job prints as
+// `lp -o media=NAME` of a PDF of the label prints on the same queue, NAME
+// being that paper: turned where it lies the other way round, with what
+// the driver leaves unprinted there lost alike. On the tape printer the
+// whole label prints, along the tape.
 TEST_F(CupsLabelDriversTest, StockSizesPrintAsTheDriverPrintsALabelPdf) {
   std::vector<std::string> rows;
   std::mutex rows_mutex;
@@ -383,19 +428,15 @@ TEST_F(CupsLabelDriversTest, StockSizesPrintAsTheDriverPrintsALabelPdf) {
       const json paper = json::parse(paper_reply.out);
       ASSERT_TRUE(paper.is_object()) << paper_reply.out;
       const double want_w = c.paper_w > 0 ? c.paper_w : c.w, want_h = c.paper_h > 0 ? c.paper_h : c.h;
-      EXPECT_NEAR(paper["paperWidth"].get<double>(), want_w, 0.01);
-      EXPECT_NEAR(paper["paperHeight"].get<double>(), want_h, 0.01);
+      const double paper_w = paper["paperWidth"].get<double>(), paper_h = paper["paperHeight"].get<double>();
+      EXPECT_NEAR(paper_w, want_w, 0.01);
+      EXPECT_NEAR(paper_h, want_h, 0.01);
       const bool turned = paper["turned"].get<bool>();
       EXPECT_EQ(turned, c.turned);
 
+      // The program's print, one job a copy.
       const auto before = testing::capture_files(capture);
       const int last = last_job_id(queue);
-      const std::filesystem::path pdf = home.path() / "label.pdf";
-      write_label_pdf(pdf, picture, c.w, c.h);
-      char media[64];
-      std::snprintf(media, sizeof media, "media=Custom.%gx%gmm", c.w, c.h);
-      const auto lp = run_program({"lp", "-d", queue, "-o", media, pdf.string()}, client);
-      ASSERT_EQ(lp.exit_code, 0) << lp.err;
       const json payload{{"printerName", queue},        {"imageData", png_data_url(png.value())},
                          {"width", c.w},                {"height", c.h},
                          {"offsetX", 0},                {"offsetY", 0},
@@ -405,56 +446,96 @@ TEST_F(CupsLabelDriversTest, StockSizesPrintAsTheDriverPrintsALabelPdf) {
       const auto r = run_program({VORPIN_INVOKE, "print_label_protocol", json{{"payload", payload}}.dump()}, client);
       ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
       EXPECT_EQ(r.out, "null\n");
+      const auto printed_jobs = jobs_after(queue, last);
+      ASSERT_EQ(printed_jobs.size(), static_cast<size_t>(c.copies)) << "one job a copy";
+
+      // Each job names that paper: the size the queue lists by its name
+      // (whose size is the paper's), else the custom size.
+      const std::string media = job_media(printed_jobs[0].id);
+      for (const auto& j : printed_jobs) EXPECT_EQ(job_media(j.id), media) << "job " << j.id;
+      if (c.listed) {
+        const pwg_media_t* named = pwgMediaForPWG(media.c_str());
+        ASSERT_NE(named, nullptr) << media;
+        EXPECT_NEAR(named->width / 100.0, paper_w, 0.01) << media;
+        EXPECT_NEAR(named->length / 100.0, paper_h, 0.01) << media;
+      } else {
+        char custom[64];
+        std::snprintf(custom, sizeof custom, "Custom.%gx%gmm", std::round(paper_w * 10) / 10,
+                      std::round(paper_h * 10) / 10);
+        EXPECT_EQ(media, custom);
+      }
+
+      // The driver's own print of a PDF of the label on that paper.
+      const std::filesystem::path pdf = home.path() / "label.pdf";
+      write_label_pdf(pdf, picture, c.w, c.h);
+      const auto lp = run_program({"lp", "-d", queue, "-o", "media=" + media, pdf.string()}, client);
+      ASSERT_EQ(lp.exit_code, 0) << lp.err;
 
       const size_t want_streams = 1 + static_cast<size_t>(c.copies);
       std::vector<std::string> streams;
       for (size_t n = 1; n <= want_streams && streams.size() < n; ++n) streams = wait_captures(capture, before, n);
-      ASSERT_EQ(streams.size(), want_streams) << "the reference and one stream a copy";
+      ASSERT_EQ(streams.size(), want_streams) << "one stream a copy and lp's";
       EXPECT_TRUE(wait_jobs_done(queue));
-      EXPECT_EQ(jobs_after(queue, last).size(), want_streams) << "one job a copy";
+      EXPECT_EQ(jobs_after(queue, last).size(), want_streams);
 
-      const DecodedStream reference = decode(c.family, streams[0]);
+      const Family& family = c.family;
+      const int near = family.near();
+      const DecodedStream reference = decode(family, streams.back());
       ASSERT_EQ(reference.error, "");
       ASSERT_EQ(reference.pages.size(), 1u);
       const PrintedPage& want = reference.pages[0];
       const long want_dots = InkCounts(want).total();
       ASSERT_GT(want_dots, 1000);
-      std::string dots_matched;
-      for (size_t copy = 1; copy < want_streams; ++copy) {
-        const DecodedStream printed = decode(c.family, streams[copy]);
-        ASSERT_EQ(printed.error, "") << "copy " << copy;
-        ASSERT_EQ(printed.pages.size(), 1u) << "copy " << copy;
+      std::string dots_matched, ink;
+      for (size_t copy = 0; copy + 1 < want_streams; ++copy) {
+        const DecodedStream printed = decode(family, streams[copy]);
+        ASSERT_EQ(printed.error, "") << "copy " << copy + 1;
+        ASSERT_EQ(printed.pages.size(), 1u) << "copy " << copy + 1;
         const PrintedPage& got = printed.pages[0];
         EXPECT_EQ(got.width, want.width);
-        EXPECT_NEAR(got.height + got.top, want.height + want.top, kNear);
-        EXPECT_EQ(strays(got, want), 0) << "copy " << copy << ": dots where lp prints none";
-        EXPECT_EQ(strays(want, got), 0) << "copy " << copy << ": dots of lp's print missing";
+        EXPECT_NEAR(got.height + got.top, want.height + want.top, near);
+        EXPECT_EQ(strays(got, want, near), 0) << "copy " << copy + 1 << ": dots where lp prints none";
+        EXPECT_EQ(strays(want, got, near), 0) << "copy " << copy + 1 << ": dots of lp's print missing";
         char line[64];
-        std::snprintf(line, sizeof line, "%s%ld/%ld", copy > 1 ? ", " : "", matched(want, got), want_dots);
+        std::snprintf(line, sizeof line, "%s%ld/%ld", copy > 0 ? ", " : "", matched(want, got, near), want_dots);
         dots_matched += line;
+        if (copy == 0) {
+          // The ink across the paper and along it.
+          const Extent e = ink_extent(got, family.dpi);
+          const double across = e.right - e.left, along = e.bottom - e.top;
+          char text[64];
+          std::snprintf(text, sizeof text, "%.1f x %.1f mm", across, along);
+          ink = text;
+          if (&family == &kPtouchFamily) {
+            // The whole label along the tape, and across it as far as the
+            // head reaches.
+            const double label_across = turned ? c.h : c.w, label_along = turned ? c.w : c.h;
+            EXPECT_NEAR(along, label_along, 1.0) << "ink along the tape";
+            EXPECT_GE(across, std::min(label_across, kPtouchHeadMm) - 1.0) << "ink across the tape";
+          }
+        }
       }
-      char listed[64];
-      std::snprintf(listed, sizeof listed, "%g x %g mm", paper["paperWidth"].get<double>(),
-                    paper["paperHeight"].get<double>());
-      char row[320];
+      char size_text[64];
+      std::snprintf(size_text, sizeof size_text, "%g x %g mm", paper_w, paper_h);
+      char row[400];
       std::snprintf(row, sizeof row,
-                    "| %s | %s | %s | %s | top %.2f, right %.2f, bottom %.2f, left %.2f mm | %s (%zu jobs) |", name,
-                    queue.c_str(),
-                    c.paper_w > 0 ? listed : "custom",
+                    "| %s | %s | %s %s | %s | %s | top %.2f, right %.2f, bottom %.2f, left %.2f mm | %s | %s (%d jobs) |",
+                    name, queue.c_str(), c.listed ? "listed" : "custom", size_text, media.c_str(),
                     turned ? "turned" : "no", paper["top"].get<double>(), paper["right"].get<double>(),
-                    paper["bottom"].get<double>(), paper["left"].get<double>(), dots_matched.c_str(),
-                    want_streams - 1);
+                    paper["bottom"].get<double>(), paper["left"].get<double>(), ink.c_str(), dots_matched.c_str(),
+                    c.copies);
       std::lock_guard lock(rows_mutex);
       rows.push_back(row);
     }
   };
   std::vector<std::thread> threads;
-  for (const char* key : {"LW450", "LW4XL", "QL570"}) threads.emplace_back([&, key] { run_queue_cases(key); });
+  for (const char* key : {"LW450", "LW4XL", "QL570", "PTP700"}) threads.emplace_back([&, key] { run_queue_cases(key); });
   for (auto& t : threads) t.join();
-  std::printf("| size | queue | listed size used | turned | band unprinted (as listed) | dots matched |\n");
+  std::printf(
+      "| size | queue | paper (get_label_paper) | paper named in the job | turned | band unprinted (as listed) | ink "
+      "across x along | dots matched |\n");
   for (const auto& row : rows) std::printf("%s\n", row.c_str());
 }
-
 
 }  // namespace
 }  // namespace vorpin

@@ -16,6 +16,8 @@
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+# shellcheck source=scheduler.sh
+. "$here/scheduler.sh"
 
 if [ "${1:-}" != --inside ]; then
   [ "$#" -ge 1 ] || { echo "usage: dnssd_run.sh PROGRAM [ARGS...]" >&2; exit 2; }
@@ -109,12 +111,14 @@ done
 [ -n "$found" ] || fail "lprint's zpl203 is not published: $(avahi-browse -rtp _ipp._tcp 2>&1)"
 
 # As CUPS lists a driverless printer it found, and one whose service is gone.
-lpadmin -p vorpin-dnssd -E -v "dnssd://zpl203._ipp._tcp.local/" -m everywhere \
-  -D "Vorpin driverless ZPL found by DNS-SD" >"$dir/lpadmin.log" 2>&1 ||
-  fail "lpadmin vorpin-dnssd failed: $(cat "$dir/lpadmin.log")"
+add_driverless_queue vorpin-dnssd "dnssd://zpl203._ipp._tcp.local/" "Vorpin driverless ZPL found by DNS-SD" \
+  2>"$dir/lpadmin.log" || fail "the driverless queue vorpin-dnssd was not made: $(cat "$dir/lpadmin.log")"
 lpadmin -p vorpin-dnssd-gone -E -v "dnssd://gone._ipp._tcp.local/" -m drv:///sample.drv/zebra.ppd \
   -D "Vorpin printer whose DNS-SD service is gone" >"$dir/lpadmin.log" 2>&1 ||
   fail "lpadmin vorpin-dnssd-gone failed: $(cat "$dir/lpadmin.log")"
+# The scheduler lived through the making of its queues.
+harness_root="$(sed -n 's/^VORPIN_CUPS_ROOT=//p' "$dir/harness.env")"
+scheduler_lives "$harness_root" || { scheduler_log "$harness_root"; fail "cupsd died while its queues were made"; }
 cat >>"$dir/harness.env" <<ENV
 VORPIN_CUPS_DNSSD_QUEUE=vorpin-dnssd
 VORPIN_CUPS_DNSSD_GONE_QUEUE=vorpin-dnssd-gone

@@ -8,6 +8,7 @@
 #   vorpin-lw450   DYMO LabelWriter 450 (printer-driver-dymo, raster2dymolw)
 #   vorpin-lw4xl   DYMO LabelWriter 4XL (printer-driver-dymo)
 #   vorpin-ql570   Brother QL-570 (printer-driver-ptouch: foomatic, Ghostscript, rastertoptch)
+#   vorpin-ptp700  Brother PT-P700, a tape printer (printer-driver-ptouch)
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -15,7 +16,7 @@ root="${1:?usage: driver_queues.sh ROOT}"
 capture="$root/capture-drivers"
 mkdir -p "$capture"
 
-names=(lw450 lw4xl ql570)
+names=(lw450 lw4xl ql570 ptp700)
 setsid "$(command -v python3)" "$here/capture.py" "$capture" "${names[@]}" \
   </dev/null >"$root/log/capture-drivers.log" 2>&1 &
 for name in "${names[@]}"; do
@@ -40,3 +41,4 @@ add_queue() {
 add_queue vorpin-lw450 lw450 "$(model_of '/lw450\.ppd$')" "DYMO LabelWriter 450 test queue"
 add_queue vorpin-lw4xl lw4xl "$(model_of '/lw4xl\.ppd$')" "DYMO LabelWriter 4XL test queue"
 add_queue vorpin-ql570 ql570 "$(model_of '/Brother-QL-570-ptouch-ql\.ppd$')" "Brother QL-570 test queue"
+add_queue vorpin-ptp700 ptp700 "$(model_of '/Brother-PT-P700-ptouch-pt\.ppd$')" "Brother PT-P700 test queue"

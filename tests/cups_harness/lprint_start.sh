@@ -9,6 +9,8 @@
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+# shellcheck source=scheduler.sh
+. "$here/scheduler.sh"
 root="${1:?usage: lprint_start.sh ROOT ENV_FILE}"
 env_file="${2:?usage: lprint_start.sh ROOT ENV_FILE}"
 python="$(command -v python3)"
@@ -77,12 +79,13 @@ if [ -n "${DBUS_SYSTEM_BUS_ADDRESS:-}" ]; then
 fi
 
 # Driverless queues (the scheduler makes their PPDs from what the printers
-# report), and a queue without a driver on the same IPP printer.
+# report), one at a time, and a queue without a driver on the same IPP
+# printer.
 lprint_uri="ipp://127.0.0.1:$lprint_port/ipp/print"
-lpadmin -p vorpin-zpl203 -E -v "$lprint_uri/zpl203" -m everywhere -D "Vorpin driverless ZPL 203 dpi" \
-  >/dev/null 2>&1 || fail "lpadmin vorpin-zpl203 failed"
-lpadmin -p vorpin-zpl300 -E -v "$lprint_uri/zpl300" -m everywhere -D "Vorpin driverless ZPL 300 dpi" \
-  >/dev/null 2>&1 || fail "lpadmin vorpin-zpl300 failed"
+add_driverless_queue vorpin-zpl203 "$lprint_uri/zpl203" "Vorpin driverless ZPL 203 dpi" ||
+  fail "the driverless queue vorpin-zpl203 was not made"
+add_driverless_queue vorpin-zpl300 "$lprint_uri/zpl300" "Vorpin driverless ZPL 300 dpi" ||
+  fail "the driverless queue vorpin-zpl300 was not made"
 lpadmin -p vorpin-ipp-raw -E -v "$lprint_uri/zpl203" -D "Vorpin raw queue on an IPP label printer" \
   >/dev/null 2>&1 || fail "lpadmin vorpin-ipp-raw failed"
 

@@ -8,11 +8,27 @@
 # ServerRoot, spool, cache, state and logs, a Unix socket plus one loopback
 # port, and the capture listener that stands in for the network printers.
 # Nothing of the machine's own scheduler (/etc/cups, /var/spool/cups, port
-# 631) is read or written.
+# 631) is read or written. A scheduler that dies while it is set up is named
+# with its log, and the whole start is made once more in a fresh folder.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-env_file="${1:?usage: start.sh ENV_FILE}"
+# shellcheck source=scheduler.sh
+. "$here/scheduler.sh"
+
+# The exit status of one start whose scheduler died.
+scheduler_died=3
+if [ "${1:-}" != --once ]; then
+  env_file="${1:?usage: start.sh ENV_FILE}"
+  for attempt in 1 2; do
+    status=0
+    bash "${BASH_SOURCE[0]}" --once "$env_file" || status=$?
+    [ "$status" -ne 0 ] || exit 0
+    [ "$status" -eq "$scheduler_died" ] && [ "$attempt" -eq 1 ] || exit "$status"
+    echo "cups harness: starting the scheduler once more" >&2
+  done
+fi
+env_file="${2:?usage: start.sh ENV_FILE}"
 
 # A harness left over from an interrupted run is stopped first.
 if [ -f "$env_file" ]; then bash "$here/stop.sh" "$env_file" || true; fi
@@ -29,13 +45,28 @@ chown root:lp "$root/spool/tmp" && chmod 1770 "$root/spool/tmp"
 # Recorded at once, so that stop.sh can clean up after a failed start.
 echo "VORPIN_CUPS_ROOT=$root" >"$env_file"
 
+# A failed start; one whose scheduler died names how, with its log.
 fail() {
+  local status=1 pid
   echo "cups harness: $*" >&2
-  for f in "$root"/log/error_log "$root"/log/capture.log; do
-    [ -f "$f" ] && { echo "--- $f" >&2; tail -n 40 "$f" >&2; }
-  done
+  pid="$(cat "$root/run/cupsd.pid" 2>/dev/null || true)"
+  if [ -n "$pid" ] && ! scheduler_lives "$root"; then
+    status="$scheduler_died"
+    local ended=0
+    if ! cupsd_runs "$pid"; then
+      wait "$pid" 2>/dev/null || ended=$?
+      echo "cups harness: cupsd (pid $pid) died at start, exit status $ended" >&2
+    else
+      echo "cups harness: cupsd (pid $pid) stopped answering at start" >&2
+    fi
+    scheduler_log "$root"
+  else
+    for f in "$root"/log/error_log "$root"/log/capture.log; do
+      [ -f "$f" ] && { echo "--- $f" >&2; tail -n 40 "$f" >&2; }
+    done
+  fi
   bash "$here/stop.sh" "$env_file" >/dev/null 2>&1 || true
-  exit 1
+  exit "$status"
 }
 
 # The capture listener: one port per printer queue.
@@ -154,5 +185,7 @@ VORPIN_CUPS_REJECTING_QUEUE=vorpin-rejecting
 $driver_env
 ENV
 cat "$env_file.lprint" >>"$env_file.tmp" && rm -f "$env_file.lprint"
+# The scheduler lived through the making of its queues.
+scheduler_lives "$root" || fail "cupsd died while its queues were made"
 mv "$env_file.tmp" "$env_file"
 echo "cups harness: scheduler at $socket_path (127.0.0.1:$ipp_port), settings in $env_file"

@@ -235,16 +235,21 @@ class CairoPageDocument final : public PageDocument {
 // connection.
 class CairoPagePrinter final : public PagePrinter {
  public:
+  // `media`: the paper the queue prints the page on, as the job names it;
+  // empty for the setup's own.
   CairoPagePrinter(cups::HttpPtr http, cups::DestPtr dest, const cups::QueueFacts& facts, const PageSetup& setup,
-                   const Paper& paper, std::chrono::milliseconds timeout)
+                   const Paper& paper, const std::string& media, std::chrono::milliseconds timeout)
       : http_(std::move(http)), dest_(std::move(dest)), paper_(paper), timeout_(timeout) {
     // Resolution: the setup's, else the queue's default.
     const int32_t dpi_x = setup.dpi_x > 0 ? setup.dpi_x : facts.resolution_x;
     const int32_t dpi_y = setup.dpi_y > 0 ? setup.dpi_y : setup.dpi_x > 0 ? setup.dpi_x : facts.resolution_y;
     page_ = page_geometry(dpi_x, dpi_y, paper_);
-    // The page is drawn in its own shape; the scheduler fits it to the media.
-    for (const auto& option : cups::page_setup_options(setup, nullptr)) {
-      if (option.first != "orientation-requested") job_options_.push_back(option);
+    // The page is drawn in its own shape; the scheduler fits it to the
+    // media, turning it where the media lies the other way.
+    for (auto option : cups::page_setup_options(setup, nullptr)) {
+      if (option.first == "orientation-requested") continue;
+      if (option.first == "media" && !media.empty()) option.second = media;
+      job_options_.push_back(std::move(option));
     }
   }
 
@@ -280,14 +285,21 @@ PrintResult<std::unique_ptr<PagePrinter>> CairoPagePrinters::open_page_printer(s
   if (!dest) return dest.failure();
   auto facts = cups::query_queue(http.value().get(), *dest.value());
   if (!facts) return facts.failure();
-  // The margins of the size this page is printed on, not of the queue's others.
+  // The paper this page is printed on, named as the queue lists it (a
+  // custom size as it asks for it), and its margins, not the queue's others.
   Paper paper = paper_of(setup, facts.value());
+  std::string media;
   if (paper.width > 0 && paper.height > 0) {
-    paper.margins = cups::size_margins(http.value().get(), *dest.value(), facts.value(),
-                                       static_cast<int32_t>(paper.width), static_cast<int32_t>(paper.height));
+    const auto printed = cups::printed_paper(http.value().get(), *dest.value(), facts.value(),
+                                             static_cast<int32_t>(paper.width), static_cast<int32_t>(paper.height));
+    if (printed) {
+      paper.margins = margins_on_label(printed->margins, printed->turned);
+      media = !printed->name.empty() ? printed->name
+                                     : cups::custom_media_name((printed->width + 5) / 10, (printed->length + 5) / 10);
+    }
   }
   return std::unique_ptr<PagePrinter>(new CairoPagePrinter(std::move(http).value(), std::move(dest).value(),
-                                                           facts.value(), setup, paper, timeout_));
+                                                           facts.value(), setup, paper, media, timeout_));
 }
 
 }  // namespace vorpin

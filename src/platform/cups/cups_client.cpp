@@ -5,6 +5,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 
 #include <cups/ppd.h>
 #include <unistd.h>
@@ -18,9 +19,9 @@ namespace {
 
 // The attributes query_queue asks for.
 const char* const kQueueAttributes[] = {
-    "media-size-supported",       "media-default",
-    "media-col-database",         "printer-resolution-default",
-    "orientation-requested-default",
+    "media-size-supported",       "media-supported",
+    "media-default",              "media-col-database",
+    "printer-resolution-default", "orientation-requested-default",
 };
 
 // An integer member of a collection, 0 when absent.
@@ -165,6 +166,11 @@ PrintResult<QueueFacts> query_queue(http_t* http, const cups_dest_t& dest) {
       }
     }
   }
+  if (ipp_attribute_t* names = ippFindAttribute(response.get(), "media-supported", IPP_TAG_ZERO)) {
+    for (int i = 0; i < ippGetCount(names); ++i) {
+      if (const char* name = ippGetString(names, i, nullptr)) facts.media_names.emplace_back(name);
+    }
+  }
   if (ipp_attribute_t* db = ippFindAttribute(response.get(), "media-col-database", IPP_TAG_BEGIN_COLLECTION)) {
     for (int i = 0; i < ippGetCount(db); ++i) {
       ipp_t* col = ippGetCollection(db, i);
@@ -235,17 +241,35 @@ std::optional<Margins> ppd_custom_margins(http_t* http, const cups_dest_t& dest,
 
 namespace {
 
-// The fixed sizes of the queue with their margins: those of
+// The name media-supported gives a fixed size: the one whose size lies
+// nearest it, within 1 mm a side (a PPD's size in points may be a little off
+// the standard size the scheduler names it after); empty when none does.
+std::string media_name_of(const QueueFacts& facts, int32_t width, int32_t length) {
+  std::string best;
+  int32_t best_distance = kListedSizeTolerance + 1;
+  for (const std::string& name : facts.media_names) {
+    // The custom range's bounds are named as sizes too.
+    if (name.starts_with("custom_min_") || name.starts_with("custom_max_")) continue;
+    const auto size = media_size(name);
+    if (!size) continue;
+    const int32_t d = std::max(std::abs(size->first - width), std::abs(size->second - length));
+    if (d < best_distance) best = name, best_distance = d;
+  }
+  return best;
+}
+
+// The fixed sizes of the queue with their margins and names: those of
 // media-col-database, else of media-size-supported without margins.
 std::vector<ListedPaper> listed_papers(const QueueFacts& facts) {
   std::vector<ListedPaper> listed;
   for (const ListedMargins& entry : facts.listed_margins) {
     const SizeRange& r = entry.size;
-    if (r.min_x == r.max_x && r.min_y == r.max_y) listed.push_back({r.min_x, r.min_y, entry.margins});
+    if (r.min_x == r.max_x && r.min_y == r.max_y) listed.push_back({r.min_x, r.min_y, entry.margins, {}});
   }
   if (listed.empty()) {
-    for (const auto& [x, y] : facts.sizes) listed.push_back({x, y, {}});
+    for (const auto& [x, y] : facts.sizes) listed.push_back({x, y, {}, {}});
   }
+  for (ListedPaper& paper : listed) paper.name = media_name_of(facts, paper.width, paper.length);
   return listed;
 }
 
@@ -274,27 +298,22 @@ Margins custom_margins(http_t* http, const cups_dest_t& dest, const QueueFacts& 
 
 std::optional<PrintedPaper> printed_paper(http_t* http, const cups_dest_t& dest, const QueueFacts& facts,
                                           int32_t width_hmm, int32_t length_hmm) {
-  if (!facts.reports_sizes) return PrintedPaper{width_hmm, length_hmm, false, {}};
+  if (!facts.reports_sizes) return PrintedPaper{width_hmm, length_hmm, false, {}, {}};
   const std::vector<ListedPaper> listed = listed_papers(facts);
   const std::vector<PaperRange> ranges = paper_ranges(facts);
   const PaperChoice choice = choose_paper(listed, ranges, width_hmm, length_hmm);
   switch (choice.kind) {
     case PaperChoice::Kind::kListed: {
       const ListedPaper& paper = listed[choice.listed];
-      return PrintedPaper{paper.width, paper.length, choice.turned, paper.margins};
+      return PrintedPaper{paper.width, paper.length, choice.turned, paper.margins, paper.name};
     }
     case PaperChoice::Kind::kCustom:
-      return PrintedPaper{width_hmm, length_hmm, false, custom_margins(http, dest, facts, width_hmm, length_hmm)};
+      return PrintedPaper{choice.width, choice.length, choice.turned,
+                          custom_margins(http, dest, facts, choice.width, choice.length), {}};
     case PaperChoice::Kind::kRefused:
       break;
   }
   return std::nullopt;
-}
-
-Margins size_margins(http_t* http, const cups_dest_t& dest, const QueueFacts& facts, int32_t width_hmm,
-                     int32_t length_hmm) {
-  const std::optional<PrintedPaper> paper = printed_paper(http, dest, facts, width_hmm, length_hmm);
-  return paper ? margins_on_label(paper->margins, paper->turned) : Margins{};
 }
 
 bool queue_takes_size(const QueueFacts& facts, int32_t width_hmm, int32_t length_hmm) {

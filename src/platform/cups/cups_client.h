@@ -112,6 +112,7 @@ struct QueueFacts {
   bool reports_sizes = false;                     // media-size-supported given
   std::vector<SizeRange> custom_ranges;           // its ranges
   std::vector<std::pair<int32_t, int32_t>> sizes; // its fixed sizes
+  std::vector<std::string> media_names;           // media-supported
   std::vector<ListedMargins> listed_margins;      // media-col-database
   int32_t resolution_x = 0, resolution_y = 0;     // printer-resolution-default, dpi; 0 if none
   std::string media_default;                      // media-default
@@ -121,30 +122,24 @@ struct QueueFacts {
 // Asks the scheduler for the queue's facts.
 PrintResult<QueueFacts> query_queue(http_t* http, const cups_dest_t& dest);
 
-// The paper a label of that size (hundredths of a mm) is printed on, as
-// the scheduler chooses it for "Custom.WxHmm": a size the queue lists
-// within 1 mm a side, else its custom size, else a listed size within 1 mm
-// turned; nullopt when it takes none of them. A custom size keeps the
-// margins of its driver's custom size when the queue has a PPD, else of
-// the media-col-database range holding it; a listed size those the
-// queue lists for it. A queue that reports no sizes takes any, without
-// margins.
+// The paper a label of that size (hundredths of a mm) is printed on
+// (choose_paper): a size the queue lists within 1 mm a side, with the name
+// it lists it by, else a custom size, else a listed size within 1 mm
+// turned, else a custom size turned; nullopt when it takes none of them.
+// A custom size keeps the margins of its driver's custom size when the
+// queue has a PPD, else of the media-col-database range holding it; a
+// listed size those the queue lists for it. A queue that reports no sizes
+// takes any, without margins.
 std::optional<PrintedPaper> printed_paper(http_t* http, const cups_dest_t& dest, const QueueFacts& facts,
                                           int32_t width_hmm, int32_t length_hmm);
 
-// The margins of the paper a label of that size is printed on, as they lie
-// on the label; none when the queue takes no such paper or says nothing of
-// its margins.
-Margins size_margins(http_t* http, const cups_dest_t& dest, const QueueFacts& facts, int32_t width_hmm,
-                     int32_t length_hmm);
-
 // Whether the queue takes a label of that size (hundredths of a mm): on a
-// listed size within 1 mm a side either way round, or inside one of its
-// custom ranges. A queue that reports no sizes takes any.
+// listed size within 1 mm a side or a custom size, either way round
+// (choose_paper). A queue that reports no sizes takes any.
 bool queue_takes_size(const QueueFacts& facts, int32_t width_hmm, int32_t length_hmm);
 
 // Why the queue does not take a label of that size, naming the sizes
-// nearest to it that it takes.
+// nearest to it that it lists and the custom sizes it prints.
 std::string size_refusal(const QueueFacts& facts, int32_t width_hmm, int32_t length_hmm);
 
 // A paper size from a media name (PWG, PPD or "Custom.WxHmm"), hundredths of a mm.
