@@ -10,20 +10,10 @@ Usage: handle_click_test.py PATH-TO-vorpin PATH-TO-vorpin-invoke"""
 
 from window.canvas import CanvasPage, count_releases, release_handled
 from window.checks import check, wait_for
-from window.files import Store
 from window.open_dialog import DIALOG, OpenDialogPage, stage_text
 from window.program import main
-from window.webdriver import WebDriver
+from window.webdriver import session
 from window.x11 import xdotool
-
-
-def handle_at(page, anchor):
-    """Viewport px of a handle of the selection."""
-    v = page.view()
-    x, y = page.js("""
-        const p = Konva.stages[0].findOne('Transformer').findOne('.' + arguments[0]).getAbsolutePosition();
-        return [p.x, p.y];""", anchor)
-    return v["left"] + x, v["top"] + y
 
 
 def edits(page, files):
@@ -33,12 +23,9 @@ def edits(page, files):
 
 
 def test(sandbox, binary, invoke_binary):
-    driver = WebDriver(binary, sandbox)
-    try:
-        driver.start()
+    with session(binary, sandbox) as driver:
         page = CanvasPage(driver)
-        page.wait_ready()
-        files = OpenDialogPage(driver, Store(sandbox, invoke_binary))
+        files = OpenDialogPage.over_store(driver, sandbox, invoke_binary)
         box = {"id": "box", "type": "rectangle", "x": 110, "y": 55, "width": 80, "height": 40, "fill": "#88ccff"}
         files.seed("Shelf", "SHELF00001", width=60, height=30, content=stage_text(60, 30, [box]))
         files.open()
@@ -60,7 +47,7 @@ def test(sandbox, binary, invoke_binary):
         check(edits(page, files) == (0, False, False), f"after selecting the shape: {edits(page, files)}")
 
         for anchor in ("bottom-right", "middle-left"):
-            page.pointer_to(*handle_at(page, anchor))
+            page.pointer_to(*page.handle_point(anchor))
             xdotool("mousedown", 1, "mouseup", 1)
             releases += 1
             release_handled(page, releases)
@@ -68,16 +55,13 @@ def test(sandbox, binary, invoke_binary):
             check(page.record(shape["id"]) == shape, f"the {anchor} click changed the shape: {page.record(shape['id'])}")
             print(f"a click on the {anchor} handle: no undo step, the design saved", flush=True)
 
-        x, y = page.pointer_to(*handle_at(page, "middle-right"))
+        x, y = page.pointer_to(*page.handle_point("middle-right"))
         xdotool("mousedown", 1, "mousemove", x + 10, y, "mousemove", x + 20, y, "mousemove", x + 30, y, "mouseup", 1)
         releases += 1
         release_handled(page, releases)
         resized = page.record(shape["id"])
         check(resized["width"] > shape["width"] + 5, f"the drag on the handle left the width {resized['width']}")
         check(edits(page, files) == (1, True, True), f"after the drag on the handle: {edits(page, files)}")
-        driver.end()
-    finally:
-        driver.stop()
 
 
 if __name__ == "__main__":

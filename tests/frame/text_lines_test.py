@@ -13,7 +13,7 @@ import os
 from window.checks import check, wait_for
 from window.editor import LANGUAGES, Editor
 from window.program import main
-from window.webdriver import WebDriver
+from window.webdriver import session
 
 FOOTER = "[data-testid=open-dialog-footer]"
 CAPTIONS = "[data-testid=shortcut-captions]"
@@ -82,9 +82,7 @@ def measure(page, code, out_dir):
 def test(sandbox, binary, out_dir):
     os.makedirs(out_dir, exist_ok=True)
     # The machine's fonts, for the scripts of every language.
-    driver = WebDriver(binary, sandbox, FONTCONFIG_FILE="/etc/fonts/fonts.conf")
-    try:
-        driver.start()
+    with session(binary, sandbox, FONTCONFIG_FILE="/etc/fonts/fonts.conf") as driver:
         page = Lines(driver)
         page.wait_ready()
         failures = []
@@ -97,9 +95,6 @@ def test(sandbox, binary, out_dir):
             failures += [f"{code}: {problem}" for problem in problems]
             print(f"{code}: {'ok' if not problems else '; '.join(problems)}", flush=True)
         check(not failures, "texts that do not fit their line:\n" + "\n".join(failures))
-        driver.end()
-    finally:
-        driver.stop()
 
 
 if __name__ == "__main__":

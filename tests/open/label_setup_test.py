@@ -7,13 +7,11 @@ nothing changed closes it and leaves the design saved and its size as it is.
 
 Usage: label_setup_test.py PATH-TO-vorpin PATH-TO-vorpin-invoke"""
 
-from window.canvas import CanvasPage
 from window.checks import check, wait_for
-from window.files import Store
 from window.open_dialog import DIALOG, OpenDialogPage
 from window.page import literal
 from window.program import main
-from window.webdriver import ELEMENT, WebDriver
+from window.webdriver import ELEMENT, session
 
 SETUP = "//div[@role='dialog'][.//h3[normalize-space()='Label Setup']]"
 
@@ -48,11 +46,8 @@ def close_setup(ui, button):
 
 
 def test(sandbox, binary, invoke_binary):
-    driver = WebDriver(binary, sandbox)
-    try:
-        driver.start()
-        CanvasPage(driver).wait_ready()
-        ui = OpenDialogPage(driver, Store(sandbox, invoke_binary))
+    with session(binary, sandbox) as driver:
+        ui = OpenDialogPage.over_store(driver, sandbox, invoke_binary)
         ui.seed("Address", "ADDRESS089", width=89, height=28)
         ui.seed("Shelf", "SHELF00062", width=62, height=29)
         open_stored(ui, "Address")
@@ -71,9 +66,6 @@ def test(sandbox, binary, invoke_binary):
         design = ui.design()
         check(not design["unsaved"] and (design["labelWidth"], design["labelHeight"]) == (62, 29),
               f"after Apply Changes with nothing changed: {design}")
-        driver.end()
-    finally:
-        driver.stop()
 
 
 if __name__ == "__main__":

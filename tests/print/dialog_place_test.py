@@ -8,14 +8,12 @@ its frame, and the frame inside the dialog's body as it is shown.
 usage: dialog_place_test.py PATH-TO-vorpin CUPS-ENV-FILE
 """
 
-import os
-
 from window.canvas import CanvasPage
 from window.checks import check, wait_for
 from window.keys import ESCAPE
-from window.print_dialog import DIALOG, PrintDialogPage, read_env
+from window.print_dialog import DIALOG, PrintDialogPage, cups_client_env, read_env
 from window.program import main
-from window.webdriver import WebDriver
+from window.webdriver import session
 from window.x11 import xdotool
 
 # The preview picture, its frame and the dialog's scrolling body, in viewport px.
@@ -73,12 +71,7 @@ def preview_fits(canvas, ui, width_mm, height_mm):
 
 
 def test(sandbox, binary, env_file):
-    env = read_env(env_file)
-    client = os.path.join(sandbox.root, "cups-client")
-    os.makedirs(client)
-    driver = WebDriver(binary, sandbox, CUPS_SERVER=env["CUPS_SERVER"], CUPS_SERVERROOT=client)
-    try:
-        driver.start()
+    with session(binary, sandbox, **cups_client_env(sandbox, read_env(env_file))) as driver:
         canvas = CanvasPage(driver)
         canvas.wait_ready()
         ui = PrintDialogPage(driver)
@@ -86,9 +79,6 @@ def test(sandbox, binary, env_file):
         print("stays_on_a_click_beside: ok", flush=True)
         for size in ((28, 89), (89, 28)):
             preview_fits(canvas, ui, *size)
-        driver.end()
-    finally:
-        driver.stop()
 
 
 if __name__ == "__main__":

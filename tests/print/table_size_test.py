@@ -9,15 +9,13 @@ border line included).
 usage: table_size_test.py PATH-TO-vorpin CUPS-ENV-FILE
 """
 
-import os
-
 from window.canvas import PX_PER_MM, move
 from window.checks import check, wait_for
 from window.editor import Editor
 from window.label_jobs import decode_zpl
-from window.print_dialog import PrintDialogPage, read_env
+from window.print_dialog import PrintDialogPage, cups_client_env, read_env
 from window.program import main
-from window.webdriver import WebDriver
+from window.webdriver import session
 
 PANEL = "//aside[@data-testid='properties-panel']"
 SIZE = (56, 23)
@@ -84,20 +82,13 @@ def printed_size(page, env):
 
 def test(sandbox, binary, env_file):
     env = read_env(env_file)
-    client = os.path.join(sandbox.root, "cups-client")
-    os.makedirs(client)
-    driver = WebDriver(binary, sandbox, CUPS_SERVER=env["CUPS_SERVER"], CUPS_SERVERROOT=client)
-    try:
-        driver.start()
+    with session(binary, sandbox, **cups_client_env(sandbox, env)) as driver:
         page = Editor(driver)
         page.wait_ready()
         page.open_label(80, 40)
         type_size(page)
         drawn_size(page)
         printed_size(page, env)
-        driver.end()
-    finally:
-        driver.stop()
 
 
 if __name__ == "__main__":

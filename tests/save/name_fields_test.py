@@ -7,11 +7,12 @@ current name selected in the same way.
 
 Usage: name_fields_test.py PATH-TO-vorpin"""
 
+from window.canvas import CanvasPage
 from window.checks import check, wait_for
-from window.files import dialog, open_design
+from window.files import FilesPage, dialog
 from window.keys import ENTER
 from window.program import main
-from window.webdriver import ELEMENT, WebDriver
+from window.webdriver import ELEMENT, session
 
 # The field's text and its selection, and whether it has the focus.
 FIELD_JS = """
@@ -41,6 +42,7 @@ def save_proposes_a_rounded_name(files):
     files.keys("Shelf", ENTER)
     files.wait_toast('Design "Shelf" saved successfully!')
     check(files.globals()["labelName"] == "Shelf", f"saved as {files.globals()['labelName']!r}")
+    print(f"Save proposed {name!r}, selected; the typed name replaced it", flush=True)
 
 
 def rename_opens_with_the_name_selected(files):
@@ -51,19 +53,18 @@ def rename_opens_with_the_name_selected(files):
     files.keys("Bin", ENTER)
     files.dialog_gone("Rename Label")
     wait_for(lambda: files.header_title().startswith("Bin ("), 10, f"the new name in the header ({files.header_title()!r})")
+    print("Rename opened with the name selected; the typed name replaced it", flush=True)
 
 
 def test(sandbox, binary):
-    driver = WebDriver(binary, sandbox)
-    try:
+    with session(binary, sandbox) as driver:
         # 4 by 6 inches, as the set-up dialog's inches give it in mm.
-        _, files = open_design(driver, [], width_mm=4 * 25.4, height_mm=6 * 25.4)
-        for step in (save_proposes_a_rounded_name, rename_opens_with_the_name_selected):
-            step(files)
-            print(f"{step.__name__}: ok", flush=True)
-        driver.end()
-    finally:
-        driver.stop()
+        canvas = CanvasPage(driver)
+        canvas.wait_ready()
+        canvas.open_label(4 * 25.4, 6 * 25.4)
+        files = FilesPage(driver)
+        save_proposes_a_rounded_name(files)
+        rename_opens_with_the_name_selected(files)
 
 
 if __name__ == "__main__":

@@ -17,6 +17,13 @@ def read_env(path):
         return dict(line.rstrip("\n").split("=", 1) for line in f if "=" in line)
 
 
+def cups_client_env(sandbox, env):
+    """The program's environment for the private scheduler: its server, and a client folder of the sandbox."""
+    client = os.path.join(sandbox.root, "cups-client")
+    os.makedirs(client, exist_ok=True)
+    return {"CUPS_SERVER": env["CUPS_SERVER"], "CUPS_SERVERROOT": client}
+
+
 def captured(folder):
     """The whole files of a capture listener's folder: a connection still open is a .part file."""
     return sorted(name for name in os.listdir(folder) if not name.endswith(".part"))

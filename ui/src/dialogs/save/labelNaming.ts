@@ -8,7 +8,6 @@ import type { Shape } from "../../editor/model/shape";
 const KEY_ALPHABET = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 export const DESIGN_KEY_LENGTH = 10;
 
-
 // A size global as a number; 50 when it is none.
 function sizeGlobal(value: unknown): number {
   return typeof value === "number" && !Number.isNaN(value) ? value : FALLBACK_SIZE_MM;
