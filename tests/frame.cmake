@@ -29,5 +29,5 @@ set_tests_properties(frame_dialog_focus PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 30
 # Every language's open dialog footer and shortcut captions on one line each, on a 1280 x 720 screen.
 add_test(NAME frame_text_lines
   COMMAND ${WITH_DISPLAY} --screen 1280x720 ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/frame/text_lines_test.py
-    $<TARGET_FILE:vorpin> ${CMAKE_BINARY_DIR}/text-lines-screenshots)
+    $<TARGET_FILE:vorpin> $<TARGET_FILE:vorpin-invoke> ${CMAKE_BINARY_DIR}/text-lines-screenshots)
 set_tests_properties(frame_text_lines PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 300 ENVIRONMENT ${WINDOW_TEST_ENV})

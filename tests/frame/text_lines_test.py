@@ -1,17 +1,20 @@
 #!/usr/bin/env python3
 """Every language, chosen in the sidebar's language picker, on a 1280 x 720
 screen (tests/with_display.sh --screen): the open dialog's footer (import,
-search, the count, the page size and the paging) stays on one row and each
-of its texts on one line, and every caption of the properties panel's list of
-shortcuts takes one line. The lines are measured from the laid-out text; a
-picture of each is kept in the output folder.
+search, the count, the page size and the paging) over a store of 2,000
+labels stays on one row, each of its texts on one line and the search
+field's placeholder inside the field; and every caption of the properties
+panel's list of shortcuts takes one line. The lines are measured from the
+laid-out text; a picture of each is kept in the output folder.
 
-Usage: text_lines_test.py PATH-TO-vorpin OUTPUT-FOLDER"""
+Usage: text_lines_test.py PATH-TO-vorpin PATH-TO-vorpin-invoke OUTPUT-FOLDER"""
 
 import os
 
 from window.checks import check, wait_for
 from window.editor import LANGUAGES, Editor
+from window.files import Store
+from window.open_dialog import OpenDialogPage
 from window.program import main
 from window.webdriver import session
 
@@ -41,10 +44,22 @@ for (let node = walker.nextNode(); node; node = walker.nextNode()) {
   const count = lines(range.getClientRects());
   if (count > 1) texts.push([node.textContent.trim(), count]);
 }
+// A field's placeholder: its width in the field's font and the room the field gives it.
+let placeholder = null;
+const field = region.querySelector('input[placeholder]');
+if (field) {
+  const style = getComputedStyle(field), probe = document.createElement('span');
+  probe.textContent = field.placeholder;
+  probe.style.cssText = `position: fixed; white-space: pre; visibility: hidden; font: ${style.font}`;
+  document.body.append(probe);
+  placeholder = {text: field.placeholder, width: probe.getBoundingClientRect().width,
+                 room: field.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight)};
+  probe.remove();
+}
 const children = [...region.children].filter((c) => c.getClientRects().length > 0);
 const first = children[0].getBoundingClientRect();
 const rows = children.filter((c) => c.getBoundingClientRect().top >= first.bottom - 1).map((c) => c.textContent.trim());
-return {texts, rows, view: [innerWidth, innerHeight]};
+return {texts, rows, placeholder, view: [innerWidth, innerHeight]};
 """
 
 
@@ -65,7 +80,8 @@ def measure(page, code, out_dir):
     problems += [f"caption {text!r} takes {n} lines" for text, n in captions["texts"]]
     # The sidebar's entries after the logo: Open is the first.
     page.press(page.sidebar_titles()[1])
-    page.find("//*[@role='dialog']//*[@data-testid='open-dialog-footer']")
+    # The count and the pages of the store's 2,000 labels, in any language's words.
+    page.find("//*[@role='dialog']//*[@data-testid='open-dialog-footer'][contains(., '2000')][contains(., '125')]")
     # Pictured once its fade-in has ended.
     wait_for(lambda: page.js("return document.getAnimations().length === 0"), 10, "the dialog's fade-in to end")
     page.settle()
@@ -74,17 +90,32 @@ def measure(page, code, out_dir):
     check(footer["view"][1] == 720, f"the view is {footer['view']}, not of a 1280 x 720 screen")
     problems += [f"footer text {text!r} takes {n} lines" for text, n in footer["texts"]]
     problems += [f"footer part {text!r} is on a row of its own" for text in footer["rows"]]
+    placeholder = footer["placeholder"]
+    if placeholder["width"] > placeholder["room"] + 0.5:
+        problems.append(f"the search placeholder {placeholder['text']!r} takes {placeholder['width']:.0f} px of"
+                        f" {placeholder['room']:.0f}")
     page.click(page.find("//*[@role='dialog']//button[.//span[@class='sr-only']]"))
     wait_for(lambda: page.js("return !document.querySelector('[role=dialog]')"), 10, "the open dialog to close")
     return problems
 
 
-def test(sandbox, binary, out_dir):
+def fill_store(driver, sandbox, invoke_binary, count):
+    """A store of `count` labels: one saved through the program's invoke tool, the rest copied from it in SQL."""
+    ui = OpenDialogPage.over_store(driver, sandbox, invoke_binary)
+    ui.seed("Label 1", "LABEL00001")
+    ui.store.sql("WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < %d)"
+                 " INSERT INTO labels (name, description, key, width, height, shape_type, margin, content, thumbnail,"
+                 " created_at, updated_at) SELECT 'Label ' || i, description, printf('LABEL%%05d', i), width, height,"
+                 " shape_type, margin, content, thumbnail, created_at, updated_at FROM labels, n" % count)
+    check(ui.store.sql("SELECT count(*) FROM labels") == [str(count)], "the store was not filled")
+
+
+def test(sandbox, binary, invoke_binary, out_dir):
     os.makedirs(out_dir, exist_ok=True)
     # The machine's fonts, for the scripts of every language.
     with session(binary, sandbox, FONTCONFIG_FILE="/etc/fonts/fonts.conf") as driver:
+        fill_store(driver, sandbox, invoke_binary, 2000)
         page = Lines(driver)
-        page.wait_ready()
         failures = []
         current = None
         for code, name in LANGUAGES:
