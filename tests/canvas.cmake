@@ -56,3 +56,11 @@ foreach(size_and_timeout 5:180 2000:300 10000:600)
   set_tests_properties(canvas_design_${shapes}_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT ${timeout}
     ENVIRONMENT ${WINDOW_TEST_ENV})
 endforeach()
+
+# A resize handle clicked without a move on a just opened label is no edit, with the real X pointer.
+add_test(NAME canvas_handle_click_webdriver
+  COMMAND ${WITH_DISPLAY}
+    ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/canvas/handle_click_test.py $<TARGET_FILE:vorpin>
+    $<TARGET_FILE:vorpin-invoke>)
+set_tests_properties(canvas_handle_click_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 180
+  ENVIRONMENT ${WINDOW_TEST_ENV})

@@ -26,3 +26,8 @@ set_tests_properties(frame_editor frame_help_about PROPERTIES RESOURCE_LOCK xvfb
 add_test(NAME frame_dialog_focus
   COMMAND ${FRAME_XVFB} ${CMAKE_SOURCE_DIR}/tests/frame/dialog_focus_test.py $<TARGET_FILE:vorpin>)
 set_tests_properties(frame_dialog_focus PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 300 ENVIRONMENT ${WINDOW_TEST_ENV})
+# Every language's open dialog footer and shortcut captions on one line each, on a 1280 x 720 screen.
+add_test(NAME frame_text_lines
+  COMMAND ${WITH_DISPLAY} --screen 1280x720 ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/frame/text_lines_test.py
+    $<TARGET_FILE:vorpin> $<TARGET_FILE:vorpin-invoke> ${CMAKE_BINARY_DIR}/text-lines-screenshots)
+set_tests_properties(frame_text_lines PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 300 ENVIRONMENT ${WINDOW_TEST_ENV})

@@ -21,3 +21,10 @@ add_test(NAME open_load_warnings_webdriver
     ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/open/load_warnings_test.py $<TARGET_FILE:vorpin> $<TARGET_FILE:vorpin-invoke>)
 set_tests_properties(open_load_warnings_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 300
   ENVIRONMENT ${WINDOW_TEST_ENV})
+
+# Label Setup shows the open label's size after another stored label was opened; Apply unchanged leaves it saved.
+add_test(NAME open_label_setup_webdriver
+  COMMAND ${WITH_DISPLAY}
+    ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/open/label_setup_test.py $<TARGET_FILE:vorpin> $<TARGET_FILE:vorpin-invoke>)
+set_tests_properties(open_label_setup_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 180
+  ENVIRONMENT ${WINDOW_TEST_ENV})

@@ -20,3 +20,10 @@ add_test(NAME rename_title_webdriver
     ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/save/rename_title_test.py $<TARGET_FILE:vorpin>)
 set_tests_properties(rename_title_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 180
   ENVIRONMENT ${WINDOW_TEST_ENV})
+
+# The Save and Rename dialogs open with the name selected; a new design's proposed name rounds its sizes.
+add_test(NAME save_name_fields_webdriver
+  COMMAND ${WITH_DISPLAY}
+    ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/save/name_fields_test.py $<TARGET_FILE:vorpin>)
+set_tests_properties(save_name_fields_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 180
+  ENVIRONMENT ${WINDOW_TEST_ENV})

@@ -162,15 +162,6 @@ def handle_resize(page):
     check(page.state()["undoSteps"] == 1, f"the resize made {page.state()['undoSteps']} undo steps")
 
 
-def handle_anchor(page, anchor):
-    """Viewport px of a handle of the selection."""
-    v = page.view()
-    x, y = page.js("""
-        const p = Konva.stages[0].findOne('Transformer').findOne('.' + arguments[0]).getAbsolutePosition();
-        return [p.x, p.y];""", anchor)
-    return v["left"] + x, v["top"] + y
-
-
 def handles_never_flip(page):
     """A handle dragged past the opposite side stops the box at its smallest (2.01 px) on that side; the
     opposite edge or corner stays where it was, also for a corner that keeps the ratio (4 : 3 here)."""
@@ -182,7 +173,7 @@ def handles_never_flip(page):
         page.js("window.vorpinEditor.designStore.getState().selectShape(arguments[0]); return null", anchor)
         wait_for(lambda: page.js("const t = Konva.stages[0].findOne('Transformer').nodes();"
                                  "return t.length === 1 && t[0].id() === arguments[0]", anchor), 5, "the handles")
-        start = handle_anchor(page, anchor)
+        start = page.handle_point(anchor)
         page.actions(drag_ticks(start, (start[0] + dx, start[1] + dy), hold=False))
         page.release()
         wait_for(lambda: not page.js("return Konva.stages[0].findOne('Transformer').isTransforming()"), 5,

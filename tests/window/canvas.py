@@ -112,6 +112,14 @@ class CanvasPage(Page):
             return self.js("return window.__pointerSeen") == [x, y] and (x0 + x, y0 + y)
         return wait_for(arrived, 10, f"the page to see the pointer at ({x}, {y})", interval=0.1)
 
+    def handle_point(self, anchor):
+        """Viewport px of a handle of the selection ('bottom-right', 'middle-left', ...)."""
+        v = self.view()
+        x, y = self.js("""
+            const p = Konva.stages[0].findOne('Transformer').findOne('.' + arguments[0]).getAbsolutePosition();
+            return [p.x, p.y];""", anchor)
+        return v["left"] + x, v["top"] + y
+
     def screen(self, x, y):
         """Viewport px of a label point."""
         v = self.view()

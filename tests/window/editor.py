@@ -6,6 +6,12 @@ from window.canvas import CanvasPage
 from window.checks import check, wait_for
 from window.keys import ENTER
 
+# The page's languages by code and by their name in the language picker, in the picker's order.
+LANGUAGES = [("en-US", "English"), ("zh-CN", "简体中文"), ("fr-FR", "Français"), ("zh-TW", "繁體中文"),
+             ("es-ES", "Español"), ("ja-JP", "日本語"), ("ko-KR", "한국어"), ("de-DE", "Deutsch"),
+             ("pt-PT", "Português"), ("vi-VN", "Tiếng Việt"), ("th-TH", "ภาษาไทย"), ("ms-MY", "Bahasa Melayu"),
+             ("hi-IN", "हिन्दी"), ("id-ID", "Bahasa Indonesia")]
+
 
 class Editor(CanvasPage):
     def labelled(self, label):

@@ -4,9 +4,9 @@ seeded and read back from outside (files.Store)."""
 
 import json
 
-from window.canvas import PX_PER_MM
+from window.canvas import PX_PER_MM, CanvasPage
 from window.checks import wait_for
-from window.files import FilesPage
+from window.files import FilesPage, Store
 from window.keys import CONTROL, ENTER
 from window.page import literal
 from window.webdriver import ELEMENT
@@ -34,6 +34,12 @@ class OpenDialogPage(FilesPage):
     def __init__(self, driver, store):
         super().__init__(driver)
         self.store = store
+
+    @classmethod
+    def over_store(cls, driver, sandbox, invoke_binary):
+        """The dialog's page once the program's canvas page is ready, over the sandbox's label store."""
+        CanvasPage(driver).wait_ready()
+        return cls(driver, Store(sandbox, invoke_binary))
 
     # --- the store ----------------------------------------------------------
 

@@ -2,6 +2,7 @@
 program, and the waits for that program's end."""
 
 import base64
+import contextlib
 import json
 import os
 import signal
@@ -191,3 +192,16 @@ def shell_caught_up(driver):
     bridge answers a page's calls in the order they came."""
     reply = driver.invoke("plugin:window|is_maximized", {"label": "main"})
     check(reply["ok"], f"the shell refused a window query: {reply}")
+
+
+@contextlib.contextmanager
+def session(binary, sandbox, **env):
+    """A WebDriver session on the program started for the block: ended when the block is through, and the
+    service stopped however the block ends."""
+    driver = WebDriver(binary, sandbox, **env)
+    try:
+        driver.start()
+        yield driver
+        driver.end()
+    finally:
+        driver.stop()

@@ -22,9 +22,18 @@ export function NameInputDialog(props: NameInputDialogProps) {
   const { isOpen, onClose, onConfirm, initialValue = "" } = props;
   const { t } = useI18n();
   const [text, setText] = useState(initialValue);
-  useEffect(() => {
+  // The name is taken on in the render that opens the dialog, so the field that takes the focus as the
+  // dialog mounts holds it; then it is selected, and a typed name replaces it.
+  const [shownFor, setShownFor] = useState<{ isOpen: boolean; initialValue: string }>({ isOpen: false, initialValue });
+  if (shownFor.isOpen !== isOpen || (isOpen && shownFor.initialValue !== initialValue)) {
+    setShownFor({ isOpen, initialValue });
     if (isOpen) setText(initialValue);
-  }, [isOpen, initialValue]);
+  }
+  useEffect(() => {
+    if (!isOpen) return;
+    const field = document.getElementById(FIELD_ID);
+    if (field instanceof HTMLInputElement) field.select();
+  }, [isOpen]);
 
   const trimmed = text.trim();
   const confirm = () => {

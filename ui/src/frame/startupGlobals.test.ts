@@ -2,7 +2,8 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { LabelGlobals } from "../editor/model/labelGlobals";
 import { LABEL_SETTINGS_KEY } from "../editor/model/labelSettings";
-import { defaultLabelName, startupGlobals } from "./startupGlobals";
+import { shapeSizeName } from "../editor/model/labelMetrics";
+import { startupGlobals } from "./startupGlobals";
 
 // The four globals the main page's body script sets before the bundle runs.
 const PAGE_GLOBALS: LabelGlobals = { designKey: "", labelContent: null, pixelsPerMm: 3.779528 };
@@ -115,15 +116,16 @@ describe("startupGlobals", () => {
   });
 });
 
-describe("defaultLabelName", () => {
+describe("shapeSizeName", () => {
   it.each([
     ["rectangle", 60, 30, "rectangle_60x30"],
     ["rectangle", 50.8, 25.4, "rectangle_50.8x25.4"],
+    ["rectangle", 101.6, 152.39999999999998, "rectangle_101.6x152.4"],
     ["circle", 40.0000004, 39.9999996, "circle_40x40"],
-    ["circle", 40.00001, 12.5, "circle_40.00001x12.5"],
+    ["circle", 40.006, 12.5, "circle_40.01x12.5"],
     ["rectangle", Number.NaN, Number.POSITIVE_INFINITY, "rectangle_0x0"],
   ])("%s %d x %d is named %s", (type, width, height, name) => {
-    expect(defaultLabelName(type, width, height)).toBe(name);
+    expect(shapeSizeName(type, width, height)).toBe(name);
   });
 });
 

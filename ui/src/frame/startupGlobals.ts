@@ -10,21 +10,11 @@ import {
   labelGlobals,
   type LabelGlobals,
 } from "../editor/model/labelGlobals";
+import { shapeSizeName } from "../editor/model/labelMetrics";
 import { loadLabelSettings, type LabelSettings } from "../editor/model/labelSettings";
 
 export const NEW_DESIGN_NAME = "New Design";
 
-// A size as it appears in a generated name: whole numbers without decimals.
-function sizeText(mm: number): string {
-  if (!Number.isFinite(mm)) return "0";
-  const whole = Math.round(mm);
-  return Math.abs(mm - whole) <= 1e-6 ? String(whole) : String(mm);
-}
-
-/** The name of an unnamed label: type, "_", width, "x", height (mm), as rectangle_60x30. */
-export function defaultLabelName(labelType: string, widthMm: number, heightMm: number): string {
-  return `${labelType}_${sizeText(widthMm)}x${sizeText(heightMm)}`;
-}
 
 // The globals start-up reads and writes.
 const STARTUP_GLOBAL_NAMES = [
@@ -103,7 +93,7 @@ export function startupGlobals(
 
   const name = next.labelName;
   if (typeof name !== "string" || name.trim() === "" || name === NEW_DESIGN_NAME) {
-    next.labelName = defaultLabelName(next.labelType, next.labelWidth, next.labelHeight);
+    next.labelName = shapeSizeName(next.labelType, next.labelWidth, next.labelHeight);
   }
   return next;
 }

@@ -104,7 +104,7 @@ export function OpenDialog({ isOpen, onClose }: OpenDialogProps) {
   return (
     <>
       <Dialog open onOpenChange={ignore}>
-        <DialogContent onClose={onClose} draggable={false} className="w-[900px] max-w-[95vw] max-h-[90vh]">
+        <DialogContent onClose={onClose} draggable={false} className="w-[1100px] max-w-[95vw] max-h-[90vh]">
           <div className="flex flex-col gap-4">
             <DialogHeader className="border-b border-gray-200 pb-4">
               <DialogTitle>{t("open.title")}</DialogTitle>

@@ -9,7 +9,7 @@ import { PAGE_SIZES, pageCount } from "./openDialogStore";
 
 const pageSizeOptions = PAGE_SIZES.map((size) => ({ value: size as number, label: String(size) }));
 const plainButton =
-  "flex items-center gap-2 rounded-lg border border-gray-300 px-3 py-2 text-sm hover:bg-gray-100 disabled:cursor-not-allowed disabled:opacity-50";
+  "flex shrink-0 items-center gap-2 whitespace-nowrap rounded-lg border border-gray-300 px-3 py-2 text-sm hover:bg-gray-100 disabled:cursor-not-allowed disabled:opacity-50";
 
 function ImportButton() {
   const { t } = useI18n();
@@ -53,8 +53,8 @@ function SearchField() {
   const searchText = openDialogStore((state) => state.searchText);
   const { setSearchText, search } = openDialogStore.getState();
   return (
-    <div className="flex items-center gap-1">
-      <div className="relative w-64">
+    <div className="flex min-w-0 items-center gap-1">
+      <div className="relative w-64 min-w-40 shrink">
         <Input
           value={searchText}
           onChange={(event) => setSearchText(event.target.value)}
@@ -91,7 +91,7 @@ function Paging() {
   const total = openDialogStore((state) => state.total);
   const { prev, next, choosePageSize } = openDialogStore.getState();
   return (
-    <div className="flex items-center gap-3 text-sm">
+    <div className="flex shrink-0 items-center gap-2 text-sm whitespace-nowrap">
       <span>{t("open.total", { n: total })}</span>
       <SelectBox options={pageSizeOptions} value={pageSize} onChange={choosePageSize} placement="top" className="w-20" />
       <button type="button" onClick={prev} disabled={page <= 1} className={plainButton}>
@@ -107,8 +107,9 @@ function Paging() {
 
 export function OpenDialogFooter() {
   return (
-    <div className="flex flex-wrap items-center justify-between gap-3 border-t border-gray-200 pt-4">
-      <div className="flex items-center gap-2">
+    // One row in every language: the paging keeps its width, the search field gives what the row lacks.
+    <div data-testid="open-dialog-footer" className="flex items-center justify-between gap-3 border-t border-gray-200 pt-4">
+      <div className="flex min-w-0 items-center gap-2">
         <ImportButton />
         <SearchField />
       </div>

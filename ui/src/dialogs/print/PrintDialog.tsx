@@ -54,7 +54,8 @@ export function PrintDialog({ isOpen, onClose }: PrintDialogProps) {
   const printing = printDialogStore((state) => state.printing);
   const printerName = printDialogStore((state) => state.settings.printerName);
   return (
-    <Dialog open={isOpen} onOpenChange={(open) => !open && onClose()}>
+    // A click beside the dialog leaves it open; Escape closes it.
+    <Dialog open={isOpen} onOpenChange={() => undefined} onEscape={onClose}>
       <DialogContent onClose={onClose} draggable={false} className="max-h-[85vh]">
         <div className="flex max-h-[calc(85vh-3rem)] flex-col">
           <DialogHeader className="border-b border-gray-200 pb-4">

@@ -20,7 +20,9 @@ export function PrintPreview() {
           alt={t("print.title")}
           data-testid="print-preview"
           className="border border-gray-300 bg-white object-contain"
-          style={{ maxWidth: "100%", maxHeight: "60vh" }}
+          // Within the frame's least height (400 px less its padding and border) as well, so a tall label's picture
+          // does not stretch the frame past the dialog's height.
+          style={{ maxWidth: "100%", maxHeight: "min(60vh, calc(400px - 2rem - 2px))" }}
         />
       ) : (
         <span className="text-gray-500">{t("print.no_preview")}</span>

@@ -12,7 +12,8 @@ describe("defaultLabelName", () => {
     [{ labelType: "rectangle", labelWidth: 60, labelHeight: 30 }, "rectangle_60x30"],
     [{ labelType: "circle", labelWidth: 25.5, labelHeight: 25.5 }, "circle_25.5x25.5"],
     [{ labelType: "rectangle", labelWidth: 25.5, labelHeight: 40.0000000001 }, "rectangle_25.5x40"],
-    [{ labelType: "", labelWidth: 0.1 + 0.2, labelHeight: 10 }, "rectangle_0.30000000000000004x10"],
+    [{ labelType: "", labelWidth: 0.1 + 0.2, labelHeight: 10 }, "rectangle_0.3x10"],
+    [{ labelType: "rectangle", labelWidth: 4 * 25.4, labelHeight: 6 * 25.4 }, "rectangle_101.6x152.4"],
     [{}, "rectangle_50x50"],
     [{ labelType: "circle", labelWidth: Number.POSITIVE_INFINITY, labelHeight: Number.NaN }, "circle_0x50"],
   ])("%j gives %s", (globals, name) => {

@@ -2,18 +2,11 @@
 import { FALLBACK_SIZE_MM, globalNumber, labelGlobals, labelTypeGlobal } from "../../editor/model/labelGlobals";
 import type { StageSize } from "../../editor/model/stageJson";
 import { kindTrait } from "../../editor/model/kinds";
+import { shapeSizeName } from "../../editor/model/labelMetrics";
 import type { Shape } from "../../editor/model/shape";
 
 const KEY_ALPHABET = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 export const DESIGN_KEY_LENGTH = 10;
-
-/** A size in mm as a name shows it: whole numbers without decimals, others in their shortest exact form. */
-export function sizeText(mm: number): string {
-  if (!Number.isFinite(mm)) return "0";
-  const whole = Math.round(mm);
-  if (Math.abs(mm - whole) <= 0.000001) return String(whole === 0 ? 0 : whole);
-  return String(mm);
-}
 
 // A size global as a number; 50 when it is none.
 function sizeGlobal(value: unknown): number {
@@ -23,7 +16,7 @@ function sizeGlobal(value: unknown): number {
 /** The label's name made of its shape and size, such as rectangle_60x30. */
 export function defaultLabelName(): string {
   const globals = labelGlobals();
-  return `${labelTypeGlobal()}_${sizeText(sizeGlobal(globals.labelWidth))}x${sizeText(sizeGlobal(globals.labelHeight))}`;
+  return shapeSizeName(labelTypeGlobal(), sizeGlobal(globals.labelWidth), sizeGlobal(globals.labelHeight));
 }
 
 /** Whether a name is one that defaultLabelName makes, of any shape and size. */

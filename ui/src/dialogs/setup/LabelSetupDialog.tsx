@@ -41,9 +41,13 @@ export function LabelSetupDialog({ isOpen, onClose, onSizeChange, currentWidth, 
     setFields(callerFields());
     setShape(shapeOf(labelType));
   };
-  useEffect(() => {
+  // Taken on in the render that opens the dialog, not in an effect after it: the focus moves into the
+  // first field as the dialog mounts, and that field must show the open label's size from the start.
+  const [shownOpen, setShownOpen] = useState(false);
+  if (shownOpen !== isOpen) {
+    setShownOpen(isOpen);
     if (isOpen) resetToCaller();
-  }, [isOpen]);
+  }
   // A new label from the caller replaces the fields; the same label in the other unit does not.
   const caller = useRef({ width: currentWidth, height: currentHeight, labelType });
   useEffect(() => {

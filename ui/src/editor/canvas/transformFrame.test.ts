@@ -81,6 +81,16 @@ describe("transformChanges", () => {
     expect(change.props).toMatchObject({ colWidths: [90, 90, 90], rowHeights: [20, 20, 20], width: 270, height: 60 });
   });
 
+  it.each([
+    ["left as it was", { x: 20, y: 30, scaleX: 1, scaleY: 1, rotation: 360 }, false],
+    ["scaled", { x: 20, y: 30, scaleX: 1.01, scaleY: 1, rotation: 0 }, true],
+    ["moved", { x: 21, y: 30, scaleX: 1, scaleY: 1, rotation: 0 }, true],
+    ["turned", { x: 20, y: 30, scaleX: 1, scaleY: 1, rotation: 15 }, true],
+  ])("writes a node %s only when the handles changed it", (_case, node, written) => {
+    const rect = shape("r", "rectangle", { x: 20, y: 30, width: 40, height: 20 });
+    expect(transformChanges([{ id: "r", ...node }], [rect]).length > 0).toBe(written);
+  });
+
   it("skips nodes without a record", () => {
     expect(transformChanges([{ id: "gone", x: 0, y: 0, scaleX: 1, scaleY: 1, rotation: 0 }], [])).toEqual([]);
   });

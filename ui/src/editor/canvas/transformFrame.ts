@@ -156,17 +156,25 @@ export function normalisedRotation(degrees: number): number {
 const scaled = (list: unknown, factor: number) => (Array.isArray(list) ? list.map((length) => Number(length) * factor) : []);
 const sum = (list: number[]) => list.reduce((total, length) => total + length, 0);
 
+const isUntransformed = (node: TransformedNode, record: Shape) =>
+  node.scaleX === 1 &&
+  node.scaleY === 1 &&
+  node.x === record.x &&
+  node.y === record.y &&
+  normalisedRotation(node.rotation) === normalisedRotation(Number(record.rotation) || 0);
+
 /**
  * The changes a transform writes: centre, the box scaled by the node's
  * scale (font sizes and strokes stay), the rotation; a table's rows and
- * columns are scaled with it and its box is their sums.
+ * columns are scaled with it and its box is their sums. A node the handles
+ * left where and as it was (a press and release without a move) changes nothing.
  */
 export function transformChanges(nodes: readonly TransformedNode[], shapes: readonly Shape[]): ShapeChange[] {
   const byId = new Map(shapes.map((shape) => [shape.id, shape]));
   const changes: ShapeChange[] = [];
   for (const node of nodes) {
     const record = byId.get(node.id);
-    if (!record) continue;
+    if (!record || isUntransformed(node, record)) continue;
     const props: Record<string, unknown> = {
       x: node.x,
       y: node.y,

@@ -67,3 +67,15 @@ export function relativeShapeSize(fraction: number, step: number, minimum: numbe
 export function inRulerUnit(mm: number, unit: string): number {
   return unit === "in" ? mm / MM_PER_INCH : mm;
 }
+
+/** A length as the page shows it: to the nearest hundredth, trailing zeros dropped; 0 when it is no number. */
+export function lengthText(value: number): string {
+  if (!Number.isFinite(value)) return "0";
+  const rounded = Math.round(value * 100) / 100;
+  return String(Object.is(rounded, -0) ? 0 : rounded);
+}
+
+/** The name of an unnamed label: type, "_", width, "x", height (mm) as the page shows them, as rectangle_60x30. */
+export function shapeSizeName(labelType: string, widthMm: number, heightMm: number): string {
+  return `${labelType}_${lengthText(widthMm)}x${lengthText(heightMm)}`;
+}

@@ -72,6 +72,11 @@ export function paddedCellGrid(cells: unknown, rows: number, cols: number): Tabl
   });
 }
 
+/** A count of rows or columns as the canvas draws it: 3 when absent, 0 or unreadable. */
+export function gridCount(value: unknown): number {
+  return typeof value === "number" && Number.isFinite(value) && value >= 1 ? Math.floor(value) : 3;
+}
+
 /** A list of `count` lengths: each missing, zero or unreadable entry becomes the fallback. */
 export function paddedSizes(sizes: unknown, count: number, fallback: number): number[] {
   const list: unknown[] = Array.isArray(sizes) ? sizes : [];

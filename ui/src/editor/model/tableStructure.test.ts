@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { Shape } from "./shape";
 import { makeTableCells } from "./tableCells";
-import { distributeColWidths, distributeRowHeights, resizeTableCols, resizeTableRows, tableCountEntry } from "./tableStructure";
+import { distributeColWidths, distributeRowHeights, gridFollowingBox, resizeTableCols, resizeTableRows, tableCountEntry } from "./tableStructure";
 
 // A 3 x 3 table whose cells hold their place as text ("r,c").
 function table(fields: Partial<Shape> = {}): Partial<Shape> {
@@ -63,5 +63,25 @@ describe("table structure", () => {
     ["25", 20],
   ])("reads the count entry %j as %s", (entry, count) => {
     expect(tableCountEntry(entry)).toBe(count);
+  });
+});
+
+describe("a table's grid following its box", () => {
+  it.each([
+    ["a new width scales the columns", { width: 90 }, { colWidths: [30, 30, 30] }],
+    ["a new height scales the rows", { height: 120 }, { rowHeights: [20, 40, 60] }],
+    ["both sides scale both lists", { width: 360, height: 30 }, { colWidths: [120, 120, 120], rowHeights: [5, 10, 15] }],
+    ["lengths given with the side are kept", { width: 90, colWidths: [10, 80] }, {}],
+    ["a side as it is changes nothing", { width: 180, x: 5 }, {}],
+    ["a side that is no length changes nothing", { width: 0, height: Number.NaN }, {}],
+  ])("%s", (_case, change, fields) => {
+    expect(gridFollowingBox(table(), change as Partial<Shape>)).toEqual(fields);
+  });
+
+  it("spreads a side over the lengths the canvas draws when the lists are short or absent", () => {
+    expect(gridFollowingBox(table({ colWidths: [120], rowHeights: undefined }), { width: 480, height: 120 })).toEqual({
+      colWidths: [240, 120, 120],
+      rowHeights: [40, 40, 40],
+    });
   });
 });

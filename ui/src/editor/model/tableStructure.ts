@@ -2,7 +2,7 @@
 // end, and lengths spread evenly. Each returns the fields to write, keeping
 // cells, length lists and box size consistent.
 import type { Shape, TableCell } from "./shape";
-import { copyCellGrid } from "./tableCells";
+import { copyCellGrid, gridCount, paddedSizes } from "./tableCells";
 
 export const MAX_TABLE_COUNT = 20;
 /** What a table lacking its structure fields counts as. */
@@ -70,4 +70,25 @@ export function distributeColWidths(table: TableFields) {
   const cols = countOf(table.cols, TABLE_FALLBACK.cols);
   const total = sum(sizeList(table.colWidths)) || cols * TABLE_FALLBACK.colWidth;
   return { colWidths: Array.from({ length: cols }, () => total / cols), width: total };
+}
+
+/**
+ * The length lists of a table that a new box side is given without them:
+ * each column (row) scaled by the new width (height) over their sum, as a
+ * resize by the handles scales them, so the grid spans the box it is given.
+ * Empty when the change names the lists itself or leaves the sides as they are.
+ */
+export function gridFollowingBox(table: TableFields, change: TableFields): TableFields {
+  const fields: TableFields = {};
+  const follow = (side: "width" | "height", list: "colWidths" | "rowHeights", count: number, fallback: number) => {
+    const size = change[side];
+    if (Object.hasOwn(change, list) || typeof size !== "number" || !Number.isFinite(size) || size <= 0) return;
+    const lengths = paddedSizes(table[list], count, fallback);
+    const total = sum(lengths);
+    if (total <= 0 || size === total) return;
+    fields[list] = lengths.map((length) => (length * size) / total);
+  };
+  follow("width", "colWidths", gridCount(table.cols), TABLE_FALLBACK.colWidth);
+  follow("height", "rowHeights", gridCount(table.rows), TABLE_FALLBACK.rowHeight);
+  return fields;
 }

@@ -147,6 +147,19 @@ describe("updateShapes", () => {
     expect([state().hasUnsavedChanges, state().selectedShapes]).toEqual([true, ["A"]]);
   });
 
+  it("scales a table's columns and rows to a width and height typed for it, in one undo step", () => {
+    const { state } = makeStore();
+    const table = { id: "T", name: "T", type: "table", x: 90, y: 20, width: 180, height: 40, rows: 2, cols: 3,
+      rowHeights: [20, 20], colWidths: [60, 60, 60] } as Shape;
+    state().loadDesign([table]);
+    state().updateShapes([{ id: "T", props: { width: 211.65, height: 86.93 } }]);
+    const sized = byId(state(), "T");
+    expect(sized.colWidths).toEqual([70.55, 70.55, 70.55].map((w) => expect.closeTo(w, 9)));
+    expect(sized.rowHeights).toEqual([43.465, 43.465].map((h) => expect.closeTo(h, 9)));
+    state().history.undo();
+    expect(byId(state(), "T")).toMatchObject({ width: 180, height: 40, rowHeights: [20, 20], colWidths: [60, 60, 60] });
+  });
+
   it("notifies once per action, with the history step published in the same change", () => {
     const { store, state } = storeWith("A");
     const seen: [number, number][] = [];

@@ -5,6 +5,7 @@ import type { UpdateItem } from "../model/history";
 import { kindTrait, shapeDefaults } from "../model/kinds";
 import type { Shape, ShapeProps, ShapeType } from "../model/shape";
 import { nextShapeName, usedShapeNames } from "../model/shapeNames";
+import { gridFollowingBox } from "../model/tableStructure";
 import type { DocumentEdit, DocumentState } from "./documentEdit";
 
 /** One requested change: fields for the shape with the id. */
@@ -68,7 +69,9 @@ function combineChanges(changes: readonly ShapeChange[]): Map<string, ShapeProps
 
 /**
  * Changes fields of shapes. Every field passes the numeric-field rule of the
- * shape's kind; refused fields are left out. Null when nothing was accepted.
+ * shape's kind; refused fields are left out. A table given a new width or
+ * height without its lengths has its columns or rows scaled to it. Null when
+ * nothing was accepted.
  */
 export function updateShapesEdit(doc: DocumentState, changes: readonly ShapeChange[], mergeable = true): DocumentEdit | null {
   const combined = combineChanges(changes);
@@ -88,6 +91,12 @@ export function updateShapesEdit(doc: DocumentState, changes: readonly ShapeChan
       accepted = true;
     }
     if (!accepted) return shape;
+    if (kindTrait(shape.type, "sizedByGrid") === true) {
+      for (const [field, lengths] of Object.entries(gridFollowingBox(shape, update))) {
+        if (Object.hasOwn(shape, field)) original[field] = shape[field];
+        update[field] = lengths;
+      }
+    }
     items.push({ id: shape.id, original, update });
     return { ...shape, ...update };
   });

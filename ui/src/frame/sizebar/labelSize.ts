@@ -37,12 +37,46 @@ export function persistLabelSettings(patch: LabelSettingsPatch = {}): void {
   });
 }
 
+export interface OpenLabel {
+  widthMm: number;
+  heightMm: number;
+  marginMm: number;
+  labelType: string;
+}
+
+/** The open label as the globals hold it, with the fallbacks of the saved settings. */
+export function openLabel(): OpenLabel {
+  const globals = labelGlobals();
+  return {
+    widthMm: globalNumber(globals.labelWidth, DEFAULT_LABEL_WIDTH_MM),
+    heightMm: globalNumber(globals.labelHeight, DEFAULT_LABEL_HEIGHT_MM),
+    marginMm: globalNumber(globals.labelMargin, DEFAULT_LABEL_MARGIN_MM),
+    labelType: shapeOf(globals.labelType),
+  };
+}
+
+// Equal but for the rounding of a way through inches and back.
+const near = (a: number, b: number) => Math.abs(a - b) <= 1e-9 * Math.max(1, Math.abs(a), Math.abs(b));
+
+/** True when a size to apply is the open label's own: the same sides, margin (when given) and shape. */
+export function isOpenLabel(label: OpenLabel, widthMm: number, heightMm: number, marginMm?: number, labelType?: string): boolean {
+  const type = shapeOf(labelType ?? label.labelType);
+  return (
+    near(widthMm, label.widthMm) &&
+    near(type === "circle" ? widthMm : heightMm, label.heightMm) &&
+    (marginMm === undefined || near(marginMm, label.marginMm)) &&
+    type === label.labelType
+  );
+}
+
 /**
  * Makes a size the open label's: the globals, the label-size event (heard
  * at once by the canvas and the size bar), the canvas size, the unsaved
- * flag and the saved settings. A circle is as high as it is wide.
+ * flag and the saved settings. A circle is as high as it is wide. The open
+ * label's own size changes nothing.
  */
 export function applyLabelSize(widthMm: number, heightMm: number, marginMm?: number, labelType?: string): void {
+  if (isOpenLabel(openLabel(), widthMm, heightMm, marginMm, labelType)) return;
   const globals = labelGlobals();
   const type = shapeOf(labelType ?? globals.labelType);
   const height = type === "circle" ? widthMm : heightMm;

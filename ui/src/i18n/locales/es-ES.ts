@@ -71,7 +71,7 @@ export const esES: TranslationTable = {
   "props.sel_editing": "Selección y edición",
   "props.select_all": "Seleccionar todo",
   "props.clear_selection": "Anular la selección",
-  "props.delete_selection": "Eliminar la selección",
+  "props.delete_selection": "Borrar selección",
   "props.cut": "Cortar",
   "props.copy": "Copiar",
   "props.paste": "Pegar",

@@ -71,7 +71,7 @@ export const frFR: TranslationTable = {
   "props.sel_editing": "Sélection et édition",
   "props.select_all": "Tout sélectionner",
   "props.clear_selection": "Désélectionner",
-  "props.delete_selection": "Supprimer la sélection",
+  "props.delete_selection": "Supprimer",
   "props.cut": "Couper",
   "props.copy": "Copier",
   "props.paste": "Coller",

@@ -50,22 +50,25 @@ const shortcutGroups: readonly [TranslationKey, readonly [TranslationKey, string
 export function PropertiesEmptyState() {
   const { t } = useI18n();
   return (
-    <div className="flex flex-col items-center px-2 pt-5 pb-10 text-center text-sm text-gray-500">
+    <div className="flex flex-col items-center pt-5 pb-10 text-center text-sm text-gray-500">
       <Layers size={32} className="mb-2" />
       <p>{t("props.select_object")}</p>
       <div className="my-4 h-px w-full bg-gray-200" />
-      <h3 className="mb-2 font-medium">{t("props.shortcuts_title")}</h3>
-      {shortcutGroups.map(([group, rows]) => (
-        <div key={group} className="mb-3 w-full text-left">
-          <div className="mb-1 text-xs font-medium">{t(group)}</div>
-          {rows.map(([action, keys]) => (
-            <div key={action} className="flex items-center justify-between py-0.5 text-xs">
-              <span>{t(action)}</span>
-              <span className="rounded bg-gray-100 px-1.5 py-0.5 font-mono">{keys}</span>
-            </div>
-          ))}
-        </div>
-      ))}
+      {/* Each caption on one line beside its keys, which never wrap: the translations are kept short enough. */}
+      <div data-testid="shortcut-captions" className="contents">
+        <h3 className="mb-2 font-medium">{t("props.shortcuts_title")}</h3>
+        {shortcutGroups.map(([group, rows]) => (
+          <div key={group} className="mb-3 w-full text-left">
+            <div className="mb-1 text-xs font-medium">{t(group)}</div>
+            {rows.map(([action, keys]) => (
+              <div key={action} className="flex items-center justify-between gap-2 py-0.5 text-xs">
+                <span>{t(action)}</span>
+                <span className="shrink-0 rounded bg-gray-100 px-1 py-0.5 font-mono text-[11px] whitespace-nowrap">{keys}</span>
+              </div>
+            ))}
+          </div>
+        ))}
+      </div>
     </div>
   );
 }

@@ -2,6 +2,7 @@
 // entry writes. Entries the field cannot read as a number count as 0, so a
 // record never receives NaN.
 import { readNumber } from "../../editor/model/fieldRule";
+import { lengthText } from "../../editor/model/labelMetrics";
 import type { Shape } from "../../editor/model/shape";
 import type { Bounds } from "../../editor/shapes/points";
 import type { ShapeChange } from "../../editor/store/designStore";
@@ -12,10 +13,7 @@ export function entryNumber(entry: string): number {
 }
 
 /** A length in px shown in the display unit: 2 decimals, no trailing zeros. */
-export function shownLength(px: number, unitScale: number): string {
-  const rounded = Math.round((px / unitScale) * 100) / 100;
-  return String(Object.is(rounded, -0) ? 0 : rounded);
-}
+export const shownLength = (px: number, unitScale: number): string => lengthText(px / unitScale);
 
 /** Moves every shape so the union box's left (x) or top (y) edge lies at the entry. */
 export function moveEdgeChanges(shapes: readonly Shape[], bound: Bounds, axis: "x" | "y", entry: string, unitScale: number): ShapeChange[] {

@@ -2,15 +2,10 @@
 // the fallbacks for absent fields.
 import type { Shape, TableCell } from "../../model/shape";
 import { shapeText } from "../../model/shapeText";
-import { cellAt, paddedSizes, resolveCellStyle } from "../../model/tableCells";
+import { cellAt, gridCount, paddedSizes, resolveCellStyle } from "../../model/tableCells";
 
 export const COLUMN_FALLBACK = 60;
 export const ROW_FALLBACK = 20;
-
-// A count of rows or columns: 3 when absent, 0 or unreadable.
-function gridCount(value: unknown): number {
-  return typeof value === "number" && Number.isFinite(value) && value >= 1 ? Math.floor(value) : 3;
-}
 
 const orDefault = (value: unknown, fallback: string) => (typeof value === "string" && value !== "" ? value : fallback);
 
