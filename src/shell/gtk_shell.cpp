@@ -1,6 +1,6 @@
 // The desktop shell: start-up, the event loop, the exit, and the window
 // operations of the application handle.
-#include "shell/shell_gtk.h"
+#include "shell/gtk_shell.h"
 
 #include <glib-unix.h>
 #include <unistd.h>
@@ -13,7 +13,7 @@
 #include <iterator>
 #include <thread>
 
-#include "shell/shell_gtk_internal.h"
+#include "shell/internal.h"
 #include "platform/user_dirs.h"
 
 namespace vorpin {

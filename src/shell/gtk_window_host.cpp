@@ -1,8 +1,8 @@
 // The modules' window operations on GTK windows, and the mouse press in a
 // page that a window move starts from.
-#include "shell/shell_gtk_window_host.h"
+#include "shell/gtk_window_host.h"
 
-#include "shell/shell_gtk_internal.h"
+#include "shell/internal.h"
 
 namespace vorpin::shell {
 
