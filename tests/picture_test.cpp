@@ -13,6 +13,7 @@
 #include "printing/png/png_write.h"
 #include "printing/png/quarter_turn.h"
 #include "printing/png/rgba.h"
+#include "printing/png/zlib_stream_check.h"
 #include "test_png.h"
 
 namespace vorpin {
@@ -414,6 +415,38 @@ TEST(PngDecode, StreamsZlibRefusesAreRefused) {
       EXPECT_EQ(decoded.error().rfind("Format error decoding PNG: ", 0), 0u) << name << ": " << decoded.error();
     }
   }
+}
+
+// A stream cut short in a block whose code reads zero bits as a literal:
+// the walk stops where the stream's bits run out, not at the size the
+// picture declares (16384 x 8180 grey), which it would reach reading zeros.
+TEST(ZlibStreamCheck, ShortStreamIsRefusedAtItsEnd) {
+  DeflateBits d;
+  d.put(1, 1);  // the last block
+  d.put(2, 2);  // dynamic
+  d.put(286 - 257, 5);
+  d.put(0, 5);  // one distance code
+  d.put(19 - 4, 4);
+  const unsigned order[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+  for (unsigned symbol : order) d.put(symbol < 16 ? 4 : 0, 3);
+  for (unsigned s = 0; s < 286 + 1; ++s) d.code(s < 255 || s == 256 ? 8 : 0, 4);
+  constexpr size_t kLiterals = 5;
+  for (size_t i = 0; i < kLiterals; ++i) d.code(0x11, 8);  // literal 0x11; no end of block, no Adler sum
+  std::vector<uint8_t> stream = {0x78, 0x01};
+  stream.insert(stream.end(), d.bytes.begin(), d.bytes.end());
+
+  const size_t declared = size_t{16384 + 1} * 8180;
+  const ZlibStreamWalk walk = walk_zlib_stream(stream, declared);
+  EXPECT_FALSE(walk.taken);
+  // The bits left in the last byte, read on with zeros, may still make one
+  // literal before the walk finds it has run past the end.
+  EXPECT_GE(walk.made, kLiterals);
+  EXPECT_LE(walk.made, kLiterals + 1);
+
+  // The whole stream, with its end of block and Adler sum, is taken.
+  d.code(255, 8);
+  const std::vector<uint8_t> whole = zlib_stream(d.bytes, std::vector<uint8_t>(kLiterals, 0x11));
+  EXPECT_TRUE(walk_zlib_stream(whole, kLiterals).taken);
 }
 
 TEST(PngDecode, DataUrlsDecodeAndBadOnesAreRefused) {

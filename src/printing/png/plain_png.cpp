@@ -163,7 +163,7 @@ bool inflate_rows(const PlainFile& file, uint8_t* dest) {
   const size_t size = file.filtered_size();
   // libdeflate takes streams zlib refuses (zlib_stream_check.h): those go
   // to libpng, which refuses them with zlib's words.
-  if (!zlib_takes_stream(stream, size)) return false;
+  if (!walk_zlib_stream(stream, size).taken) return false;
   const std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> inflater(libdeflate_alloc_decompressor());
   if (!inflater) return false;
   size_t used_in = 0;
