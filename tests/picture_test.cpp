@@ -244,12 +244,26 @@ TEST(PngDecode, PlainPicturesTakeTheFastRoadForEveryFilter) {
                {PNG_COLOR_TYPE_RGB_ALPHA, PixelLayout::rgba, 4}};
   for (const auto& kind : kinds) {
     for (const int filter : filters) {
-      for (const auto& [w, h] : {std::pair<uint32_t, uint32_t>{1, 1}, {7, 5}, {61, 23}}) {
+      for (const auto& [w, h, flat] : {std::tuple<uint32_t, uint32_t, bool>{1, 1, false}, {7, 5, false},
+                                        {61, 23, false}, {61, 23, true}}) {
         std::vector<uint8_t> samples(size_t{w} * h * kind.channels);
-        // Runs of a few levels with noise, as anti-aliased edges give, and
-        // rows that repeat the row above.
-        for (auto& v : samples) v = rng() % 3 == 0 ? static_cast<uint8_t>(rng()) : static_cast<uint8_t>(rng() % 2 * 255);
         const size_t stride = size_t{w} * kind.channels;
+        if (flat) {
+          // Runs of one pixel as a label's flat areas give, some of them
+          // under a run of the same pixel in the row above.
+          for (size_t at = 0; at < samples.size();) {
+            const size_t pixels = 1 + rng() % 24;
+            const bool as_above = at >= stride && rng() % 2 == 0;
+            const uint8_t level = static_cast<uint8_t>(rng() % 3 == 0 ? rng() : rng() % 2 * 255);
+            for (size_t k = 0; k < pixels * kind.channels && at < samples.size(); ++k, ++at) {
+              samples[at] = as_above ? samples[at - stride] : level;
+            }
+          }
+        } else {
+          // Runs of a few levels with noise, as anti-aliased edges give.
+          for (auto& v : samples) v = rng() % 3 == 0 ? static_cast<uint8_t>(rng()) : static_cast<uint8_t>(rng() % 2 * 255);
+        }
+        // Rows that repeat the row above.
         for (uint32_t y = 1; y < h; y += 2) {
           std::copy_n(samples.begin() + (y - 1) * stride, stride, samples.begin() + y * stride);
         }
