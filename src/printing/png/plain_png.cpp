@@ -334,14 +334,23 @@ void unfilter_row(uint8_t* dst, const uint8_t* src, const uint8_t* prev, size_t 
   }
 }
 
-// Whether the n bytes are all 0, read once, 64 at a time where SSE2 is there.
+// Whether the n bytes are all 0, read once, 64 at a time where SSE2 is there
+// (the last 16 then read in one load, overlapping what was read before).
 bool all_zero(const uint8_t* p, size_t n) {
   size_t i = 0;
 #if defined(__SSE2__)
   const auto load = [p](size_t at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at)); };
+  const auto zero = [](__m128i v) { return _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())) == 0xFFFF; };
   for (; i + 64 <= n; i += 64) {
-    const __m128i any = _mm_or_si128(_mm_or_si128(load(i), load(i + 16)), _mm_or_si128(load(i + 32), load(i + 48)));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) != 0xFFFF) return false;
+    if (!zero(_mm_or_si128(_mm_or_si128(load(i), load(i + 16)), _mm_or_si128(load(i + 32), load(i + 48))))) {
+      return false;
+    }
+  }
+  if (n >= 16) {
+    for (; i + 16 <= n; i += 16) {
+      if (!zero(load(i))) return false;
+    }
+    return zero(load(n - 16));
   }
 #endif
   for (; i < n; ++i) {
