@@ -6,7 +6,8 @@
 // the floor of any decode, libdeflate inflating the picture's IDAT data
 // alone, with the ratio of the ZPL road, straight and turned a quarter, to
 // it. First, the time and peak memory of two small pictures that declare
-// gigabytes. Prints figures; not a test.
+// gigabytes, and the time of one whose zlib stream ends early. Prints
+// figures; not a test.
 //
 //   protocol_job_bench [repeats]   (default 9)
 #include <libdeflate.h>
@@ -207,6 +208,17 @@ void report_hostile_pictures() {
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     std::printf("  %-42s %8.3f ms, peak +%zu KiB: %s\n", c.name, ms, peak_kib() - before,
                 r ? "decoded" : r.error().c_str());
+  }
+  // A stream that ends early in a block whose code reads zero bits as a
+  // literal, on the raw road (rows left filtered), beside a control file.
+  const std::string short_stream =
+      "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAQAAAAB/0CAYAAADyVtLVAAAAoElEQVR4Ae3gAZAkSZIkSUZEREREREREREREREREREREREREREREREREREREREREREREREREREREREREREREREREREREREREREREREREREREREREREREREREREREREREREREREREREREREREREREREREREREREREREREREREREREREREREREREREREREREQEBAAAAAAAAAAAAAAAAAAAACIiIiIiXLl/RAAAAABJRU5ErkJggg==";
+  for (const auto& [name, url] : {std::pair{"short stream, 217 B PNG of 16384 x 8180", short_stream},
+                                  std::pair{"  control: the same size, no image data", header_only_png_url(16384, 8180, 8, PNG_COLOR_TYPE_RGB_ALPHA)}}) {
+    const auto start = Clock::now();
+    auto r = vorpin::decode_image_rows(url);
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    std::printf("  %-42s %8.3f ms on the raw road: %s\n", name, ms, r ? "decoded" : r.error().c_str());
   }
   std::printf("\n");
 }

@@ -13,6 +13,7 @@
 #include "printing/png/png_write.h"
 #include "printing/png/quarter_turn.h"
 #include "printing/png/rgba.h"
+#include "printing/png/zlib_stream_check.h"
 #include "test_png.h"
 
 namespace vorpin {
@@ -243,12 +244,26 @@ TEST(PngDecode, PlainPicturesTakeTheFastRoadForEveryFilter) {
                {PNG_COLOR_TYPE_RGB_ALPHA, PixelLayout::rgba, 4}};
   for (const auto& kind : kinds) {
     for (const int filter : filters) {
-      for (const auto& [w, h] : {std::pair<uint32_t, uint32_t>{1, 1}, {7, 5}, {61, 23}}) {
+      for (const auto& [w, h, flat] : {std::tuple<uint32_t, uint32_t, bool>{1, 1, false}, {7, 5, false},
+                                        {61, 23, false}, {61, 23, true}}) {
         std::vector<uint8_t> samples(size_t{w} * h * kind.channels);
-        // Runs of a few levels with noise, as anti-aliased edges give, and
-        // rows that repeat the row above.
-        for (auto& v : samples) v = rng() % 3 == 0 ? static_cast<uint8_t>(rng()) : static_cast<uint8_t>(rng() % 2 * 255);
         const size_t stride = size_t{w} * kind.channels;
+        if (flat) {
+          // Runs of one pixel as a label's flat areas give, some of them
+          // under a run of the same pixel in the row above.
+          for (size_t at = 0; at < samples.size();) {
+            const size_t pixels = 1 + rng() % 24;
+            const bool as_above = at >= stride && rng() % 2 == 0;
+            const uint8_t level = static_cast<uint8_t>(rng() % 3 == 0 ? rng() : rng() % 2 * 255);
+            for (size_t k = 0; k < pixels * kind.channels && at < samples.size(); ++k, ++at) {
+              samples[at] = as_above ? samples[at - stride] : level;
+            }
+          }
+        } else {
+          // Runs of a few levels with noise, as anti-aliased edges give.
+          for (auto& v : samples) v = rng() % 3 == 0 ? static_cast<uint8_t>(rng()) : static_cast<uint8_t>(rng() % 2 * 255);
+        }
+        // Rows that repeat the row above.
         for (uint32_t y = 1; y < h; y += 2) {
           std::copy_n(samples.begin() + (y - 1) * stride, stride, samples.begin() + y * stride);
         }
@@ -414,6 +429,38 @@ TEST(PngDecode, StreamsZlibRefusesAreRefused) {
       EXPECT_EQ(decoded.error().rfind("Format error decoding PNG: ", 0), 0u) << name << ": " << decoded.error();
     }
   }
+}
+
+// A stream cut short in a block whose code reads zero bits as a literal:
+// the walk stops where the stream's bits run out, not at the size the
+// picture declares (16384 x 8180 grey), which it would reach reading zeros.
+TEST(ZlibStreamCheck, ShortStreamIsRefusedAtItsEnd) {
+  DeflateBits d;
+  d.put(1, 1);  // the last block
+  d.put(2, 2);  // dynamic
+  d.put(286 - 257, 5);
+  d.put(0, 5);  // one distance code
+  d.put(19 - 4, 4);
+  const unsigned order[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+  for (unsigned symbol : order) d.put(symbol < 16 ? 4 : 0, 3);
+  for (unsigned s = 0; s < 286 + 1; ++s) d.code(s < 255 || s == 256 ? 8 : 0, 4);
+  constexpr size_t kLiterals = 5;
+  for (size_t i = 0; i < kLiterals; ++i) d.code(0x11, 8);  // literal 0x11; no end of block, no Adler sum
+  std::vector<uint8_t> stream = {0x78, 0x01};
+  stream.insert(stream.end(), d.bytes.begin(), d.bytes.end());
+
+  const size_t declared = size_t{16384 + 1} * 8180;
+  const ZlibStreamWalk walk = walk_zlib_stream(stream, declared);
+  EXPECT_FALSE(walk.taken);
+  // The bits left in the last byte, read on with zeros, may still make one
+  // literal before the walk finds it has run past the end.
+  EXPECT_GE(walk.made, kLiterals);
+  EXPECT_LE(walk.made, kLiterals + 1);
+
+  // The whole stream, with its end of block and Adler sum, is taken.
+  d.code(255, 8);
+  const std::vector<uint8_t> whole = zlib_stream(d.bytes, std::vector<uint8_t>(kLiterals, 0x11));
+  EXPECT_TRUE(walk_zlib_stream(whole, kLiterals).taken);
 }
 
 TEST(PngDecode, DataUrlsDecodeAndBadOnesAreRefused) {

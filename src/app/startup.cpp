@@ -15,7 +15,7 @@
 #include "fonts/fonts.h"
 #include "dispatch/handover.h"
 #include "platform/font_catalog.h"
-#include "shell/shell_gtk.h"
+#include "shell/gtk_shell.h"
 #include "commands/setup_state.h"
 
 namespace vorpin {

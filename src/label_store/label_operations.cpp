@@ -44,6 +44,10 @@ constexpr const char* kUpdateSql =
     "           updated_at = ?9\n"
     "       WHERE id = ?10";
 constexpr const char* kDeleteSql = "DELETE FROM labels WHERE id = ?1";
+// A listing reads each page it needs once, on a connection of its own: a
+// cache that grew to SQLite's default 2 MB would cost more to take and give
+// back on every call than it saves. Only speed depends on it.
+constexpr const char* kListingCacheSql = "PRAGMA cache_size = 64";
 
 // The search pattern as a parameter: text, or NULL for none.
 SqlValue pattern_value(const std::optional<std::string>& pattern) {
@@ -106,6 +110,7 @@ Result<int64_t> db_insert_label(SaveLabelArgs args) {
 Result<LabelPage> db_list_labels(ListLabelsArgs args) {
   auto db = db_open();
   if (!db) return Error{db.error()};
+  (void)execute(db.value().get(), kListingCacheSql);
   const std::optional<std::string> pattern = label_search_pattern(args.keyword);
 
   LabelPage page;

@@ -61,4 +61,13 @@ class WindowHost {
   virtual std::string engine_version() = 0;
 };
 
+// Maximizes the window, or gives a maximized one its size back.
+inline void toggle_maximize(WindowHost& host, std::string_view label) {
+  if (host.is_maximized(label)) {
+    host.unmaximize(label);
+  } else {
+    host.maximize(label);
+  }
+}
+
 }  // namespace vorpin

@@ -56,11 +56,7 @@ bool run_window_command(WindowHost& host, std::string_view command, CommandCall&
     return answer(call, "null");
   }
   if (command == "toggle_maximize" || command == "internal_toggle_maximize") {
-    if (host.is_maximized(label)) {
-      host.unmaximize(label);
-    } else {
-      host.maximize(label);
-    }
+    toggle_maximize(host, label);
     return answer(call, "null");
   }
   if (command == "is_maximized") return answer(call, host.is_maximized(label) ? "true" : "false");

@@ -3,15 +3,17 @@ back into pages of dots, written from the streams' documented commands,
 apart from the program and the drivers.
 
 A page decodes to a Page: its rows of booleans, True where the printer burns
-a dot, and `top`, the blank rows the printer feeds before the first one."""
+a dot, `top`, the blank rows the printer feeds before the first one, and
+`length`, the label's length in dot rows where the stream gives it."""
 
 ESC, SYN, ETB, FF, SUB = 0x1B, 0x16, 0x17, 0x0C, 0x1A
 
 
 class Page:
-    def __init__(self, rows, top=0):
+    def __init__(self, rows, top=0, length=None):
         self.rows = rows
         self.top = top
+        self.length = length
 
     def extent(self):
         """The inked dots' (left, top, right, bottom), right and bottom past the last; the feed included."""
@@ -27,8 +29,8 @@ def _bits(data):
 
 
 def decode_labelwriter(data):
-    """ESC commands and one line a dot row: SYN + raw bytes, ETB + runs."""
-    pages, rows, dot_tab, line_bytes, i = [], [], 0, 0, 0
+    """ESC commands and one line a dot row: SYN + raw bytes, ETB + runs; ESC L the label's length."""
+    pages, rows, dot_tab, line_bytes, length, i = [], [], 0, 0, None, 0
     while i < len(data):
         c = data[i]
         if c in (SYN, ETB):
@@ -52,7 +54,7 @@ def decode_labelwriter(data):
             i += 2
         elif cmd in b"EG":
             if rows:
-                pages.append(Page(rows))
+                pages.append(Page(rows, length=length))
             rows = []
             i += 2
         elif cmd in b"BDqM":
@@ -62,6 +64,8 @@ def decode_labelwriter(data):
                 line_bytes = data[i + 2]
             i += 3
         elif cmd in b"QL":
+            if cmd == ord("L"):
+                length = data[i + 2] * 256 + data[i + 3]
             i += 4
         elif cmd == ord("f"):
             rows += [[False] * ((dot_tab + line_bytes) * 8) for _ in range(data[i + 3])]

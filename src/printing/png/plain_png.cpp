@@ -16,6 +16,8 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 namespace vorpin {
 
@@ -23,6 +25,9 @@ namespace {
 
 constexpr std::array<uint8_t, 8> kSignature = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 constexpr uint32_t kMaxChunkLength = 0x7FFFFFFFu;
+// From this many bytes of zlib stream on, the check's walk (some 20 ns a
+// byte) costs more than starting a thread for it.
+constexpr size_t kWalkBesideBytes = 4096;
 
 enum Filter : uint8_t { kNone = 0, kSub = 1, kUp = 2, kAverage = 3, kPaeth = 4 };
 
@@ -162,17 +167,25 @@ bool inflate_rows(const PlainFile& file, uint8_t* dest) {
   }
   const size_t size = file.filtered_size();
   // libdeflate takes streams zlib refuses (zlib_stream_check.h): those go
-  // to libpng, which refuses them with zlib's words.
-  if (!zlib_takes_stream(stream, size)) return false;
+  // to libpng, which refuses them with zlib's words. The walk reads the
+  // stream alone, so a long one is walked beside the inflate, not before it.
+  bool taken = false;
+  std::optional<std::thread> walker;
+  if (stream.size() >= kWalkBesideBytes) {
+    try {
+      walker.emplace([&taken, stream, size] { taken = walk_zlib_stream(stream, size).taken; });
+    } catch (const std::system_error&) {
+      walker.reset();  // no thread to be had: walked here, first
+    }
+  }
+  if (!walker && !(taken = walk_zlib_stream(stream, size).taken)) return false;
   const std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> inflater(libdeflate_alloc_decompressor());
-  if (!inflater) return false;
   size_t used_in = 0;
   size_t produced = 0;
-  if (libdeflate_zlib_decompress_ex(inflater.get(), stream.data(), stream.size(), dest, size, &used_in, &produced) !=
-          LIBDEFLATE_SUCCESS ||
-      used_in != stream.size() || produced != size) {
-    return false;
-  }
+  const bool inflated = inflater && libdeflate_zlib_decompress_ex(inflater.get(), stream.data(), stream.size(), dest,
+                                                                  size, &used_in, &produced) == LIBDEFLATE_SUCCESS;
+  if (walker) walker->join();
+  if (!taken || !inflated || used_in != stream.size() || produced != size) return false;
   const size_t stride = file.row_bytes() + 1;
   for (size_t at = 0; at < size; at += stride) {
     if (dest[at] > kPaeth) return false;
@@ -229,13 +242,37 @@ inline __m128i select(__m128i mask, __m128i a, __m128i b) {
 
 // Sub, Average and Paeth undone a pixel at a time, its Bpp bytes side by
 // side in 16-bit lanes: each pixel needs the one before it done, but its
-// bytes are done together. The choices are paeth()'s.
+// bytes are done together. The choices are paeth()'s. A label is mostly
+// one colour: where four 4-byte pixels add nothing to a prediction that is
+// the pixel on their left (Sub; Average and Paeth where the row above is
+// that colour too), they are that pixel, written in one store.
 template <size_t Bpp>
 void unfilter_pixels(uint8_t* dst, const uint8_t* src, const uint8_t* prev, size_t n, uint8_t filter) {
   const __m128i zero = _mm_setzero_si128();
   __m128i a = zero;  // left, unfiltered; nothing before the first pixel
   __m128i c = zero;  // upper left
-  for (size_t i = 0; i < n; i += Bpp) {
+  uint32_t left = 0, upper_left = 0;  // a and c as their bytes (Bpp 4)
+  for (size_t i = 0; i < n;) {
+    if constexpr (Bpp == 4) {
+      if (i + 16 <= n) {
+        const __m128i delta = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(delta, zero)) == 0xFFFF) {
+          const __m128i run = _mm_set1_epi32(static_cast<int>(left));
+          bool same = filter == kSub;
+          if (!same && (filter == kAverage || upper_left == left)) {
+            const __m128i above = _mm_loadu_si128(reinterpret_cast<const __m128i*>(prev + i));
+            same = _mm_movemask_epi8(_mm_cmpeq_epi8(above, run)) == 0xFFFF;
+          }
+          if (same) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), run);
+            c = a;
+            upper_left = left;
+            i += 16;
+            continue;
+          }
+        }
+      }
+    }
     const __m128i b = _mm_unpacklo_epi8(load_pixel<Bpp>(prev + i), zero);
     __m128i predicted = a;
     if (filter == kAverage) {
@@ -249,8 +286,13 @@ void unfilter_pixels(uint8_t* dst, const uint8_t* src, const uint8_t* prev, size
     }
     const __m128i d = _mm_add_epi8(load_pixel<Bpp>(src + i), _mm_packus_epi16(predicted, zero));
     store_pixel<Bpp>(dst + i, d);
+    if constexpr (Bpp == 4) {
+      left = static_cast<uint32_t>(_mm_cvtsi128_si32(d));
+      std::memcpy(&upper_left, prev + i, 4);
+    }
     a = _mm_unpacklo_epi8(d, zero);
     c = b;
+    i += Bpp;
   }
 }
 #endif
@@ -290,6 +332,31 @@ void unfilter_row(uint8_t* dst, const uint8_t* src, const uint8_t* prev, size_t 
       if (dst != src) std::memmove(dst, src, n);
       break;
   }
+}
+
+// Whether the n bytes are all 0, read once, 64 at a time where SSE2 is there
+// (the last 16 then read in one load, overlapping what was read before).
+bool all_zero(const uint8_t* p, size_t n) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  const auto load = [p](size_t at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at)); };
+  const auto zero = [](__m128i v) { return _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())) == 0xFFFF; };
+  for (; i + 64 <= n; i += 64) {
+    if (!zero(_mm_or_si128(_mm_or_si128(load(i), load(i + 16)), _mm_or_si128(load(i + 32), load(i + 48))))) {
+      return false;
+    }
+  }
+  if (n >= 16) {
+    for (; i + 16 <= n; i += 16) {
+      if (!zero(load(i))) return false;
+    }
+    return zero(load(n - 16));
+  }
+#endif
+  for (; i < n; ++i) {
+    if (p[i] != 0) return false;
+  }
+  return true;
 }
 
 using UnfilterFn = void (*)(uint8_t*, const uint8_t*, const uint8_t*, size_t, uint8_t);
@@ -349,7 +416,7 @@ const uint8_t* PlainPngRows::next() {
   ++y_;
   // An Up row of zeros: the row above, where it lies. Rows that differ
   // mostly do so early, so the check costs little.
-  repeats_ = y_ > 1 && src[0] == kUp && src[1] == 0 && std::memcmp(src + 1, src + 2, row_bytes_ - 1) == 0;
+  repeats_ = y_ > 1 && src[0] == kUp && src[1] == 0 && all_zero(src + 1, row_bytes_);
   if (!repeats_) {
     // Rows take turns in the two halves; the other half holds the row above.
     const size_t half = 1 - last_;

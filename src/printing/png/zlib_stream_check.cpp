@@ -168,6 +168,8 @@ struct Walk {
   bool symbols(const Code& literals, const Code& distances) {
     while (true) {
       bits.refill();
+      // Past the end the bits read as zeros, which can decode as symbols.
+      if (bits.overran()) return false;
       const int symbol = decode(bits, literals);
       if (symbol < 0 || symbol >= static_cast<int>(kLiteralLengthLimit)) return false;
       if (symbol < 256) {
@@ -280,11 +282,11 @@ struct FixedCodes {
 
 }  // namespace
 
-bool zlib_takes_stream(std::span<const uint8_t> stream, size_t size) {
+ZlibStreamWalk walk_zlib_stream(std::span<const uint8_t> stream, size_t size) {
   // The header: deflate, a window of at most 32 KiB, no preset dictionary.
-  if (stream.size() < 6) return false;
+  if (stream.size() < 6) return {};
   const unsigned method = stream[0], flags = stream[1];
-  if ((method * 256 + flags) % 31 != 0 || (method & 15) != 8 || (method >> 4) > 7 || (flags & 0x20) != 0) return false;
+  if ((method * 256 + flags) % 31 != 0 || (method & 15) != 8 || (method >> 4) > 7 || (flags & 0x20) != 0) return {};
   static const FixedCodes fixed;
   Walk walk{Bits(stream.subspan(2)), size, size_t{1} << ((method >> 4) + 8)};
   Code literals, distances;
@@ -297,11 +299,11 @@ bool zlib_takes_stream(std::span<const uint8_t> stream, size_t size) {
     if (type == 0) ok = walk.stored();
     else if (type == 1) ok = walk.symbols(fixed.literals, fixed.distances);
     else if (type == 2) ok = walk.dynamic(literals, distances);
-    if (!ok || walk.bits.overran()) return false;
+    if (!ok || walk.bits.overran()) return {false, walk.made};
   }
   walk.bits.align();
   // The Adler sum, and nothing after it.
-  return walk.bits.left() == 4;
+  return {walk.bits.left() == 4, walk.made};
 }
 
 }  // namespace vorpin

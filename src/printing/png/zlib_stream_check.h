@@ -14,9 +14,18 @@
 
 namespace vorpin {
 
-// Whether zlib would inflate the whole stream (header, blocks, and the four
-// bytes of its Adler sum, which is not checked here), making no more than
-// `size` bytes; false also when the stream ends early or goes on after it.
-bool zlib_takes_stream(std::span<const uint8_t> stream, size_t size);
+// How a walk of a stream ended: whether zlib would inflate the whole stream
+// (header, blocks, and the four bytes of its Adler sum, which is not checked
+// here), making no more than the size given; and how many bytes its symbols
+// had made when the walk stopped. A stream that ends early is refused where
+// its bits run out, whatever size it was given.
+struct ZlibStreamWalk {
+  bool taken = false;
+  size_t made = 0;
+};
+
+// The walk of the stream; not taken also when the stream goes on after its
+// Adler sum.
+ZlibStreamWalk walk_zlib_stream(std::span<const uint8_t> stream, size_t size);
 
 }  // namespace vorpin

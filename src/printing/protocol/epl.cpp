@@ -17,19 +17,17 @@ namespace vorpin {
 
 namespace {
 
-constexpr uint8_t kThreshold = 128;
+constexpr RawRasterCommand kRaster = {.name = "GW", .before_bytes = ",", .threshold = 128};
 constexpr DarknessColumn kDarkness = {1, 2, 3};
-constexpr size_t kReserveExtra = 128;
+constexpr size_t kTailBytes = 32;  // the copies line
 
 }  // namespace
 
 Result<JobBytes> build_epl(const LabelJobRequest& request) {
-  const MonoBitmap bitmap = pack_raw_raster(request.picture, kThreshold);
   const int32_t width_dots = std::max(mm_to_dots(request.label_width_mm, request.dpi), 1);
   const int32_t height_dots = std::max(mm_to_dots(request.label_height_mm, request.dpi), 1);
 
   JobBytes job;
-  job.reserve(bitmap.data.size() + kReserveExtra);
   append_text(job, "N");
   append_line_end(job);
   append_text(job, "q");
@@ -42,8 +40,7 @@ Result<JobBytes> build_epl(const LabelJobRequest& request) {
   append_text(job, "D");
   append_int(job, darkness_for(request.print_depth, kDarkness));
   append_line_end(job);
-  append_text(job, "GW");
-  append_raw_raster(job, request, bitmap, ",");
+  append_raw_raster(job, request, kRaster, kTailBytes);
   append_text(job, "P");
   append_int(job, std::max(request.copies, 1));
   append_line_end(job);

@@ -7,17 +7,22 @@
 #include <string_view>
 
 #include "printing/protocol/label_jobs.h"
-#include "printing/protocol/mono_bitmap.h"
 
 namespace vorpin {
 
-// The picture packed with `threshold` (a grey at or above it is light), the
-// padding bits past its right edge set: a clear one would print a dot there.
-MonoBitmap pack_raw_raster(const LabelPicture& picture, uint8_t threshold);
+// What the language's raster command is made of.
+struct RawRasterCommand {
+  std::string_view name;          // what the line starts with, e.g. "GW"
+  std::string_view before_bytes;  // what comes between the size and the bytes
+  uint8_t threshold = 128;        // a grey at or above it is light
+};
 
-// Appends "{x},{y},{row bytes},{rows}", then `before_bytes`, the raster's
-// bytes and CR LF; x and y are the request's offsets in dots, at least 0.
-void append_raw_raster(JobBytes& job, const LabelJobRequest& request, const MonoBitmap& raster,
-                       std::string_view before_bytes);
+// Appends the command's line: "{name}{x},{y},{row bytes},{rows}", then
+// `before_bytes`, the raster's bytes and CR LF; x and y are the request's
+// offsets in dots, at least 0. The padding bits past the picture's right
+// edge are set: a clear one would print a dot there. Room is made for
+// `tail_bytes` more, the lines the job ends with.
+void append_raw_raster(JobBytes& job, const LabelJobRequest& request, const RawRasterCommand& command,
+                       size_t tail_bytes);
 
 }  // namespace vorpin

@@ -22,9 +22,10 @@ namespace vorpin {
 
 namespace {
 
-constexpr uint8_t kThreshold = 129;  // grey 128 prints as dark here
+// Grey 128 prints as dark here.
+constexpr RawRasterCommand kRaster = {.name = "BITMAP ", .before_bytes = ",0,", .threshold = 129};
 constexpr DarknessColumn kDarkness = {3, 8, 12};
-constexpr size_t kReserveExtra = 256;
+constexpr size_t kTailBytes = 32;  // the copies line
 
 // The fixed lines between the size line and the density.
 constexpr const char* kSetupLines[] = {"GAP 2 mm, 0 mm", "DIRECTION 1", "REFERENCE 0, 0", "SET TEAR ON", "CLS"};
@@ -33,10 +34,8 @@ constexpr const char* kSetupLines[] = {"GAP 2 mm, 0 mm", "DIRECTION 1", "REFEREN
 
 Result<JobBytes> build_tspl(const LabelJobRequest& request) {
   if (request.picture.width() == 0 || request.picture.height() == 0) return Error{"Invalid image size"};
-  const MonoBitmap bitmap = pack_raw_raster(request.picture, kThreshold);
 
   JobBytes job;
-  job.reserve(bitmap.data.size() + kReserveExtra);
   append_text(job, "SIZE ");
   append_fixed2(job, request.label_width_mm);
   append_text(job, " mm,");
@@ -52,8 +51,7 @@ Result<JobBytes> build_tspl(const LabelJobRequest& request) {
   append_line_end(job);
   append_text(job, "SPEED 4");
   append_line_end(job);
-  append_text(job, "BITMAP ");
-  append_raw_raster(job, request, bitmap, ",0,");
+  append_raw_raster(job, request, kRaster, kTailBytes);
   append_text(job, "PRINT ");
   append_int(job, std::max(request.copies, 1));
   append_line_end(job);

@@ -56,6 +56,14 @@ describe("the ink of a picture", () => {
   ] as const)("%s", (_, painted, box) => {
     expect(inkBoxOf(picture(painted.map((p) => [...p] as [number, number, number])), { width: 40, height: 20 })).toEqual(box);
   });
+
+  it("ends at the label's edges when the ink reaches the picture's, so a label without a band loses nothing", () => {
+    // 50 x 30 mm at 300 dpi, black all over: 590 / 590 * 50 is a hair over 50 when divided first.
+    const data = new Uint8ClampedArray(590 * 354 * 4).fill(0);
+    const ink = inkBoxOf({ data, width: 590, height: 354 }, { width: 50, height: 30 });
+    expect(ink).toEqual({ left: 0, top: 0, right: 50, bottom: 30 });
+    expect(inkInBand(NO_BAND, ink!, { width: 50, height: 30 })).toBe(false);
+  });
 });
 
 describe("the print dialog's notice", () => {

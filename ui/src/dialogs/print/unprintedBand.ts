@@ -47,8 +47,14 @@ export function inkBoxOf(
     }
   }
   if (right < 0) return null;
-  const mmX = size.width / width, mmY = size.height / height;
-  return { left: left * mmX, top: top * mmY, right: (right + 1) * mmX, bottom: (bottom + 1) * mmY };
+  // Multiplied before divided: ink up to the picture's edge ends exactly at
+  // the label's, not a rounding past it, in a band of 0 mm.
+  return {
+    left: (left * size.width) / width,
+    top: (top * size.height) / height,
+    right: ((right + 1) * size.width) / width,
+    bottom: ((bottom + 1) * size.height) / height,
+  };
 }
 
 const NUMBER_FIELDS = ["paperWidth", "paperHeight", "top", "right", "bottom", "left", "labelTop", "labelRight", "labelBottom", "labelLeft"] as const;

@@ -2,7 +2,7 @@
 // overwrites, may create folders and is modal over its window.
 #include <memory>
 
-#include "shell/shell_gtk_internal.h"
+#include "shell/internal.h"
 
 namespace vorpin::shell {
 

@@ -16,7 +16,7 @@
 #include <memory>
 
 #include "commands/json_args.h"
-#include "shell/shell_gtk_internal.h"
+#include "shell/internal.h"
 
 namespace vorpin::shell {
 

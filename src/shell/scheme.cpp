@@ -6,7 +6,7 @@
 
 #include "dispatch/byte_call.h"
 #include "config/assets.h"
-#include "shell/shell_gtk_internal.h"
+#include "shell/internal.h"
 #include "platform/user_dirs.h"
 
 namespace vorpin::shell {

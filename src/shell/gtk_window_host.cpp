@@ -1,8 +1,8 @@
-// The modules' window operations on GTK windows, and the mouse press in a
-// page that a window move starts from.
-#include "shell/shell_gtk_window_host.h"
+// The window operations of the modules and the application handle on GTK
+// windows, and the mouse press in a page that a window move starts from.
+#include "shell/gtk_window_host.h"
 
-#include "shell/shell_gtk_internal.h"
+#include "shell/internal.h"
 
 namespace vorpin::shell {
 
@@ -71,6 +71,31 @@ void GtkWindowHost::show_save_dialog(std::string_view label, const SaveDialogReq
 std::string GtkWindowHost::engine_version() {
   return std::to_string(webkit_get_major_version()) + "." + std::to_string(webkit_get_minor_version()) + "." +
          std::to_string(webkit_get_micro_version());
+}
+
+void GtkWindowHost::show(std::string_view label) {
+  ShellWindow* w = shell_.find(label);
+  if (w == nullptr) return;
+  trace("show", w->label);
+  // A window shown early (a second launch) shows its page, not nothing.
+  shell_.load_held_pages();
+  shell_.move_view_into_window(*w);
+  gtk_widget_show(GTK_WIDGET(w->window));
+}
+
+void GtkWindowHost::hide(std::string_view label) {
+  ShellWindow* w = shell_.find(label);
+  if (w == nullptr) return;
+  trace("hide", w->label);
+  gtk_widget_hide(GTK_WIDGET(w->window));
+}
+
+void GtkWindowHost::set_title(std::string_view label, const std::string& title) {
+  if (ShellWindow* w = shell_.find(label)) gtk_window_set_title(w->window, title.c_str());
+}
+
+void GtkWindowHost::set_decorated(std::string_view label, bool on) {
+  if (ShellWindow* w = shell_.find(label)) gtk_window_set_decorated(w->window, on ? TRUE : FALSE);
 }
 
 void GtkShell::on_button(ShellWindow& window, const GdkEventButton& event) {

@@ -1,6 +1,6 @@
-// The desktop shell: start-up, the event loop, the exit, and the window
-// operations of the application handle.
-#include "shell/shell_gtk.h"
+// The desktop shell: start-up, the event loop, the exit, and the
+// application handle, whose window operations the window host carries out.
+#include "shell/gtk_shell.h"
 
 #include <glib-unix.h>
 #include <unistd.h>
@@ -13,7 +13,7 @@
 #include <iterator>
 #include <thread>
 
-#include "shell/shell_gtk_internal.h"
+#include "shell/internal.h"
 #include "platform/user_dirs.h"
 
 namespace vorpin {
@@ -159,37 +159,26 @@ bool GtkShell::has_window(std::string_view label) {
   return labels_.find(label) != labels_.end();
 }
 
-Status GtkShell::with_window(std::string_view label, std::function<void(ShellWindow&)> op) {
+Status GtkShell::with_window(std::string_view label, std::function<void(std::string_view)> op) {
   if (!has_window(label)) return Error{"window not found: " + std::string(label)};
-  post_to_main([this, name = std::string(label), op = std::move(op)] {
-    // The window may have gone between the request and now.
-    if (ShellWindow* w = find(name)) op(*w);
-  });
+  // The host's calls pass over a window that went between the request and now.
+  post_to_main([name = std::string(label), op = std::move(op)] { op(name); });
   return ok_status();
 }
 
 Status GtkShell::show_window(std::string_view label) {
-  return with_window(label, [this](ShellWindow& w) {
-    trace("show", w.label);
-    // A window shown early (a second launch) shows its page, not nothing.
-    load_held_pages();
-    move_view_into_window(w);
-    gtk_widget_show(GTK_WIDGET(w.window));
-  });
+  return with_window(label, [this](std::string_view name) { host_.show(name); });
 }
 
 Status GtkShell::hide_window(std::string_view label) {
-  return with_window(label, [](ShellWindow& w) {
-    trace("hide", w.label);
-    gtk_widget_hide(GTK_WIDGET(w.window));
-  });
+  return with_window(label, [this](std::string_view name) { host_.hide(name); });
 }
 
 Status GtkShell::focus_window(std::string_view label) {
-  return with_window(label, [](ShellWindow& w) { gtk_window_present(w.window); });
+  return with_window(label, [this](std::string_view name) { host_.focus(name); });
 }
 
-// Closing and destroying always wait for the loop (as the modules' do):
+// Closing and destroying always wait for the loop (the host defers them):
 // the request may come from a call that the window's own view is still
 // delivering.
 Status GtkShell::request_close_window(std::string_view label) {
@@ -205,25 +194,19 @@ Status GtkShell::destroy_window(std::string_view label) {
 }
 
 Status GtkShell::set_window_title(std::string_view label, std::string_view title) {
-  return with_window(label, [t = std::string(title)](ShellWindow& w) { gtk_window_set_title(w.window, t.c_str()); });
+  return with_window(label, [this, t = std::string(title)](std::string_view name) { host_.set_title(name, t); });
 }
 
 Status GtkShell::set_window_decorations(std::string_view label, bool on) {
-  return with_window(label, [on](ShellWindow& w) { gtk_window_set_decorated(w.window, on ? TRUE : FALSE); });
+  return with_window(label, [this, on](std::string_view name) { host_.set_decorated(name, on); });
 }
 
 Status GtkShell::minimize_window(std::string_view label) {
-  return with_window(label, [](ShellWindow& w) { gtk_window_iconify(w.window); });
+  return with_window(label, [this](std::string_view name) { host_.minimize(name); });
 }
 
 Status GtkShell::toggle_maximize_window(std::string_view label) {
-  return with_window(label, [](ShellWindow& w) {
-    if (gtk_window_is_maximized(w.window)) {
-      gtk_window_unmaximize(w.window);
-    } else {
-      gtk_window_maximize(w.window);
-    }
-  });
+  return with_window(label, [this](std::string_view name) { toggle_maximize(host_, name); });
 }
 
 Status GtkShell::emit_event(std::string_view event, std::string_view payload_json) {

@@ -25,8 +25,8 @@
 #include "config/config.h"
 #include "commands/json_args.h"
 #include "platform/gio/gobject_ref.h"
-#include "shell/shell_gtk.h"
-#include "shell/shell_gtk_window_host.h"
+#include "shell/gtk_shell.h"
+#include "shell/gtk_window_host.h"
 #include "shell/single_instance.h"
 #include "base/runtime.h"
 #include "shell_modules/shell_modules.h"
@@ -145,13 +145,14 @@ class GtkShell final : public AppHandle {
   WebKitWebView* automation_view();
 
  private:
-  // The modules' window operations reach the windows themselves.
+  // The window host's operations reach the windows themselves.
   friend class GtkWindowHost;
 
   // Creates one window from its settings.
   void create_window(const WindowSettings& settings);
-  // Runs `op` on the window on the main thread; an error when it is missing.
-  Status with_window(std::string_view label, std::function<void(ShellWindow&)> op);
+  // Runs `op` with the window's label on the main thread; an error when the
+  // window is missing.
+  Status with_window(std::string_view label, std::function<void(std::string_view)> op);
   ShellWindow* find(std::string_view label);
   // Reads the launch request of an accepted connection off the main thread.
   void receive_launch(UniqueFd connection);

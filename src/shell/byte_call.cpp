@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "dispatch/byte_call.h"
-#include "shell/shell_gtk_internal.h"
+#include "shell/internal.h"
 
 namespace vorpin::shell {
 

@@ -1,5 +1,6 @@
-// The shell's windows as the shell's modules reach them: each operation is
-// the GTK or WebKit call on the window of the label (main thread).
+// The shell's windows as the shell's modules and the application handle
+// reach them: each operation is the GTK or WebKit call on the window of the
+// label (main thread); a window that is gone is passed over.
 #pragma once
 
 #include <string>
@@ -29,6 +30,12 @@ class GtkWindowHost final : public WindowHost {
   void emit_to(std::string_view label, std::string_view event, std::string_view payload_json) override;
   void show_save_dialog(std::string_view label, const SaveDialogRequest& request, SaveDialogDone done) override;
   std::string engine_version() override;
+
+  // What only the application handle asks of a window.
+  void show(std::string_view label);
+  void hide(std::string_view label);
+  void set_title(std::string_view label, const std::string& title);
+  void set_decorated(std::string_view label, bool on);
 
  private:
   GtkShell& shell_;

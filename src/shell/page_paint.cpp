@@ -5,7 +5,7 @@
 // GTK's light grey).
 #include <string_view>
 
-#include "shell/shell_gtk_internal.h"
+#include "shell/internal.h"
 
 namespace vorpin::shell {
 

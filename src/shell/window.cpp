@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "config/window_fit.h"
-#include "shell/shell_gtk_internal.h"
+#include "shell/internal.h"
 
 namespace vorpin::shell {
 

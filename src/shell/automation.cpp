@@ -1,6 +1,6 @@
 // Automation for tests: with VORPIN_AUTOMATION=1 the web context accepts
 // WebKit's WebDriver, whose session drives the application's own views.
-#include "shell/shell_gtk_internal.h"
+#include "shell/internal.h"
 
 namespace vorpin::shell {
 

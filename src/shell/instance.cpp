@@ -5,7 +5,7 @@
 
 #include <thread>
 
-#include "shell/shell_gtk_internal.h"
+#include "shell/internal.h"
 
 namespace vorpin::shell {
 
