@@ -49,7 +49,10 @@ def peak_mb(page):
     """The largest peak resident size of the web view's processes, in MB."""
     pids = web_processes(page.d.app_pids)
     check(pids, "no web process found below the program")
-    return max(memory_kb(pid)[1] for pid in pids) / 1024
+    # A web process WebKit let go of meanwhile has no memory left to read.
+    peaks = [kb[1] for kb in map(memory_kb, pids) if kb is not None]
+    check(peaks, "every web process below the program has exited")
+    return max(peaks) / 1024
 
 
 def files_it_cannot_hold(page, out_dir):

@@ -196,9 +196,15 @@ def descendants(pid):
 
 
 def memory_kb(pid):
-    """(resident, peak resident) of a process in kB, from /proc."""
-    with open(f"/proc/{pid}/status") as f:
-        fields = dict(line.split(":", 1) for line in f if ":" in line)
+    """(resident, peak resident) of a process in kB, from /proc; None once the
+    process has exited (a zombie's status has no memory lines)."""
+    try:
+        with open(f"/proc/{pid}/status") as f:
+            fields = dict(line.split(":", 1) for line in f if ":" in line)
+    except OSError:
+        return None
+    if "VmRSS" not in fields:
+        return None
     return int(fields["VmRSS"].split()[0]), int(fields["VmHWM"].split()[0])
 
 
