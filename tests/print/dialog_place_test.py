@@ -11,7 +11,8 @@ usage: dialog_place_test.py PATH-TO-vorpin CUPS-ENV-FILE
 from window.canvas import CanvasPage
 from window.checks import check, wait_for
 from window.keys import ESCAPE
-from window.print_dialog import DIALOG, PrintDialogPage, cups_client_env, read_env
+from window.print_dialog import DIALOG, PrintDialogPage
+from window.print_scheduler import client_env, read_env
 from window.program import main
 from window.webdriver import session
 from window.x11 import xdotool
@@ -71,7 +72,7 @@ def preview_fits(canvas, ui, width_mm, height_mm):
 
 
 def test(sandbox, binary, env_file):
-    with session(binary, sandbox, **cups_client_env(sandbox, read_env(env_file))) as driver:
+    with session(binary, sandbox, **client_env(sandbox, read_env(env_file))) as driver:
         canvas = CanvasPage(driver)
         canvas.wait_ready()
         ui = PrintDialogPage(driver)

@@ -13,7 +13,8 @@ from window.canvas import PX_PER_MM, move
 from window.checks import check, wait_for
 from window.editor import Editor
 from window.label_jobs import decode_zpl
-from window.print_dialog import PrintDialogPage, cups_client_env, read_env
+from window.print_dialog import PrintDialogPage
+from window.print_scheduler import client_env, read_env
 from window.program import main
 from window.webdriver import session
 
@@ -82,7 +83,7 @@ def printed_size(page, env):
 
 def test(sandbox, binary, env_file):
     env = read_env(env_file)
-    with session(binary, sandbox, **cups_client_env(sandbox, env)) as driver:
+    with session(binary, sandbox, **client_env(sandbox, env)) as driver:
         page = Editor(driver)
         page.wait_ready()
         page.open_label(80, 40)

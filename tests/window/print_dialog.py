@@ -6,27 +6,10 @@ import os
 
 from window.checks import check, wait_for
 from window.page import Page, literal
+from window.print_scheduler import whole_files
 
 DIALOG = "//div[@role='dialog'][.//h3[normalize-space()='Print Label']]"
 SUCCESS = "Print job sent successfully"
-
-
-def read_env(path):
-    """The private scheduler's settings (tests/cups.cmake's file of NAME=VALUE lines)."""
-    with open(path) as f:
-        return dict(line.rstrip("\n").split("=", 1) for line in f if "=" in line)
-
-
-def cups_client_env(sandbox, env):
-    """The program's environment for the private scheduler: its server, and a client folder of the sandbox."""
-    client = os.path.join(sandbox.root, "cups-client")
-    os.makedirs(client, exist_ok=True)
-    return {"CUPS_SERVER": env["CUPS_SERVER"], "CUPS_SERVERROOT": client}
-
-
-def captured(folder):
-    """The whole files of a capture listener's folder: a connection still open is a .part file."""
-    return sorted(name for name in os.listdir(folder) if not name.endswith(".part"))
 
 
 class PrintDialogPage(Page):
@@ -99,10 +82,10 @@ class PrintDialogPage(Page):
 
     def print_to(self, folder):
         """Clicks Print and returns the path of the job the capture listener of `folder` receives."""
-        before = captured(folder)
+        before = whole_files(folder)
         self.click(self.print_button())
         self.wait_toast(SUCCESS)
-        new = wait_for(lambda: [name for name in captured(folder) if name not in before], 60, f"a job in {folder}")
+        new = wait_for(lambda: [name for name in whole_files(folder) if name not in before], 60, f"a job in {folder}")
         return os.path.join(folder, new[0])
 
     def cancel(self):
