@@ -74,6 +74,9 @@ PrintFailureKind failure_kind(ipp_status_t status) {
     case IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED:
       return PrintFailureKind::kDenied;
     case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
+    // What libcups reports of a connection that ended under a request
+    // ("Unable to read response", or the socket's error).
+    case IPP_STATUS_ERROR_INTERNAL:
       return PrintFailureKind::kUnreachable;
     default:
       // A request that failed without a status of its own still fails.
