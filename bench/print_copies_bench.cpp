@@ -2,8 +2,9 @@
 // print of a 60 x 40 mm label on a driver queue (the queue looked up, the
 // label's paper chosen and saved, the label drawn once, one Print-Job a
 // copy on the page printer's connection), with the jobs' watch cut to one
-// look, for 1 and 20 copies. The floor: N Print-Job requests of the same PDF
-// on one kept-open connection. Each figure is the median of the repeats;
+// look, for 1 and 20 copies; and its hand-over alone (the jobs handed on a
+// new connection to the looked-up queue, as the print hands them). The
+// floor: N Print-Job requests of the same PDF on one kept-open connection. Each figure is the median of the repeats;
 // the queue's jobs are cancelled between runs. Prints figures; not a test.
 //
 // Run against a scheduler whose spool keeps job files (the test harness's):
@@ -22,6 +23,7 @@
 #include "platform/cups/cairo_page_printer.h"
 #include "platform/cups/cups_client.h"
 #include "platform/cups/cups_connect.h"
+#include "platform/cups/scheduler_jobs.h"
 #include "platform/cups/spooler_cups.h"
 #include "printing/driver_print.h"
 #include "printing/png/picture.h"
@@ -100,14 +102,28 @@ int main(int argc, char** argv) {
 
   std::printf("Copies of a 60 x 40 mm driver print on '%s' (PDF of %zu bytes), median of %d, ms:\n", queue.c_str(),
               pdf.size(), repeats);
-  std::printf("| copies | ours | floor: N Print-Job on one connection | ours / floor |\n|---|---|---|---|\n");
+  std::printf("| copies | whole print | its hand-over | floor: N Print-Job on one connection | whole / floor | "
+              "hand-over / floor |\n|---|---|---|---|---|---|\n");
+  auto looked_up = cups::connect_scheduler(cups::kPrintTimeout);
+  if (!looked_up) return 1;
+  auto dest = cups::resolve_destination(looked_up.value().get(), queue);
+  if (!dest) return 1;
   for (const int copies : {1, 20}) {
-    std::vector<double> ours, floor;
+    std::vector<double> ours, handing, floor;
     for (int r = 0; r < repeats; ++r) {
       Clock::time_point start = Clock::now();
       const PrintOutcome printed = print_picture_pages(spooler, printers, queue, picture, 60, 40, 0, 0, 203, copies);
       ours.push_back(ms_since(start));
       if (!printed) std::fprintf(stderr, "print_copies_bench: %s\n", printed.error().c_str());
+      cancel_all(queue);
+
+      start = Clock::now();
+      auto handed_on = cups::connect_scheduler(cups::kPrintTimeout);
+      if (!handed_on) return 1;
+      const cups::HandedJobs handed = cups::hand_jobs(handed_on.value(), *dest.value(), kDriverJobDocumentName,
+                                                      "application/pdf", {}, pdf, copies, cups::kPrintTimeout);
+      handing.push_back(ms_since(start));
+      if (handed.failure) std::fprintf(stderr, "print_copies_bench: %s\n", handed.failure->cause.c_str());
       cancel_all(queue);
 
       start = Clock::now();
@@ -122,7 +138,8 @@ int main(int argc, char** argv) {
       floor.push_back(ms_since(start));
       cancel_all(queue);
     }
-    std::printf("| %d | %.1f | %.1f | %.2f |\n", copies, median(ours), median(floor), median(ours) / median(floor));
+    std::printf("| %d | %.1f | %.1f | %.1f | %.2f | %.2f |\n", copies, median(ours), median(handing), median(floor),
+                median(ours) / median(floor), median(handing) / median(floor));
   }
   std::filesystem::remove(forms);
   return 0;

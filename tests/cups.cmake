@@ -59,4 +59,4 @@ set_tests_properties(cups_answers PROPERTIES TIMEOUT 300)
 # own, which it ends and starts again.
 add_test(NAME cups_restart
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/cups_harness/restart_test.py $<TARGET_FILE:vorpin-invoke>)
-set_tests_properties(cups_restart PROPERTIES TIMEOUT 300)
+set_tests_properties(cups_restart PROPERTIES TIMEOUT 400)

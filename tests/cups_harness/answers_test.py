@@ -210,19 +210,6 @@ def unreachable_printers(h):
         t.join()
 
 
-def trickling_printer(h):
-    """A driverless printer that answers a byte every 0.2 s: the raw print
-    straight to it ends within its bound (30 s) plus 2 s."""
-    port = trickle_listener()
-    made = h.cups("lpadmin", "-p", "vorpin-trickle", "-E", "-v", f"ipp://127.0.0.1:{port}/ipp/print", "-m",
-                  "drv:///sample.drv/zebra.ppd")
-    check(made.returncode == 0, f"lpadmin vorpin-trickle: {made.stderr.strip()}")
-    seconds, code, reply = h.call("print_label_protocol", payload("vorpin-trickle", "ZPL"))
-    print(f"raw ZPL to a printer that trickles: {seconds:.1f} s, exit {code}: {reply}", flush=True)
-    check(code == 1 and "did not answer within 30 s" in reply, "the trickling printer's error says it did not answer")
-    check(seconds < 32, f"the raw print to the trickling printer answers within 32 s ({seconds:.1f} s)")
-
-
 def trickling_scheduler(h):
     """A scheduler that answers a byte every 0.2 s: list (5 s), dpi, paper
     and print (10 s) each answer within their bound plus 2 s."""
@@ -276,15 +263,17 @@ def slow_and_silent_printers(h, work):
         listener.terminate()
 
 
-def silent_printer(h):
-    port = silent_listener()
-    made = h.cups("lpadmin", "-p", "vorpin-silent", "-E", "-v", f"ipp://127.0.0.1:{port}/ipp/print", "-m",
+def unanswering_printer(h, queue, port, what):
+    """A raw print straight to a driverless printer at `port` that gives no
+    answer: it says so within its bound (30 s) plus 2 s."""
+    made = h.cups("lpadmin", "-p", queue, "-E", "-v", f"ipp://127.0.0.1:{port}/ipp/print", "-m",
                   "drv:///sample.drv/zebra.ppd")
-    check(made.returncode == 0, f"lpadmin vorpin-silent: {made.stderr.strip()}")
-    seconds, code, reply = h.call("print_label_protocol", payload("vorpin-silent", "ZPL"))
-    print(f"raw ZPL to a printer that never answers: {seconds:.1f} s, exit {code}: {reply}", flush=True)
+    check(made.returncode == 0, f"lpadmin {queue}: {made.stderr.strip()}")
+    seconds, code, reply = h.call("print_label_protocol", payload(queue, "ZPL"))
+    print(f"raw ZPL to a printer that {what}: {seconds:.1f} s, exit {code}: {reply}", flush=True)
     check(code == 1 and f"ipp://127.0.0.1:{port}/ipp/print did not answer within 30 s" in reply,
-          "the silent printer's error says it did not answer within the bound")
+          f"the error of the printer that {what} says it did not answer within the bound")
+    check(seconds < 32, f"the raw print to the printer that {what} answers within 32 s ({seconds:.1f} s)")
 
 
 def paused_queues(h):
@@ -330,24 +319,13 @@ def hung_scheduler(h):
             check(code == 1 and "did not answer within" in reply, f"{command} says the scheduler did not answer")
 
 
-def main():
-    invoke = sys.argv[1]
-    with tempfile.TemporaryDirectory(prefix="vorpin-answers.") as work:
+def run_on_own_harness(invoke, prefix, body):
+    """body(h) on a harness of the test's own; the exit code of the checks."""
+    with tempfile.TemporaryDirectory(prefix=prefix) as work:
         os.chmod(work, 0o755)
         h = Harness(invoke, work)
         try:
-            threads = [threading.Thread(target=f) for f in (lambda: slow_and_silent_printers(h, work),
-                                                             lambda: silent_printer(h),
-                                                             lambda: printer_not_located(h),
-                                                             lambda: unreachable_printers(h),
-                                                             lambda: trickling_printer(h),
-                                                             lambda: trickling_scheduler(h))]
-            for t in threads:
-                t.start()
-            paused_queues(h)
-            for t in threads:
-                t.join()
-            hung_scheduler(h)
+            body(h, work)
         finally:
             h.stop()
     if failures:
@@ -356,5 +334,22 @@ def main():
     return 0
 
 
+def all_cases(h, work):
+    threads = [threading.Thread(target=f) for f in (lambda: slow_and_silent_printers(h, work),
+                                                     lambda: unanswering_printer(
+                                                         h, "vorpin-silent", silent_listener(), "never answers"),
+                                                     lambda: printer_not_located(h),
+                                                     lambda: unreachable_printers(h),
+                                                     lambda: unanswering_printer(
+                                                         h, "vorpin-trickle", trickle_listener(), "trickles"),
+                                                     lambda: trickling_scheduler(h))]
+    for t in threads:
+        t.start()
+    paused_queues(h)
+    for t in threads:
+        t.join()
+    hung_scheduler(h)
+
+
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_on_own_harness(sys.argv[1], "vorpin-answers.", all_cases))

@@ -19,12 +19,11 @@ import os
 import signal
 import subprocess
 import sys
-import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from answers_test import Harness, check, failures, payload  # noqa: E402
+from answers_test import check, payload, run_on_own_harness  # noqa: E402
 
 POINTS = 30
 # The points of a print, seconds from its start: the program's start, the
@@ -65,44 +64,33 @@ def job_ids(h, queue):
     return ids
 
 
-def main():
-    invoke = sys.argv[1]
-    with tempfile.TemporaryDirectory(prefix="vorpin-restart.") as work:
-        os.chmod(work, 0o755)
-        h = Harness(invoke, work)
-        try:
-            spool = h.h["VORPIN_CUPS_SPOOL"]
-            for point in range(POINTS):
-                driver = point % 2 == 0
-                queue = h.h["VORPIN_CUPS_LABEL_QUEUE"] if driver else h.h["VORPIN_CUPS_RAW_QUEUE"]
-                args = payload(queue, "windows_printing", 2) if driver else payload(queue, "ZPL")
-                before = set(job_ids(h, queue))
-                delay = (point // 2) * 2 * STEP + (STEP if not driver else 0)
-                started = time.monotonic()
-                run = subprocess.Popen([invoke, "print_label_protocol", json.dumps(args)], env=h.run_env,
-                                       stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-                time.sleep(max(0.0, delay - (time.monotonic() - started)))
-                restart_scheduler(h)
-                reply = run.communicate(timeout=60)[0].strip()
-                code = run.returncode
-                new = sorted(set(job_ids(h, queue)) - before)
-                with_document = [j for j in new if os.path.exists(os.path.join(spool, f"d{j:05d}-001"))]
-                road = "driver x2" if driver else "raw ZPL"
-                print(f"| {delay:.3f} s | {road} | exit {code}: {reply} | jobs {len(new)}, "
-                      f"with their document {len(with_document)} |", flush=True)
-                check(len(with_document) == len(new), f"point {point}: no job without its document")
-                if with_document:
-                    check(code == 0, f"point {point}: a print that arrived answers no failure")
-                else:
-                    check(code == 1 and ": " in reply, f"point {point}: a print that did not arrive names why")
-                h.cups("cancel", "-a", queue)
-        finally:
-            h.stop()
-    if failures:
-        print(f"{len(failures)} checks failed", flush=True)
-        return 1
-    return 0
+def restarts(h, _work):
+    spool = h.h["VORPIN_CUPS_SPOOL"]
+    for point in range(POINTS):
+        driver = point % 2 == 0
+        queue = h.h["VORPIN_CUPS_LABEL_QUEUE"] if driver else h.h["VORPIN_CUPS_RAW_QUEUE"]
+        args = payload(queue, "windows_printing", 2) if driver else payload(queue, "ZPL")
+        before = set(job_ids(h, queue))
+        delay = (point // 2) * 2 * STEP + (STEP if not driver else 0)
+        started = time.monotonic()
+        run = subprocess.Popen([h.invoke, "print_label_protocol", json.dumps(args)], env=h.run_env,
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        time.sleep(max(0.0, delay - (time.monotonic() - started)))
+        restart_scheduler(h)
+        reply = run.communicate(timeout=60)[0].strip()
+        code = run.returncode
+        new = sorted(set(job_ids(h, queue)) - before)
+        with_document = [j for j in new if os.path.exists(os.path.join(spool, f"d{j:05d}-001"))]
+        road = "driver x2" if driver else "raw ZPL"
+        print(f"| {delay:.3f} s | {road} | exit {code}: {reply} | jobs {len(new)}, "
+              f"with their document {len(with_document)} |", flush=True)
+        check(len(with_document) == len(new), f"point {point}: no job without its document")
+        if with_document:
+            check(code == 0, f"point {point}: a print that arrived answers no failure")
+        else:
+            check(code == 1 and ": " in reply, f"point {point}: a print that did not arrive names why")
+        h.cups("cancel", "-a", queue)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_on_own_harness(sys.argv[1], "vorpin-restart.", restarts))
