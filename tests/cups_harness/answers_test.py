@@ -3,8 +3,9 @@
 this test's own (start.sh): the scheduler is stopped here with SIGSTOP, and
 other tests share theirs.
 
-- raw ZPL reaches an lprint printer whose device reports its status only
-  after 11 s (lprint answers Get-Printer-Attributes that late);
+- raw ZPL and a driver print reach an lprint printer whose device reports
+  its status only after 11 s (lprint answers Get-Printer-Attributes that
+  late);
 - a driverless queue whose printer accepts and never answers: the print says
   the printer did not answer within the bound;
 - a paused queue (cupsdisable), on the raw and the driver road: the answer
@@ -245,20 +246,30 @@ def run_parallel(calls):
     return results
 
 
-def slow_and_silent_printers(h, work):
+def slow_printer_prints(h, work):
+    """Raw ZPL straight to the slow printer, and a driver print through the
+    scheduler to it, each once lprint asks its device afresh: both print."""
     listener, capture = slow_printer(h, work)
+
+    def jobs_captured():
+        return len([n for n in os.listdir(capture) if n.endswith(".bin")])
     try:
-        # lprint probes its device again once its status is some seconds old
-        # (it did when the queue was made).
-        time.sleep(25)
-        seconds, code, reply = h.call("print_label_protocol", payload("vorpin-slow", "ZPL"))
-        print(f"raw ZPL to the slow printer: {seconds:.1f} s, exit {code}: {reply}", flush=True)
-        check(seconds > 10, f"the printer answered late ({seconds:.1f} s)")
-        check(code == 0 and reply == "null", "raw ZPL prints on a printer that answers after 11 s")
-        deadline = time.monotonic() + 60
-        while time.monotonic() < deadline and not [n for n in os.listdir(capture) if n.endswith(".bin")]:
-            time.sleep(0.2)
-        check(any(n.endswith(".bin") for n in os.listdir(capture)), "the slow printer's device got the job")
+        for count, protocol in enumerate(("ZPL", "windows_printing"), start=1):
+            # lprint probes its device again once its status is some seconds
+            # old (it did when the queue was made, and at the last job).
+            time.sleep(25)
+            seconds, code, reply = h.call("print_label_protocol", payload("vorpin-slow", protocol))
+            print(f"{protocol} to the slow printer: {seconds:.1f} s, exit {code}: {reply}", flush=True)
+            check(seconds < 15, f"{protocol} to the slow printer answers within 15 s ({seconds:.1f} s)")
+            if protocol == "ZPL":
+                check(seconds > 10, f"the printer answered late ({seconds:.1f} s)")
+                check(code == 0 and reply == "null", "raw ZPL prints on a printer that answers after 11 s")
+            else:
+                check(code == 0, "the driver print to a printer that answers after 11 s is taken")
+            deadline = time.monotonic() + 60
+            while time.monotonic() < deadline and jobs_captured() < count:
+                time.sleep(0.2)
+            check(jobs_captured() == count, f"the slow printer's device got the {protocol} job")
     finally:
         listener.terminate()
 
@@ -335,7 +346,7 @@ def run_on_own_harness(invoke, prefix, body):
 
 
 def all_cases(h, work):
-    threads = [threading.Thread(target=f) for f in (lambda: slow_and_silent_printers(h, work),
+    threads = [threading.Thread(target=f) for f in (lambda: slow_printer_prints(h, work),
                                                      lambda: unanswering_printer(
                                                          h, "vorpin-silent", silent_listener(), "never answers"),
                                                      lambda: printer_not_located(h),
