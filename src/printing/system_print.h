@@ -14,9 +14,9 @@
 //   4. the device work on the run time's blocking pool, waited for: open the
 //      printer, the label form step in portrait, a page drawn at
 //      round(pixels x printer dpi / source dpi), centred in the printable
-//      area and moved by the offsets (print_picture_pages, driver_print.h;
-//      its texts are in print_replies.h: "Failed to open printer (Error:
-//      0x{code})", ...).
+//      area and moved by the offsets, drawn once and handed to the queue as
+//      one job a copy (print_picture_pages, driver_print.h; its texts are in
+//      print_replies.h: "Failed to open printer: {cause}", ...).
 // Nothing is printed unless steps 1 to 3 succeed.
 #pragma once
 

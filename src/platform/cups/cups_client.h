@@ -65,15 +65,16 @@ PrintFailure request_failure(http_t* http, ipp_status_t status);
 // The failure of the thread's last CUPS request, made on `http`.
 PrintFailure last_request_failure(http_t* http);
 
-// The bound of a print road's connect and of each wait on its scheduler
-// connection: longer than a listing's, as the scheduler may take a while
-// over a document, but never a hang on one that accepts and does not
-// answer. A call on a hung scheduler answers within it.
+// The bound of a print road's connect and of each call on its scheduler
+// connection (the queue's lookup, the hand-over of a print's jobs, their
+// watch): longer than a listing's, as the scheduler may take a while over a
+// document, but never a hang on one that accepts and does not answer, or
+// answers a byte at a time. A call on a hung scheduler answers within it.
 inline constexpr std::chrono::milliseconds kPrintTimeout{10000};
 
-// The bound of each wait on a printer's own service: a driverless printer
-// may first ask its device for its status (lprint waits up to 10 s for it)
-// before it answers.
+// The bound of each connection to a printer's own service: a driverless
+// printer may first ask its device for its status (lprint waits up to 10 s
+// for it) before it answers.
 inline constexpr std::chrono::milliseconds kPrinterTimeout{30000};
 
 // A connection of its own to the scheduler (CUPS_SERVER or client.conf)

@@ -17,7 +17,7 @@
 
 namespace vorpin::cups {
 
-// The default bound of a printer listing's connect and of each reply.
+// The default bound of a printer listing: its connect and the whole call.
 inline constexpr std::chrono::milliseconds kListingTimeout{5000};
 
 // A connection to the scheduler (CUPS_SERVER or client.conf), or null when
