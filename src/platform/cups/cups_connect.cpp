@@ -110,9 +110,12 @@ HttpPtr connect_bounded(std::chrono::milliseconds timeout, std::string* why) {
 HttpPtr connect_host_bounded(const std::string& host, int port, http_encryption_t encryption,
                              std::chrono::milliseconds timeout) {
   errno = 0;
+  const Clock::time_point started = Clock::now();
   HttpPtr http(httpConnect2(host.c_str(), port, nullptr, AF_UNSPEC, encryption, 1, to_msec(timeout), nullptr));
   if (http) {
     bound_waits(http.get(), timeout);
+  } else if (Clock::now() - started >= timeout / 2) {
+    errno = ETIMEDOUT;
   } else if (errno == 0 || errno == EBADF) {
     // libcups closes the failed socket before returning, which may leave
     // errno at EBADF: the connect alone, tried once more, tells why.

@@ -192,6 +192,13 @@ class CupsPrintQueue final : public PrintQueue {
     for (const auto& option : cups::page_setup_options(setup, &forms_)) {
       if (user_default_option(option.first)) defaults.push_back(option);
     }
+    // The user's lpoptions are in the destination: a default already set
+    // (a label printed again) is not written again.
+    const bool set = std::all_of(defaults.begin(), defaults.end(), [&](const auto& option) {
+      const char* value = cupsGetOption(option.first.c_str(), dest_->num_options, dest_->options);
+      return value && option.second == value;
+    });
+    if (set) return print_ok();
     return cups::save_user_options(http_.get(), dest_->name, defaults);
   }
 
