@@ -54,3 +54,9 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_test(NAME cups_answers
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/cups_harness/answers_test.py $<TARGET_FILE:vorpin-invoke>)
 set_tests_properties(cups_answers PROPERTIES TIMEOUT 300)
+
+# A scheduler restarted at 30 points of a print: a scheduler of the test's
+# own, which it ends and starts again.
+add_test(NAME cups_restart
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/cups_harness/restart_test.py $<TARGET_FILE:vorpin-invoke>)
+set_tests_properties(cups_restart PROPERTIES TIMEOUT 400)

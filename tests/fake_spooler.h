@@ -67,6 +67,7 @@ class FakeSpooler final : public Spooler, public PagePrinters {
   std::vector<std::string> page_printer_names;
   std::vector<PageSetup> page_setups;       // as handed to open_page_printer
   std::vector<std::string> documents;
+  std::vector<int> document_copies;  // of each document: one job each
   std::vector<Draw> draws;
 
   // Records the call; its failure when the script says so.
@@ -179,8 +180,9 @@ class Printer final : public PagePrinter {
   explicit Printer(FakeSpooler& s) : s_(s) {}
   ~Printer() override { s_.call("close_page_printer"); }
   PageGeometry geometry() const override { return s_.page; }
-  PrintResult<std::unique_ptr<PageDocument>> start_document(const std::string& title) override {
+  PrintResult<std::unique_ptr<PageDocument>> start_document(const std::string& title, int copies) override {
     s_.documents.push_back(title);
+    s_.document_copies.push_back(copies);
     if (auto failure = s_.call("start_document")) return *failure;
     return std::unique_ptr<PageDocument>(new Document(s_));
   }

@@ -331,11 +331,11 @@ TEST(ProtocolPrint, NoTurnWhenRotateIsNullOrFalse) {
 
 // --- copies ------------------------------------------------------------------
 
-TEST(ProtocolPrint, CopiesRepeatTheDriverPrintAndGoInsideTheJob) {
+TEST(ProtocolPrint, CopiesAreJobsOfOneDrawingOrGoInsideTheJob) {
   const struct {
     const char* protocol;
     int copies;
-    size_t driver_prints;
+    int driver_copies;      // of the one driver document; 0: the raw road
     const char* copy_line;  // on the raw road
   } cases[] = {
       {"windows_printing", 0, 1, nullptr}, {"windows_printing", 1, 1, nullptr}, {"windows_printing", -3, 1, nullptr},
@@ -347,8 +347,13 @@ TEST(ProtocolPrint, CopiesRepeatTheDriverPrintAndGoInsideTheJob) {
     Printing p;
     const auto out = p.print(payload({{"protocol", c.protocol}, {"copies", c.copies}}));
     ASSERT_TRUE(out.ok) << out.text;
-    EXPECT_EQ(p.spooler.documents.size(), c.driver_prints) << c.protocol << " " << c.copies;
-    if (c.copy_line) {
+    if (c.driver_copies > 0) {
+      // The queue looked up and the label drawn once, whatever the copies.
+      EXPECT_EQ(p.spooler.opened.size(), 1u) << c.protocol << " " << c.copies;
+      EXPECT_EQ(p.spooler.draws.size(), 1u) << c.protocol << " " << c.copies;
+      EXPECT_EQ(p.spooler.document_copies, std::vector<int>{c.driver_copies}) << c.protocol << " " << c.copies;
+    } else {
+      EXPECT_TRUE(p.spooler.documents.empty()) << c.protocol;
       ASSERT_EQ(p.spooler.raw_jobs.size(), 1u);
       const Language l = std::string(c.protocol) == "ZPL" ? Language::zpl
                          : std::string(c.protocol) == "EPL" ? Language::epl
@@ -359,14 +364,14 @@ TEST(ProtocolPrint, CopiesRepeatTheDriverPrintAndGoInsideTheJob) {
   }
 }
 
-TEST(ProtocolPrint, AFailedCopyEndsTheLoop) {
+TEST(ProtocolPrint, ARefusedHandOverOfTheCopiesIsOneFailure) {
   for (const char* protocol : {"windows_printing", "fallback"}) {
     Printing p;
-    p.spooler.failures["start_document"] = {{PrintFailureKind::kRefused, "", 0x506}, 2};
+    p.spooler.failures["finish_document"] = {{PrintFailureKind::kRefused, "", 0x506}};
     const auto out = p.print(payload({{"protocol", protocol}, {"copies", 3}}));
     EXPECT_FALSE(out.ok);
     EXPECT_EQ(out.text, "Failed to start print job: the print scheduler refused the request");
-    EXPECT_EQ(p.spooler.documents.size(), 2u) << protocol;  // the third is not tried
+    EXPECT_EQ(p.spooler.documents.size(), 1u) << protocol;
     EXPECT_EQ(p.spooler.draws.size(), 1u) << protocol;
   }
 }

@@ -144,6 +144,11 @@ TEST(RawJobWaits, ReplyOfEachWait) {
        R"({"waiting":"The print queue 'Label' is stopped (Printer jammed): the label prints when the queue is resumed"})"},
       {{JobWaitKind::kPrinterNotReached, "Unable to locate printer \"p.invalid\"."},
        R"({"waiting":"The label waits in the print queue 'Label' until the printer can be reached: Unable to locate printer \"p.invalid\"."})"},
+      // The copies of a driver print, one job each, counted.
+      {{JobWaitKind::kQueuePaused, "", 3},
+       R"({"waiting":"The print queue 'Label' is paused: the 3 copies of the label print when the queue is resumed"})"},
+      {{JobWaitKind::kPrinterNotReached, "The printer is unreachable at this time.", 2},
+       R"({"waiting":"2 copies of the label wait in the print queue 'Label' until the printer can be reached: The printer is unreachable at this time."})"},
   };
   const std::vector<uint8_t> data(16, 0x5A);
   for (const Case& c : cases) {

@@ -18,6 +18,7 @@ enum class JobWaitKind {
 struct JobWait {
   JobWaitKind kind = JobWaitKind::kNone;
   std::string reason;  // the scheduler's words, when it gave any
+  int jobs = 1;        // how many of the print's jobs (one a copy) wait
 };
 
 }  // namespace vorpin

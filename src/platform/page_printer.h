@@ -58,8 +58,9 @@ class PageDocument {
   // the paper is lost.
   [[nodiscard]] virtual PrintStatus draw_picture(const DeviceRect& dest, const DeviceBitmap& picture) = 0;
   [[nodiscard]] virtual PrintStatus end_page() = 0;
-  // Ends the document and hands it to the queue; a job left waiting there
-  // (a paused or stopped queue) says why.
+  // Ends the document and hands it to the queue, one job a copy; jobs left
+  // waiting there (a paused or stopped queue, a printer not reached) say
+  // why and how many.
   [[nodiscard]] virtual PrintResult<JobWait> finish() = 0;
 };
 
@@ -72,8 +73,9 @@ class PagePrinter {
   PagePrinter& operator=(const PagePrinter&) = delete;
 
   virtual PageGeometry geometry() const = 0;
-  // Starts a document named `title`.
-  [[nodiscard]] virtual PrintResult<std::unique_ptr<PageDocument>> start_document(const std::string& title) = 0;
+  // Starts a document named `title`, drawn once and printed `copies` times.
+  [[nodiscard]] virtual PrintResult<std::unique_ptr<PageDocument>> start_document(const std::string& title,
+                                                                                  int copies) = 0;
 };
 
 class PagePrinters {

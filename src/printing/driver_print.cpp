@@ -81,7 +81,7 @@ Result<PageSetup> ensure_label_form(PrintQueue& queue, double width_mm, double h
 
 PrintOutcome print_picture_pages(Spooler& spooler, PagePrinters& page_printers, const std::string& printer_name,
                            const Picture& picture, double width_mm, double height_mm, double offset_x_mm,
-                           double offset_y_mm, std::optional<int32_t> source_dpi) {
+                           double offset_y_mm, std::optional<int32_t> source_dpi, int32_t copies) {
   auto queue = spooler.open_queue(printer_name);
   if (!queue) return driver_reply(PrintStep::kOpenQueue, queue.failure());
   auto setup = ensure_label_form(*queue.value(), width_mm, height_mm, false, PrintRoad::kDriver);
@@ -99,11 +99,10 @@ PrintOutcome print_picture_pages(Spooler& spooler, PagePrinters& page_printers, 
   if (page.printable_width <= 0 || page.printable_height <= 0) return driver_reply(PrintStep::kNoPrintableArea);
   const PaperPlace paper = paper_place(page);
 
-  auto started = printer.value()->start_document(kDriverJobDocumentName);
+  auto started = printer.value()->start_document(kDriverJobDocumentName, std::max(copies, 1));
   if (!started) return driver_reply(PrintStep::kStartJob, started.failure());
   std::unique_ptr<PageDocument> doc = std::move(started).value();
   if (PrintStatus page_started = doc->start_page(); !page_started) {
-    (void)doc->finish();
     return driver_reply(PrintStep::kStartPage, page_started.failure());
   }
 
@@ -128,16 +127,14 @@ PrintOutcome print_picture_pages(Spooler& spooler, PagePrinters& page_printers, 
   const DeviceRect dest{saturate_i32(off_x + centre_x - paper.offset_x), saturate_i32(off_y + centre_y - paper.offset_y),
                         dest_w, dest_h};
 
-  const bool drawn = doc->draw_picture(dest, DeviceBitmap{pixels.data(), img_w, img_h}).ok();
-  const bool page_ended = doc->end_page().ok();
-  if (!drawn) {
-    (void)doc->finish();
-    return driver_reply(PrintStep::kDraw);
+  // A document not finished is withdrawn: nothing of a failed drawing is sent.
+  if (PrintStatus drawn = doc->draw_picture(dest, DeviceBitmap{pixels.data(), img_w, img_h}); !drawn) {
+    return driver_reply(PrintStep::kDraw, drawn.failure());
   }
+  if (PrintStatus page_ended = doc->end_page(); !page_ended) return driver_reply(PrintStep::kEndPage, page_ended.failure());
   const PrintResult<JobWait> doc_ended = doc->finish();
   doc.reset();
-  if (!page_ended) return driver_reply(PrintStep::kEndPage);
-  if (!doc_ended) return driver_reply(PrintStep::kEndJob);
+  if (!doc_ended) return driver_reply(finish_step(doc_ended.failure()), doc_ended.failure());
   return Printed{waiting_reply(doc_ended.value(), printer_name)};
 }
 

@@ -31,10 +31,12 @@ Result<PageSetup> ensure_label_form(PrintQueue& queue, double width_mm, double h
 // (none, 0 or below: the printer's horizontal resolution) to the printer's
 // resolution, centred on the paper and moved by the offsets (what lies where
 // the printer cannot print is lost), on a portrait paper form of the label's
-// size. Blocks for the whole job. A job the queue keeps waiting (paused,
-// stopped) is printed with the words that say so.
+// size, drawn once and handed to the queue as one job a copy (`copies` below
+// 1 count as 1). Blocks for the whole print. Jobs the queue keeps waiting
+// (paused, stopped, a printer not reached) are printed with the words that
+// say so.
 PrintOutcome print_picture_pages(Spooler& spooler, PagePrinters& page_printers, const std::string& printer_name,
                            const Picture& picture, double width_mm, double height_mm, double offset_x_mm,
-                           double offset_y_mm, std::optional<int32_t> source_dpi);
+                           double offset_y_mm, std::optional<int32_t> source_dpi, int32_t copies = 1);
 
 }  // namespace vorpin

@@ -34,9 +34,9 @@ constexpr std::array<StepText, 12> kStepTexts = {{
     {PrintStep::kStartJob, {"Failed to start print job", true}, {"Failed to start print job", true}},
     {PrintStep::kStartPage, {}, {"Failed to start print page", true}},
     {PrintStep::kSend, {"Failed to write to printer", true}, {}},
-    {PrintStep::kDraw, {}, {"Failed to draw image to printer device, return value: 0"}},
-    {PrintStep::kEndPage, {}, {"Failed to end print page"}},
-    {PrintStep::kEndJob, {"Failed to end print job", true}, {"Failed to end print document"}},
+    {PrintStep::kDraw, {}, {"Failed to draw image to printer device, return value: 0", true}},
+    {PrintStep::kEndPage, {}, {"Failed to end print page", true}},
+    {PrintStep::kEndJob, {"Failed to end print job", true}, {"Failed to end print document", true}},
 }};
 
 // What a failure of that kind is, for a layer that named no cause.
@@ -71,7 +71,9 @@ std::string print_reply(PrintRoad road, PrintStep step, const PrintFailure& fail
 
 std::string waiting_reply(const JobWait& wait, std::string_view printer_name) {
   const std::string queue = "The print queue '" + std::string(printer_name) + "'";
-  const std::string resumed = ": the label prints when the queue is resumed";
+  const std::string copies = wait.jobs > 1 ? std::to_string(wait.jobs) + " copies of the label" : "";
+  const std::string resumed =
+      ": " + (copies.empty() ? std::string("the label prints") : "the " + copies + " print") + " when the queue is resumed";
   switch (wait.kind) {
     case JobWaitKind::kNone:
       return {};
@@ -80,10 +82,21 @@ std::string waiting_reply(const JobWait& wait, std::string_view printer_name) {
     case JobWaitKind::kQueueStopped:
       return queue + " is stopped" + (wait.reason.empty() ? "" : " (" + wait.reason + ")") + resumed;
     case JobWaitKind::kPrinterNotReached:
-      return "The label waits in the print queue '" + std::string(printer_name) +
-             "' until the printer can be reached: " + wait.reason;
+      return (copies.empty() ? std::string("The label waits") : copies + " wait") + " in the print queue '" +
+             std::string(printer_name) + "' until the printer can be reached: " + wait.reason;
   }
   return {};
+}
+
+PrintStep finish_step(const PrintFailure& failure) {
+  switch (failure.kind) {
+    case PrintFailureKind::kNoSuchQueue:
+    case PrintFailureKind::kDenied:
+    case PrintFailureKind::kRefused:
+      return PrintStep::kStartJob;
+    default:
+      return PrintStep::kEndJob;
+  }
 }
 
 Result<ordered_json> print_command_reply(const PrintOutcome& outcome) {

@@ -52,11 +52,18 @@ struct Printed {
 using PrintOutcome = Result<Printed>;
 inline PrintOutcome printed() { return Printed{}; }
 
-// The words for a job left waiting in the queue `printer_name`, "" for none:
+// The words for jobs left waiting in the queue `printer_name`, "" for none:
 //   paused     "The print queue 'X' is paused: the label prints when the queue is resumed"
 //   stopped    "The print queue 'X' is stopped (REASON): the label prints when the queue is resumed"
 //   not reached "The label waits in the print queue 'X' until the printer can be reached: REASON"
+// and, for N copies waiting, "the N copies of the label print when ..." and
+// "N copies of the label wait in the print queue 'X' until ...".
 std::string waiting_reply(const JobWait& wait, std::string_view printer_name);
+
+// The step a failed hand-over of a finished document failed at: a job the
+// spooler refused (or the queue it no longer knows) was never started; any
+// other failure ended it.
+PrintStep finish_step(const PrintFailure& failure);
 
 // A print command's reply: null when printed, {"waiting": TEXT} when the
 // job waits in its queue (a success the page tells as a warning), else the

@@ -46,9 +46,9 @@ PrintOutcome print_image_system(Runtime& runtime, Spooler& spooler, PagePrinters
   const uint64_t task_id = next_task_id.fetch_add(1);
   std::future<PrintOutcome> done = runtime.run_blocking(
       [&spooler, &page_printers, printer_name = std::move(printer_name), picture = std::move(picture), width_mm,
-       height_mm, offset_x_mm, offset_y_mm, dpi = request.source_dpi] {
+       height_mm, offset_x_mm, offset_y_mm, dpi = request.source_dpi, copies = request.copies] {
         return print_picture_pages(spooler, page_printers, printer_name, picture, width_mm, height_mm,
-                                   offset_x_mm, offset_y_mm, dpi);
+                                   offset_x_mm, offset_y_mm, dpi, copies);
       });
   try {
     return done.get();

@@ -1,4 +1,4 @@
-// The system print road: printing one copy of a rendered label picture
+// The system print road: printing a rendered label picture
 // through the printer's own driver, on a custom paper form of the label's
 // size (document name "Address Label Print").
 //
@@ -14,9 +14,9 @@
 //   4. the device work on the run time's blocking pool, waited for: open the
 //      printer, the label form step in portrait, a page drawn at
 //      round(pixels x printer dpi / source dpi), centred in the printable
-//      area and moved by the offsets (print_picture_pages, driver_print.h;
-//      its texts are in print_replies.h: "Failed to open printer (Error:
-//      0x{code})", ...).
+//      area and moved by the offsets, drawn once and handed to the queue as
+//      one job a copy (print_picture_pages, driver_print.h; its texts are in
+//      print_replies.h: "Failed to open printer: {cause}", ...).
 // Nothing is printed unless steps 1 to 3 succeed.
 #pragma once
 
@@ -33,7 +33,7 @@
 
 namespace vorpin {
 
-// One copy to print. Values are passed as the caller has them; the road
+// A label to print. Values are passed as the caller has them; the road
 // judges them.
 struct DriverPrintRequest {
   std::string printer_name;
@@ -44,13 +44,14 @@ struct DriverPrintRequest {
   double offset_x_mm = 0;              // shift right from the centred place
   double offset_y_mm = 0;              // shift down from the centred place
   std::optional<bool> quarter_turn;    // true: turn clockwise and swap the lengths
+  int32_t copies = 1;                  // one job each, of the one drawing; below 1 counts as 1
 };
 
 // A printer name with trailing NULs removed and Unicode white space trimmed
 // at both ends.
 std::string trim_printer_name(std::string_view name);
 
-// Prints one copy; returns when the page has been handed to the spooler or
+// Prints the copies; returns when they have been handed to the spooler or
 // the first failure's text. The device work runs on `runtime`'s blocking
 // pool while the caller waits. Safe to call from several threads.
 [[nodiscard]] PrintOutcome print_image_system(Runtime& runtime, Spooler& spooler, PagePrinters& page_printers,

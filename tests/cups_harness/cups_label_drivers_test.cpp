@@ -248,8 +248,7 @@ class CupsLabelDriversTest : public CupsHarnessTest {
       ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
       EXPECT_EQ(r.out, "null\n");
 
-      std::vector<std::string> streams;
-      for (size_t n = 1; n <= 3 && streams.size() < n; ++n) streams = wait_captures(capture, before, n);
+      const std::vector<std::string> streams = wait_captures(capture, before, 3);
       ASSERT_EQ(streams.size(), 3u) << "the reference and two copies";
       // The device's connection ends a little before the scheduler marks its job done.
       EXPECT_TRUE(wait_jobs_done(queue));
@@ -472,8 +471,7 @@ TEST_F(CupsLabelDriversTest, StockSizesPrintAsTheDriverPrintsALabelPdf) {
       ASSERT_EQ(lp.exit_code, 0) << lp.err;
 
       const size_t want_streams = 1 + static_cast<size_t>(c.copies);
-      std::vector<std::string> streams;
-      for (size_t n = 1; n <= want_streams && streams.size() < n; ++n) streams = wait_captures(capture, before, n);
+      const std::vector<std::string> streams = wait_captures(capture, before, want_streams);
       ASSERT_EQ(streams.size(), want_streams) << "one stream a copy and lp's";
       EXPECT_TRUE(wait_jobs_done(queue));
       EXPECT_EQ(jobs_after(queue, last).size(), want_streams);

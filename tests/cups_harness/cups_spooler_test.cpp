@@ -120,7 +120,9 @@ TEST_F(CupsSpoolerTest, QueueRefusingJobsLeavesNoJob) {
 
 // A handle closed with its document half sent withdraws the job: nothing of
 // it is printed.
-TEST_F(CupsSpoolerTest, DocumentLeftOpenIsCancelled) {
+// A job exists only once its whole document is in: one left open leaves
+// nothing in the queue, not even an empty job.
+TEST_F(CupsSpoolerTest, DocumentLeftOpenMakesNoJob) {
   const int last = last_job_id(raw_queue());
   const auto before = testing::capture_files(raw_capture());
   on_new_thread([&] {
@@ -133,13 +135,7 @@ TEST_F(CupsSpoolerTest, DocumentLeftOpenIsCancelled) {
     EXPECT_TRUE(job.value()->send(binary_job()).ok());
     return 0;
   });
-  std::vector<testing::JobInfo> jobs;
-  for (const auto& j : jobs_of(raw_queue())) {
-    if (j.id > last) jobs.push_back(j);
-  }
-  ASSERT_EQ(jobs.size(), 1u);
-  EXPECT_EQ(jobs[0].state, IPP_JSTATE_CANCELED);
-  ASSERT_TRUE(wait_jobs_done(raw_queue()));
+  EXPECT_EQ(last_job_id(raw_queue()), last);
   EXPECT_EQ(testing::capture_files(raw_capture()), before);
 }
 

@@ -8,7 +8,8 @@ QL-570 drivers the label prints where it is on the label; a refusing queue's
 text shows in the error box; a driverless queue's printer gets the ZPL job,
 while a job the printer aborts, a queue gone before the print and a stopped
 scheduler show why in the error box; a paused queue keeps the job and the
-dialog says so in a warning; a double click prints once; the choices survive
+dialog says so in a warning, and so do the three jobs of three copies on a
+queue whose printer is off; a double click prints once; the choices survive
 a restart.
 
 usage: print_test.py PATH-TO-vorpin CUPS-ENV-FILE
@@ -17,6 +18,7 @@ usage: print_test.py PATH-TO-vorpin CUPS-ENV-FILE
 import os
 import re
 import signal
+import socket
 import subprocess
 
 from window.canvas import CanvasPage
@@ -277,6 +279,40 @@ def stopped_scheduler(ui, env, client):
                  "the scheduler to run again")
 
 
+def printer_off(ui, env, client):
+    """Three copies on the driver road to a queue whose socket printer is off wait there, and the dialog warns
+    that they wait until the printer can be reached."""
+    closed = socket.socket()
+    closed.bind(("127.0.0.1", 0))
+    port = closed.getsockname()[1]
+    closed.close()
+    queue = "vorpin-printer-off"
+    made = cups_command(env, client, "lpadmin", "-p", queue, "-E", "-v", f"socket://127.0.0.1:{port}", "-m",
+                        "drv:///sample.drv/zebra.ppd")
+    check(made.returncode == 0, f"lpadmin {queue}: {made.stderr.strip()}")
+    try:
+        ui.open()
+        ui.choose("Printer", queue)
+        ui.choose("Print Protocol", "System Printing (CUPS)")
+        ui.type_into("Copies", "3")
+        ui.preview((399, 239))
+        ui.click(ui.print_button())
+        title, message = ui.warning_box()
+        check(title == "Print Job Waiting" and message.startswith(f"3 copies of the label wait in the print queue "
+                                                                  f"'{queue}' until the printer can be reached: "),
+              f"the printer that is off shows as {title!r}: {message!r}")
+        check(not ui.is_open(), "the dialog stayed open after the jobs were taken")
+        waiting = [line for line in cups_command(env, client, "lpstat", "-o", queue).stdout.splitlines() if line]
+        check(len(waiting) == 3, f"{len(waiting)} jobs wait in {queue}, not 3")
+        # The next steps print one copy.
+        ui.open()
+        ui.type_into("Copies", "1")
+        ui.cancel()
+    finally:
+        cups_command(env, client, "cancel", "-a", queue)
+        cups_command(env, client, "lpadmin", "-x", queue)
+
+
 def paused_queue(ui, env, client):
     """A print to a paused queue waits there, and the dialog warns that it prints when the queue is resumed."""
     queue = env["VORPIN_CUPS_RAW_QUEUE"]
@@ -371,6 +407,8 @@ def test(sandbox, binary, env_file):
         print("refusing_queue: ok", flush=True)
         driverless_queues(ui, env, client)
         print("driverless_queues: ok", flush=True)
+        printer_off(ui, env, client)
+        print("printer_off: ok", flush=True)
         paused_queue(ui, env, client)
         print("paused_queue: ok", flush=True)
         double_click_prints_once(ui, env)

@@ -3,8 +3,8 @@
 // The device is a raster at the queue's resolution: a drawn picture is
 // resampled (nearest pixel, as a raster device does) to its device size,
 // clipped to the paper, and placed on the PDF page at one device
-// pixel per 1/dpi inch. The PDF is written through cairo's stream surface
-// straight into the job's document.
+// pixel per 1/dpi inch. The PDF is drawn once, through cairo's stream
+// surface into memory, and handed to the queue once a copy.
 #include "platform/cups/cairo_page_printer.h"
 
 #include <cairo-pdf.h>
@@ -12,11 +12,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <optional>
 #include <vector>
 
 #include "platform/cups/cups_client.h"
 #include "platform/cups/printer_job.h"
+#include "platform/cups/scheduler_jobs.h"
 #include "platform/cups/spooler_cups.h"
 
 namespace vorpin {
@@ -81,33 +83,36 @@ PageGeometry page_geometry(int32_t dpi_x, int32_t dpi_y, const Paper& paper) {
 }
 
 
-// One document: a CUPS job whose PDF cairo writes as the pages are drawn.
+// The queue's connection and destination, which its documents share.
+struct QueueLink {
+  cups::HttpPtr http;  // declared first: closed last
+  cups::DestPtr dest;
+  std::chrono::milliseconds timeout;
+  std::chrono::steady_clock::time_point watch_until;  // the end of the watch of a print's jobs
+};
+
+// One document: a PDF cairo writes as the pages are drawn, handed to the
+// queue when finished as one job a copy.
 class CairoPageDocument final : public PageDocument {
  public:
-  CairoPageDocument(std::unique_ptr<cups::Job> job, http_t* http, std::string printer_uri, const PageGeometry& page,
-                    const Paper& paper)
-      : job_(std::move(job)), http_(http), printer_uri_(std::move(printer_uri)), page_(page), paper_(paper) {}
+  CairoPageDocument(QueueLink& queue, const cups::OptionList& options, std::string title, int copies,
+                    const PageGeometry& page, const Paper& paper)
+      : queue_(queue), options_(options), title_(std::move(title)), copies_(copies), page_(page), paper_(paper) {}
 
-  ~CairoPageDocument() override {
-    // A document left open is withdrawn, not printed: nothing more is sent,
-    // and the job is cancelled within the print road's bound.
-    discard_ = true;
-    cr_.reset();
-    surface_.reset();
-    if (job_) job_->cancel();
-  }
+  // A document left open is withdrawn, not printed: nothing of it was sent.
+  ~CairoPageDocument() override = default;
 
-  // The PDF surface of the paper's size, written into the job's document.
+  // The PDF surface of the paper's size, written into the document.
   PrintStatus open_surface() {
     surface_.reset(cairo_pdf_surface_create_for_stream(&CairoPageDocument::on_write, this,
                                                        paper_.width * kPointsPerHmm, paper_.height * kPointsPerHmm));
     cr_.reset(cairo_create(surface_.get()));
-    if (cairo_status(cr_.get()) != CAIRO_STATUS_SUCCESS) return PrintFailure{PrintFailureKind::kOutOfMemory};
+    if (cairo_status(cr_.get()) != CAIRO_STATUS_SUCCESS) return PrintFailure{PrintFailureKind::kOutOfMemory, "cairo: " + std::string(cairo_status_to_string(cairo_status(cr_.get())))};
     return print_ok();
   }
 
   PrintStatus start_page() override {
-    if (!job_ || !cr_ || page_open_) return PrintFailure{PrintFailureKind::kWrongState};
+    if (!cr_ || page_open_) return PrintFailure{PrintFailureKind::kWrongState};
     page_open_ = true;
     return print_ok();
   }
@@ -132,7 +137,7 @@ class CairoPageDocument final : public PageDocument {
     if (w * h > kMaxDevicePixels) return PrintFailure{PrintFailureKind::kOutOfMemory};
 
     SurfacePtr raster(cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(w), static_cast<int>(h)));
-    if (cairo_surface_status(raster.get()) != CAIRO_STATUS_SUCCESS) return PrintFailure{PrintFailureKind::kOutOfMemory};
+    if (cairo_surface_status(raster.get()) != CAIRO_STATUS_SUCCESS) return drawing_failure(cairo_surface_status(raster.get()));
     resample(picture, dest, x0, y0, raster.get());
 
     cairo_t* cr = cr_.get();
@@ -143,7 +148,7 @@ class CairoPageDocument final : public PageDocument {
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
     cairo_paint(cr);
     cairo_restore(cr);
-    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) return PrintFailure{PrintFailureKind::kOutOfMemory};
+    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) return drawing_failure(cairo_status(cr));
     return print_ok();
   }
 
@@ -151,15 +156,16 @@ class CairoPageDocument final : public PageDocument {
     if (!page_open_) return PrintFailure{PrintFailureKind::kWrongState};
     page_open_ = false;
     cairo_show_page(cr_.get());
-    if (write_failure_) return *write_failure_;
-    if (cairo_status(cr_.get()) != CAIRO_STATUS_SUCCESS) return PrintFailure{PrintFailureKind::kOutOfMemory};
+    if (cairo_status(cr_.get()) != CAIRO_STATUS_SUCCESS) return drawing_failure(cairo_status(cr_.get()));
     return print_ok();
   }
 
+  // Finishes the PDF, hands it to the queue as one job a copy on the
+  // queue's connection, and watches the jobs.
   PrintResult<JobWait> finish() override {
-    if (!job_) return PrintFailure{PrintFailureKind::kWrongState};
+    if (finished_) return PrintFailure{PrintFailureKind::kWrongState};
+    finished_ = true;
     page_open_ = false;
-    // Finishing the surface writes the rest of the PDF into the document.
     cairo_status_t status = CAIRO_STATUS_SUCCESS;
     if (surface_) {
       cr_.reset();
@@ -167,27 +173,28 @@ class CairoPageDocument final : public PageDocument {
       status = cairo_surface_status(surface_.get());
       surface_.reset();
     }
-    std::optional<PrintFailure> draw_failure = write_failure_;
-    if (!draw_failure && status != CAIRO_STATUS_SUCCESS) draw_failure = PrintFailure{PrintFailureKind::kOutOfMemory};
-    const PrintStatus sent = job_->finish();
-    job_.reset();
-    if (draw_failure) return *draw_failure;
-    if (!sent) return sent.failure();
-    // The job is the queue's now; a paused or stopped queue keeps it.
-    return cups::stopped_queue_wait(http_, printer_uri_);
+    if (status != CAIRO_STATUS_SUCCESS) return drawing_failure(status);
+    const cups::HandedJobs handed = cups::hand_jobs(queue_.http, *queue_.dest, title_, "application/pdf", options_,
+                                                    document_, copies_, queue_.timeout);
+    if (handed.failure) return *handed.failure;
+    return cups::watch_jobs(queue_.http.get(), cups::printer_uri(*queue_.dest), handed.job_ids, queue_.watch_until);
   }
 
  private:
-  // cairo's PDF output, passed on into the job's document.
+  // cairo's PDF output, kept as the document.
   static cairo_status_t on_write(void* closure, const unsigned char* data, unsigned int length) {
     auto* self = static_cast<CairoPageDocument*>(closure);
-    if (self->discard_) return CAIRO_STATUS_SUCCESS;
-    if (self->write_failure_ || !self->job_) return CAIRO_STATUS_WRITE_ERROR;
-    if (PrintStatus sent = self->job_->write(data, length); !sent) {
-      self->write_failure_ = sent.failure();
-      return CAIRO_STATUS_WRITE_ERROR;
+    try {
+      self->document_.insert(self->document_.end(), data, data + length);
+    } catch (const std::bad_alloc&) {
+      return CAIRO_STATUS_NO_MEMORY;
     }
     return CAIRO_STATUS_SUCCESS;
+  }
+
+  // A drawing cairo could not make, with cairo's words.
+  static PrintFailure drawing_failure(cairo_status_t status) {
+    return PrintFailure{PrintFailureKind::kOutOfMemory, std::string("cairo: ") + cairo_status_to_string(status)};
   }
 
   // Fills the raster, whose top-left is device pixel (x0, y0), with the
@@ -219,16 +226,17 @@ class CairoPageDocument final : public PageDocument {
     cairo_surface_mark_dirty(raster);
   }
 
-  std::unique_ptr<cups::Job> job_;
-  http_t* http_;  // the page printer's
-  std::string printer_uri_;
+  QueueLink& queue_;
+  const cups::OptionList& options_;
+  std::string title_;
+  int copies_;
   PageGeometry page_;
   Paper paper_;  // hundredths of a mm, as drawn
   SurfacePtr surface_;
   CairoPtr cr_;
+  std::vector<char> document_;
   bool page_open_ = false;
-  bool discard_ = false;
-  std::optional<PrintFailure> write_failure_;
+  bool finished_ = false;
 };
 
 // A queue laid out for one page setup; its documents are jobs on its
@@ -237,9 +245,9 @@ class CairoPagePrinter final : public PagePrinter {
  public:
   // `media`: the paper the queue prints the page on, as the job names it;
   // empty for the setup's own.
-  CairoPagePrinter(cups::HttpPtr http, cups::DestPtr dest, const cups::QueueFacts& facts, const PageSetup& setup,
-                   const Paper& paper, const std::string& media, std::chrono::milliseconds timeout)
-      : http_(std::move(http)), dest_(std::move(dest)), paper_(paper), timeout_(timeout) {
+  CairoPagePrinter(QueueLink queue, const cups::QueueFacts& facts, const PageSetup& setup, const Paper& paper,
+                   const std::string& media)
+      : queue_(std::move(queue)), paper_(paper) {
     // Resolution: the setup's, else the queue's default.
     const int32_t dpi_x = setup.dpi_x > 0 ? setup.dpi_x : facts.resolution_x;
     const int32_t dpi_y = setup.dpi_y > 0 ? setup.dpi_y : setup.dpi_x > 0 ? setup.dpi_x : facts.resolution_y;
@@ -255,22 +263,16 @@ class CairoPagePrinter final : public PagePrinter {
 
   PageGeometry geometry() const override { return page_; }
 
-  PrintResult<std::unique_ptr<PageDocument>> start_document(const std::string& title) override {
+  PrintResult<std::unique_ptr<PageDocument>> start_document(const std::string& title, int copies) override {
     if (paper_.width <= 0 || paper_.height <= 0) return PrintFailure{PrintFailureKind::kUnsupported};
-    auto job = cups::Job::start(http_.get(), *dest_, title, "application/pdf", job_options_, timeout_);
-    if (!job) return job.failure();
-    auto doc = std::make_unique<CairoPageDocument>(std::move(job).value(), http_.get(), cups::printer_uri(*dest_), page_,
-                                                   paper_);
-    // A document that cannot be drawn is withdrawn with it.
+    auto doc = std::make_unique<CairoPageDocument>(queue_, job_options_, title, std::max(copies, 1), page_, paper_);
     if (PrintStatus opened = doc->open_surface(); !opened) return opened.failure();
     return std::unique_ptr<PageDocument>(std::move(doc));
   }
 
  private:
-  cups::HttpPtr http_;  // declared first: closed last
-  cups::DestPtr dest_;
+  QueueLink queue_;
   Paper paper_;  // hundredths of a mm, as drawn
-  std::chrono::milliseconds timeout_;
   cups::OptionList job_options_;
   PageGeometry page_;
 };
@@ -279,6 +281,7 @@ class CairoPagePrinter final : public PagePrinter {
 
 PrintResult<std::unique_ptr<PagePrinter>> CairoPagePrinters::open_page_printer(std::string_view queue,
                                                                               const PageSetup& setup) {
+  const auto watch_until = std::chrono::steady_clock::now() + job_watch_;
   auto http = cups::connect_scheduler(timeout_);
   if (!http) return http.failure();
   auto dest = cups::resolve_destination(http.value().get(), queue);
@@ -298,8 +301,9 @@ PrintResult<std::unique_ptr<PagePrinter>> CairoPagePrinters::open_page_printer(s
                                      : cups::custom_media_name((printed->width + 5) / 10, (printed->length + 5) / 10);
     }
   }
-  return std::unique_ptr<PagePrinter>(new CairoPagePrinter(std::move(http).value(), std::move(dest).value(),
-                                                           facts.value(), setup, paper, media, timeout_));
+  return std::unique_ptr<PagePrinter>(new CairoPagePrinter(
+      QueueLink{std::move(http).value(), std::move(dest).value(), timeout_, watch_until}, facts.value(), setup, paper,
+      media));
 }
 
 }  // namespace vorpin

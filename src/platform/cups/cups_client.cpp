@@ -75,6 +75,9 @@ PrintFailureKind failure_kind(ipp_status_t status) {
     case IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED:
       return PrintFailureKind::kDenied;
     case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
+    // What libcups reports of a connection that ended under a request
+    // ("Unable to read response", or the socket's error).
+    case IPP_STATUS_ERROR_INTERNAL:
       return PrintFailureKind::kUnreachable;
     default:
       // A request that failed without a status of its own still fails.
@@ -367,41 +370,30 @@ std::optional<std::pair<int32_t, int32_t>> parse_resolution(std::string_view tex
   return std::nullopt;
 }
 
-PrintResult<std::unique_ptr<Job>> Job::start(http_t* http, const cups_dest_t& dest, const std::string& title,
-                                              const char* format, const OptionList& options,
-                                              std::chrono::milliseconds timeout) {
-  const CupsOptions cups_options(options);
-  const int job_id = cupsCreateJob(http, dest.name, title.c_str(), cups_options.count(), cups_options.get());
-  if (job_id <= 0) return last_request_failure(http);
-  if (cupsStartDocument(http, dest.name, job_id, title.c_str(), format, 1) != HTTP_STATUS_CONTINUE) {
-    PrintFailure failure = last_request_failure(http);
-    cupsCancelJob2(http, dest.name, job_id, 0);
-    return failure;
+IppPtr print_job_request(const std::string& uri, const std::string& title, const char* format,
+                         const OptionList& options) {
+  IppPtr request(ippNewRequest(IPP_OP_PRINT_JOB));
+  ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
+  ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+  ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.c_str());
+  // The format goes with the options: encoded without one, they name a
+  // format of their own.
+  OptionList all = options;
+  all.emplace_back("document-format", format);
+  const CupsOptions cups_options(all);
+  cupsEncodeOptions2(request.get(), cups_options.count(), cups_options.get(), IPP_TAG_OPERATION);
+  cupsEncodeOptions2(request.get(), cups_options.count(), cups_options.get(), IPP_TAG_JOB);
+  return request;
+}
+
+IppPtr send_with_document(http_t* http, ipp_t* request, const char* resource, std::span<const char> document) {
+  // The length libcups announces covers the request's attributes too.
+  const size_t length = ippLength(request) + document.size();
+  http_status_t status = cupsSendRequest(http, request, resource, length);
+  if (status == HTTP_STATUS_CONTINUE && !document.empty()) {
+    status = cupsWriteRequestData(http, document.data(), document.size());
   }
-  return std::unique_ptr<Job>(new Job(http, dest.name, job_id, timeout));
-}
-
-void Job::cancel() {
-  if (!open_) return;
-  open_ = false;
-  if (auto other = connect_scheduler(timeout_)) cupsCancelJob2(other.value().get(), dest_name_.c_str(), job_id_, 0);
-}
-
-PrintStatus Job::write(const void* data, size_t size) {
-  if (!open_) return PrintFailure{PrintFailureKind::kWrongState};
-  if (size == 0) return print_ok();
-  if (cupsWriteRequestData(http_, static_cast<const char*>(data), size) != HTTP_STATUS_CONTINUE) {
-    return last_request_failure(http_);
-  }
-  return print_ok();
-}
-
-PrintStatus Job::finish() {
-  if (!open_) return PrintFailure{PrintFailureKind::kWrongState};
-  open_ = false;
-  const ipp_status_t status = cupsFinishDocument(http_, dest_name_.c_str());
-  if (status >= IPP_STATUS_REDIRECTION_OTHER_SITE) return request_failure(http_, status);
-  return print_ok();
+  return IppPtr(status == HTTP_STATUS_CONTINUE ? cupsGetResponse(http, resource) : nullptr);
 }
 
 }  // namespace vorpin::cups

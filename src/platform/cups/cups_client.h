@@ -1,6 +1,6 @@
 // What the spooler and the page printer share of libcups: owned handles,
 // the scheduler connection, resolving a printer name to a destination, the
-// facts of a queue, and a job sent as one streamed document.
+// facts of a queue, and a job's request sent with its whole document.
 #pragma once
 
 #include <cups/cups.h>
@@ -65,15 +65,16 @@ PrintFailure request_failure(http_t* http, ipp_status_t status);
 // The failure of the thread's last CUPS request, made on `http`.
 PrintFailure last_request_failure(http_t* http);
 
-// The bound of a print road's connect and of each wait on its scheduler
-// connection: longer than a listing's, as the scheduler may take a while
-// over a document, but never a hang on one that accepts and does not
-// answer. A call on a hung scheduler answers within it.
+// The bound of a print road's connect and of each call on its scheduler
+// connection (the queue's lookup, the hand-over of a print's jobs, their
+// watch): longer than a listing's, as the scheduler may take a while over a
+// document, but never a hang on one that accepts and does not answer, or
+// answers a byte at a time. A call on a hung scheduler answers within it.
 inline constexpr std::chrono::milliseconds kPrintTimeout{10000};
 
-// The bound of each wait on a printer's own service: a driverless printer
-// may first ask its device for its status (lprint waits up to 10 s for it)
-// before it answers.
+// The bound of each connection to a printer's own service: a driverless
+// printer may first ask its device for its status (lprint waits up to 10 s
+// for it) before it answers.
 inline constexpr std::chrono::milliseconds kPrinterTimeout{30000};
 
 // A connection of its own to the scheduler (CUPS_SERVER or client.conf)
@@ -151,41 +152,14 @@ std::string custom_media_name(int32_t width_tenths, int32_t length_tenths);
 // A resolution option value ("203dpi", "300x600dpi", "118dpcm") in dpi.
 std::optional<std::pair<int32_t, int32_t>> parse_resolution(std::string_view text);
 
-// A job of one document streamed to the scheduler. A job that is not to be
-// finished is withdrawn with cancel(), so nothing half-sent is printed; its
-// connection must then be closed, not reused. Destroying a job waits for
-// nothing.
-class Job {
- public:
-  // Create-Job plus the start of its one document (a job created whose
-  // document could not start is cancelled). `timeout` bounds the
-  // connection cancel() opens.
-  static PrintResult<std::unique_ptr<Job>> start(http_t* http, const cups_dest_t& dest, const std::string& title,
-                                                 const char* format, const OptionList& options,
-                                                 std::chrono::milliseconds timeout);
-  ~Job() = default;
-  Job(const Job&) = delete;
-  Job& operator=(const Job&) = delete;
+// A Print-Job request for the printer or queue at `uri`, as the current
+// user: the job's name, its document's format and the job's options.
+IppPtr print_job_request(const std::string& uri, const std::string& title, const char* format,
+                         const OptionList& options);
 
-  int job_id() const { return job_id_; }
-  // Sends bytes of the document.
-  [[nodiscard]] PrintStatus write(const void* data, size_t size);
-  // Ends the document.
-  [[nodiscard]] PrintStatus finish();
-  // Withdraws an unfinished job over a connection of its own (this one is in
-  // the middle of the document), within the job's bound.
-  void cancel();
-  // Whether the document is still being sent.
-  bool open() const { return open_; }
-
- private:
-  Job(http_t* http, std::string dest_name, int job_id, std::chrono::milliseconds timeout)
-      : http_(http), dest_name_(std::move(dest_name)), job_id_(job_id), timeout_(timeout) {}
-  http_t* http_;
-  std::string dest_name_;
-  int job_id_;
-  std::chrono::milliseconds timeout_;
-  bool open_ = true;
-};
+// Sends `request` with its whole document on `http` (of known length, so
+// a peer that does not answer "100 Continue" needs not) and reads the
+// answer; null when none came, cupsLastError() then telling why.
+IppPtr send_with_document(http_t* http, ipp_t* request, const char* resource, std::span<const char> document);
 
 }  // namespace vorpin::cups

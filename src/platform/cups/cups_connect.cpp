@@ -18,20 +18,19 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How often a wait without an answer is looked at. libcups calls back each
-// time a wait has lasted this long; the bound is counted over the calls of
-// one wait.
-constexpr std::chrono::milliseconds kWaitStep{250};
-// Calls further apart than this belong to different waits (data came in
-// between, or a new request began); it leaves room for a loaded machine.
-constexpr std::chrono::milliseconds kSameWaitGap{1000};
+// How often a wait for more of an answer is looked at: libcups calls back
+// each time a wait has lasted this long, and the call gives up there once
+// its time is over. A peer that sends less than a byte a step is caught
+// however long it keeps it up.
+constexpr std::chrono::milliseconds kWaitStep{100};
 
 struct WaitBound {
   std::chrono::milliseconds bound;
-  Clock::time_point waiting_since{};
-  Clock::time_point last_call{};
+  std::atomic<Clock::rep> deadline;  // of the call on the connection, steady clock ticks
   std::atomic<bool> spent{false};
 };
+
+Clock::rep deadline_from_now(std::chrono::milliseconds bound) { return (Clock::now() + bound).time_since_epoch().count(); }
 
 // The bounds of the open connections. Each is read and changed only by the
 // thread that uses its connection; the table itself is shared.
@@ -44,14 +43,17 @@ std::unordered_map<const http_t*, std::unique_ptr<WaitBound>>& bounds() {
   return table;
 }
 
+WaitBound* bound_of(const http_t* http) {
+  std::lock_guard lock(bounds_mutex());
+  const auto found = bounds().find(http);
+  return found == bounds().end() ? nullptr : found->second.get();
+}
+
 // Called by libcups when a wait has lasted kWaitStep: 1 waits on, 0 gives up.
 int wait_on(http_t*, void* data) {
   auto& wait = *static_cast<WaitBound*>(data);
   if (!wait.spent) {
-    const Clock::time_point now = Clock::now();
-    if (now - wait.last_call > kSameWaitGap) wait.waiting_since = now - kWaitStep;
-    wait.last_call = now;
-    if (now - wait.waiting_since < wait.bound) return 1;
+    if (Clock::now().time_since_epoch().count() < wait.deadline.load()) return 1;
     wait.spent = true;
   }
   return 0;
@@ -65,6 +67,7 @@ int to_msec(std::chrono::milliseconds timeout) {
 void bound_waits(http_t* http, std::chrono::milliseconds timeout) {
   auto wait = std::make_unique<WaitBound>();
   wait->bound = std::chrono::milliseconds(to_msec(timeout));
+  wait->deadline = deadline_from_now(wait->bound);
   WaitBound* data = wait.get();
   {
     std::lock_guard lock(bounds_mutex());
@@ -106,16 +109,38 @@ HttpPtr connect_bounded(std::chrono::milliseconds timeout, std::string* why) {
 
 HttpPtr connect_host_bounded(const std::string& host, int port, http_encryption_t encryption,
                              std::chrono::milliseconds timeout) {
+  errno = 0;
+  const Clock::time_point started = Clock::now();
   HttpPtr http(httpConnect2(host.c_str(), port, nullptr, AF_UNSPEC, encryption, 1, to_msec(timeout), nullptr));
-  if (http) bound_waits(http.get(), timeout);
+  if (http) {
+    bound_waits(http.get(), timeout);
+  } else if (Clock::now() - started >= timeout / 2) {
+    errno = ETIMEDOUT;
+  } else if (errno == 0 || errno == EBADF) {
+    // libcups closes the failed socket before returning, which may leave
+    // errno at EBADF: the connect alone, tried once more, tells why.
+    http_addrlist_t* addresses = httpAddrGetList(host.c_str(), AF_UNSPEC, std::to_string(port).c_str());
+    int fd = -1;
+    errno = 0;
+    if (http_addrlist_t* connected = httpAddrConnect2(addresses, &fd, to_msec(timeout), nullptr)) {
+      httpAddrClose(&connected->addr, fd);
+      errno = ETIMEDOUT;
+    }
+    const int error = errno;
+    httpAddrFreeList(addresses);
+    errno = error;
+  }
   return http;
 }
 
+void restart_bound(http_t* http) {
+  if (WaitBound* wait = bound_of(http)) wait->deadline = deadline_from_now(wait->bound);
+}
+
 std::optional<std::chrono::milliseconds> gave_up_after(const http_t* http) {
-  std::lock_guard lock(bounds_mutex());
-  const auto found = bounds().find(http);
-  if (found == bounds().end() || !found->second->spent) return std::nullopt;
-  return found->second->bound;
+  const WaitBound* wait = bound_of(http);
+  if (!wait || !wait->spent) return std::nullopt;
+  return wait->bound;
 }
 
 std::string seconds_text(std::chrono::milliseconds bound) {

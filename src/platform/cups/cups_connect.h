@@ -1,10 +1,11 @@
 // Connections whose waits are bounded, to the scheduler or to a printer's
-// own service: the connect and every wait for a reply give up after the
-// given time instead of hanging on a peer that accepts and never answers.
-// A connection on which a wait gave up is spent: every later wait on it
-// gives up at once, so a call that chains requests (cupsGetDests2 asks
-// several times, libcups reconnects) waits out its bound once, not once
-// per request.
+// own service: the connect and the call made on the connection give up once
+// the given time has passed since it was opened (or since restart_bound),
+// however the time went: on a peer that accepts and never answers, or on one
+// that answers a byte at a time. A connection on which a wait gave up is
+// spent: every later wait on it gives up at once, so a call that chains
+// requests (cupsGetDests2 asks several times, libcups reconnects) waits out
+// its bound once, not once per request.
 #pragma once
 
 #include <chrono>
@@ -16,7 +17,7 @@
 
 namespace vorpin::cups {
 
-// The default bound of a printer listing's connect and of each reply.
+// The default bound of a printer listing: its connect and the whole call.
 inline constexpr std::chrono::milliseconds kListingTimeout{5000};
 
 // A connection to the scheduler (CUPS_SERVER or client.conf), or null when
@@ -28,6 +29,10 @@ HttpPtr connect_bounded(std::chrono::milliseconds timeout, std::string* why = nu
 // it cannot be reached, with errno telling why.
 HttpPtr connect_host_bounded(const std::string& host, int port, http_encryption_t encryption,
                              std::chrono::milliseconds timeout);
+
+// A new call on a kept connection: its bound counts from now. A spent
+// connection stays spent.
+void restart_bound(http_t* http);
 
 // The bound a wait on `http` gave up after; none while every wait on it
 // was answered in time (or when it is no bounded connection).

@@ -241,11 +241,7 @@ PrintResult<std::unique_ptr<PrinterJob>> PrinterJob::start(const std::string& pr
   auto connected = connect_printer(printer_uri, parts, timeout);
   if (!connected) return connected.failure();
   HttpPtr http = std::move(connected).value();
-  IppPtr request(ippNewRequest(IPP_OP_PRINT_JOB));
-  ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printer_uri.c_str());
-  ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-  ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.c_str());
-  ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, format.c_str());
+  IppPtr request = print_job_request(printer_uri, title, format.c_str(), {});
   return std::unique_ptr<PrinterJob>(
       new PrinterJob(std::move(http), printer_uri, std::move(parts.resource), std::move(request)));
 }
@@ -262,77 +258,82 @@ PrintStatus PrinterJob::write(const void* data, size_t size) {
 PrintStatus PrinterJob::finish() {
   if (!open_) return PrintFailure{PrintFailureKind::kWrongState};
   open_ = false;
-  // The length libcups announces covers the request's attributes too.
-  const size_t length = ippLength(request_.get()) + document_.size();
-  http_status_t status = cupsSendRequest(http_.get(), request_.get(), resource_.c_str(), length);
-  if (status == HTTP_STATUS_CONTINUE && !document_.empty()) {
-    status = cupsWriteRequestData(http_.get(), document_.data(), document_.size());
-  }
-  IppPtr response(status == HTTP_STATUS_CONTINUE ? cupsGetResponse(http_.get(), resource_.c_str()) : nullptr);
+  IppPtr response = send_with_document(http_.get(), request_.get(), resource_.c_str(), document_);
   if (!response || cupsLastError() >= IPP_STATUS_REDIRECTION_OTHER_SITE) return printer_failure(http_.get(), printer_uri_);
   if (ipp_attribute_t* id = ippFindAttribute(response.get(), "job-id", IPP_TAG_INTEGER)) job_id_ = ippGetInteger(id, 0);
   return print_ok();
 }
 
-namespace {
-
-// Why a job still on its way when the watch ends waits: the printer's
-// message, when the scheduler is still trying to reach it.
-JobWait still_waiting(ipp_t* job) {
-  std::string why = text_of(job, "job-printer-state-message");
-  if (why.empty()) return {};
-  return {JobWaitKind::kPrinterNotReached, std::move(why)};
-}
-
-}  // namespace
-
 // The queue's state as a job waiting in it sees it: paused (cupsdisable),
-// stopped with the scheduler's reason, or neither.
+// stopped with the scheduler's reason, or neither with the printer's
+// message.
 JobWait stopped_queue_wait(http_t* http, const std::string& printer_uri) {
   static const char* const kAttributes[] = {"printer-state", "printer-state-reasons", "printer-state-message"};
   IppPtr response(cupsDoRequest(http, printer_attributes_request(printer_uri, kAttributes), "/"));
   if (!response || cupsLastError() >= IPP_STATUS_REDIRECTION_OTHER_SITE) return {};
   ipp_attribute_t* state = ippFindAttribute(response.get(), "printer-state", IPP_TAG_ENUM);
-  if (!state || ippGetInteger(state, 0) != IPP_PSTATE_STOPPED) return {};
+  std::string message = text_of(response.get(), "printer-state-message");
+  if (!state || ippGetInteger(state, 0) != IPP_PSTATE_STOPPED) return {JobWaitKind::kNone, std::move(message)};
   const std::vector<std::string> reasons = texts_of(response.get(), "printer-state-reasons");
   const bool paused = std::find(reasons.begin(), reasons.end(), "paused") != reasons.end();
-  std::string message = text_of(response.get(), "printer-state-message");
   // The scheduler's message of a queue paused without a reason says only that.
   if (paused && equals_ascii_nocase(message, "Paused")) message.clear();
   return {paused ? JobWaitKind::kQueuePaused : JobWaitKind::kQueueStopped, std::move(message)};
 }
 
-PrintResult<JobWait> watch_job(http_t* http, const std::string& printer_uri, int job_id,
-                               std::chrono::milliseconds bound) {
-  if (job_id <= 0) return JobWait{};
+PrintResult<JobWait> watch_jobs(http_t* http, const std::string& printer_uri, std::span<const int> job_ids,
+                                std::chrono::steady_clock::time_point give_up_at) {
   static const char* const kAttributes[] = {"job-state", "job-state-reasons", "job-state-message",
                                             "job-printer-state-message"};
   UriParts parts;
   const std::string resource = split_ipp_uri(printer_uri, parts) ? parts.resource : "/";
-  const auto give_up_at = std::chrono::steady_clock::now() + bound;
+  restart_bound(http);
+  // The jobs before `next` are settled. A queue prints its jobs in turn, so
+  // the first one on its way tells for those after it.
+  size_t next = 0;
   while (true) {
-    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printer_uri.c_str());
-    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job_id);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                  static_cast<int>(std::size(kAttributes)), nullptr, kAttributes);
-    IppPtr response(cupsDoRequest(http, request, resource.c_str()));  // frees the request
-    // A job that can no longer be asked was taken: the spooler has it.
-    if (!response || cupsLastError() >= IPP_STATUS_REDIRECTION_OTHER_SITE) return JobWait{};
-    ipp_attribute_t* state_attr = ippFindAttribute(response.get(), "job-state", IPP_TAG_ENUM);
-    const auto state =
-        static_cast<ipp_jstate_t>(state_attr ? ippGetInteger(state_attr, 0) : static_cast<int>(IPP_JSTATE_COMPLETED));
-    if (state == IPP_JSTATE_CANCELED || state == IPP_JSTATE_ABORTED) {
-      return PrintFailure{PrintFailureKind::kJobEnded, ended_cause(state, response.get())};
+    std::string why;
+    ipp_jstate_t state = IPP_JSTATE_COMPLETED;
+    for (; next < job_ids.size(); ++next) {
+      if (job_ids[next] <= 0) continue;
+      ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+      ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printer_uri.c_str());
+      ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job_ids[next]);
+      ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+      ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                    static_cast<int>(std::size(kAttributes)), nullptr, kAttributes);
+      IppPtr response(cupsDoRequest(http, request, resource.c_str()));  // frees the request
+      // A job that can no longer be asked was taken: the spooler has it.
+      if (!response || cupsLastError() >= IPP_STATUS_REDIRECTION_OTHER_SITE) return JobWait{};
+      ipp_attribute_t* state_attr = ippFindAttribute(response.get(), "job-state", IPP_TAG_ENUM);
+      state = static_cast<ipp_jstate_t>(state_attr ? ippGetInteger(state_attr, 0)
+                                                   : static_cast<int>(IPP_JSTATE_COMPLETED));
+      if (state == IPP_JSTATE_CANCELED || state == IPP_JSTATE_ABORTED) {
+        return PrintFailure{PrintFailureKind::kJobEnded, ended_cause(state, response.get())};
+      }
+      // A printed job shows the printer is reached: the rest are on their way.
+      if (state == IPP_JSTATE_COMPLETED) return JobWait{};
+      if (state == IPP_JSTATE_HELD) continue;
+      why = text_of(response.get(), "job-printer-state-message");
+      break;
     }
-    if (state == IPP_JSTATE_COMPLETED || state == IPP_JSTATE_HELD) return JobWait{};
-    // A stopped queue keeps the job until it is resumed: watching longer
+    if (next >= job_ids.size()) return JobWait{};
+    const int waiting = static_cast<int>(job_ids.size() - next);
+    // A stopped queue keeps the jobs until it is resumed: watching longer
     // tells nothing more.
     if (state == IPP_JSTATE_PENDING) {
-      if (JobWait wait = stopped_queue_wait(http, printer_uri); wait.kind != JobWaitKind::kNone) return wait;
+      JobWait wait = stopped_queue_wait(http, printer_uri);
+      if (wait.kind != JobWaitKind::kNone) {
+        wait.jobs = waiting;
+        return wait;
+      }
+      // Behind a job of another print: the printer's word on that one.
+      if (why.empty()) why = std::move(wait.reason);
     }
-    if (std::chrono::steady_clock::now() + kWatchInterval > give_up_at) return still_waiting(response.get());
+    if (std::chrono::steady_clock::now() + kWatchInterval > give_up_at) {
+      if (why.empty()) return JobWait{};
+      return JobWait{JobWaitKind::kPrinterNotReached, std::move(why), waiting};
+    }
     std::this_thread::sleep_for(kWatchInterval);
   }
 }

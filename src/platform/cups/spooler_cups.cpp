@@ -15,6 +15,7 @@
 #include "platform/cups/cups_client.h"
 #include "platform/cups/dest_list.h"
 #include "platform/cups/printer_job.h"
+#include "platform/cups/scheduler_jobs.h"
 
 namespace vorpin {
 
@@ -72,56 +73,70 @@ void set_paper_from_media(PageSetup& setup, const std::string& media) {
 }
 
 // A raw job through the scheduler, or straight to a driverless queue's
-// printer.
+// printer. Either is sent whole when it is finished: one never finished is
+// never sent.
 class CupsRawJob final : public RawJobStream {
  public:
-  CupsRawJob(std::unique_ptr<cups::Job> job, http_t* http, std::string printer_uri, std::chrono::milliseconds watch)
-      : job_(std::move(job)), http_(http), printer_uri_(std::move(printer_uri)), watch_(watch) {}
-  CupsRawJob(std::unique_ptr<cups::PrinterJob> job, std::chrono::milliseconds watch)
-      : printer_job_(std::move(job)), watch_(watch) {}
-  // A document left open is withdrawn, not printed; a printer's job not
-  // finished is never sent.
-  ~CupsRawJob() override {
-    if (job_) job_->cancel();
-  }
+  // Through the scheduler on the queue's connection, which the queue keeps
+  // (and may make again) and which outlives the job.
+  CupsRawJob(cups::HttpPtr& http, const cups_dest_t& dest, std::string title, cups::OptionList options,
+             std::chrono::milliseconds timeout, std::chrono::steady_clock::time_point watch_until)
+      : http_(&http),
+        dest_(&dest),
+        title_(std::move(title)),
+        options_(std::move(options)),
+        timeout_(timeout),
+        watch_until_(watch_until) {}
+  CupsRawJob(std::unique_ptr<cups::PrinterJob> job, std::chrono::steady_clock::time_point watch_until)
+      : printer_job_(std::move(job)), watch_until_(watch_until) {}
 
   PrintResult<size_t> send(std::span<const uint8_t> bytes) override {
-    if (!job_ && !printer_job_) return PrintFailure{PrintFailureKind::kWrongState};
-    const PrintStatus sent =
-        job_ ? job_->write(bytes.data(), bytes.size()) : printer_job_->write(bytes.data(), bytes.size());
-    if (!sent) return sent.failure();
+    if (finished_) return PrintFailure{PrintFailureKind::kWrongState};
+    if (printer_job_) {
+      if (const PrintStatus sent = printer_job_->write(bytes.data(), bytes.size()); !sent) return sent.failure();
+    } else {
+      document_.insert(document_.end(), bytes.begin(), bytes.end());
+    }
     return bytes.size();
   }
 
-  // Ends the document, then watches the job to its end: a job the printer
+  // Sends the document, then watches the job to its end: a job the printer
   // or the scheduler cancels or aborts is a failure with its reason.
   PrintResult<JobWait> finish() override {
+    if (finished_) return PrintFailure{PrintFailureKind::kWrongState};
+    finished_ = true;
     if (printer_job_) {
-      const std::unique_ptr<cups::PrinterJob> job = std::move(printer_job_);
-      if (PrintStatus finished = job->finish(); !finished) return finished.failure();
-      return cups::watch_job(job->http(), job->printer_uri(), job->job_id(), watch_);
+      if (PrintStatus sent = printer_job_->finish(); !sent) return sent.failure();
+      const int job_id = printer_job_->job_id();
+      return cups::watch_jobs(printer_job_->http(), printer_job_->printer_uri(), {&job_id, 1}, watch_until_);
     }
-    if (!job_) return PrintFailure{PrintFailureKind::kWrongState};
-    const int job_id = job_->job_id();
-    const PrintStatus finished = job_->finish();
-    job_.reset();
-    if (!finished) return finished.failure();
-    return cups::watch_job(http_, printer_uri_, job_id, watch_);
+    const cups::HandedJobs handed = cups::hand_jobs(*http_, *dest_, title_, CUPS_FORMAT_RAW, options_, document_, 1,
+                                                    timeout_);
+    if (handed.failure) return *handed.failure;
+    return cups::watch_jobs(http_->get(), cups::printer_uri(*dest_), handed.job_ids, watch_until_);
   }
 
  private:
-  std::unique_ptr<cups::Job> job_;
-  std::unique_ptr<cups::PrinterJob> printer_job_;  // abandoned, so not printed, when not finished
-  http_t* http_ = nullptr;                          // the queue's
-  std::string printer_uri_;
-  std::chrono::milliseconds watch_;
+  std::unique_ptr<cups::PrinterJob> printer_job_;
+  cups::HttpPtr* http_ = nullptr;  // the queue's
+  const cups_dest_t* dest_ = nullptr;
+  std::string title_;
+  cups::OptionList options_;
+  std::chrono::milliseconds timeout_{};
+  std::chrono::steady_clock::time_point watch_until_;
+  std::vector<char> document_;
+  bool finished_ = false;
 };
 
 class CupsPrintQueue final : public PrintQueue {
  public:
   CupsPrintQueue(cups::HttpPtr http, cups::DestPtr dest, const FormRegistry& forms, std::chrono::milliseconds timeout,
                  std::chrono::milliseconds job_watch)
-      : http_(std::move(http)), dest_(std::move(dest)), forms_(forms), timeout_(timeout), job_watch_(job_watch) {}
+      : http_(std::move(http)),
+        dest_(std::move(dest)),
+        forms_(forms),
+        timeout_(timeout),
+        watch_until_(std::chrono::steady_clock::now() + job_watch) {}
 
   PrintResult<bool> add_paper_form(const PaperForm& form) override { return forms_.add(form); }
 
@@ -177,6 +192,13 @@ class CupsPrintQueue final : public PrintQueue {
     for (const auto& option : cups::page_setup_options(setup, &forms_)) {
       if (user_default_option(option.first)) defaults.push_back(option);
     }
+    // The user's lpoptions are in the destination: a default already set
+    // (a label printed again) is not written again.
+    const bool set = std::all_of(defaults.begin(), defaults.end(), [&](const auto& option) {
+      const char* value = cupsGetOption(option.first.c_str(), dest_->num_options, dest_->options);
+      return value && option.second == value;
+    });
+    if (set) return print_ok();
     return cups::save_user_options(http_.get(), dest_->name, defaults);
   }
 
@@ -195,13 +217,10 @@ class CupsPrintQueue final : public PrintQueue {
     if (!road.value().printer_uri.empty()) {
       auto job = cups::PrinterJob::start(road.value().printer_uri, road.value().format, title, cups::kPrinterTimeout);
       if (!job) return job.failure();
-      return std::unique_ptr<RawJobStream>(new CupsRawJob(std::move(job).value(), job_watch_));
+      return std::unique_ptr<RawJobStream>(new CupsRawJob(std::move(job).value(), watch_until_));
     }
-    auto job = cups::Job::start(http_.get(), *dest_, title, CUPS_FORMAT_RAW, cups::page_setup_options(setup, &forms_),
-                                timeout_);
-    if (!job) return job.failure();
     return std::unique_ptr<RawJobStream>(
-        new CupsRawJob(std::move(job).value(), http_.get(), cups::printer_uri(*dest_), job_watch_));
+        new CupsRawJob(http_, *dest_, title, cups::page_setup_options(setup, &forms_), timeout_, watch_until_));
   }
 
  private:
@@ -219,7 +238,9 @@ class CupsPrintQueue final : public PrintQueue {
   cups::DestPtr dest_;
   const FormRegistry& forms_;
   std::chrono::milliseconds timeout_;
-  std::chrono::milliseconds job_watch_;
+  // The watch of a sent job ends in time for the print to answer within
+  // its bound, counted from the queue's opening.
+  std::chrono::steady_clock::time_point watch_until_;
   std::optional<cups::QueueFacts> facts_;
 };
 

@@ -11,14 +11,18 @@
 
 namespace vorpin {
 
-// How long a raw job, once sent, is watched for the printer to finish or
-// refuse it; a job still on its way then is the spooler's.
-inline constexpr std::chrono::milliseconds kJobWatch{30000};
+// How long after its queue was opened a print's jobs, once sent, are
+// watched for the printer to take or refuse them; jobs still on their way
+// then are the spooler's. A printer that cannot be reached is told within
+// it, with time left for the print to answer within 15 s; a printer that
+// takes some seconds to answer (a printer application asking its device
+// for its status) has printed by then.
+inline constexpr std::chrono::milliseconds kJobWatch{12000};
 
 class CupsSpooler final : public Spooler {
  public:
-  // `timeout` bounds the connect and every wait on the scheduler; `job_watch`
-  // the watch of a sent job.
+  // `timeout` bounds the connect and each call on the scheduler; `job_watch`
+  // the watch of a sent job, from the queue's opening.
   explicit CupsSpooler(FormRegistry forms, std::chrono::milliseconds timeout = cups::kPrintTimeout,
                        std::chrono::milliseconds job_watch = kJobWatch)
       : forms_(std::move(forms)), timeout_(timeout), job_watch_(job_watch) {}

@@ -3,7 +3,8 @@
 //
 // Roads, by protocol compared without regard to ASCII letter case:
 //   windows_printing, macos_printing  driver road, direct: the picture text
-//                                     as sent, once per copy, turn passed on
+//                                     as sent, drawn once, one job a copy,
+//                                     turn passed on
 //   epl, zpl, cpcl, tspl              the language's job, one RAW document,
 //                                     copies inside the job
 //   anything else                     driver road, fallback: the picture
@@ -76,21 +77,10 @@ JobGeometry job_geometry(const ProtocolPrintPayload& p, bool turned) {
   return {p.width, p.height, p.offsetX, p.offsetY};
 }
 
-// One driver print per copy, strictly one after another; the first failure
-// ends the loop and earlier copies stay printed.
-// A copy left waiting in a paused queue does not stop the next: they all
-// print when the queue is resumed, and the reply says so.
-PrintOutcome print_copies(PlatformServices& platform, Runtime& runtime, const DriverPrintRequest& request,
-                          int32_t copy_count) {
+// The driver road: the label drawn once, one job a copy.
+PrintOutcome print_driver(PlatformServices& platform, Runtime& runtime, const DriverPrintRequest& request) {
   if (platform.spooler == nullptr || platform.page_printers == nullptr) return Error{kNoDriverLayer};
-  Printed all;
-  for (int32_t copy = 1; copy <= copy_count; ++copy) {
-    // Each copy is a print of its own: the road decodes the picture anew.
-    PrintOutcome one = print_image_system(runtime, *platform.spooler, *platform.page_printers, request);
-    if (!one) return one;
-    if (all.waiting.empty()) all.waiting = std::move(one.value().waiting);
-  }
-  return all;
+  return print_image_system(runtime, *platform.spooler, *platform.page_printers, request);
 }
 
 // The RAW road: the language's job, then one document.
@@ -129,8 +119,9 @@ PrintOutcome print_request(const ProtocolPrintPayload& p, PlatformServices& plat
                                      .label_height_mm = p.height,
                                      .offset_x_mm = p.offsetX,
                                      .offset_y_mm = p.offsetY,
-                                     .quarter_turn = p.rotate90};
-    return print_copies(platform, runtime, request, copy_count);
+                                     .quarter_turn = p.rotate90,
+                                     .copies = copy_count};
+    return print_driver(platform, runtime, request);
   }
 
   const int32_t depth = p.printDepth.value_or(kDefaultPrintDepth);
@@ -163,8 +154,9 @@ PrintOutcome print_request(const ProtocolPrintPayload& p, PlatformServices& plat
                                    .label_height_mm = g.height_mm,
                                    .offset_x_mm = g.offset_x_mm,
                                    .offset_y_mm = g.offset_y_mm,
-                                   .quarter_turn = false};
-  return print_copies(platform, runtime, request, copy_count);
+                                   .quarter_turn = false,
+                                   .copies = copy_count};
+  return print_driver(platform, runtime, request);
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ PrintOutcome send_raw_job(Spooler& spooler, const RawJob& job) {
     return Error{incomplete_send_reply(job.data.size(), sent.value())};
   }
   const PrintResult<JobWait> finished = stream.finish();
-  if (!finished) return raw_reply(PrintStep::kEndJob, finished.failure());
+  if (!finished) return raw_reply(finish_step(finished.failure()), finished.failure());
   return Printed{waiting_reply(finished.value(), job.printer_name)};
 }
 

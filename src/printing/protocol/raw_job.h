@@ -17,6 +17,8 @@
 //        "Failed to write to printer: {cause}"
 //        "Incomplete data write: Expected {n} bytes, actually wrote {m} bytes"
 //        "Failed to end print job: {cause}"
+//      (a job the spooler refuses as it is handed over was never started:
+//        "Failed to start print job: {cause}")
 //      A started job is always finished, never withdrawn; the queue is
 //      closed on every way out. A job the queue keeps waiting (paused,
 //      stopped, a printer not reached) is printed with the words that say so.
