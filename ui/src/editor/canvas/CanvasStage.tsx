@@ -9,21 +9,21 @@ import { flushSync } from "react-dom";
 import { Layer, Stage } from "react-konva";
 import { getLabelMargin, getLabelType } from "../model/labelMetrics";
 import type { Shape } from "../model/shape";
-import { CanvasShape } from "../shapes/CanvasShape";
-import { placeNodesAtRecords } from "../shapes/placedRecords";
+import { CanvasShape } from "./large/CanvasShape";
+import { placeNodesAtRecords } from "./large/placedRecords";
 import { designStore, useDesignStore } from "../store/designStore";
 import { uiStore, useUiStore } from "../store/uiStore";
-import { wheelZoomView } from "./fitZoom";
+import { wheelZoomView } from "./view/fitZoom";
 import type { Point } from "./geometry";
-import { renumberMovedChildrenOnly } from "./childOrder";
-import { borderOutline, marginOutline } from "./labelFurniture";
-import { DashedOutline, LabelBackground, LockMarks, SnapGuideLines } from "./LabelFurniture";
-import { drawHitGraphLater } from "./lazyHitGraph";
-import { drawShapesFromPictures, holdCanvasDrawn } from "./shapePictures";
-import { onStagePress, type PressEvent } from "./canvasPress";
-import { RulerGridPicture } from "./RulerGridPicture";
+import { renumberMovedChildrenOnly } from "./large/childOrder";
+import { borderOutline, marginOutline } from "./furniture/labelFurniture";
+import { DashedOutline, LabelBackground, LockMarks, SnapGuideLines } from "./furniture/LabelFurniture";
+import { drawHitGraphLater } from "./large/lazyHitGraph";
+import { drawShapesFromPictures, holdCanvasDrawn } from "./large/shapePictures";
+import { onStagePress, type PressEvent } from "./pointer/canvasPress";
+import { RulerGridPicture } from "./furniture/RulerGridPicture";
 import { handleSaveShortcut } from "./saveShortcut";
-import { SelectionTransformer } from "./SelectionTransformer";
+import { SelectionTransformer } from "./handles/SelectionTransformer";
 import {
   grownView,
   mountedCount,
@@ -31,11 +31,11 @@ import {
   type MountedShapes,
   nextView,
   setMountEveryShape,
-} from "./shapeMounting";
-import { filterStrayMotions } from "./strayMotion";
-import { useCanvasDrag } from "./useCanvasDrag";
-import { useStageFit } from "./useStageFit";
-import { useDrawnShapes } from "./useDrawnShapes";
+} from "./large/shapeMounting";
+import { filterStrayMotions } from "./pointer/strayMotion";
+import { useCanvasDrag } from "./pointer/useCanvasDrag";
+import { useStageFit } from "./view/useStageFit";
+import { useDrawnShapes } from "./large/useDrawnShapes";
 import { useTextRefit } from "./useTextRefit";
 
 export interface CanvasStageProps {
