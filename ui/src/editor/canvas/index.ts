@@ -14,7 +14,7 @@ export {
   type PictureGround,
 } from "./output/labelPicture";
 export { pictureSize } from "./output/pictureSize";
-export { whenCanvasDrawn } from "./large/shapePictures";
+export { whenCanvasDrawn } from "./large/picturesAtRest";
 export { LABEL_SIZE_CHANGED } from "./view/useStageFit";
 export { fitPointsToBox, pointsBounds, regularPolygonPoints, type Bounds } from "../shapes/points";
 export { solidBlockImage } from "../shapes/image/solidBlockImage";

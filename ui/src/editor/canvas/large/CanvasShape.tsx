@@ -6,16 +6,25 @@
 import { memo, useLayoutEffect } from "react";
 import type { Shape } from "../../model/shape";
 import { drawnShape } from "../../shapes/drawnShape";
-import { drawsAsBefore, forgetShape, placeDrawnNode } from "./placedRecords";
+import type { PlacedRecords } from "./placedRecords";
 import { shapeRenderers } from "../../shapes/renderers";
 
-function CanvasShapeOf({ shape }: { shape: Shape }) {
-  useLayoutEffect(() => placeDrawnNode(shape), [shape]);
+interface CanvasShapeProps {
+  shape: Shape;
+  /** What the canvas placed of its shapes: the same object for every shape of the stage. */
+  placed: PlacedRecords;
+}
+
+function CanvasShapeOf({ shape, placed }: CanvasShapeProps) {
+  useLayoutEffect(() => placed.placeDrawnNode(shape), [placed, shape]);
   const { id } = shape;
-  useLayoutEffect(() => () => forgetShape(id), [id]);
+  useLayoutEffect(() => () => placed.forgetShape(id), [placed, id]);
   if (shape.visible === false) return null;
   const Renderer = shapeRenderers[shape.type];
   return Renderer ? <Renderer shape={drawnShape(shape)} /> : null;
 }
 
-export const CanvasShape = memo(CanvasShapeOf, (prev, next) => drawsAsBefore(prev.shape, next.shape));
+export const CanvasShape = memo(
+  CanvasShapeOf,
+  (prev, next) => prev.placed === next.placed && next.placed.drawsAsBefore(prev.shape, next.shape),
+);

@@ -5,15 +5,9 @@
 import Konva from "konva";
 import { dragsInProgress, isWaitingForDraw } from "../../shapes/konvaInternals";
 import { isShapeNode } from "../../shapes/shapeNode";
-import {
-  composeHit,
-  drawSliceHit,
-  hitPlan,
-  layerChangeStamp,
-  PICTURES_FROM,
-  type HitPlan,
-  whenMotionRests,
-} from "./shapePictures";
+import { composeHit, drawSliceHit, hitPlan, layerChangeStamp, type HitPlan } from "./hitAssembly";
+import { whenMotionRests } from "./picturesAtRest";
+import { PICTURES_FROM } from "./shapePictures";
 
 /** How long one task of drawing a large design's hit graph may take (at least one node is drawn). */
 export const HIT_SLICE_MS = 25;
@@ -36,8 +30,8 @@ function shapeNodeCount(layer: Konva.Layer): number {
 // A hit graph being drawn a part at a time: the slices' own hit graphs and then the whole put together, or,
 // without slices, the layer's children one by one as Konva's own draw of it goes.
 type HitDrawing =
-  | { fromSlices: true; stamp: string }
-  | { children: Konva.Node[]; next: number; stamp: string };
+  | { fromSlices: true; stamp: string | null }
+  | { children: Konva.Node[]; next: number; stamp: string | null };
 
 /**
  * Makes the layer draw its hit graph in a task of its own after the frame,
@@ -77,7 +71,7 @@ export function drawHitGraphLater(layer: Konva.Layer): () => void {
       return false;
     }
     const stamp = layerChangeStamp(layer);
-    if (stamp === drawnStamp) return false;
+    if (stamp !== null && stamp === drawnStamp) return false;
     if (hitPlan(layer)) {
       drawing = { fromSlices: true, stamp };
     } else {

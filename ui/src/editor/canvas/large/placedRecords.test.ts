@@ -1,12 +1,13 @@
 import Konva from "konva";
 import { describe, expect, it } from "vitest";
 import type { Shape } from "../../model/shape";
-import { drawsAsBefore, forgetShape, notePlacedNode, placeDrawnNode } from "./placedRecords";
+import { newPlacedRecords } from "./placedRecords";
 
 const rect = (id: string, fields: Partial<Shape> = {}): Shape =>
   ({ id, type: "rectangle", x: 10, y: 20, width: 30, height: 40, fill: "#fff", ...fields }) as Shape;
 
 describe("drawsAsBefore", () => {
+  const { drawsAsBefore, forgetShape, notePlacedNode } = newPlacedRecords();
   // [what, last drawn, next, where the canvas put the node (none: it did not)]
   it.each<[string, Shape, Shape, { x: number; y: number } | null, boolean]>([
     ["an equal record", rect("a"), rect("a"), null, true],
@@ -32,6 +33,7 @@ describe("drawsAsBefore", () => {
 
 describe("placeDrawnNode", () => {
   it("puts a node the canvas placed where the record drawn says, once", () => {
+    const { notePlacedNode, placeDrawnNode } = newPlacedRecords();
     // A layer as far as a node's place goes (a real one needs a display).
     const layer: Konva.Group = Object.assign(new Konva.Group(), { getLayer: () => layer, batchDraw: () => layer });
     const node = new Konva.Rect({ x: 50, y: 20 });

@@ -11,9 +11,6 @@
 import type Konva from "konva";
 import type { Shape } from "../../model/shape";
 
-// The shapes whose nodes were put in place by the canvas since React last drew them, with their nodes.
-const placedNodes = new Map<string, Konva.Node>();
-
 // Whether the node stands where the record says.
 function standsAt(node: Konva.Node, record: Shape): boolean {
   const { x, y } = node.attrs as { x?: number; y?: number };
@@ -36,52 +33,59 @@ export function sameExceptPlace(before: Shape, after: Shape): boolean {
   return true;
 }
 
-/** The canvas put the shape's node at a place of its own: React's binding may hold another. */
-export function notePlacedNode(id: string, node: Konva.Node): void {
-  placedNodes.set(id, node);
+/** What the canvas placed of one stage's shapes, made by the stage's drawn records (useDrawnShapes). */
+export interface PlacedRecords {
+  /** The canvas put the shape's node at a place of its own: React's binding may hold another. */
+  notePlacedNode(id: string, node: Konva.Node): void;
+  /**
+   * Whether a canvas shape last drawn from `prev` needs no render for `next`:
+   * the same record (a node placed for a later one waits for it, see
+   * placeNodesAtRecords), or one that differs in its place at most while the
+   * node stands at the place of `next` (for a shape the canvas did not place,
+   * where `prev` put it).
+   */
+  drawsAsBefore(prev: Shape, next: Shape): boolean;
+  /**
+   * A canvas shape was drawn from `record` (called once its commit is done):
+   * a node the canvas placed goes where the record says, and React's binding
+   * and the node agree again.
+   */
+  placeDrawnNode(record: Shape): void;
+  /**
+   * After React was handed the document's records in full: a node the canvas
+   * placed for a record React has not drawn stands where the record React
+   * holds says. The document may have gone back to the very record React
+   * drew last, which React leaves as it is.
+   */
+  placeNodesAtRecords(records: readonly Shape[]): void;
+  /** A canvas shape is gone: its node with it. */
+  forgetShape(id: string): void;
 }
 
-/**
- * Whether a canvas shape last drawn from `prev` needs no render for `next`:
- * the same record (a node placed for a later one waits for it, see
- * placeNodesAtRecords), or one that differs in its place at most while the
- * node stands at the place of `next` (for a shape the canvas did not place,
- * where `prev` put it).
- */
-export function drawsAsBefore(prev: Shape, next: Shape): boolean {
-  if (prev === next) return true;
-  if (!sameExceptPlace(prev, next)) return false;
-  const node = placedNodes.get(next.id);
-  return node ? standsAt(node, next) : prev.x === next.x && prev.y === next.y;
-}
-
-/**
- * A canvas shape was drawn from `record` (called once its commit is done):
- * a node the canvas placed goes where the record says, and React's binding
- * and the node agree again.
- */
-export function placeDrawnNode(record: Shape): void {
-  const node = placedNodes.get(record.id);
-  if (!node) return;
-  placedNodes.delete(record.id);
-  placeAtRecord(node, record);
-}
-
-/**
- * After React was handed the document's records in full: a node the canvas
- * placed for a record React has not drawn stands where the record React
- * holds says. The document may have gone back to the very record React
- * drew last, which React leaves as it is.
- */
-export function placeNodesAtRecords(records: readonly Shape[]): void {
-  if (placedNodes.size === 0) return;
-  for (const record of records) {
-    const node = placedNodes.get(record.id);
-    if (node) placeAtRecord(node, record);
-  }
-}
-
-/** A canvas shape is gone: its node with it. */
-export function forgetShape(id: string): void {
-  placedNodes.delete(id);
+export function newPlacedRecords(): PlacedRecords {
+  // The shapes whose nodes were put in place by the canvas since React last drew them, with their nodes.
+  const placedNodes = new Map<string, Konva.Node>();
+  return {
+    notePlacedNode: (id, node) => void placedNodes.set(id, node),
+    drawsAsBefore: (prev, next) => {
+      if (prev === next) return true;
+      if (!sameExceptPlace(prev, next)) return false;
+      const node = placedNodes.get(next.id);
+      return node ? standsAt(node, next) : prev.x === next.x && prev.y === next.y;
+    },
+    placeDrawnNode: (record) => {
+      const node = placedNodes.get(record.id);
+      if (!node) return;
+      placedNodes.delete(record.id);
+      placeAtRecord(node, record);
+    },
+    placeNodesAtRecords: (records) => {
+      if (placedNodes.size === 0) return;
+      for (const record of records) {
+        const node = placedNodes.get(record.id);
+        if (node) placeAtRecord(node, record);
+      }
+    },
+    forgetShape: (id) => void placedNodes.delete(id),
+  };
 }

@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { Shape } from "../../model/shape";
+import { newPlacedRecords } from "./placedRecords";
 import {
   MOUNT_AT_ONCE,
   MOUNT_SLICE,
@@ -56,7 +57,7 @@ describe("reloadedCount", () => {
     ["other shapes", records(10000, "t"), RELOAD_SLICE],
     ["a small design over a large one", records(20, "s", 7), 20],
   ])("%s", (_what, list, expected) => {
-    expect(reloadedCount(list, byId(held))).toBe(expected);
+    expect(reloadedCount(list, byId(held), newPlacedRecords())).toBe(expected);
   });
 });
 

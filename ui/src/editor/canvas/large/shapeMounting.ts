@@ -3,7 +3,7 @@
 // frame, in stacking order, so the window goes on answering while the view
 // catches up with the document; a smaller change is mounted in one go.
 import type { Shape } from "../../model/shape";
-import { drawsAsBefore } from "./placedRecords";
+import type { PlacedRecords } from "./placedRecords";
 
 /** Up to this many new shapes are mounted in one go. */
 export const MOUNT_AT_ONCE = 1000;
@@ -61,12 +61,16 @@ export function sliceWithin(slice: number, spentMs: number, budgetMs: number, le
  * to draw anew (not those moved where the canvas put their nodes); then the
  * shapes below the first of those and a slice more.
  */
-export function reloadedCount(shapes: readonly Shape[], mounted: ReadonlyMap<string, Shape>): number {
+export function reloadedCount(
+  shapes: readonly Shape[],
+  mounted: ReadonlyMap<string, Shape>,
+  placed: Pick<PlacedRecords, "drawsAsBefore">,
+): number {
   let fresh = 0;
   let firstFresh = -1;
   for (let i = 0; i < shapes.length; i++) {
     const held = mounted.get(shapes[i].id);
-    if (held !== undefined && drawsAsBefore(held, shapes[i])) continue;
+    if (held !== undefined && placed.drawsAsBefore(held, shapes[i])) continue;
     fresh++;
     if (firstFresh < 0) firstFresh = i;
   }
@@ -119,7 +123,12 @@ export interface MountedShapes extends MountedView {
 // The view after the document changed from what `view` held to `shapes`. An open over a design of the same
 // shapes (reopened, or a copy) redraws them in slices, the others keeping their nodes as they were meanwhile;
 // an edit made then (the texts fitted as their slices are drawn) lets the redraw go on.
-export function nextView(view: MountedShapes, shapes: readonly Shape[], loadCount: number): MountedShapes {
+export function nextView(
+  view: MountedShapes,
+  shapes: readonly Shape[],
+  loadCount: number,
+  placed: Pick<PlacedRecords, "drawsAsBefore">,
+): MountedShapes {
   const held = mountedRecords(view);
   const count = mountedCount(shapes, new Set(held.map((shape) => shape.id)));
   if (loadCount === view.loadCount && view.earlier && count >= shapes.length && view.count < shapes.length) {
@@ -127,7 +136,7 @@ export function nextView(view: MountedShapes, shapes: readonly Shape[], loadCoun
   }
   if (loadCount === view.loadCount || count < shapes.length) return { shapes, count, slice: count, earlier: null, loadCount };
   const earlier = new Map(held.map((shape) => [shape.id, shape]));
-  const reloaded = reloadedCount(shapes, earlier);
+  const reloaded = reloadedCount(shapes, earlier, placed);
   if (reloaded >= shapes.length) return { shapes, count: reloaded, slice: reloaded, earlier: null, loadCount };
   return { shapes, count: reloaded, slice: RELOAD_SLICE, earlier, loadCount };
 }

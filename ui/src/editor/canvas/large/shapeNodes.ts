@@ -2,7 +2,7 @@
 // carry the shape's id.
 import type Konva from "konva";
 import { clearNodeCache } from "../../shapes/konvaInternals";
-import { notePlacedNode } from "./placedRecords";
+import type { PlacedRecords } from "./placedRecords";
 import { isShapeNode } from "../../shapes/shapeNode";
 import type { DragNodes } from "../pointer/dragSession";
 import { FRAMED_NODES_PLACED, shiftFrame } from "../handles/frameUpdates";
@@ -83,18 +83,22 @@ function handlesOf(layer: Konva.Layer): Konva.Transformer | undefined {
  * change events, has the handles frame them again (moved with them when
  * every framed node moved by one offset) and the layer drawn.
  */
-export function placeNodesQuietly(layer: Konva.Layer, moves: readonly { id: string; x: number; y: number }[]): void {
+export function placeNodesQuietly(
+  layer: Konva.Layer,
+  moves: readonly { id: string; x: number; y: number }[],
+  placed: Pick<PlacedRecords, "notePlacedNode">,
+): void {
   if (moves.length === 0) return;
   // The node of each move found, and whether any stands elsewhere than its move says.
   const found: Konva.Node[] = [];
   const foundMoves: { x: number; y: number }[] = [];
-  let placed = false;
+  let moved = false;
   const take = (node: Konva.Node, move: { id: string; x: number; y: number }) => {
-    notePlacedNode(move.id, node);
+    placed.notePlacedNode(move.id, node);
     found.push(node);
     foundMoves.push(move);
     const at = placeOf(node);
-    if (at.x !== move.x || at.y !== move.y) placed = true;
+    if (at.x !== move.x || at.y !== move.y) moved = true;
   };
   // The moves come in stacking order, as the shape nodes stand: one walk finds them all, unless a moved
   // shape has no node (a hidden one); the rest are then looked up by id.
@@ -111,7 +115,7 @@ export function placeNodesQuietly(layer: Konva.Layer, moves: readonly { id: stri
     }
   }
   // Nodes already where the records say (a drag's drop): the handles and the layer are as they should be.
-  if (!placed) return;
+  if (!moved) return;
   const transformer = handlesOf(layer);
   const framed = transformer?.nodes() ?? [];
   // The offsets are wanted only to tell whether the framed nodes moved as one.

@@ -9,9 +9,11 @@ import type Konva from "konva";
 import { useCallback, useEffect, useRef, useState, type RefObject } from "react";
 import type { Shape } from "../../model/shape";
 import { designStore } from "../../store/designStore";
+import { newPlacedRecords, type PlacedRecords } from "./placedRecords";
 import { movesAmong } from "./quietMoves";
 import { placeNodesQuietly } from "./shapeNodes";
-import { drawAnewWithoutRest, holdCanvasDrawn, PICTURES_FROM, whenPicturesAtRest } from "./shapePictures";
+import { drawAnewWithoutRest, holdCanvasDrawn, whenPicturesAtRest } from "./picturesAtRest";
+import { PICTURES_FROM } from "./shapePictures";
 
 export interface DrawnShapes {
   /** The records to draw. */
@@ -20,6 +22,8 @@ export interface DrawnShapes {
   drawnVersion: number;
   /** Has the records drawn as the document holds them now (inside a flushSync); returns them. */
   catchUp: () => readonly Shape[];
+  /** The shapes whose nodes the canvas put in place before React drew their records. */
+  placed: PlacedRecords;
 }
 
 export function useDrawnShapes(layerRef: RefObject<Konva.Layer | null>): DrawnShapes {
@@ -27,6 +31,7 @@ export function useDrawnShapes(layerRef: RefObject<Konva.Layer | null>): DrawnSh
     shapes: designStore.getState().shapes,
     drawnVersion: 0,
   }));
+  const [placed] = useState(newPlacedRecords);
   // The records last handed to React, rendered or not yet.
   const handed = useRef<readonly Shape[]>(view.shapes);
   const timer = useRef<ReturnType<typeof setTimeout> | null>(null);
@@ -78,7 +83,7 @@ export function useDrawnShapes(layerRef: RefObject<Konva.Layer | null>): DrawnSh
         drawNow(state.shapes);
         return;
       }
-      placeNodesQuietly(layer, change.moves);
+      placeNodesQuietly(layer, change.moves, placed);
       // An open has no sequel to wait for, unlike a key held or a drag.
       if (change.moves.length > 0 && state.loadCount !== before.loadCount) drawAnewWithoutRest(layer);
       // Records changed otherwise are drawn at once; React passes by the moved ones, their nodes placed.
@@ -86,19 +91,19 @@ export function useDrawnShapes(layerRef: RefObject<Konva.Layer | null>): DrawnSh
         drawNow(state.shapes);
         return;
       }
-      release.current ??= holdCanvasDrawn();
+      release.current ??= holdCanvasDrawn(layer);
       schedule(layer);
     });
     return () => {
       unsubscribe();
       stopCatchingUp();
     };
-  }, [layerRef, drawNow]);
+  }, [layerRef, drawNow, placed]);
 
   const catchUp = useCallback(() => {
     const shapes = designStore.getState().shapes;
     drawNow(shapes);
     return shapes;
   }, [drawNow]);
-  return { shapes: view.shapes, drawnVersion: view.drawnVersion, catchUp };
+  return { shapes: view.shapes, drawnVersion: view.drawnVersion, catchUp, placed };
 }

@@ -8,12 +8,11 @@
 // is drawn. A large design can be drawn in slices, with the page answering
 // between them.
 import Konva from "konva";
-import { SceneCanvas } from "konva/lib/Canvas";
 import { designStore } from "../../store/designStore";
 import { regionRequest } from "./pictureSize";
 import { BACKGROUND_ID } from "../pointer/pressTarget";
 import { EDITING_AID_NAME } from "../../shapes/editingAid";
-import { canvasElement } from "../../shapes/konvaInternals";
+import { canvasElement, SceneCanvas } from "../../shapes/konvaInternals";
 import { mountEveryShape } from "../large/shapeMounting";
 
 
