@@ -3,7 +3,7 @@
 // it takes about as long as the drawing itself, so a key move or a change of
 // the selection held the window twice as long as it needs to.
 import Konva from "konva";
-import { dragsInProgress, isWaitingForDraw } from "../../shapes/konvaInternals";
+import { dragsInProgress, isWaitingForDraw, replaceLayerMember } from "../../shapes/konvaInternals";
 import { isShapeNode } from "../../shapes/shapeNode";
 import { composeHit, drawSliceHit, hitPlan, layerChangeStamp, type HitPlan } from "./hitAssembly";
 import { whenMotionRests } from "./picturesAtRest";
@@ -51,8 +51,8 @@ type HitDrawing =
  *   the rest drawn at once.
  */
 export function drawHitGraphLater(layer: Konva.Layer): () => void {
-  const drawHit = layer.drawHit;
-  const getIntersection = layer.getIntersection;
+  // Konva's own draw of the whole hit graph, set below.
+  let drawHit: Konva.Layer["drawHit"] = layer.drawHit;
   // Whether the hit graph lags the layer's last draw, and the task that draws it.
   let stale = false;
   let timer: ReturnType<typeof setTimeout> | null = null;
@@ -143,19 +143,22 @@ export function drawHitGraphLater(layer: Konva.Layer): () => void {
     if (stale && (isWaitingForDraw(layer) || !begin())) return;
     if (!goOn(performance.now() + HIT_SLICE_MS)) schedule();
   };
-  layer.drawHit = function (this: Konva.Layer, ...args: Parameters<Konva.Layer["drawHit"]>) {
-    if (args.length > 0 && args.some((arg) => arg !== undefined)) return drawHit.apply(this, args);
-    stale = true;
-    schedule();
-    return this;
-  };
-  layer.getIntersection = function (this: Konva.Layer, position: Konva.Vector2d) {
+  const restoreDrawHit = replaceLayerMember(layer, "drawHit", (konvas) => {
+    drawHit = konvas;
+    return function (this: Konva.Layer, ...args) {
+      if (args.length > 0 && args.some((arg) => arg !== undefined)) return konvas.apply(this, args);
+      stale = true;
+      schedule();
+      return this;
+    };
+  });
+  const restoreLookUp = replaceLayerMember(layer, "getIntersection", (konvas) => function (this: Konva.Layer, position) {
     if (!dragEndingOn(layer)) drawNow();
-    return getIntersection.call(this, position);
-  };
+    return konvas.call(this, position);
+  });
   return () => {
     drawNow();
-    layer.drawHit = drawHit;
-    layer.getIntersection = getIntersection;
+    restoreDrawHit();
+    restoreLookUp();
   };
 }

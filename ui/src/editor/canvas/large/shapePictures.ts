@@ -14,7 +14,7 @@
 // A design of a few shapes is drawn as Konva draws it. Pictures of the label
 // (print, export, thumbnail) draw the nodes themselves and never come here.
 import Konva from "konva";
-import { watchNodeChanges } from "../../shapes/konvaInternals";
+import { replaceLayerMember, watchNodeChanges } from "../../shapes/konvaInternals";
 import { isShapeNode } from "../../shapes/shapeNode";
 import { endPictures, picturesOf, startPictures } from "./layerPictures";
 import { afterDraw, resolveIfSettled } from "./picturesAtRest";
@@ -34,7 +34,6 @@ export function notePlaced(node: Konva.Node, dx: number, dy: number): void {
 /** Makes the layer draw its shape nodes from pictures while it holds many; returns what undoes it. */
 export function drawShapesFromPictures(layer: Konva.Layer): () => void {
   const pictures = startPictures(layer);
-  const drawScene = layer.drawScene;
   const stopWatching = watchNodeChanges({
     attrChanged: (node, key, before) => {
       // Renderers hand over a new array of the same points at every commit of their record.
@@ -54,7 +53,7 @@ export function drawShapesFromPictures(layer: Konva.Layer): () => void {
       if (pictures.live) noteChange(pictures, node);
     },
   });
-  layer.drawScene = function (this: Konva.Layer, ...args: Parameters<Konva.Layer["drawScene"]>) {
+  const restoreDraw = replaceLayerMember(layer, "drawScene", (drawScene) => function (this: Konva.Layer, ...args) {
     // A picture of the label, a cache or a draw onto another canvas: Konva's own.
     if (args.some((arg) => arg !== undefined) || !this.isVisible()) return drawScene.apply(this, args);
     const children = this.getChildren();
@@ -69,9 +68,9 @@ export function drawShapesFromPictures(layer: Konva.Layer): () => void {
     const { view, behind } = drawFromPictures(pictures, children, shapeCount);
     afterDraw(pictures, view, behind);
     return this;
-  };
+  });
   return () => {
-    layer.drawScene = drawScene;
+    restoreDraw();
     stopWatching();
     if (pictures.restTimer !== null) clearTimeout(pictures.restTimer);
     dropPictures(pictures);
