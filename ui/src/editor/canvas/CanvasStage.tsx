@@ -16,6 +16,8 @@ import { renumberMovedChildrenOnly } from "./large/childOrder";
 import { borderOutline, marginOutline } from "./furniture/labelFurniture";
 import { DashedOutline, LabelBackground, LockMarks, SnapGuideLines } from "./furniture/LabelFurniture";
 import { drawHitGraphLater } from "./large/lazyHitGraph";
+import { drawnOnlyWhen } from "./large/picturesAtRest";
+import { nodesStandAtRecords } from "./large/shapeNodes";
 import { drawShapesFromPictures } from "./large/shapePictures";
 import { onStagePress, type PressEvent } from "./pointer/canvasPress";
 import { RulerGridPicture } from "./furniture/RulerGridPicture";
@@ -78,8 +80,20 @@ export function CanvasStage({ width, height }: CanvasStageProps) {
   );
   useTextRefit(layerRef);
 
-  useEffect(() => (layerRef.current ? drawHitGraphLater(layerRef.current) : undefined), []);
-  useEffect(() => (layerRef.current ? drawShapesFromPictures(layerRef.current) : undefined), []);
+  // A large design drawn from pictures, the hit graph after the frame; the canvas counts as drawn once
+  // every record's node stands where the record says, and its hit graph with it.
+  useEffect(() => {
+    const layer = layerRef.current;
+    if (!layer) return undefined;
+    const stopPictures = drawShapesFromPictures(layer);
+    const stopHitGraph = drawHitGraphLater(layer);
+    const stopWaiting = drawnOnlyWhen(layer, () => nodesStandAtRecords(layer, designStore.getState().shapes));
+    return () => {
+      stopWaiting();
+      stopHitGraph();
+      stopPictures();
+    };
+  }, []);
   useEffect(() => {
     window.addEventListener("keydown", handleSaveShortcut);
     return () => window.removeEventListener("keydown", handleSaveShortcut);

@@ -60,6 +60,8 @@ export interface Pictures {
    * placed already): the canvas counts as drawn only once it is done.
    */
   holds: number;
+  /** What else the canvas must hold before it counts as drawn (every record's node in place, the hit graph current). */
+  readyChecks: (() => boolean)[];
   settledWaiters: (() => void)[];
   /** Work put off until the pictures are at rest, and until the motion has rested (see whenMotionRests). */
   restWaiters: (() => void)[];
@@ -91,6 +93,7 @@ export function startPictures(layer: Konva.Layer): Pictures {
     drawnView: null,
     changes: 0,
     holds: 0,
+    readyChecks: [],
     settledWaiters: [],
     restWaiters: [],
     motionWaiters: [],

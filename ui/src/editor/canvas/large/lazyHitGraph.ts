@@ -1,16 +1,22 @@
 // Konva draws a layer's hit graph (the picture a pointer is matched against)
 // with every draw of the layer, in the same frame. With thousands of shapes
 // it takes about as long as the drawing itself, so a key move or a change of
-// the selection held the window twice as long as it needs to.
+// the selection held the window twice as long as it needs to. A look-up of a
+// point here also names a shape only where it is drawn (see AROUND).
 import Konva from "konva";
 import { dragsInProgress, isWaitingForDraw, replaceLayerMember } from "../../shapes/konvaInternals";
 import { isShapeNode } from "../../shapes/shapeNode";
 import { composeHit, drawSliceHit, hitPlan, layerChangeStamp, type HitPlan } from "./hitAssembly";
-import { whenMotionRests } from "./picturesAtRest";
+import { canvasMayBeDrawn, drawnOnlyWhen, whenMotionRests } from "./picturesAtRest";
 import { PICTURES_FROM } from "./shapePictures";
 
 /** How long one task of drawing a large design's hit graph may take (at least one node is drawn). */
 export const HIT_SLICE_MS = 25;
+
+// A pixel on the soft edge of a shape blends its colour key with what lies beneath, and a blend may by
+// chance be the key of another shape, far away (Konva's look-up takes it for that shape): a shape is named
+// only where its own hit drawing covers the point, else the first shape a point around names that does.
+const AROUND = [[-1, -1], [0, -1], [1, -1], [-1, 0], [1, 0], [-1, 1], [0, 1], [1, 1]] as const;
 
 // Whether the release that ends a drag of the layer's nodes (or of the stage) is being handled: Konva has
 // stopped the drag and not yet told its end.
@@ -136,12 +142,14 @@ export function drawHitGraphLater(layer: Konva.Layer): () => void {
     waiting = null;
     if (stale) begin();
     goOn(Infinity);
+    canvasMayBeDrawn(layer);
   };
   const work = () => {
     timer = null;
     // The next draw asks for it anew.
-    if (stale && (isWaitingForDraw(layer) || !begin())) return;
-    if (!goOn(performance.now() + HIT_SLICE_MS)) schedule();
+    if (stale && isWaitingForDraw(layer)) return;
+    if ((stale && !begin()) || goOn(performance.now() + HIT_SLICE_MS)) canvasMayBeDrawn(layer);
+    else schedule();
   };
   const restoreDrawHit = replaceLayerMember(layer, "drawHit", (konvas) => {
     drawHit = konvas;
@@ -154,9 +162,19 @@ export function drawHitGraphLater(layer: Konva.Layer): () => void {
   });
   const restoreLookUp = replaceLayerMember(layer, "getIntersection", (konvas) => function (this: Konva.Layer, position) {
     if (!dragEndingOn(layer)) drawNow();
-    return konvas.call(this, position);
+    const found = konvas.call(this, position);
+    if (!(found instanceof Konva.Shape) || found.intersects(position)) return found;
+    // A soft edge's blend of colours named a shape elsewhere: a shape the points around name may be drawn here.
+    for (const [dx, dy] of AROUND) {
+      const near = konvas.call(this, { x: position.x + dx, y: position.y + dy });
+      if (near && near !== found && near.intersects(position)) return near;
+    }
+    return null;
   });
+  // The canvas counts as drawn only with its hit graph as the last draw left the layer.
+  const stopWaiting = drawnOnlyWhen(layer, () => !stale && drawing === null);
   return () => {
+    stopWaiting();
     drawNow();
     restoreDrawHit();
     restoreLookUp();

@@ -6,7 +6,9 @@
 // stands: those waiting for the motion to rest (the hit graph, let go
 // already when the drawing anew begins), those waiting for the pictures at
 // rest (React taking over moved records), and those waiting for the canvas
-// drawn (whenCanvasDrawn), which holds (holdCanvasDrawn) keep back.
+// drawn (whenCanvasDrawn), which holds (holdCanvasDrawn) keep back and which
+// wait besides for what the canvas names (drawnOnlyWhen): every record's node
+// in place and the hit graph current.
 import type Konva from "konva";
 import { isWaitingForDraw } from "../../shapes/konvaInternals";
 import { allPictures, type Matrix, type Pictures, picturesOf } from "./layerPictures";
@@ -41,8 +43,32 @@ export function resolveIfSettled(pictures: Pictures): void {
   if (!atRest(pictures)) return;
   for (const run of pictures.motionWaiters.splice(0)) run();
   for (const run of pictures.restWaiters.splice(0)) run();
-  if (pictures.holds > 0 || !atRest(pictures)) return;
+  if (pictures.settledWaiters.length === 0 || pictures.holds > 0 || !atRest(pictures)) return;
+  if (!pictures.readyChecks.every((ready) => ready())) return;
   for (const resolve of pictures.settledWaiters.splice(0)) resolve();
+}
+
+/**
+ * Has whenCanvasDrawn also wait until `ready` says the canvas holds what
+ * it must beyond its pictures (every record's node in place, the hit graph
+ * current); whoever can make it true calls canvasMayBeDrawn when it may
+ * have. A layer not drawn from pictures: nothing. Returns the undoing.
+ */
+export function drawnOnlyWhen(layer: Konva.Layer, ready: () => boolean): () => void {
+  const pictures = picturesOf(layer);
+  if (!pictures) return () => undefined;
+  pictures.readyChecks.push(ready);
+  return () => {
+    const at = pictures.readyChecks.indexOf(ready);
+    if (at >= 0) pictures.readyChecks.splice(at, 1);
+    if (pictures.live) resolveIfSettled(pictures);
+  };
+}
+
+/** Something whenCanvasDrawn waits for may have come (the hit graph drawn): its waiters are let go if so. */
+export function canvasMayBeDrawn(layer: Konva.Layer): void {
+  const pictures = picturesOf(layer);
+  if (pictures) resolveIfSettled(pictures);
 }
 
 /**
@@ -171,7 +197,8 @@ export function drawAnewWithoutRest(layer: Konva.Layer): void {
 
 /**
  * Resolves once the canvas shows every shape node as it stands: no draw is
- * waiting and no slice is shown moved or as it was before a change.
+ * waiting and no slice is shown moved or as it was before a change, no
+ * hold is on, and what the canvas has it wait for holds (drawnOnlyWhen).
  */
 export function whenCanvasDrawn(): Promise<void> {
   return Promise.all(

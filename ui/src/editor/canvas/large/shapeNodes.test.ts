@@ -2,7 +2,8 @@ import Konva from "konva";
 import { describe, expect, it } from "vitest";
 import { SHAPE_NODE_NAME } from "../../shapes/shapeNode";
 import { coalesceFrameUpdates, FRAMED_NODES_PLACED, listenOnLayerNotNodes } from "../handles/frameUpdates";
-import { layerDragNodes } from "./shapeNodes";
+import type { Shape } from "../../model/shape";
+import { layerDragNodes, nodesStandAtRecords } from "./shapeNodes";
 
 // A plain shape and a grouped one under the handles, as the canvas's layer
 // holds them (a group stands for the layer: a layer needs a display).
@@ -52,5 +53,23 @@ describe("placing shape nodes during a drag", () => {
     nodes.settle();
     nodes.settle();
     expect(heard).toBe(1);
+  });
+});
+
+describe("whether every record's node stands in place", () => {
+  const record = (id: string, fields: Partial<Shape> = {}) =>
+    ({ id, type: "rectangle", x: 10, y: 10, width: 20, height: 10, ...fields }) as Shape;
+  const box = record("box");
+  const group = record("group", { x: 50 });
+  // [what, the records, whether their nodes stand in place]
+  it.each<[string, Shape[], boolean]>([
+    ["each node where its record says", [box, group], true],
+    ["a record without its node (not mounted yet)", [box, group, record("later")], false],
+    ["a node elsewhere than its record says", [box, record("group", { x: 51 })], false],
+    ["a node whose record is gone", [box], false],
+    ["a hidden record, which has no node", [box, group, record("hidden", { visible: false })], true],
+    ["a record of no kind the canvas draws", [box, group, record("odd", { type: "sketch" as Shape["type"] })], true],
+  ])("%s", (_what, records, expected) => {
+    expect(nodesStandAtRecords(canvasLayer().layer, records)).toBe(expected);
   });
 });

@@ -1,6 +1,9 @@
 // Finding the canvas nodes of shapes: direct children of the layer that
 // carry the shape's id.
 import type Konva from "konva";
+import { isShapeType } from "../../model/kinds";
+import type { Shape } from "../../model/shape";
+import { drawnShape } from "../../shapes/drawnShape";
 import { clearNodeCache } from "../../shapes/konvaInternals";
 import type { PlacedRecords } from "./placedRecords";
 import { isShapeNode } from "../../shapes/shapeNode";
@@ -41,6 +44,25 @@ function placeQuietly(node: Konva.Node, position: Point) {
   clearNodeCache(node, "transform");
   forgetAbsoluteTransforms(node);
   notePlaced(node, position.x - x, position.y - y);
+}
+
+/**
+ * Whether the layer holds a node for every record it draws (a shown one of
+ * a known kind), standing where the record says, and no other shape node.
+ */
+export function nodesStandAtRecords(layer: Konva.Layer, records: readonly Shape[]): boolean {
+  const byId = shapeNodesById(layer);
+  const drawn = new Set<string>();
+  for (const record of records) {
+    if (record.visible === false || !isShapeType(record.type)) continue;
+    const node = byId.get(record.id);
+    if (!node) return false;
+    const at = placeOf(node);
+    const { x, y } = drawnShape(record);
+    if (at.x !== x || at.y !== y) return false;
+    drawn.add(record.id);
+  }
+  return drawn.size === byId.size;
 }
 
 /** The shape nodes of a layer by id, for the moves of one drag; gathered at the first look-up. */
