@@ -13,6 +13,10 @@
 //   as the frame's budget goes; the rest follow in the next frames.
 // A design of a few shapes is drawn as Konva draws it. Pictures of the label
 // (print, export, thumbnail) draw the nodes themselves and never come here.
+// This file hooks the layer's draw and hears the nodes' changes; the slices'
+// pictures are slicePictures.ts, their drawing anew at rest and who waits for
+// it picturesAtRest.ts, the hit graph from the slices hitAssembly.ts, and the
+// state of a layer's pictures layerPictures.ts.
 import Konva from "konva";
 import { replaceLayerMember, watchNodeChanges } from "../../shapes/konvaInternals";
 import { isShapeNode } from "../../shapes/shapeNode";
