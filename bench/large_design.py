@@ -135,8 +135,9 @@ TIME_OPEN = HEARTBEAT + """
     };
     window.addEventListener('vorpin:call', onCall);
     window.addEventListener('vorpin:reply', onReply, true);
-    // The end: the frame after the canvas holds a node of each shape and shows every one as it stands (a
-    // canvas that redraws an open in slices keeps the earlier nodes of the shapes still to come meanwhile).
+    // The end: the frame after the canvas holds a node of each shape and shows every one as it stands, its
+    // hit graph with it (a canvas that redraws an open in slices keeps the earlier nodes of the shapes still
+    // to come meanwhile).
     const mounted = () => Konva.stages[0].getLayers()[0].getChildren().filter((n) => n.hasName('canvas-shape')).length;
     const whenMounted = () => {
       if (mounted() !== count) { requestAnimationFrame(whenMounted); return; }

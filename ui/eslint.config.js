@@ -25,10 +25,29 @@ const viewsAndStores = ["react", "react-dom", "konva", "react-konva", "zustand"]
   "the model holds no views and no stores",
 ]);
 
+// The canvas's rooms (folders of editor/canvas/) and those each may reach
+// into, as each room's header says; the stage in canvas/ itself puts them
+// together, and no room reaches back into it.
+const canvasRooms = {
+  large: ["handles", "pointer"],
+  handles: ["large", "output"],
+  pointer: ["handles", "large"],
+  furniture: ["pointer"],
+  view: [],
+  output: ["large", "pointer"],
+};
+const theStage = ["^\\.\\.(/(index|CanvasStage|useTextRefit|saveShortcut))?$", "the stage puts the canvas's rooms together; none reaches back into it"];
+function roomsBarredFrom(room) {
+  return Object.keys(canvasRooms)
+    .filter((other) => other !== room && !canvasRooms[room].includes(other))
+    .map((other) => [`^\\.\\./${other}(/|$)`, `the canvas's ${room}/ does not reach into ${other}/ (see the rooms' headers)`]);
+}
+
 // The import rule of a zone: none of the banned folders, nor a library of
-// views or stores where the zone must stay free of them.
+// views or stores where the zone must stay free of them. Case counts: a
+// folder is not a module of the same name capitalised (`konva/lib/Canvas`).
 function zone(files, banned, { noViews = false } = {}) {
-  const patterns = [...banned, ...(noViews ? viewsAndStores : [])].map(([regex, message]) => ({ regex, message }));
+  const patterns = [...banned, ...(noViews ? viewsAndStores : [])].map(([regex, message]) => ({ regex, message, caseSensitive: true }));
   return { files, rules: { "no-restricted-imports": ["error", { patterns }] } };
 }
 
@@ -47,12 +66,16 @@ export default [
   zone(["src/panels/**"], [frame, dialogs]),
   zone(["src/panels/primitives/**"], [frame, dialogs, editor, properties]),
   zone(["src/editor/canvas/**"], [frame, dialogs, panels]),
+  ...Object.keys(canvasRooms).map((room) =>
+    zone([`src/editor/canvas/${room}/**`], [frame, dialogs, panels, theStage, ...roomsBarredFrom(room)]),
+  ),
   zone(["src/editor/shapes/**"], [frame, dialogs, panels, canvas]),
   zone(["src/editor/store/**"], [frame, dialogs, panels, canvas, shapes]),
   zone(["src/editor/model/**"], [frame, dialogs, panels, canvas, shapes, store], { noViews: true }),
-  // Konva's members beyond its public interface (named with a leading "_")
-  // are reached through shapes/konvaInternals.ts only, which checks the
-  // release they belong to.
+  // Konva's members beyond its public interface (named with a leading "_"),
+  // its canvas classes and the replacing of a layer's own draws are reached
+  // through shapes/konvaInternals.ts only, which checks the release they
+  // belong to.
   {
     files: ["src/editor/**"],
     ignores: ["src/editor/shapes/konvaInternals.ts", "**/*.test.ts", "**/*.test.tsx"],
@@ -60,6 +83,14 @@ export default [
       "no-restricted-syntax": [
         "error",
         { selector: "MemberExpression[property.name=/^_/]", message: "Konva's internals are reached through shapes/konvaInternals.ts" },
+        {
+          selector: "ImportDeclaration[source.value='konva/lib/Canvas']",
+          message: "Konva's canvas classes are reached through shapes/konvaInternals.ts",
+        },
+        {
+          selector: "AssignmentExpression > MemberExpression.left[property.name=/^(drawScene|drawHit|getIntersection)$/]",
+          message: "a layer's own draws are replaced through shapes/konvaInternals.ts (replaceLayerMember)",
+        },
       ],
     },
   },

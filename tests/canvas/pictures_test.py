@@ -8,7 +8,9 @@ as opened, after a key move of all shapes, a turn of all of them by the
 properties panel and its undo, a drag of one shape, an undo, the
 deletion of a shape in the middle, a move forward of another, a pan and a
 zoom by the wheel. A few pixels may differ by the rounding of putting
-pictures together; no shape may be missing, doubled or misplaced.
+pictures together; no shape may be missing, doubled or misplaced, and a
+press must get the shape Konva's own hit graph names. First the nodes are
+held against their records, since both drawings are drawn from the nodes.
 
 Usage: pictures_test.py PATH-TO-vorpin"""
 
@@ -49,7 +51,12 @@ COMPARE = """
 # The layer's hit graph (what a pointer is matched against), brought up to date as a pointer would, against
 # Konva's own drawing of it onto a canvas of its own: the pixels where the two name another shape (an
 # opaque pixel of a shape's colour key names it; any other pixel, such as a blend on the edge of two
-# shapes, names none).
+# shapes, names none). Putting the slices' hit graphs together rounds the blends on the shapes' soft edges
+# once more, so a pixel there may name a shape on one side and none on the other; where they differ, what a
+# press gets counts: the canvas's own look-up of the point must name a shape drawn there (drawn alone, the
+# shape's hit covers the point), and one wherever Konva's look-up in its own drawing (the pixel, else the
+# points around it) does. A blend that is by chance the colour key of a shape elsewhere makes Konva's
+# look-up name that shape, which is not drawn there; such pixels are counted apart.
 COMPARE_HIT = """
     const layer = Konva.stages[0].getLayers()[0];
     layer.getIntersection({x: 0, y: 0});
@@ -64,13 +71,20 @@ COMPARE_HIT = """
       const shape = Konva.shapes['#' + ((1 << 24) + (d[i] << 16) + (d[i + 1] << 8) + d[i + 2]).toString(16).slice(1)];
       return shape ? shape._id : null;
     };
-    let off = 0, hits = 0;
+    const konvasOwn = {hitCanvas: own, isListening: () => true, isVisible: () => true,
+                       _getIntersection: Konva.Layer.prototype._getIntersection};
+    let off = 0, hits = 0, chance = 0;
     for (let i = 0; i < a.length; i += 4) {
       const x = named(a, i), y = named(b, i);
       if (y !== null) hits++;
-      if (x !== y) off++;
+      if (x === y) continue;
+      const point = {x: (i / 4) % live.width / live.pixelRatio, y: Math.floor(i / 4 / live.width) / live.pixelRatio};
+      const pressed = layer.getIntersection(point);
+      const konvas = Konva.Layer.prototype.getIntersection.call(konvasOwn, point);
+      if (konvas && !konvas.intersects(point)) chance++;
+      else if (pressed ? !pressed.intersects(point) : konvas !== null) off++;
     }
-    return {off, hits};
+    return {off, hits, chance};
 """
 
 # The shape nodes' ids in the layer's order, against the records'.
@@ -80,6 +94,20 @@ ORDER = """
     return ids.length === nodes.length && ids.every((id, i) => nodes[i] === id);
 """
 
+# The shape nodes against their records: the records whose node stands elsewhere, is turned otherwise or
+# is missing (the first few, and how many).
+AT_RECORDS = """
+    const byId = new Map(Konva.stages[0].getLayers()[0].getChildren().filter((n) => n.hasName('canvas-shape'))
+                           .map((n) => [n.id(), n]));
+    const wrong = [];
+    for (const r of window.vorpinEditor.designStore.getState().shapes) {
+      if (r.visible === false) continue;
+      const node = byId.get(r.id);
+      const at = node && [node.x(), node.y(), node.rotation()];
+      if (!at || at[0] !== r.x || at[1] !== r.y || at[2] !== (r.rotation ?? 0)) wrong.push([r.id, [r.x, r.y, r.rotation ?? 0], at]);
+    }
+    return {count: wrong.length, first: wrong.slice(0, 3)};
+"""
 
 def state(page):
     return page.js("const st = window.vorpinEditor.designStore.getState();"
@@ -89,19 +117,23 @@ def state(page):
 def same_as_konva(page, what):
     page.settle()
     check(page.js(ORDER), f"{what}: the shape nodes are not in the records' order")
+    # Both drawings below are drawn from the nodes: the nodes must stand as the records say.
+    placed = page.js(AT_RECORDS)
+    check(placed["count"] == 0, f"{what}: {placed['count']} shape nodes are not where their records say "
+                                f"(id, record's x, y and turn, node's): {placed['first']}")
     got = page.js(COMPARE, 24)
     check("size" not in got, f"{what}: the canvases differ in size: {got}")
     # Putting pictures together rounds each pixel once more: a thousandth of the ink at most, off by a little.
     check(got["off"] <= max(20, got["inked"] // 1000),
           f"{what}: {got['off']} pixels differ from Konva's own drawing (the largest by {got['worst']})")
     hit = page.js(COMPARE_HIT)
-    # Where a shape's edge lets another show through by a 255th or so, rounding may name one or none of them:
-    # a few dozen pixels, as the slices happen to fall; a slice drawn stale or misplaced differs by thousands.
-    check(hit["off"] <= max(20, hit["hits"] // 2000),
-          f"{what}: {hit['off']} pixels of the hit graph name another shape than Konva's own "
+    check(hit["off"] == 0,
+          f"{what}: a press on {hit['off']} pixels gets a shape not drawn there, or none where Konva's own "
+          f"hit graph names one"
           f"({hit['hits']} pixels name a shape)")
     print(f"  {what}: {got['off']} of {got['pixels']} pixels off by more than 24, largest difference {got['worst']}; "
-          f"hit graph: {hit['off']} of {hit['hits']} pixels name another shape", flush=True)
+          f"hit graph: a press on {hit['off']} of {hit['hits']} pixels gets a shape not drawn there or none, "
+          f"{hit['chance']} name one by chance in Konva's own", flush=True)
 
 
 def press(page, *chord):

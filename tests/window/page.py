@@ -125,7 +125,8 @@ class Page:
 
     def settle(self, timeout=120):
         """Returns once the fonts are in and two frames have passed, so pending layout and text fits have run, and
-        then, on a canvas page whose editor tells it (whenCanvasDrawn), once the canvas has drawn what is pending."""
+        then, on a canvas page whose editor tells it (whenCanvasDrawn), once the canvas has drawn what is pending:
+        every record's node in place, drawn as it stands, and the hit graph a press is matched against with it."""
         self.d.request("POST", "/timeouts", {"script": timeout * 1000})
         failed = self.d.request("POST", "/execute/async", {"script": """
             const done = arguments[arguments.length - 1];

@@ -1,6 +1,6 @@
 import Konva from "konva";
 import { describe, expect, it } from "vitest";
-import { KONVA_RELEASE, checkKonvaRelease } from "./konvaInternals";
+import { HitCanvas, KONVA_RELEASE, SceneCanvas, checkKonvaRelease } from "./konvaInternals";
 
 describe("Konva's internals", () => {
   // Fails as soon as another Konva release is installed: each use in
@@ -29,6 +29,11 @@ describe("Konva's internals", () => {
       ["Transformer.__getNodeRect", Konva.Transformer.prototype.__getNodeRect],
       ["Text._setTextData", Konva.Text.prototype._setTextData],
       ["DD._dragElements", Konva.DD._dragElements instanceof Map ? Konva.DD._dragElements.values : undefined],
+      ["Layer.drawScene", Konva.Layer.prototype.drawScene],
+      ["Layer.drawHit", Konva.Layer.prototype.drawHit],
+      ["Layer.getIntersection", Konva.Layer.prototype.getIntersection],
+      ["SceneCanvas", SceneCanvas],
+      ["HitCanvas", HitCanvas],
     ];
     expect(members.filter(([, member]) => typeof member !== "function").map(([name]) => name)).toEqual([]);
     transformer.nodes([group]);

@@ -1,12 +1,13 @@
 // The members of Konva beyond its public interface that the canvas and the
 // shapes reach for speed with large designs: node caches, the stacking of
-// children, the Transformer's frame, the lazy hit graph, raw canvases, a
-// text's layout and the changes of nodes. Every such use goes through this
-// module, which is written against one Konva release (pinned exactly in
-// package.json) and refuses to start on another: a release may rename or
-// rework any of these members, and stacking order and handles would then
-// break quietly.
+// children, the Transformer's frame, the lazy hit graph, a layer's own
+// draws, Konva's canvas classes and raw canvases, a text's layout and the
+// changes of nodes. Every such use goes through this module, which is
+// written against one Konva release (pinned exactly in package.json) and
+// refuses to start on another: a release may rename or rework any of these
+// members, and stacking order and handles would then break quietly.
 import Konva from "konva";
+import { HitCanvas, SceneCanvas } from "konva/lib/Canvas";
 import { Konva as KonvaGlobal } from "konva/lib/Global";
 
 /** The Konva release these uses were written and checked against. */
@@ -117,10 +118,34 @@ export function isWaitingForDraw(layer: Konva.Layer): boolean {
   return Boolean(layer._waitingForDraw);
 }
 
+/** The members of a layer the canvas replaces on a large design: its draws and its look-up of a point. */
+export type LayerMember = "drawScene" | "drawHit" | "getIntersection";
+
+/**
+ * Replaces, on this layer alone, its draw of its scene or of its hit graph,
+ * or its look-up of the shape under a point; `konvas` is Konva's own, to be
+ * called with the layer as `this`. Returns what restores it.
+ */
+export function replaceLayerMember<K extends LayerMember>(
+  layer: Konva.Layer,
+  key: K,
+  make: (konvas: Konva.Layer[K]) => Konva.Layer[K],
+): () => void {
+  const own = layer[key];
+  layer[key] = make(own);
+  return () => {
+    layer[key] = own;
+  };
+}
+
 /** The nodes Konva is dragging, or has stopped dragging and not yet told the end of, with their state. */
 export function dragsInProgress(): Iterable<{ node: Konva.Node; dragStatus: "ready" | "dragging" | "stopped" }> {
   return Konva.DD._dragElements.values();
 }
+
+// Konva's own canvases (a layer's scene and hit graph are drawn onto such), which its public interface does
+// not name: pictures drawn as the layer would draw them are drawn onto these.
+export { HitCanvas, SceneCanvas };
 
 /** The HTML canvas a Konva canvas draws into. */
 export function canvasElement(canvas: Canvas): HTMLCanvasElement {
