@@ -1,7 +1,8 @@
 // What the main page does for as long as it is mounted: keep the label
 // settings when the page goes, hold the main window's close request for
-// unsaved changes, tell the back end it is ready, and open the about
-// dialog when the back end asks. Outside the shell only the first applies.
+// unsaved changes, tell the back end it is ready, open the about dialog when
+// the back end asks, and, in place of a page that stopped, open its label
+// again and say so. Outside the shell only the first applies.
 import { labelGlobals } from "../editor/model/labelGlobals";
 import { designStore } from "../editor/store/designStore";
 import { uiStore } from "../editor/store/uiStore";
@@ -9,6 +10,7 @@ import { getCurrentWindow, invoke, isInShell, listen } from "../platform/bridge"
 import { createCloseHandling, type CloseServices } from "./closeRequest";
 import { saveCurrentLabelSettings } from "./currentLabelSettings";
 import { startFrontendHandshake } from "./handshake";
+import { reportPageStop } from "./pageStopped";
 import { subscribeLater, type Unsubscribe } from "./subscribeLater";
 
 export const ABOUT_EVENT = "show-about";
@@ -41,6 +43,7 @@ export function startAppLifecycle(): Unsubscribe {
     const closing = createCloseHandling(mainWindowCloseServices());
     undo.push(subscribeLater(() => getCurrentWindow().onCloseRequested(closing.onCloseRequested)));
     undo.push(startFrontendHandshake());
+    void reportPageStop();
     undo.push(
       subscribeLater(
         () => listen(ABOUT_EVENT, () => uiStore.getState().openAboutDialog()),

@@ -1,4 +1,3 @@
-import { deflateSync } from "node:zlib";
 import { describe, expect, it } from "vitest";
 import { declaredImageBytes, pngRowsComplete } from "./pngPixelData";
 
@@ -16,6 +15,10 @@ function png(width: number, height: number, data: Uint8Array, { depth = 8, colou
   return Uint8Array.from(all.flatMap((part) => Array.from(part)));
 }
 
+// A zlib stream of the bytes, made as the picture's writer would.
+const deflate = async (bytes: Uint8Array) =>
+  new Uint8Array(await new Response(new Blob([bytes as BlobPart]).stream().pipeThrough(new CompressionStream("deflate"))).arrayBuffer());
+
 const rows = (bytes: number) => Uint8Array.from({ length: bytes }, (_, i) => (i * 7) % 251);
 
 describe("declaredImageBytes", () => {
@@ -32,16 +35,19 @@ describe("declaredImageBytes", () => {
 });
 
 describe("pngRowsComplete", () => {
-  const whole = deflateSync(rows(40 * (1 + 120)));
+  const whole = () => deflate(rows(40 * (1 + 120)));
 
-  it.each<[string, Uint8Array, boolean]>([
-    ["a whole picture", png(40, 40, whole), true],
-    ["a whole picture over several IDAT chunks", png(40, 40, whole, { parts: 5 }), true],
-    ["a stream cut in the middle, the chunks still whole", png(40, 40, whole.subarray(0, Math.floor(whole.length / 2))), false],
-    ["a whole stream of fewer rows than declared", png(40, 40, deflateSync(rows(20 * (1 + 120)))), false],
-    ["no image data", png(40, 40, new Uint8Array()), false],
-    ["data that is no zlib stream", png(40, 40, rows(500)), false],
-  ])("%s", async (_, bytes, complete) => {
-    expect(await pngRowsComplete(bytes)).toBe(complete);
+  it.each<[string, () => Promise<Uint8Array>, boolean]>([
+    ["a whole picture", async () => png(40, 40, await whole()), true],
+    ["a whole picture over several IDAT chunks", async () => png(40, 40, await whole(), { parts: 5 }), true],
+    ["a stream cut in the middle, the chunks still whole", async () => {
+      const data = await whole();
+      return png(40, 40, data.subarray(0, Math.floor(data.length / 2)));
+    }, false],
+    ["a whole stream of fewer rows than declared", async () => png(40, 40, await deflate(rows(20 * (1 + 120)))), false],
+    ["no image data", async () => png(40, 40, new Uint8Array()), false],
+    ["data that is no zlib stream", async () => png(40, 40, rows(500)), false],
+  ])("%s", async (_, picture, complete) => {
+    expect(await pngRowsComplete(await picture())).toBe(complete);
   });
 });
