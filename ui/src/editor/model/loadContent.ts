@@ -5,7 +5,7 @@
 // and the records it had to change are counted, so that a caller can tell
 // the user.
 import { v4 as uuidv4 } from "uuid";
-import { fieldRuleOf, isWithinLoadBound, readNumber } from "./fieldRule";
+import { cutToTextLimit, fieldRuleOf, isWithinLoadBound, readNumber, TEXT_LENGTH_LIMIT } from "./fieldRule";
 import { shapeDefaults, shapeKindOf, untypedRecordKind } from "./kinds";
 import { copyOfDefault, settleListFields } from "./loadedLists";
 import { isShapeType, type Shape } from "./shape";
@@ -100,7 +100,12 @@ function convertElement(element: unknown, index: number): ConvertedElement | und
     for (const field in source) {
       // Assigning a member named __proto__ would replace the record's prototype.
       if (field === "__proto__" || !Object.hasOwn(source, field)) continue;
-      const value = source[field];
+      let value = source[field];
+      // A text past the limit is kept up to it.
+      if (field === "text" && typeof value === "string" && value.length > TEXT_LENGTH_LIMIT) {
+        value = cutToTextLimit(value);
+        changed = true;
+      }
       const verdict = rule(field, value);
       const isNumber = typeof defaults[field] === "number";
       if (verdict.accepted && (!isNumber || isWithinLoadBound(field, verdict.value as number))) {

@@ -168,6 +168,7 @@ export const deDE: TranslationTable = {
   "font.no_wrap": "Kein Umbruch",
   "font.wrap_words": "Nach Wörtern umbrechen",
   "font.wrap_chars": "Nach Zeichen umbrechen",
+  "font.text_cut_title": "Text gekürzt",
   "font.text_cut": "Der eingefügte Text wurde nach {m} Zeichen abgeschnitten, mehr kann ein Text nicht enthalten.",
 
   // image

@@ -179,6 +179,7 @@ export const enUS = {
   "font.no_wrap": "No Wrap",
   "font.wrap_words": "Wrap Words",
   "font.wrap_chars": "Wrap Characters",
+  "font.text_cut_title": "Text Cut",
   "font.text_cut": "The pasted text was cut at {m} characters, the most a text can hold.",
 
   // image

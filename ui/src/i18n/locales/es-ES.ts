@@ -168,6 +168,7 @@ export const esES: TranslationTable = {
   "font.no_wrap": "Sin ajuste",
   "font.wrap_words": "Ajustar por palabras",
   "font.wrap_chars": "Ajustar por caracteres",
+  "font.text_cut_title": "Texto recortado",
   "font.text_cut": "El texto pegado se ha cortado a {m} caracteres, lo máximo que puede contener un texto.",
 
   // image

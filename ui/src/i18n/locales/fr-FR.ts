@@ -168,6 +168,7 @@ export const frFR: TranslationTable = {
   "font.no_wrap": "Aucun retour",
   "font.wrap_words": "Par mots",
   "font.wrap_chars": "Par caractères",
+  "font.text_cut_title": "Texte coupé",
   "font.text_cut": "Le texte collé a été coupé à {m} caractères, le maximum qu'un texte peut contenir.",
 
   // image

@@ -168,6 +168,7 @@ export const hiIN: TranslationTable = {
   "font.no_wrap": "रैप न करें",
   "font.wrap_words": "शब्दों पर रैप करें",
   "font.wrap_chars": "वर्णों पर रैप करें",
+  "font.text_cut_title": "टेक्स्ट काटा गया",
   "font.text_cut": "चिपकाया गया टेक्स्ट {m} अक्षरों पर काटा गया, एक टेक्स्ट में अधिकतम इतने ही अक्षर हो सकते हैं।",
 
   // image

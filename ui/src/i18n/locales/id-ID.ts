@@ -168,6 +168,7 @@ export const idID: TranslationTable = {
   "font.no_wrap": "Tanpa Pembungkusan",
   "font.wrap_words": "Bungkus per Kata",
   "font.wrap_chars": "Bungkus per Karakter",
+  "font.text_cut_title": "Teks Dipotong",
   "font.text_cut": "Teks yang ditempel dipotong pada {m} karakter, jumlah terbanyak yang dapat dimuat sebuah teks.",
 
   // image

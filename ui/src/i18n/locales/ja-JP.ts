@@ -167,6 +167,7 @@ export const jaJP: TranslationTable = {
   "font.no_wrap": "折り返さない",
   "font.wrap_words": "単語単位で折り返す",
   "font.wrap_chars": "文字単位で折り返す",
+  "font.text_cut_title": "テキストを切り詰めました",
   "font.text_cut": "貼り付けたテキストを {m} 文字で切り詰めました。テキストに入れられるのはこの文字数までです。",
 
   // image

@@ -167,6 +167,7 @@ export const koKR: TranslationTable = {
   "font.no_wrap": "줄 바꿈 안 함",
   "font.wrap_words": "단어 단위 줄 바꿈",
   "font.wrap_chars": "글자 단위 줄 바꿈",
+  "font.text_cut_title": "텍스트 잘림",
   "font.text_cut": "붙여 넣은 텍스트를 {m}자에서 잘랐습니다. 텍스트에는 최대 이만큼 넣을 수 있습니다.",
 
   // image

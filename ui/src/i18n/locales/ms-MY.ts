@@ -168,6 +168,7 @@ export const msMY: TranslationTable = {
   "font.no_wrap": "Tanpa Balut",
   "font.wrap_words": "Balut Mengikut Perkataan",
   "font.wrap_chars": "Balut Mengikut Aksara",
+  "font.text_cut_title": "Teks Dipotong",
   "font.text_cut": "Teks yang ditampal dipotong pada {m} aksara, jumlah paling banyak yang boleh dimuatkan dalam teks.",
 
   // image

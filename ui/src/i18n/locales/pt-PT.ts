@@ -168,6 +168,7 @@ export const ptPT: TranslationTable = {
   "font.no_wrap": "Sem moldagem",
   "font.wrap_words": "Moldar por palavras",
   "font.wrap_chars": "Moldar por carateres",
+  "font.text_cut_title": "Texto cortado",
   "font.text_cut": "O texto colado foi cortado em {m} carateres, o máximo que um texto pode conter.",
 
   // image

@@ -168,6 +168,7 @@ export const thTH: TranslationTable = {
   "font.no_wrap": "ไม่ตัดบรรทัด",
   "font.wrap_words": "ตัดบรรทัดตามคำ",
   "font.wrap_chars": "ตัดบรรทัดตามอักขระ",
+  "font.text_cut_title": "ข้อความถูกตัด",
   "font.text_cut": "ข้อความที่วางถูกตัดที่ {m} ตัวอักษร ซึ่งเป็นจำนวนมากที่สุดที่ข้อความหนึ่งเก็บได้",
 
   // image

@@ -168,6 +168,7 @@ export const viVN: TranslationTable = {
   "font.no_wrap": "Không ngắt dòng",
   "font.wrap_words": "Ngắt theo từ",
   "font.wrap_chars": "Ngắt theo ký tự",
+  "font.text_cut_title": "Văn bản bị cắt",
   "font.text_cut": "Văn bản đã dán bị cắt ở {m} ký tự, số ký tự tối đa một văn bản có thể chứa.",
 
   // image

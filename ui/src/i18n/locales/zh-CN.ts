@@ -167,6 +167,7 @@ export const zhCN: TranslationTable = {
   "font.no_wrap": "不换行",
   "font.wrap_words": "按单词换行",
   "font.wrap_chars": "按字符换行",
+  "font.text_cut_title": "文本已截断",
   "font.text_cut": "粘贴的文本已在 {m} 个字符处截断，这是一个文本最多能容纳的字符数。",
 
   // image

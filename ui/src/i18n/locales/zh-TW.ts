@@ -167,6 +167,7 @@ export const zhTW: TranslationTable = {
   "font.no_wrap": "不換行",
   "font.wrap_words": "依單字換行",
   "font.wrap_chars": "依字元換行",
+  "font.text_cut_title": "文字已截斷",
   "font.text_cut": "貼上的文字已在 {m} 個字元處截斷，這是一個文字最多能容納的字元數。",
 
   // image
