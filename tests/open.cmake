@@ -21,3 +21,10 @@ add_test(NAME open_load_warnings_webdriver
     ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/open/load_warnings_test.py $<TARGET_FILE:vorpin> $<TARGET_FILE:vorpin-invoke>)
 set_tests_properties(open_load_warnings_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 300
   ENVIRONMENT ${WINDOW_TEST_ENV})
+
+# What a design may hold: a value nested 50,000 deep refused, a text of a million characters cut, on the real program.
+add_test(NAME open_content_bounds_webdriver
+  COMMAND ${WITH_DISPLAY}
+    ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/open/content_bounds_test.py $<TARGET_FILE:vorpin> $<TARGET_FILE:vorpin-invoke>)
+set_tests_properties(open_content_bounds_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 300
+  ENVIRONMENT ${WINDOW_TEST_ENV})
