@@ -362,7 +362,9 @@ describe("what loading changes, counted for the user", () => {
     expect(records.skipped).toBe(2);
   });
 
-  it("changes nothing of records taken as stored", () => {
+  it("changes nothing of records taken as stored but a text past its bound", () => {
     expect(convertRecords(contentRecords({ version: 1, designContent: [{ type: "circle", x: 1e308 }] })).changed).toBe(0);
+    const long = convertRecords(contentRecords({ version: 1, designContent: [{ id: "t", type: "text", text: "a".repeat(20_000) }] }));
+    expect([long.changed, (long.shapes[0].text as string).length]).toEqual([1, 10_000]);
   });
 });

@@ -188,9 +188,24 @@ export interface ConvertedRecords {
   changed: number;
 }
 
-/** Shape records completed from their kind's defaults; records taken as stored are returned as they are. */
+// Records taken as stored, but for a text past the limit, which is cut there.
+function storedRecords(list: unknown[]): ConvertedRecords {
+  let changed = 0;
+  const shapes = list.map((element) => {
+    const text = isRecord(element) ? element.text : undefined;
+    if (typeof text !== "string" || text.length <= TEXT_LENGTH_LIMIT) return element as Shape;
+    changed++;
+    return { ...(element as Shape), text: cutToTextLimit(text) };
+  });
+  return { shapes, changed };
+}
+
+/**
+ * Shape records completed from their kind's defaults; records taken as
+ * stored are returned as they are, a text past the limit cut there.
+ */
 export function convertRecords({ list, asStored }: ContentRecords): ConvertedRecords {
-  if (asStored) return { shapes: list as Shape[], changed: 0 };
+  if (asStored) return storedRecords(list);
   const shapes: Shape[] = [];
   let changed = 0;
   list.forEach((element, index) => {
