@@ -219,8 +219,9 @@ export function convertRecords({ list, asStored }: ContentRecords): ConvertedRec
 
 /**
  * The shape records of a parsed design. Content with a top-level `version`
- * of 1 or more (or one that reads as no number) is returned as stored,
- * without defaults; callers check the records again before loading them.
+ * of 1 or more (or one that reads as no number) is returned as stored
+ * (but for a text past the limit), without defaults; callers check the
+ * records again before loading them.
  */
 export function loadContent(content: unknown): Shape[] {
   return convertRecords(contentRecords(content)).shapes;
