@@ -28,3 +28,10 @@ add_test(NAME open_label_setup_webdriver
     ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/open/label_setup_test.py $<TARGET_FILE:vorpin> $<TARGET_FILE:vorpin-invoke>)
 set_tests_properties(open_label_setup_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 180
   ENVIRONMENT ${WINDOW_TEST_ENV})
+
+# What a design may hold: a value nested 50,000 deep refused, a text of a million characters cut, on the real program.
+add_test(NAME open_content_bounds_webdriver
+  COMMAND ${WITH_DISPLAY}
+    ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/open/content_bounds_test.py $<TARGET_FILE:vorpin> $<TARGET_FILE:vorpin-invoke>)
+set_tests_properties(open_content_bounds_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 300
+  ENVIRONMENT ${WINDOW_TEST_ENV})

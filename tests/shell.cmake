@@ -17,3 +17,9 @@ endforeach()
 add_test(NAME shell_fatal
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/shell/fatal_test.py $<TARGET_FILE:vorpin>)
 set_tests_properties(shell_fatal PROPERTIES ENVIRONMENT ${WINDOW_TEST_ENV})
+
+# The main view's web process killed: the page comes back with the label as last saved and says so.
+add_test(NAME shell_page_stopped
+  COMMAND ${WITH_DISPLAY}
+    ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/shell/page_stopped_test.py $<TARGET_FILE:vorpin> $<TARGET_FILE:vorpin-invoke>)
+set_tests_properties(shell_page_stopped PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 300 ENVIRONMENT ${WINDOW_TEST_ENV})

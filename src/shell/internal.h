@@ -7,6 +7,7 @@
 #include <webkit2/webkit2.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -61,6 +62,8 @@ struct ShellWindow {
     int x_root = 0, y_root = 0;
     guint32 time = 0;
   } press;
+  // When the page was last loaded again after its web process ended.
+  std::optional<std::chrono::steady_clock::time_point> page_reloaded_at;
 };
 
 // The text of an error reply, which the dispatcher writes as a JSON string.
@@ -199,6 +202,9 @@ void enable_automation(WebKitWebContext* web, GtkShell& shell);
 
 // The per-window content manager with the bridge script and its handler.
 GRef<WebKitUserContentManager> create_bridge(GtkShell& shell, ShellWindow& window);
+
+// Loads the window's page again, marked as stopped, when its web process ends.
+void watch_page_process(ShellWindow& window);
 
 // Connects the view's navigation and new-window guards.
 void guard_navigation(WebKitWebView* view);

@@ -71,15 +71,6 @@ void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
   w->shell->on_page_reset(*w);
 }
 
-// A page whose process ended is reported and listens to nothing any more.
-void on_page_process_ended(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer data) {
-  const char* uri = webkit_web_view_get_uri(view);
-  std::fprintf(stderr, "vorpin: the web process of %s ended (%s)\n", uri != nullptr ? uri : "a page",
-               reason == WEBKIT_WEB_PROCESS_CRASHED ? "crashed" : "terminated");
-  auto* w = static_cast<ShellWindow*>(data);
-  w->shell->on_page_reset(*w);
-}
-
 gboolean on_map_event(GtkWidget*, GdkEvent*, gpointer data) {
   trace("mapped", static_cast<ShellWindow*>(data)->label);
   return FALSE;
@@ -150,7 +141,7 @@ void GtkShell::create_window(const WindowSettings& configured) {
   g_signal_connect(w->view, "button-press-event", G_CALLBACK(on_button_event), w);
   g_signal_connect(w->view, "button-release-event", G_CALLBACK(on_button_event), w);
   g_signal_connect(w->view, "load-changed", G_CALLBACK(on_load_changed), w);
-  g_signal_connect(w->view, "web-process-terminated", G_CALLBACK(on_page_process_ended), w);
+  watch_page_process(*w);
   if (settings.visible || !can_stage_offscreen()) {
     gtk_container_add(GTK_CONTAINER(w->window), GTK_WIDGET(w->view));
   } else {

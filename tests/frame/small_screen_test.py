@@ -46,7 +46,7 @@ def window_fits(sandbox, binary):
     try:
         wid = wait_for(lambda: windows_by_label().get("main"), 30, "the main window", app)
         app.wait_trace("show", "main", 60)
-        win = properties(wid)
+        win = properties(wid, min_size_hint=True)
         check(win["size"] == (1200, 720), f"main size {win['size']} on a {SCREEN} screen")
         check(win["min_size"] == (1200, 720), f"main minimum size {win['min_size']} on a {SCREEN} screen")
         x, y, width, height = position(wid)

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Files the image import cannot hold, chosen with the sidebar's Add Image
 file input on the real program: a text named .png, a PNG cut short and a
-white PNG of 20000 x 20000 pixels (a 0.4 MB file that decodes to 1.6 GB)
+PNG whose chunks run whole up to its end but
+whose pixel data stops early, a white PNG of 20000 x 20000 pixels (a 0.4 MB file that decodes to 1.6 GB)
 each get an error box that says why, the Image Processing dialog never
 showing; the page's own clock times each box from the file input's change,
 and the web process's peak memory is read from /proc. A picture chosen
@@ -10,6 +11,8 @@ after them opens the dialog with its preview.
 Usage: image_files_test.py PATH-TO-vorpin OUTPUT-FOLDER"""
 
 import os
+import struct
+import zlib
 
 from window.canvas import run_steps
 from window.checks import check, wait_for
@@ -39,6 +42,22 @@ return null;
 """
 
 
+def pixel_data_cut_short(png):
+    """The PNG with its image data's zlib stream cut in half, in chunks that are whole (lengths and CRCs
+    right) and end with IEND, as a writer that stopped early but closed its file would leave it."""
+    chunks, at = [], 8
+    while at < len(png):
+        length, kind = struct.unpack(">I4s", png[at:at + 8])
+        chunks.append((kind, png[at + 8:at + 8 + length]))
+        at += 12 + length
+    data = b"".join(body for kind, body in chunks if kind == b"IDAT")
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+    header = next(body for kind, body in chunks if kind == b"IHDR")
+    return png[:8] + chunk(b"IHDR", header) + chunk(b"IDAT", data[:len(data) // 2]) + chunk(b"IEND", b"")
+
+
 def choose_file(page, path):
     """Hands the file to the sidebar's file input, as the file chooser does."""
     element = page.find(SIDEBAR + "//input[@type='file']")
@@ -64,12 +83,16 @@ def files_it_cannot_hold(page, out_dir):
     truncated = os.path.join(out_dir, "truncated.png")
     with open(truncated, "wb") as f:
         f.write(whole[:len(whole) // 2])
+    stops_early = os.path.join(out_dir, "stops-early.png")
+    with open(stops_early, "wb") as f:
+        f.write(pixel_data_cut_short(white_png(300, 200)))
     huge = os.path.join(out_dir, "huge.png")
     with open(huge, "wb") as f:
         f.write(white_png(20000, 20000))
     cases = [
         (text, "The file is not a picture that can be imported: choose a PNG, JPEG, GIF, BMP or WebP file."),
         (truncated, "The picture is damaged or incomplete and cannot be read."),
+        (stops_early, "The picture is damaged or incomplete and cannot be read."),
         (huge, "The picture is 20000 × 20000 pixels; a picture of at most 50 megapixels can be imported."),
     ]
     before = peak_mb(page)

@@ -14,7 +14,7 @@ def test(sandbox, binary):
     try:
         splash_id = wait_for(lambda: windows_by_label().get("splashscreen"), 30, "the splash window", app)
         events.wait(splash_id, "MapNotify", 30, "the splash window mapped", app)
-        splash = properties(splash_id)
+        splash = properties(splash_id, min_size_hint=True)
         check(splash["size"] == (540, 360), f"splash size {splash['size']}")
         check(not splash["decorated"], "the splash window is decorated")
         check(splash["min_size"] == (540, 360) and splash["max_size"] == (540, 360),
@@ -42,7 +42,7 @@ def test(sandbox, binary):
         check(shown - started_at >= 3.0, f"main shown {shown - started_at:.4f} s after the start{trace}")
         check(map_state(main_id) == "IsViewable", "the main window is not mapped")
 
-        win = properties(main_id)
+        win = properties(main_id, min_size_hint=True)
         check(win["title"] == "Label Designer", f"main title {win['title']!r}")
         check(not win["decorated"], "the main window has native decorations")
         check(win["min_size"] == (1200, 800), f"main minimum size {win['min_size']}")

@@ -159,8 +159,39 @@ def map_state(wid):
     return m.group(1) if m else None
 
 
-def properties(wid):
-    """Title, decorations, size hints and state of a window."""
+def wait_window_property(wid, name, pattern, timeout, what):
+    """Waits until the window's property `name` says something matching
+    `pattern`, as the X server reports its changes (xprop -spy prints the
+    property and then each change of it); returns the match. GTK writes
+    some properties, such as the size hints, only once it has laid the
+    window out, which can be after the window was shown."""
+    spy = subprocess.Popen(["stdbuf", "-oL", "xprop", "-id", wid, "-spy", name], stdout=subprocess.PIPE,
+                           stderr=subprocess.DEVNULL, text=True)
+    said = []
+    changed = threading.Condition()
+
+    def read():
+        for line in spy.stdout:
+            with changed:
+                said.append(line.strip())
+                changed.notify_all()
+
+    threading.Thread(target=read, daemon=True).start()
+    try:
+        with changed:
+            found = changed.wait_for(lambda: next((m for line in said if (m := re.search(pattern, line))), None), timeout)
+            check(found is not None, f"{what}: {name} of {wid} did not match {pattern!r} in {timeout} s; it said {said}")
+            return found
+    finally:
+        spy.kill()
+        spy.wait()
+
+
+def properties(wid, min_size_hint=False):
+    """Title, decorations, size hints and state of a window; with
+    `min_size_hint`, once its size hints hold a minimum size."""
+    if min_size_hint:
+        wait_window_property(wid, "WM_NORMAL_HINTS", "program specified minimum size", 30, "the minimum size")
     text = run("xprop", "-id", wid, "_NET_WM_NAME", "_MOTIF_WM_HINTS", "_NET_WM_STATE", "WM_NORMAL_HINTS")
     geometry = run("xwininfo", "-id", wid)
 

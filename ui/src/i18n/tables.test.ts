@@ -4,10 +4,10 @@ import { enUS } from "./locales/en-US";
 import { translationTables } from "./tables";
 
 const groupSizes: [string, number][] = [
-  ["lang", 15], ["unit", 2], ["header", 17], ["sidebar", 18], ["layers", 10], ["props", 27],
-  ["basics", 7], ["stroke", 9], ["barcode", 24], ["font", 27], ["image", 10], ["qrcode", 7],
+  ["lang", 15], ["unit", 2], ["header", 19], ["sidebar", 18], ["layers", 10], ["props", 27],
+  ["basics", 7], ["stroke", 9], ["barcode", 24], ["font", 29], ["image", 10], ["qrcode", 7],
   ["rect", 2], ["polygon", 2], ["pathtext", 6], ["table", 19], ["toolbar", 13], ["color", 4],
-  ["context", 10], ["type", 24], ["export", 19], ["print", 33], ["open", 47], ["save", 15],
+  ["context", 10], ["type", 24], ["export", 19], ["print", 33], ["open", 48], ["save", 15],
   ["help", 51], ["about", 7], ["setup_toolbar", 6], ["setup", 25], ["shape", 10],
   ["image_proc", 17], ["grid", 11],
 ];

@@ -4,6 +4,7 @@
 // crop pane far more cheaply from it, while the processing reads the picture
 // itself.
 import { checkPicture, type PictureCheck } from "./pictureCheck";
+import { pngRowsComplete } from "./pngPixelData";
 
 export interface LoadedPicture {
   image: HTMLImageElement;
@@ -54,6 +55,8 @@ export async function loadPictureFile(file: File): Promise<LoadedPicture | Pictu
   }
   const check = checkPicture(bytes);
   if (!check.ok) return check;
+  // The web view would show a PNG whose data stops early as loaded, its missing rows blank.
+  if (check.format === "png" && !(await pngRowsComplete(bytes))) return { ok: false, reason: "damaged" };
   const urls = [URL.createObjectURL(new Blob([bytes as BlobPart], { type: `image/${check.format}` }))];
   const image = new Image();
   const settled = loaded(image);

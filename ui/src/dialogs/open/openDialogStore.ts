@@ -11,6 +11,7 @@ import { contentRecords } from "../../editor/model/loadContent";
 import { IMPORT_LIMITS, isDesignRoot, loadableShapes, readDesignFile, storedLabelSize } from "./designImport";
 import { loadWarning, type LoadOutcome } from "./loadWarning";
 import { sizeAgainstLimit } from "./fileSizeText";
+import { MAX_DESIGN_NESTING, nestsDeeperThan } from "./nestingDepth";
 
 export const PAGE_SIZES = [8, 16, 24, 32] as const;
 
@@ -180,6 +181,11 @@ export function createOpenDialogStore(deps: OpenDialogDeps) {
       set({ loading: true });
       try {
         const label = (await deps.invoke("get_label_by_key", { key })) as StoredLabel;
+        // Content nested past what a save can write back is not loaded: the open design stays.
+        if (typeof label.content === "string" && nestsDeeperThan(label.content)) {
+          deps.showError(t(how.title), t("open.too_deep", { m: MAX_DESIGN_NESTING }));
+          return;
+        }
         let content: unknown;
         try {
           content = JSON.parse(label.content);
@@ -311,6 +317,10 @@ export function createOpenDialogStore(deps: OpenDialogDeps) {
             return;
           }
           const text = await file.text();
+          if (nestsDeeperThan(text)) {
+            deps.showError(t("open.open_failed"), t("open.too_deep", { m: MAX_DESIGN_NESTING }));
+            return;
+          }
           let root: unknown;
           try {
             root = JSON.parse(text);

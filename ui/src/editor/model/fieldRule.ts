@@ -44,6 +44,20 @@ export function isWithinLoadBound(field: string, number: number): boolean {
   return Math.abs(number) <= (loadedNumberLimits[field] ?? LOADED_NUMBER_LIMIT);
 }
 
+/**
+ * Most characters (UTF-16 units) a shape's text may have: a label holds far
+ * fewer, and laying out and drawing a text takes time that grows with it, so
+ * a longer text from a file, a stored label or a paste is cut here.
+ */
+export const TEXT_LENGTH_LIMIT = 10_000;
+
+/** The text cut to `limit` characters (TEXT_LENGTH_LIMIT unless given), never between the two halves of a character. */
+export function cutToTextLimit(text: string, limit: number = TEXT_LENGTH_LIMIT): string {
+  if (text.length <= limit) return text;
+  const last = text.charCodeAt(limit - 1);
+  return text.slice(0, last >= 0xd800 && last <= 0xdbff ? limit - 1 : limit);
+}
+
 /** What the rule makes of one incoming value: the value to store, or a refusal. */
 export type FieldVerdict = { accepted: true; value: unknown } | { accepted: false };
 

@@ -308,6 +308,10 @@ describe("what loading changes, counted for the user", () => {
     ["column widths past any label", { id: "t", type: "table", colWidths: [1e6, 10] }, true, { colWidths: [60, 60, 60] }],
     ["row heights whose count disagrees", { id: "t", type: "table", rows: 2, rowHeights: [10, 10, 10] }, true, { rows: 2 }],
     ["a row count beyond the panels' bound", { id: "t", type: "table", rows: 100_000_000, height: 200 }, true, { rows: 20 }],
+    ["a text at its bound", { id: "t", type: "text", text: "a".repeat(10_000) }, false, { text: "a".repeat(10_000) }],
+    ["a text of a million characters", { id: "t", type: "text", text: "ab".repeat(500_000) }, true, { text: "ab".repeat(5_000) }],
+    ["a code's text past the bound, cut before a character's second half", { id: "q", type: "qrcode", text: `${"a".repeat(9_999)}😀` }, true,
+      { text: "a".repeat(9_999) }],
   ])("%s: changed %s", (_what, element, changed, expected) => {
     const loaded = convertOne(element);
     expect(loaded.changed).toBe(changed);
@@ -358,7 +362,9 @@ describe("what loading changes, counted for the user", () => {
     expect(records.skipped).toBe(2);
   });
 
-  it("changes nothing of records taken as stored", () => {
+  it("changes nothing of records taken as stored but a text past its bound", () => {
     expect(convertRecords(contentRecords({ version: 1, designContent: [{ type: "circle", x: 1e308 }] })).changed).toBe(0);
+    const long = convertRecords(contentRecords({ version: 1, designContent: [{ id: "t", type: "text", text: "a".repeat(20_000) }] }));
+    expect([long.changed, (long.shapes[0].text as string).length]).toEqual([1, 10_000]);
   });
 });

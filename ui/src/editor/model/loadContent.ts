@@ -5,7 +5,7 @@
 // and the records it had to change are counted, so that a caller can tell
 // the user.
 import { v4 as uuidv4 } from "uuid";
-import { fieldRuleOf, isWithinLoadBound, readNumber } from "./fieldRule";
+import { cutToTextLimit, fieldRuleOf, isWithinLoadBound, readNumber, TEXT_LENGTH_LIMIT } from "./fieldRule";
 import { shapeDefaults, shapeKindOf, untypedRecordKind } from "./kinds";
 import { copyOfDefault, settleListFields } from "./loadedLists";
 import { isShapeType, type Shape } from "./shape";
@@ -100,7 +100,12 @@ function convertElement(element: unknown, index: number): ConvertedElement | und
     for (const field in source) {
       // Assigning a member named __proto__ would replace the record's prototype.
       if (field === "__proto__" || !Object.hasOwn(source, field)) continue;
-      const value = source[field];
+      let value = source[field];
+      // A text past the limit is kept up to it.
+      if (field === "text" && typeof value === "string" && value.length > TEXT_LENGTH_LIMIT) {
+        value = cutToTextLimit(value);
+        changed = true;
+      }
       const verdict = rule(field, value);
       const isNumber = typeof defaults[field] === "number";
       if (verdict.accepted && (!isNumber || isWithinLoadBound(field, verdict.value as number))) {
@@ -183,9 +188,24 @@ export interface ConvertedRecords {
   changed: number;
 }
 
-/** Shape records completed from their kind's defaults; records taken as stored are returned as they are. */
+// Records taken as stored, but for a text past the limit, which is cut there.
+function storedRecords(list: unknown[]): ConvertedRecords {
+  let changed = 0;
+  const shapes = list.map((element) => {
+    const text = isRecord(element) ? element.text : undefined;
+    if (typeof text !== "string" || text.length <= TEXT_LENGTH_LIMIT) return element as Shape;
+    changed++;
+    return { ...(element as Shape), text: cutToTextLimit(text) };
+  });
+  return { shapes, changed };
+}
+
+/**
+ * Shape records completed from their kind's defaults; records taken as
+ * stored are returned as they are, a text past the limit cut there.
+ */
 export function convertRecords({ list, asStored }: ContentRecords): ConvertedRecords {
-  if (asStored) return { shapes: list as Shape[], changed: 0 };
+  if (asStored) return storedRecords(list);
   const shapes: Shape[] = [];
   let changed = 0;
   list.forEach((element, index) => {
@@ -199,8 +219,9 @@ export function convertRecords({ list, asStored }: ContentRecords): ConvertedRec
 
 /**
  * The shape records of a parsed design. Content with a top-level `version`
- * of 1 or more (or one that reads as no number) is returned as stored,
- * without defaults; callers check the records again before loading them.
+ * of 1 or more (or one that reads as no number) is returned as stored
+ * (but for a text past the limit), without defaults; callers check the
+ * records again before loading them.
  */
 export function loadContent(content: unknown): Shape[] {
   return convertRecords(contentRecords(content)).shapes;

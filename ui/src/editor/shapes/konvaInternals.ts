@@ -9,6 +9,8 @@
 import Konva from "konva";
 import { HitCanvas, SceneCanvas } from "konva/lib/Canvas";
 import { Konva as KonvaGlobal } from "konva/lib/Global";
+import { stringToArray } from "konva/lib/shapes/Text";
+import { layOutTextLines } from "./text/textLines";
 
 /** The Konva release these uses were written and checked against. */
 export const KONVA_RELEASE = "9.3.22";
@@ -158,6 +160,62 @@ export function nativeContext(context: Context): CanvasRenderingContext2D {
 }
 
 // Texts.
+
+// Konva's Text keeps its lines in `textArr` and their sizes in `textWidth` and `textHeight`.
+interface TextLayoutMembers {
+  textArr: { text: string; width: number; lastInParagraph: boolean }[];
+  textWidth: number;
+  textHeight: number;
+}
+
+let measuring: CanvasRenderingContext2D | null = null;
+
+/**
+ * Lays out every Konva Text without an ellipsis (the text shapes', their
+ * measuring probes) by layOutTextLines, which finds Konva's lines without
+ * its cost that grows with the square of a paragraph. Texts with an ellipsis (a
+ * table's cells, whose box bounds them) keep Konva's own layout.
+ */
+function layOutTextsByLines(): void {
+  const konvaLayout = Konva.Text.prototype._setTextData;
+  Konva.Text.prototype._setTextData = function (this: Konva.Text) {
+    if (this.ellipsis()) {
+      konvaLayout.call(this);
+      return;
+    }
+    measuring ??= Konva.Util.createCanvasElement().getContext("2d");
+    if (measuring === null) {
+      konvaLayout.call(this);
+      return;
+    }
+    const context = measuring;
+    context.font = this._getContextFont();
+    const letterSpacing = this.letterSpacing();
+    const { width, height } = this.attrs as { width?: number | "auto"; height?: number | "auto" };
+    const padding = this.padding();
+    const fontSize = +this.fontSize();
+    const { lines, textWidth } = layOutTextLines(
+      this.text(),
+      {
+        maxWidth: (typeof width === "number" ? width : 0) - padding * 2,
+        fixedWidth: width !== "auto" && width !== undefined,
+        maxHeight: (typeof height === "number" ? height : 0) - padding * 2,
+        fixedHeight: height !== "auto" && height !== undefined,
+        lineHeightPx: this.lineHeight() * fontSize,
+        wrap: this.wrap(),
+        justify: this.align() === "justify",
+      },
+      (text) => context.measureText(text).width + letterSpacing * text.length,
+      stringToArray,
+    );
+    const members = this as unknown as TextLayoutMembers;
+    members.textArr = lines;
+    members.textHeight = fontSize;
+    members.textWidth = textWidth;
+  };
+}
+
+layOutTextsByLines();
 
 /** Lays a Konva Text's lines out again from its attributes (after a font has loaded). */
 export function layOutTextAgain(node: Konva.Text): void {

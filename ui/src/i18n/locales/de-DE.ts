@@ -29,6 +29,8 @@ export const deDE: TranslationTable = {
   "header.rename": "Umbenennen",
   "header.cancel": "Abbrechen",
   "header.click_to_rename": "Zum Umbenennen klicken",
+  "header.page_stopped_title": "Seite angehalten",
+  "header.page_stopped": "Die Seite wurde angehalten und neu geladen. Das Design ist so, wie es zuletzt gespeichert wurde; spätere Änderungen sind verloren.",
 
   // sidebar
   "sidebar.file": "Datei",
@@ -166,6 +168,8 @@ export const deDE: TranslationTable = {
   "font.no_wrap": "Kein Umbruch",
   "font.wrap_words": "Nach Wörtern umbrechen",
   "font.wrap_chars": "Nach Zeichen umbrechen",
+  "font.text_cut_title": "Text gekürzt",
+  "font.text_cut": "Der eingefügte Text wurde nach {m} Zeichen abgeschnitten, mehr kann ein Text nicht enthalten.",
 
   // image
   "image.title": "Bildstil",
@@ -375,6 +379,7 @@ export const deDE: TranslationTable = {
   "open.json_not_design": "Ungültiges Format der Designdatei. Bitte wählen Sie eine gültige Designdatei aus.",
   "open.file_too_large": "Die Datei ist {n} MB groß; eine Designdatei darf höchstens {m} MB groß sein.",
   "open.too_many_shapes": "Das Design enthält {n} Formen; höchstens {m} können geladen werden.",
+  "open.too_deep": "Das Design verschachtelt seine Werte mehr als {m} Ebenen tief, tiefer als eine Speicherung schreiben kann; es wurde nicht geladen.",
   "open.warning": "Warnung beim Öffnen",
   "open.warning_invalid_shapes_all":
     "Das Design wurde geladen, aber alle Formen waren ungültig. Ein leeres Design wird geöffnet.",

@@ -40,6 +40,8 @@ export const enUS = {
   "header.rename": "Rename",
   "header.cancel": "Cancel",
   "header.click_to_rename": "Click to rename",
+  "header.page_stopped_title": "Page Stopped",
+  "header.page_stopped": "The page stopped and was loaded again. The design is as it was last saved; changes made since then are lost.",
 
   // sidebar
   "sidebar.file": "File",
@@ -177,6 +179,8 @@ export const enUS = {
   "font.no_wrap": "No Wrap",
   "font.wrap_words": "Wrap Words",
   "font.wrap_chars": "Wrap Characters",
+  "font.text_cut_title": "Text Cut",
+  "font.text_cut": "The pasted text was cut at {m} characters, the most a text can hold.",
 
   // image
   "image.title": "Image Style",
@@ -384,6 +388,7 @@ export const enUS = {
   "open.json_not_design": "Invalid design file format. Please select a valid design file.",
   "open.file_too_large": "The file is {n} MB; a design file may be at most {m} MB.",
   "open.too_many_shapes": "The design holds {n} shapes; at most {m} can be loaded.",
+  "open.too_deep": "The design nests its values more than {m} levels deep, deeper than a save can write; it was not loaded.",
   "open.warning": "Open Warning",
   "open.warning_invalid_shapes_all": "Design loaded but all shapes were invalid. Opening empty design.",
   "open.warning_shapes_changed": "Design loaded: {n} of {total} shapes were dropped or changed.",

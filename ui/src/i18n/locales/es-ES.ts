@@ -29,6 +29,8 @@ export const esES: TranslationTable = {
   "header.rename": "Cambiar nombre",
   "header.cancel": "Cancelar",
   "header.click_to_rename": "Haz clic para cambiar el nombre",
+  "header.page_stopped_title": "Página detenida",
+  "header.page_stopped": "La página se detuvo y se ha vuelto a cargar. El diseño está como se guardó por última vez; los cambios posteriores se han perdido.",
 
   // sidebar
   "sidebar.file": "Archivo",
@@ -166,6 +168,8 @@ export const esES: TranslationTable = {
   "font.no_wrap": "Sin ajuste",
   "font.wrap_words": "Ajustar por palabras",
   "font.wrap_chars": "Ajustar por caracteres",
+  "font.text_cut_title": "Texto recortado",
+  "font.text_cut": "El texto pegado se ha cortado a {m} caracteres, lo máximo que puede contener un texto.",
 
   // image
   "image.title": "Estilo de la imagen",
@@ -375,6 +379,7 @@ export const esES: TranslationTable = {
   "open.json_not_design": "El formato del archivo de diseño no es válido. Selecciona un archivo de diseño válido.",
   "open.file_too_large": "El archivo ocupa {n} MB; un archivo de diseño puede ocupar como máximo {m} MB.",
   "open.too_many_shapes": "El diseño contiene {n} formas; se pueden cargar como máximo {m}.",
+  "open.too_deep": "El diseño anida sus valores a más de {m} niveles de profundidad, más de lo que un guardado puede escribir; no se ha cargado.",
   "open.warning": "Aviso al abrir",
   "open.warning_invalid_shapes_all":
     "El diseño se ha cargado, pero ninguna forma era válida. Se abre un diseño vacío.",

@@ -29,6 +29,8 @@ export const frFR: TranslationTable = {
   "header.rename": "Renommer",
   "header.cancel": "Annuler",
   "header.click_to_rename": "Cliquez pour renommer",
+  "header.page_stopped_title": "Page arrêtée",
+  "header.page_stopped": "La page s'est arrêtée et a été rechargée. Le design est tel qu'il a été enregistré la dernière fois ; les modifications suivantes sont perdues.",
 
   // sidebar
   "sidebar.file": "Fichier",
@@ -166,6 +168,8 @@ export const frFR: TranslationTable = {
   "font.no_wrap": "Aucun retour",
   "font.wrap_words": "Par mots",
   "font.wrap_chars": "Par caractères",
+  "font.text_cut_title": "Texte coupé",
+  "font.text_cut": "Le texte collé a été coupé à {m} caractères, le maximum qu'un texte peut contenir.",
 
   // image
   "image.title": "Style de l'image",
@@ -375,6 +379,7 @@ export const frFR: TranslationTable = {
   "open.json_not_design": "Format de fichier de design non valide. Veuillez choisir un fichier de design valide.",
   "open.file_too_large": "Le fichier fait {n} Mo ; un fichier de design ne peut dépasser {m} Mo.",
   "open.too_many_shapes": "Le design contient {n} formes ; {m} au plus peuvent être chargées.",
+  "open.too_deep": "Le design imbrique ses valeurs sur plus de {m} niveaux, plus qu'un enregistrement ne peut écrire ; il n'a pas été chargé.",
   "open.warning": "Avertissement à l'ouverture",
   "open.warning_invalid_shapes_all":
     "Le design a été chargé, mais toutes les formes étaient non valides. Ouverture d'un design vide.",

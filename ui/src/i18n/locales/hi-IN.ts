@@ -29,6 +29,8 @@ export const hiIN: TranslationTable = {
   "header.rename": "नाम बदलें",
   "header.cancel": "रद्द करें",
   "header.click_to_rename": "नाम बदलने के लिए क्लिक करें",
+  "header.page_stopped_title": "पेज रुक गया",
+  "header.page_stopped": "पेज रुक गया और फिर से लोड किया गया। डिज़ाइन वैसा ही है जैसा पिछली बार सहेजा गया था; उसके बाद के बदलाव खो गए।",
 
   // sidebar
   "sidebar.file": "फ़ाइल",
@@ -166,6 +168,8 @@ export const hiIN: TranslationTable = {
   "font.no_wrap": "रैप न करें",
   "font.wrap_words": "शब्दों पर रैप करें",
   "font.wrap_chars": "वर्णों पर रैप करें",
+  "font.text_cut_title": "टेक्स्ट काटा गया",
+  "font.text_cut": "चिपकाया गया टेक्स्ट {m} अक्षरों पर काटा गया, एक टेक्स्ट में अधिकतम इतने ही अक्षर हो सकते हैं।",
 
   // image
   "image.title": "छवि शैली",
@@ -373,6 +377,7 @@ export const hiIN: TranslationTable = {
   "open.json_not_design": "डिज़ाइन फ़ाइल का फ़ॉर्मेट अमान्य है। कृपया कोई मान्य डिज़ाइन फ़ाइल चुनें।",
   "open.file_too_large": "फ़ाइल {n} MB की है; डिज़ाइन फ़ाइल अधिकतम {m} MB की हो सकती है।",
   "open.too_many_shapes": "डिज़ाइन में {n} आकृतियाँ हैं; अधिकतम {m} लोड की जा सकती हैं।",
+  "open.too_deep": "डिज़ाइन अपने मानों को {m} स्तरों से अधिक गहराई तक नेस्ट करता है, जितना सहेजना लिख नहीं सकता; इसे लोड नहीं किया गया।",
   "open.warning": "खोलते समय चेतावनी",
   "open.warning_invalid_shapes_all": "डिज़ाइन लोड हुआ, पर सभी आकृतियाँ अमान्य थीं। खाली डिज़ाइन खोला जा रहा है।",
   "open.warning_shapes_changed": "डिज़ाइन लोड हुआ: {total} में से {n} आकृतियाँ हटाई या बदली गईं।",

@@ -29,6 +29,8 @@ export const idID: TranslationTable = {
   "header.rename": "Ganti Nama",
   "header.cancel": "Batal",
   "header.click_to_rename": "Klik untuk mengganti nama",
+  "header.page_stopped_title": "Halaman Berhenti",
+  "header.page_stopped": "Halaman berhenti dan dimuat ulang. Desain sesuai simpanan terakhir; perubahan setelahnya hilang.",
 
   // sidebar
   "sidebar.file": "File",
@@ -166,6 +168,8 @@ export const idID: TranslationTable = {
   "font.no_wrap": "Tanpa Pembungkusan",
   "font.wrap_words": "Bungkus per Kata",
   "font.wrap_chars": "Bungkus per Karakter",
+  "font.text_cut_title": "Teks Dipotong",
+  "font.text_cut": "Teks yang ditempel dipotong pada {m} karakter, jumlah terbanyak yang dapat dimuat sebuah teks.",
 
   // image
   "image.title": "Gaya Gambar",
@@ -373,6 +377,7 @@ export const idID: TranslationTable = {
   "open.json_not_design": "Format file desain tidak valid. Pilih file desain yang valid.",
   "open.file_too_large": "Ukuran file {n} MB; file desain paling besar {m} MB.",
   "open.too_many_shapes": "Desain berisi {n} bentuk; paling banyak {m} yang dapat dimuat.",
+  "open.too_deep": "Desain menyarangkan nilainya lebih dari {m} tingkat, lebih dalam dari yang dapat ditulis saat menyimpan; desain tidak dimuat.",
   "open.warning": "Peringatan Saat Membuka",
   "open.warning_invalid_shapes_all": "Desain dimuat, tetapi semua bentuk tidak valid. Desain kosong akan dibuka.",
   "open.warning_shapes_changed": "Desain dimuat: {n} dari {total} bentuk dibuang atau diubah.",

@@ -29,6 +29,8 @@ export const jaJP: TranslationTable = {
   "header.rename": "名前を変更",
   "header.cancel": "キャンセル",
   "header.click_to_rename": "クリックして名前を変更",
+  "header.page_stopped_title": "ページが停止しました",
+  "header.page_stopped": "ページが停止したため、再読み込みしました。デザインは最後に保存した状態です。その後の変更は失われました。",
 
   // sidebar
   "sidebar.file": "ファイル",
@@ -165,6 +167,8 @@ export const jaJP: TranslationTable = {
   "font.no_wrap": "折り返さない",
   "font.wrap_words": "単語単位で折り返す",
   "font.wrap_chars": "文字単位で折り返す",
+  "font.text_cut_title": "テキストを切り詰めました",
+  "font.text_cut": "貼り付けたテキストを {m} 文字で切り詰めました。テキストに入れられるのはこの文字数までです。",
 
   // image
   "image.title": "画像のスタイル",
@@ -372,6 +376,7 @@ export const jaJP: TranslationTable = {
   "open.json_not_design": "デザインファイルの形式が正しくありません。有効なデザインファイルを選択してください。",
   "open.file_too_large": "ファイルは {n} MB です。デザインファイルは最大 {m} MB までです。",
   "open.too_many_shapes": "デザインには {n} 個の図形があります。読み込めるのは最大 {m} 個です。",
+  "open.too_deep": "デザインの値の入れ子が {m} 階層を超えており、保存で書き出せる深さを超えています。読み込みませんでした。",
   "open.warning": "読み込み時の警告",
   "open.warning_invalid_shapes_all": "デザインを読み込みましたが、すべての図形が無効でした。空のデザインを開きます。",
   "open.warning_shapes_changed": "デザインを読み込みました: {total} 個中 {n} 個の図形が除外または変更されました。",

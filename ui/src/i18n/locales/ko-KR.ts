@@ -29,6 +29,8 @@ export const koKR: TranslationTable = {
   "header.rename": "이름 바꾸기",
   "header.cancel": "취소",
   "header.click_to_rename": "클릭하여 이름 바꾸기",
+  "header.page_stopped_title": "페이지 중지됨",
+  "header.page_stopped": "페이지가 중지되어 다시 불러왔습니다. 디자인은 마지막으로 저장한 상태이며, 그 이후의 변경 사항은 사라졌습니다.",
 
   // sidebar
   "sidebar.file": "파일",
@@ -165,6 +167,8 @@ export const koKR: TranslationTable = {
   "font.no_wrap": "줄 바꿈 안 함",
   "font.wrap_words": "단어 단위 줄 바꿈",
   "font.wrap_chars": "글자 단위 줄 바꿈",
+  "font.text_cut_title": "텍스트 잘림",
+  "font.text_cut": "붙여 넣은 텍스트를 {m}자에서 잘랐습니다. 텍스트에는 최대 이만큼 넣을 수 있습니다.",
 
   // image
   "image.title": "이미지 스타일",
@@ -372,6 +376,7 @@ export const koKR: TranslationTable = {
   "open.json_not_design": "디자인 파일 형식이 올바르지 않습니다. 올바른 디자인 파일을 선택하세요.",
   "open.file_too_large": "파일 크기가 {n} MB입니다. 디자인 파일은 최대 {m} MB까지 가능합니다.",
   "open.too_many_shapes": "디자인에 도형이 {n}개 있습니다. 최대 {m}개까지 불러올 수 있습니다.",
+  "open.too_deep": "디자인 값의 중첩이 {m}단계를 넘어 저장할 수 있는 깊이를 초과합니다. 불러오지 않았습니다.",
   "open.warning": "열기 경고",
   "open.warning_invalid_shapes_all": "디자인을 불러왔지만 모든 도형이 올바르지 않습니다. 빈 디자인을 엽니다.",
   "open.warning_shapes_changed": "디자인을 불러왔습니다: 도형 {total}개 중 {n}개가 제외되거나 변경되었습니다.",

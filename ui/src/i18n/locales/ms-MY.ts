@@ -29,6 +29,8 @@ export const msMY: TranslationTable = {
   "header.rename": "Namakan Semula",
   "header.cancel": "Batal",
   "header.click_to_rename": "Klik untuk menamakan semula",
+  "header.page_stopped_title": "Halaman Terhenti",
+  "header.page_stopped": "Halaman terhenti dan dimuatkan semula. Reka bentuk adalah seperti kali terakhir disimpan; perubahan selepas itu hilang.",
 
   // sidebar
   "sidebar.file": "Fail",
@@ -166,6 +168,8 @@ export const msMY: TranslationTable = {
   "font.no_wrap": "Tanpa Balut",
   "font.wrap_words": "Balut Mengikut Perkataan",
   "font.wrap_chars": "Balut Mengikut Aksara",
+  "font.text_cut_title": "Teks Dipotong",
+  "font.text_cut": "Teks yang ditampal dipotong pada {m} aksara, jumlah paling banyak yang boleh dimuatkan dalam teks.",
 
   // image
   "image.title": "Gaya Imej",
@@ -373,6 +377,7 @@ export const msMY: TranslationTable = {
   "open.json_not_design": "Format fail reka bentuk tidak sah. Sila pilih fail reka bentuk yang sah.",
   "open.file_too_large": "Saiz fail ialah {n} MB; fail reka bentuk boleh sebesar {m} MB sahaja.",
   "open.too_many_shapes": "Reka bentuk mengandungi {n} bentuk; paling banyak {m} boleh dimuatkan.",
+  "open.too_deep": "Reka bentuk menyarangkan nilainya lebih daripada {m} aras, lebih dalam daripada yang boleh ditulis semasa menyimpan; ia tidak dimuatkan.",
   "open.warning": "Amaran Semasa Membuka",
   "open.warning_invalid_shapes_all":
     "Reka bentuk dimuatkan tetapi semua bentuk tidak sah. Reka bentuk kosong akan dibuka.",

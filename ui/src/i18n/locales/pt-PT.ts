@@ -29,6 +29,8 @@ export const ptPT: TranslationTable = {
   "header.rename": "Mudar o nome",
   "header.cancel": "Cancelar",
   "header.click_to_rename": "Clique para mudar o nome",
+  "header.page_stopped_title": "Página parada",
+  "header.page_stopped": "A página parou e foi carregada de novo. O design está como foi guardado pela última vez; as alterações posteriores perderam-se.",
 
   // sidebar
   "sidebar.file": "Ficheiro",
@@ -166,6 +168,8 @@ export const ptPT: TranslationTable = {
   "font.no_wrap": "Sem moldagem",
   "font.wrap_words": "Moldar por palavras",
   "font.wrap_chars": "Moldar por carateres",
+  "font.text_cut_title": "Texto cortado",
+  "font.text_cut": "O texto colado foi cortado em {m} carateres, o máximo que um texto pode conter.",
 
   // image
   "image.title": "Estilo da imagem",
@@ -375,6 +379,7 @@ export const ptPT: TranslationTable = {
   "open.json_not_design": "Formato de ficheiro de design inválido. Selecione um ficheiro de design válido.",
   "open.file_too_large": "O ficheiro tem {n} MB; um ficheiro de design pode ter no máximo {m} MB.",
   "open.too_many_shapes": "O design contém {n} formas; podem ser carregadas no máximo {m}.",
+  "open.too_deep": "O design aninha os seus valores a mais de {m} níveis de profundidade, mais do que uma gravação consegue escrever; não foi carregado.",
   "open.warning": "Aviso ao abrir",
   "open.warning_invalid_shapes_all":
     "O design foi carregado, mas todas as formas eram inválidas. Será aberto um design vazio.",

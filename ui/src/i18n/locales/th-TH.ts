@@ -29,6 +29,8 @@ export const thTH: TranslationTable = {
   "header.rename": "เปลี่ยนชื่อ",
   "header.cancel": "ยกเลิก",
   "header.click_to_rename": "คลิกเพื่อเปลี่ยนชื่อ",
+  "header.page_stopped_title": "หน้าหยุดทำงาน",
+  "header.page_stopped": "หน้าหยุดทำงานและถูกโหลดใหม่ งานออกแบบเป็นไปตามที่บันทึกไว้ครั้งล่าสุด การเปลี่ยนแปลงหลังจากนั้นสูญหาย",
 
   // sidebar
   "sidebar.file": "ไฟล์",
@@ -166,6 +168,8 @@ export const thTH: TranslationTable = {
   "font.no_wrap": "ไม่ตัดบรรทัด",
   "font.wrap_words": "ตัดบรรทัดตามคำ",
   "font.wrap_chars": "ตัดบรรทัดตามอักขระ",
+  "font.text_cut_title": "ข้อความถูกตัด",
+  "font.text_cut": "ข้อความที่วางถูกตัดที่ {m} ตัวอักษร ซึ่งเป็นจำนวนมากที่สุดที่ข้อความหนึ่งเก็บได้",
 
   // image
   "image.title": "รูปแบบรูปภาพ",
@@ -373,6 +377,7 @@ export const thTH: TranslationTable = {
   "open.json_not_design": "รูปแบบไฟล์งานออกแบบไม่ถูกต้อง โปรดเลือกไฟล์งานออกแบบที่ถูกต้อง",
   "open.file_too_large": "ไฟล์มีขนาด {n} MB ไฟล์งานออกแบบมีขนาดได้ไม่เกิน {m} MB",
   "open.too_many_shapes": "งานออกแบบมี {n} รูปร่าง โหลดได้ไม่เกิน {m} รูปร่าง",
+  "open.too_deep": "งานออกแบบซ้อนค่าลึกเกิน {m} ชั้น ซึ่งลึกเกินกว่าที่การบันทึกจะเขียนได้ จึงไม่ได้โหลด",
   "open.warning": "คำเตือนขณะเปิด",
   "open.warning_invalid_shapes_all": "โหลดงานออกแบบแล้ว แต่รูปทรงทั้งหมดไม่ถูกต้อง จะเปิดงานออกแบบเปล่า",
   "open.warning_shapes_changed": "โหลดงานออกแบบแล้ว: รูปทรง {n} จาก {total} รายการถูกตัดออกหรือเปลี่ยนแปลง",

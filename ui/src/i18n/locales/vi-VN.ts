@@ -29,6 +29,8 @@ export const viVN: TranslationTable = {
   "header.rename": "Đổi tên",
   "header.cancel": "Hủy",
   "header.click_to_rename": "Nhấp để đổi tên",
+  "header.page_stopped_title": "Trang đã dừng",
+  "header.page_stopped": "Trang đã dừng và được tải lại. Thiết kế như lần lưu gần nhất; các thay đổi sau đó đã mất.",
 
   // sidebar
   "sidebar.file": "Tệp",
@@ -166,6 +168,8 @@ export const viVN: TranslationTable = {
   "font.no_wrap": "Không ngắt dòng",
   "font.wrap_words": "Ngắt theo từ",
   "font.wrap_chars": "Ngắt theo ký tự",
+  "font.text_cut_title": "Văn bản bị cắt",
+  "font.text_cut": "Văn bản đã dán bị cắt ở {m} ký tự, số ký tự tối đa một văn bản có thể chứa.",
 
   // image
   "image.title": "Kiểu hình ảnh",
@@ -373,6 +377,7 @@ export const viVN: TranslationTable = {
   "open.json_not_design": "Định dạng tệp thiết kế không hợp lệ. Vui lòng chọn một tệp thiết kế hợp lệ.",
   "open.file_too_large": "Tệp có dung lượng {n} MB; tệp thiết kế chỉ được tối đa {m} MB.",
   "open.too_many_shapes": "Thiết kế có {n} hình; chỉ có thể tải tối đa {m} hình.",
+  "open.too_deep": "Thiết kế lồng các giá trị sâu hơn {m} cấp, sâu hơn mức việc lưu có thể ghi; thiết kế chưa được tải.",
   "open.warning": "Cảnh báo khi mở",
   "open.warning_invalid_shapes_all": "Đã tải thiết kế nhưng tất cả các hình đều không hợp lệ. Sẽ mở một thiết kế trống.",
   "open.warning_shapes_changed": "Đã tải thiết kế: {n} trên {total} hình đã bị loại bỏ hoặc thay đổi.",

@@ -29,6 +29,8 @@ export const zhCN: TranslationTable = {
   "header.rename": "重命名",
   "header.cancel": "取消",
   "header.click_to_rename": "点击重命名",
+  "header.page_stopped_title": "页面已停止",
+  "header.page_stopped": "页面已停止并重新加载。设计为上次保存时的状态；之后的更改已丢失。",
 
   // sidebar
   "sidebar.file": "文件",
@@ -165,6 +167,8 @@ export const zhCN: TranslationTable = {
   "font.no_wrap": "不换行",
   "font.wrap_words": "按单词换行",
   "font.wrap_chars": "按字符换行",
+  "font.text_cut_title": "文本已截断",
+  "font.text_cut": "粘贴的文本已在 {m} 个字符处截断，这是一个文本最多能容纳的字符数。",
 
   // image
   "image.title": "图片样式",
@@ -372,6 +376,7 @@ export const zhCN: TranslationTable = {
   "open.json_not_design": "设计文件格式无效，请选择有效的设计文件。",
   "open.file_too_large": "文件大小为 {n} MB；设计文件最大为 {m} MB。",
   "open.too_many_shapes": "该设计包含 {n} 个形状；最多只能加载 {m} 个。",
+  "open.too_deep": "该设计的值嵌套超过 {m} 层，超出保存所能写入的深度；未加载。",
   "open.warning": "打开警告",
   "open.warning_invalid_shapes_all": "设计已加载，但所有形状均无效，将打开空白设计。",
   "open.warning_shapes_changed": "设计已加载：{total} 个形状中有 {n} 个被丢弃或更改。",

@@ -29,6 +29,8 @@ export const zhTW: TranslationTable = {
   "header.rename": "重新命名",
   "header.cancel": "取消",
   "header.click_to_rename": "按一下以重新命名",
+  "header.page_stopped_title": "頁面已停止",
+  "header.page_stopped": "頁面已停止並重新載入。設計為上次儲存時的狀態；之後的變更已遺失。",
 
   // sidebar
   "sidebar.file": "檔案",
@@ -165,6 +167,8 @@ export const zhTW: TranslationTable = {
   "font.no_wrap": "不換行",
   "font.wrap_words": "依單字換行",
   "font.wrap_chars": "依字元換行",
+  "font.text_cut_title": "文字已截斷",
+  "font.text_cut": "貼上的文字已在 {m} 個字元處截斷，這是一個文字最多能容納的字元數。",
 
   // image
   "image.title": "圖片樣式",
@@ -372,6 +376,7 @@ export const zhTW: TranslationTable = {
   "open.json_not_design": "設計檔案格式無效，請選擇有效的設計檔案。",
   "open.file_too_large": "檔案大小為 {n} MB；設計檔案最大為 {m} MB。",
   "open.too_many_shapes": "此設計包含 {n} 個形狀；最多只能載入 {m} 個。",
+  "open.too_deep": "此設計的值巢狀超過 {m} 層，超出儲存所能寫入的深度；未載入。",
   "open.warning": "開啟警告",
   "open.warning_invalid_shapes_all": "已載入設計，但所有形狀皆無效，將開啟空白設計。",
   "open.warning_shapes_changed": "已載入設計：{total} 個形狀中有 {n} 個被捨棄或變更。",

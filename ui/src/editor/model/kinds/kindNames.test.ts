@@ -29,6 +29,7 @@ const otherMeanings: { files: RegExp; words: string[]; after?: RegExp; why: stri
   { files: /^editor\/model\/shape\.ts$/, words: ["circle"], after: /pathStyle: $/, why: "a path text's style" },
   { files: /^panels\/properties\/PathTextSection\.tsx$/, words: ["circle"], after: /value: $/, why: "a path text's style" },
   { files: /^editor\/model\/(sharedDefaults|tableCells)\.ts$/, words: ["text"], after: /Omit<TableCell, $/, why: "a table cell's field" },
+  { files: /^editor\/model\/loadContent\.ts$/, words: ["text"], after: /field === $/, why: "a record's field" },
 ];
 
 /** A path from this folder as a path from the source root. */

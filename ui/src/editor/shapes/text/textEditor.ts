@@ -2,6 +2,7 @@
 // font at the current zoom. Typing writes the text back at once without an
 // undo step; finishing writes it once more as one undo step.
 import Konva from "konva";
+import { cutToTextLimit, TEXT_LENGTH_LIMIT } from "../../model/fieldRule";
 import { shapeText } from "../../model/shapeText";
 import type { DrawnShape } from "../shapeNode";
 import { measureTextBox, type Size } from "./textBox";
@@ -10,6 +11,23 @@ import { measureTextBox, type Size } from "./textBox";
 export type TextEditorChange = (text: string, size: Size | undefined, transient: boolean) => void;
 
 const EDITOR_WHEEL_EVENT = "wheel.textEditor";
+
+/** The event the editor sends on the window when a paste was cut to the text limit; the page says so. */
+export const TEXT_CUT_EVENT = "vorpin:text-cut";
+
+/**
+ * Pastes the clipboard's text into the area, cut so that the area holds at
+ * most TEXT_LENGTH_LIMIT characters; true when it had to cut. A paste that
+ * fits is left to the area.
+ */
+export function pasteWithinLimit(area: HTMLTextAreaElement, pasted: string): boolean {
+  const { selectionStart, selectionEnd, value } = area;
+  const room = TEXT_LENGTH_LIMIT - (value.length - (selectionEnd - selectionStart));
+  if (pasted.length <= room) return false;
+  const kept = cutToTextLimit(pasted, Math.max(0, room));
+  area.setRangeText(kept, selectionStart, selectionEnd, "end");
+  return true;
+}
 
 /** The styles of the area over the shape's box, at zoom z with the stage at (sx, sy) in a container at `container`. */
 export function textEditorStyles(shape: DrawnShape, container: { left: number; top: number }, z: number, sx: number, sy: number) {
@@ -115,6 +133,14 @@ export function openTextEditor(node: Konva.Node | null | undefined, shape: Drawn
     node.getLayer()?.batchDraw();
   };
 
+  // Typing stops at the limit; a paste past it is cut there, and the page says so.
+  area.maxLength = TEXT_LENGTH_LIMIT;
+  area.addEventListener("paste", (event) => {
+    if (!pasteWithinLimit(area, event.clipboardData?.getData("text/plain") ?? "")) return;
+    event.preventDefault();
+    follow();
+    window.dispatchEvent(new CustomEvent(TEXT_CUT_EVENT));
+  });
   area.addEventListener("input", follow);
   area.addEventListener("keydown", (event) => {
     if (event.key === "Escape") {
