@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "shell/shell_gtk_internal.h"
+#include "shell/internal.h"
 
 namespace vorpin::shell {
 
