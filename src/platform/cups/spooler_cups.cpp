@@ -14,8 +14,8 @@
 
 #include "platform/cups/cups_client.h"
 #include "platform/cups/dest_list.h"
-#include "platform/cups/printer_job.h"
-#include "platform/cups/scheduler_jobs.h"
+#include "platform/cups/raw_road.h"
+#include "platform/cups/job_streams.h"
 
 namespace vorpin {
 

@@ -1,5 +1,5 @@
 // A raw job on a driverless queue, and watching a job to its end.
-#include "platform/cups/printer_job.h"
+#include "platform/cups/raw_road.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,5 +1,5 @@
 // Handing a whole document to a queue, one Print-Job a copy.
-#include "platform/cups/scheduler_jobs.h"
+#include "platform/cups/job_streams.h"
 
 #include <algorithm>
 #include <ctime>
