@@ -5,6 +5,7 @@
 #include "base/ascii.h"
 #include "platform/cups/cups_client.h"
 #include "platform/cups/cups_connect.h"
+#include "platform/cups/queue_facts.h"
 #include "platform/cups/raw_road.h"
 #include "platform/spooler.h"
 

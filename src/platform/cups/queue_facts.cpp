@@ -1,5 +1,5 @@
-// What the spooler and the page printer share of libcups.
-#include "platform/cups/cups_client.h"
+// A queue's facts and the paper a label is printed on.
+#include "platform/cups/queue_facts.h"
 
 #include <algorithm>
 #include <charconv>
@@ -10,8 +10,6 @@
 #include <cups/ppd.h>
 #include <unistd.h>
 
-#include "platform/cups/cups_connect.h"
-#include "platform/cups/dest_list.h"
 
 namespace vorpin::cups {
 
@@ -56,100 +54,17 @@ int32_t to_dpi(int value, ipp_res_t units) {
 
 }  // namespace
 
-CupsOptions::CupsOptions(const OptionList& options) {
-  for (const auto& [name, value] : options) {
-    count_ = cupsAddOption(name.c_str(), value.c_str(), count_, &options_);
-  }
-}
-
-namespace {
-
-// What kind of failure a request's status is.
-PrintFailureKind failure_kind(ipp_status_t status) {
-  switch (status) {
-    case IPP_STATUS_ERROR_NOT_FOUND:
-      return PrintFailureKind::kNoSuchQueue;
-    case IPP_STATUS_ERROR_FORBIDDEN:
-    case IPP_STATUS_ERROR_NOT_AUTHENTICATED:
-    case IPP_STATUS_ERROR_NOT_AUTHORIZED:
-    case IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED:
-      return PrintFailureKind::kDenied;
-    case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
-    // What libcups reports of a connection that ended under a request
-    // ("Unable to read response", or the socket's error).
-    case IPP_STATUS_ERROR_INTERNAL:
-      return PrintFailureKind::kUnreachable;
-    default:
-      // A request that failed without a status of its own still fails.
-      if (status < IPP_STATUS_REDIRECTION_OTHER_SITE) return PrintFailureKind::kUnreachable;
-      return PrintFailureKind::kRefused;
-  }
-}
-
-}  // namespace
-
-PrintFailure request_failure(http_t* http, ipp_status_t status) {
-  if (auto bound = gave_up_after(http)) return {PrintFailureKind::kUnreachable, scheduler_silent_cause(*bound)};
-  const PrintFailureKind kind = failure_kind(status);
-  // A request that got no status of its own keeps the last one's words
-  // (often "successful-ok"): its cause is the connection's.
-  if (kind == PrintFailureKind::kUnreachable) return {kind, scheduler_lost_cause(http)};
-  if (kind == PrintFailureKind::kNoSuchQueue) return {kind, kNoSuchQueue};
-  const char* said = cupsLastErrorString();
-  const std::string message = said && *said ? said : ippErrorString(status);
-  return {kind, "the print scheduler answers: " + message, kind == PrintFailureKind::kRefused ? static_cast<int>(status) : 0};
-}
-
-PrintFailure last_request_failure(http_t* http) { return request_failure(http, cupsLastError()); }
-
-PrintResult<HttpPtr> connect_scheduler(std::chrono::milliseconds timeout) {
-  std::string why;
-  HttpPtr http = connect_bounded(timeout, &why);
-  if (!http) return PrintFailure{PrintFailureKind::kUnreachable, why};
-  return http;
-}
-
-PrintResult<DestPtr> resolve_destination(http_t* http, std::string_view name) {
-  const std::string wanted(name.substr(0, name.find('\0')));
-  // An empty name would ask libcups for the default printer.
-  if (wanted.empty()) return PrintFailure{PrintFailureKind::kNoSuchQueue, kNoSuchQueue};
-  // The scheduler's list with the user's lpoptions merged in: unlike
-  // cupsGetNamedDest, whose fallbacks wait on connections of their own,
-  // every wait of cupsGetDests2 is on `http` and keeps its bound.
-  const DestList dests = DestList::read(http);
-  DestPtr dest;
-  if (cups_dest_t* found = dests.find(wanted.c_str(), nullptr)) {
-    cups_dest_t* copy = nullptr;
-    if (cupsCopyDest(found, 0, &copy) == 1) dest.reset(copy);
-  }
-  if (!dest) {
-    // No such queue, unless the scheduler could not be asked at all.
-    if (dests.answered()) return PrintFailure{PrintFailureKind::kNoSuchQueue, kNoSuchQueue};
-    return request_failure(http, dests.status());
-  }
-  return dest;
-}
-
-std::string printer_uri(const cups_dest_t& dest) {
-  char uri[HTTP_MAX_URI];
-  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
-                   dest.name);
-  return uri;
-}
-
-ipp_t* printer_attributes_request(const std::string& uri, std::span<const char* const> attributes) {
+PrintResult<QueueFacts> query_queue(http_t* http, const cups_dest_t& dest) {
+  const std::string uri = printer_uri(dest);
+  // Get-Printer-Attributes: printer-uri and requesting-user-name;
+  // requested-attributes names those read here.
   ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
   ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                static_cast<int>(attributes.size()), nullptr, attributes.data());
-  return request;
-}
-
-PrintResult<QueueFacts> query_queue(http_t* http, const cups_dest_t& dest) {
-  ipp_t* request = printer_attributes_request(printer_uri(dest), kQueueAttributes);
+                static_cast<int>(std::size(kQueueAttributes)), nullptr, kQueueAttributes);
   IppPtr response(cupsDoRequest(http, request, "/"));  // frees the request
-  if (!response || cupsLastError() >= IPP_STATUS_REDIRECTION_OTHER_SITE) return last_request_failure(http);
+  if (!answered(response)) return last_request_failure(http);
 
   QueueFacts facts;
   if (ipp_attribute_t* sizes = ippFindAttribute(response.get(), "media-size-supported", IPP_TAG_BEGIN_COLLECTION)) {
@@ -368,32 +283,6 @@ std::optional<std::pair<int32_t, int32_t>> parse_resolution(std::string_view tex
   if (units == "dpi") return std::pair<int32_t, int32_t>(x, y);
   if (units == "dpc" || units == "dpcm") return std::pair<int32_t, int32_t>(to_dpi(x, IPP_RES_PER_CM), to_dpi(y, IPP_RES_PER_CM));
   return std::nullopt;
-}
-
-IppPtr print_job_request(const std::string& uri, const std::string& title, const char* format,
-                         const OptionList& options) {
-  IppPtr request(ippNewRequest(IPP_OP_PRINT_JOB));
-  ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
-  ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-  ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.c_str());
-  // The format goes with the options: encoded without one, they name a
-  // format of their own.
-  OptionList all = options;
-  all.emplace_back("document-format", format);
-  const CupsOptions cups_options(all);
-  cupsEncodeOptions2(request.get(), cups_options.count(), cups_options.get(), IPP_TAG_OPERATION);
-  cupsEncodeOptions2(request.get(), cups_options.count(), cups_options.get(), IPP_TAG_JOB);
-  return request;
-}
-
-IppPtr send_with_document(http_t* http, ipp_t* request, const char* resource, std::span<const char> document) {
-  // The length libcups announces covers the request's attributes too.
-  const size_t length = ippLength(request) + document.size();
-  http_status_t status = cupsSendRequest(http, request, resource, length);
-  if (status == HTTP_STATUS_CONTINUE && !document.empty()) {
-    status = cupsWriteRequestData(http, document.data(), document.size());
-  }
-  return IppPtr(status == HTTP_STATUS_CONTINUE ? cupsGetResponse(http, resource) : nullptr);
 }
 
 }  // namespace vorpin::cups
