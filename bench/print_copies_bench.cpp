@@ -23,7 +23,7 @@
 #include "platform/cups/cairo_page_printer.h"
 #include "platform/cups/cups_client.h"
 #include "platform/cups/cups_connect.h"
-#include "platform/cups/scheduler_jobs.h"
+#include "platform/cups/job_streams.h"
 #include "platform/cups/spooler_cups.h"
 #include "printing/driver_print.h"
 #include "printing/png/picture.h"

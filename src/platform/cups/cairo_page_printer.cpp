@@ -17,8 +17,9 @@
 #include <vector>
 
 #include "platform/cups/cups_client.h"
-#include "platform/cups/printer_job.h"
-#include "platform/cups/scheduler_jobs.h"
+#include "platform/cups/job_streams.h"
+#include "platform/cups/job_watch.h"
+#include "platform/cups/queue_facts.h"
 #include "platform/cups/spooler_cups.h"
 
 namespace vorpin {

@@ -1,21 +1,17 @@
-// What the spooler and the page printer share of libcups: owned handles,
-// the scheduler connection, resolving a printer name to a destination, the
-// facts of a queue, and a job's request sent with its whole document.
+// The scheduler connection and what every request shares: owned handles,
+// the test of a request's status, reading an answer's texts, the failures
+// the print layer reports, and resolving a printer name to a destination.
 #pragma once
 
 #include <cups/cups.h>
 
 #include <chrono>
-#include <cstdint>
 #include <memory>
-#include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "platform/paper_sizes.h"
 #include "platform/print_failure.h"
 
 namespace vorpin::cups {
@@ -53,6 +49,33 @@ class CupsOptions {
   cups_option_t* options_ = nullptr;
 };
 
+// Whether a request's status is a failure: anything past the successful
+// statuses, a redirection as much as an error. Every answer is judged by
+// this one test.
+constexpr bool failed_status(ipp_status_t status) { return status >= IPP_STATUS_REDIRECTION_OTHER_SITE; }
+
+// Whether the thread's last request got its answer: a response, with a
+// successful status.
+inline bool answered(const IppPtr& response) { return response && !failed_status(cupsLastError()); }
+
+// The first text of an answer's attribute, "" when it has none.
+std::string text_of(ipp_t* response, const char* name);
+
+// All texts of an answer's attribute.
+std::vector<std::string> texts_of(ipp_t* response, const char* name);
+
+// "a, b, c".
+std::string joined(const std::vector<std::string>& texts);
+
+// The parts of an ipp:// or ipps:// URI.
+struct UriParts {
+  std::string scheme, host, resource;
+  int port = 0;
+};
+
+// Splits an IPP URI; false when it is none.
+bool split_ipp_uri(const std::string& uri, UriParts& parts);
+
 // The cause a failure names when the scheduler knows no queue of that name.
 inline constexpr const char* kNoSuchQueue = "no such print queue";
 
@@ -89,77 +112,5 @@ PrintResult<DestPtr> resolve_destination(http_t* http, std::string_view name);
 
 // The IPP URI of a resolved destination.
 std::string printer_uri(const cups_dest_t& dest);
-
-// A Get-Printer-Attributes request for the printer at `uri` asking for
-// `attributes`, as the current user; cupsDoRequest frees it.
-ipp_t* printer_attributes_request(const std::string& uri, std::span<const char* const> attributes);
-
-// A range of sizes, hundredths of a mm.
-struct SizeRange {
-  int32_t min_x = 0, max_x = 0, min_y = 0, max_y = 0;
-};
-
-// The unprintable edges of a paper, hundredths of a mm.
-using Margins = PaperMargins;
-
-// A size of media-col-database (a range for custom sizes) and its margins.
-struct ListedMargins {
-  SizeRange size;
-  Margins margins;
-};
-
-// What a queue reports of itself that printing relies on.
-struct QueueFacts {
-  bool reports_sizes = false;                     // media-size-supported given
-  std::vector<SizeRange> custom_ranges;           // its ranges
-  std::vector<std::pair<int32_t, int32_t>> sizes; // its fixed sizes
-  std::vector<std::string> media_names;           // media-supported
-  std::vector<ListedMargins> listed_margins;      // media-col-database
-  int32_t resolution_x = 0, resolution_y = 0;     // printer-resolution-default, dpi; 0 if none
-  std::string media_default;                      // media-default
-  int orientation_default = 0;                    // orientation-requested-default
-};
-
-// Asks the scheduler for the queue's facts.
-PrintResult<QueueFacts> query_queue(http_t* http, const cups_dest_t& dest);
-
-// The paper a label of that size (hundredths of a mm) is printed on
-// (choose_paper): a size the queue lists within 1 mm a side, with the name
-// it lists it by, else a custom size, else a listed size within 1 mm
-// turned, else a custom size turned; nullopt when it takes none of them.
-// A custom size keeps the margins of its driver's custom size when the
-// queue has a PPD, else of the media-col-database range holding it; a
-// listed size those the queue lists for it. A queue that reports no sizes
-// takes any, without margins.
-std::optional<PrintedPaper> printed_paper(http_t* http, const cups_dest_t& dest, const QueueFacts& facts,
-                                          int32_t width_hmm, int32_t length_hmm);
-
-// Whether the queue takes a label of that size (hundredths of a mm): on a
-// listed size within 1 mm a side or a custom size, either way round
-// (choose_paper). A queue that reports no sizes takes any.
-bool queue_takes_size(const QueueFacts& facts, int32_t width_hmm, int32_t length_hmm);
-
-// Why the queue does not take a label of that size, naming the sizes
-// nearest to it that it lists and the custom sizes it prints.
-std::string size_refusal(const QueueFacts& facts, int32_t width_hmm, int32_t length_hmm);
-
-// A paper size from a media name (PWG, PPD or "Custom.WxHmm"), hundredths of a mm.
-std::optional<std::pair<int32_t, int32_t>> media_size(std::string_view media);
-
-// "Custom.50.2x30mm" for a size in tenths of a mm.
-std::string custom_media_name(int32_t width_tenths, int32_t length_tenths);
-
-// A resolution option value ("203dpi", "300x600dpi", "118dpcm") in dpi.
-std::optional<std::pair<int32_t, int32_t>> parse_resolution(std::string_view text);
-
-// A Print-Job request for the printer or queue at `uri`, as the current
-// user: the job's name, its document's format and the job's options.
-IppPtr print_job_request(const std::string& uri, const std::string& title, const char* format,
-                         const OptionList& options);
-
-// Sends `request` with its whole document on `http` (of known length, so
-// a peer that does not answer "100 Continue" needs not) and reads the
-// answer; null when none came, cupsLastError() then telling why.
-IppPtr send_with_document(http_t* http, ipp_t* request, const char* resource, std::span<const char> document);
 
 }  // namespace vorpin::cups

@@ -55,7 +55,7 @@ cups_dest_t* DestList::find(const char* name, const char* instance) const {
 }
 
 bool DestList::answered() const {
-  return count_ > 0 || status_ < IPP_STATUS_REDIRECTION_OTHER_SITE || status_ == IPP_STATUS_ERROR_NOT_FOUND;
+  return count_ > 0 || !failed_status(status_) || status_ == IPP_STATUS_ERROR_NOT_FOUND;
 }
 
 namespace {
@@ -78,7 +78,7 @@ bool saving = false;
 PrintStatus write_changes(http_t* http, const std::vector<OptionsChange>& changes) {
   DestList dests = DestList::read(http);
   // Without the full list, writing would drop the user's other options.
-  if (dests.count() <= 0 || dests.status() >= IPP_STATUS_REDIRECTION_OTHER_SITE) {
+  if (dests.count() <= 0 || failed_status(dests.status())) {
     return request_failure(http, dests.status());
   }
   bool found_all = true;

@@ -176,7 +176,7 @@ class CupsQueueConnection final : public QueueConnection {
     const ipp_status_t status = ippGetStatusCode(response.get());
     // A scheduler without queues answers "not found".
     if (status == IPP_STATUS_ERROR_NOT_FOUND) return std::vector<QueueFacts>{};
-    if (status >= IPP_STATUS_REDIRECTION_OTHER_SITE) return QueueFailure::refused();
+    if (cups::failed_status(status)) return QueueFailure::refused();
     return queue_facts_of(response.get(), user_default(http_.get()));
   }
 

@@ -37,7 +37,7 @@ Outcome<std::vector<std::string>, NameListingFailure> CupsQueueNameListing::list
   }
   if (!dests.answered()) {
     NameListingFailure failure = name_listing_failure(dests.status());
-    if (failure.kind == NameListingFailureKind::kUnreachable || dests.status() < IPP_STATUS_REDIRECTION_OTHER_SITE) {
+    if (failure.kind == NameListingFailureKind::kUnreachable || !cups::failed_status(dests.status())) {
       failure = {NameListingFailureKind::kUnreachable, 0, cups::scheduler_lost_cause(http.get())};
     }
     return failure;

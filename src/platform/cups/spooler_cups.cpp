@@ -14,8 +14,10 @@
 
 #include "platform/cups/cups_client.h"
 #include "platform/cups/dest_list.h"
-#include "platform/cups/printer_job.h"
-#include "platform/cups/scheduler_jobs.h"
+#include "platform/cups/job_streams.h"
+#include "platform/cups/job_watch.h"
+#include "platform/cups/queue_facts.h"
+#include "platform/cups/raw_road.h"
 
 namespace vorpin {
 

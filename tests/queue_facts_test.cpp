@@ -1,12 +1,8 @@
-// The CUPS helpers that need no scheduler: media names and sizes,
-// resolutions, the custom size check, error codes, a language's format.
+// The queue's facts that need no scheduler: media names and sizes,
+// resolutions, the custom size check.
 #include <gtest/gtest.h>
 
-#include "base/ascii.h"
-#include "platform/cups/cups_client.h"
-#include "platform/cups/cups_connect.h"
-#include "platform/cups/printer_job.h"
-#include "platform/spooler.h"
+#include "platform/cups/queue_facts.h"
 
 namespace vorpin::cups {
 namespace {
@@ -74,37 +70,6 @@ TEST(CupsQueue, CustomSizeCheck) {
   fixed.reports_sizes = true;
   fixed.sizes.emplace_back(21000, 29700);
   EXPECT_FALSE(queue_takes_size(fixed, 5000, 3000));
-}
-
-// A printer's format for a language: the language is a word of the subtype.
-TEST(CupsFormats, FormatOfALanguage) {
-  const std::vector<std::string> lprint = {"application/octet-stream", "image/pwg-raster", "application/vnd.zebra-zpl",
-                                           "application/vnd.eltron-epl", "image/png"};
-  struct Case {
-    std::vector<std::string> formats;
-    const char* language;
-    const char* format;
-  };
-  const Case cases[] = {
-      {lprint, "zpl", "application/vnd.zebra-zpl"},
-      {lprint, "ZPL", "application/vnd.zebra-zpl"},
-      {lprint, "epl", "application/vnd.eltron-epl"},
-      {lprint, "tspl", ""},
-      {lprint, "cpcl", ""},
-      {lprint, "", ""},
-      {{"application/vnd.tsc-tspl"}, "tspl", "application/vnd.tsc-tspl"},
-      {{"application/vnd.zebra-zplx", "application/zpl;charset=utf-8"}, "zpl", "application/zpl;charset=utf-8"},
-      {{"application/vnd.zebra-zpl"}, "pl", ""},
-  };
-  for (const Case& c : cases) EXPECT_EQ(format_for_language(c.formats, c.language), c.format) << c.language;
-}
-
-TEST(CupsErrors, BoundsInWordsAndHexDigits) {
-  EXPECT_EQ(seconds_text(std::chrono::milliseconds(10000)), "10 s");
-  EXPECT_EQ(seconds_text(std::chrono::milliseconds(2500)), "2.5 s");
-  EXPECT_EQ(hex_upper(0), "0");
-  EXPECT_EQ(hex_upper(1722), "6BA");
-  EXPECT_EQ(hex_upper(0xFFFFFFFF), "FFFFFFFF");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// Handing a whole document to a queue, one Print-Job a copy.
-#include "platform/cups/scheduler_jobs.h"
+// A job's document in one Print-Job request; a whole document handed to a
+// queue so, one request a copy.
+#include "platform/cups/job_streams.h"
 
 #include <algorithm>
 #include <ctime>
@@ -36,6 +37,8 @@ int job_id_of(ipp_t* response) {
 int taken_job(http_t* http, const std::string& uri, const std::string& title, time_t sent_at,
               const std::vector<int>& known) {
   static const char* const kAttributes[] = {"job-id", "job-name", "time-at-creation"};
+  // Get-Jobs: printer-uri and requesting-user-name; which-jobs, my-jobs
+  // and requested-attributes narrow the answer to the user's jobs.
   ipp_t* request = ippNewRequest(IPP_OP_GET_JOBS);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
@@ -44,7 +47,7 @@ int taken_job(http_t* http, const std::string& uri, const std::string& title, ti
   ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                 static_cast<int>(std::size(kAttributes)), nullptr, kAttributes);
   IppPtr response(cupsDoRequest(http, request, "/"));  // frees the request
-  if (!response || cupsLastError() >= IPP_STATUS_REDIRECTION_OTHER_SITE) return 0;
+  if (!answered(response)) return 0;
   const int after = known.empty() ? 0 : *std::max_element(known.begin(), known.end());
   int found = 0;
   int id = 0, created = 0;
@@ -80,6 +83,34 @@ PrintFailure partly_handed(PrintFailure failure, size_t handed, int copies, cons
 
 }  // namespace
 
+IppPtr print_job_request(const std::string& uri, const std::string& title, const char* format,
+                         const OptionList& options) {
+  // Print-Job: printer-uri and requesting-user-name; job-name and the
+  // document's format with the job's options.
+  IppPtr request(ippNewRequest(IPP_OP_PRINT_JOB));
+  ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
+  ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+  ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.c_str());
+  // The format goes with the options: encoded without one, they name a
+  // format of their own.
+  OptionList all = options;
+  all.emplace_back("document-format", format);
+  const CupsOptions cups_options(all);
+  cupsEncodeOptions2(request.get(), cups_options.count(), cups_options.get(), IPP_TAG_OPERATION);
+  cupsEncodeOptions2(request.get(), cups_options.count(), cups_options.get(), IPP_TAG_JOB);
+  return request;
+}
+
+IppPtr send_with_document(http_t* http, ipp_t* request, const char* resource, std::span<const char> document) {
+  // The length libcups announces covers the request's attributes too.
+  const size_t length = ippLength(request) + document.size();
+  http_status_t status = cupsSendRequest(http, request, resource, length);
+  if (status == HTTP_STATUS_CONTINUE && !document.empty()) {
+    status = cupsWriteRequestData(http, document.data(), document.size());
+  }
+  return IppPtr(status == HTTP_STATUS_CONTINUE ? cupsGetResponse(http, resource) : nullptr);
+}
+
 HandedJobs hand_jobs(HttpPtr& http, const cups_dest_t& dest, const std::string& title, const char* format,
                      const OptionList& options, std::span<const char> document, int copies,
                      std::chrono::milliseconds timeout) {
@@ -92,7 +123,7 @@ HandedJobs hand_jobs(HttpPtr& http, const cups_dest_t& dest, const std::string& 
     IppPtr request = print_job_request(uri, title, format, options);
     IppPtr response = send_with_document(http.get(), request.get(), "/", document);
     const ipp_status_t status = cupsLastError();
-    if (response && status < IPP_STATUS_REDIRECTION_OTHER_SITE) {
+    if (response && !failed_status(status)) {
       handed.job_ids.push_back(job_id_of(response.get()));
       continue;
     }

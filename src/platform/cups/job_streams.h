@@ -1,6 +1,7 @@
-// Handing a whole document to a queue as Print-Job requests, one a copy, on
-// the queue's connection. A job exists only once its whole document is in,
-// so a hand-over cut short leaves no empty job. The scheduler may restart
+// A job's document streamed in one Print-Job request, to the scheduler or
+// to a printer's own service; and handing a whole document to a queue so,
+// one request a copy, on the queue's connection. A job exists only once its
+// whole document is in, so a hand-over cut short leaves no empty job. The scheduler may restart
 // meanwhile: a lost connection is made again within the bound, and the copy
 // whose answer was lost is looked for among the queue's jobs before it is
 // sent again, so no copy the scheduler took is sent twice.
@@ -15,6 +16,16 @@
 #include "platform/cups/cups_client.h"
 
 namespace vorpin::cups {
+
+// A Print-Job request for the printer or queue at `uri`, as the current
+// user: the job's name, its document's format and the job's options.
+IppPtr print_job_request(const std::string& uri, const std::string& title, const char* format,
+                         const OptionList& options);
+
+// Sends `request` with its whole document on `http` (of known length, so
+// a peer that does not answer "100 Continue" needs not) and reads the
+// answer; null when none came, cupsLastError() then telling why.
+IppPtr send_with_document(http_t* http, ipp_t* request, const char* resource, std::span<const char> document);
 
 // The copies the scheduler took, and why the rest were not.
 struct HandedJobs {
