@@ -20,7 +20,11 @@ a user does it, through WebDriver's native input:
 - open: a click on the design's card in the Open dialog, until its shapes
   are drawn: the design just saved, so every shape is as on the canvas;
 - open changed: the same for another stored design of the same shapes, each
-  one placed elsewhere, so every shape on the canvas changes.
+  one placed elsewhere, so every shape on the canvas changes;
+- paste: Ctrl+V with all shapes copied (Ctrl+A, Ctrl+C), until the canvas
+  draws a node of every copy; the copies are then undone;
+- duplicate: the context menu's "Duplicate" with all shapes selected, from
+  the click on the entry until the canvas draws every copy; then undone.
 A second table puts the page's part of the save (from the click to the command
 leaving the page) and of the opens (less the back end's answer to
 get_label_by_key) beside a floor measured in the same page on the same shapes
@@ -31,8 +35,8 @@ them). "longest stall" is the longest gap between animation frames from the
 input until the canvas has settled after it (its pictures drawn anew, React
 caught up with the records): how long the window stopped answering.
 
-The 20-shape design is the floor: select all, save and open act on its 20
-shapes; the move, its undo and the drag act on one selected shape. The larger
+The 20-shape design is the floor: select all, save, open, paste and duplicate
+act on its 20 shapes; the move, its undo and the drag act on one selected shape. The larger
 designs act on all their shapes selected; each ratio is against the floor of
 the same run. Software rendering under Xvfb: compare versions, not machines."""
 
@@ -47,13 +51,16 @@ from window.files import FilesPage
 from window.keys import CONTROL
 from window.program import Sandbox
 from window.webdriver import ELEMENT as ELEMENT_KEY, WebDriver
+from window.x11 import xdotool
 
 SIZES = [20, 2000, 10000]
 LABEL_MM = 200
 PX_PER_MM = 3.779528
 KINDS = ["rectangle", "circle", "polygon", "line", "text", "geometry"]
 RIGHT = "\ue014"
-ACTIONS = ["select all", "arrow move", "undo", "drag move", "drop", "one-shape move", "save", "open", "open changed"]
+ACTIONS = ["select all", "arrow move", "undo", "drag move", "drop", "one-shape move", "save", "open", "open changed",
+           "paste", "duplicate"]
+MENU = "//*[@data-testid='context-menu']"
 
 
 def design(count, shift=0.0):
@@ -148,6 +155,26 @@ TIME_OPEN = HEARTBEAT + """
       stop();
       setTimeout(whenMounted);
     });
+    return null;
+"""
+
+# Times an action that adds shapes, from the input event (a key, or a click on a menu entry) until the
+# canvas holds `count` shape nodes, is drawn and a frame has shown them.
+TIME_ADD = HEARTBEAT + """
+    const [eventName, count] = arguments;
+    const mounted = () => Konva.stages[0].getLayers()[0].getChildren().filter((n) => n.hasName('canvas-shape')).length;
+    const whenMounted = () => {
+      if (mounted() !== count) { requestAnimationFrame(whenMounted); return; }
+      window.vorpinEditor.whenCanvasDrawn().then(() =>
+        setTimeout(() => requestAnimationFrame(() => setTimeout(() => { mark.end = performance.now(); }))));
+    };
+    const onEvent = (event) => {
+      if (['Control', 'Shift', 'Alt', 'Meta'].includes(event.key)) return;
+      window.removeEventListener(eventName, onEvent, true);
+      mark.start = performance.now();
+      setTimeout(whenMounted);
+    };
+    window.addEventListener(eventName, onEvent, true);
     return null;
 """
 
@@ -341,6 +368,43 @@ class Bench:
         self.floors.setdefault(count, {})[action] = (span - answer, floor["floor"], found["gap"])
         return span, found["gap"]
 
+    def shape_nodes(self):
+        return self.d.script("""
+            return Konva.stages[0].getLayers()[0].getChildren().filter((n) => n.hasName('canvas-shape')).length""")
+
+    def undo_added(self, count):
+        """Undoes the last added copies and waits until the canvas holds `count` nodes again."""
+        self.keys(CONTROL, "z")
+        wait_for(lambda: self.store("return st.shapes.length") == count and self.shape_nodes() == count, 300,
+                 "the copies undone")
+        self.canvas.settle()
+
+    def paste(self, count):
+        """Ctrl+V of all `count` shapes copied: the span until the canvas draws the copies, and its stall."""
+        self.keys(CONTROL, "a")
+        self.keys(CONTROL, "c")
+        wait_for(lambda: self.store("return st.clipboard.length") == count, 60, "the copied shapes")
+        self.d.script(TIME_ADD, "keydown", 2 * count)
+        self.keys(CONTROL, "v")
+        out = mark(self.d)
+        self.undo_added(count)
+        return out
+
+    def duplicate(self, count, lead_id):
+        """The context menu's Duplicate on all `count` shapes selected, by a right press on the lead."""
+        self.keys(CONTROL, "a")
+        lead = self.store("return st.shapes.find((s) => s.id === arguments[0])", lead_id)
+        # The X pointer's right click: WebDriver's own right button leaves its keyboard typing in lower case.
+        self.canvas.pointer_to(*self.canvas.screen(lead["x"], lead["y"]))
+        xdotool("click", "3")
+        entry = self.ui.wait_shown(MENU + "//button[normalize-space()='Duplicate']", "the menu's Duplicate")
+        wait_for(lambda: self.store("return st.selectedShapes.length") == count, 60, "all shapes selected")
+        self.d.script(TIME_ADD, "click", 2 * count)
+        self.ui.click(entry)
+        out = mark(self.d)
+        self.undo_added(count)
+        return out
+
     def run(self, count):
         """The figures of one design: {action: (span ms, longest stall ms)}."""
         self.load(count)
@@ -361,6 +425,10 @@ class Bench:
         self.store("st.markDesignAsSaved(); return null")
         out["open"] = self.open(count, f"Bench {count}")
         out["open changed"] = self.open(count, f"Bench {count} moved", "open changed")
+        out["paste"] = self.paste(count)
+        out["duplicate"] = self.duplicate(count, lead)
+        # The copies undone, the design is as stored: the next design's page load asks nothing.
+        self.store("st.markDesignAsSaved(); return null")
         return out
 
 
