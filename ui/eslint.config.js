@@ -26,9 +26,10 @@ const viewsAndStores = ["react", "react-dom", "konva", "react-konva", "zustand"]
 ]);
 
 // The import rule of a zone: none of the banned folders, nor a library of
-// views or stores where the zone must stay free of them.
+// views or stores where the zone must stay free of them. Case counts: a
+// folder is not a module of the same name capitalised (`konva/lib/Canvas`).
 function zone(files, banned, { noViews = false } = {}) {
-  const patterns = [...banned, ...(noViews ? viewsAndStores : [])].map(([regex, message]) => ({ regex, message }));
+  const patterns = [...banned, ...(noViews ? viewsAndStores : [])].map(([regex, message]) => ({ regex, message, caseSensitive: true }));
   return { files, rules: { "no-restricted-imports": ["error", { patterns }] } };
 }
 

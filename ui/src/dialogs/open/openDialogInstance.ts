@@ -1,6 +1,6 @@
 // The page's one open dialog state, over the back end's label commands, the
 // open document and the page's message boxes.
-import { LABEL_SIZE_CHANGED } from "../../editor/canvas/useStageFit";
+import { LABEL_SIZE_CHANGED } from "../../editor/canvas/view/useStageFit";
 import { designStore } from "../../editor/store/designStore";
 import { showError, showSuccessToast } from "../../panels/primitives";
 import { invoke } from "../../platform/bridge";

@@ -5,37 +5,27 @@
 import type Konva from "konva";
 import type { KonvaEventObject } from "konva/lib/Node";
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from "react";
-import { flushSync } from "react-dom";
 import { Layer, Stage } from "react-konva";
 import { getLabelMargin, getLabelType } from "../model/labelMetrics";
-import type { Shape } from "../model/shape";
-import { CanvasShape } from "../shapes/CanvasShape";
-import { placeNodesAtRecords } from "../shapes/placedRecords";
+import { CanvasShape } from "./large/CanvasShape";
 import { designStore, useDesignStore } from "../store/designStore";
 import { uiStore, useUiStore } from "../store/uiStore";
-import { wheelZoomView } from "./fitZoom";
+import { wheelZoomView } from "./view/fitZoom";
 import type { Point } from "./geometry";
-import { renumberMovedChildrenOnly } from "./childOrder";
-import { borderOutline, marginOutline } from "./labelFurniture";
-import { DashedOutline, LabelBackground, LockMarks, SnapGuideLines } from "./LabelFurniture";
-import { drawHitGraphLater } from "./lazyHitGraph";
-import { drawShapesFromPictures, holdCanvasDrawn } from "./shapePictures";
-import { onStagePress, type PressEvent } from "./canvasPress";
-import { RulerGridPicture } from "./RulerGridPicture";
+import { renumberMovedChildrenOnly } from "./large/childOrder";
+import { borderOutline, marginOutline } from "./furniture/labelFurniture";
+import { DashedOutline, LabelBackground, LockMarks, SnapGuideLines } from "./furniture/LabelFurniture";
+import { drawHitGraphLater } from "./large/lazyHitGraph";
+import { drawShapesFromPictures } from "./large/shapePictures";
+import { onStagePress, type PressEvent } from "./pointer/canvasPress";
+import { RulerGridPicture } from "./furniture/RulerGridPicture";
 import { handleSaveShortcut } from "./saveShortcut";
-import { SelectionTransformer } from "./SelectionTransformer";
-import {
-  grownView,
-  mountedCount,
-  mountedRecords,
-  type MountedShapes,
-  nextView,
-  setMountEveryShape,
-} from "./shapeMounting";
-import { filterStrayMotions } from "./strayMotion";
-import { useCanvasDrag } from "./useCanvasDrag";
-import { useStageFit } from "./useStageFit";
-import { useDrawnShapes } from "./useDrawnShapes";
+import { SelectionTransformer } from "./handles/SelectionTransformer";
+import { filterStrayMotions } from "./pointer/strayMotion";
+import { useCanvasDrag } from "./pointer/useCanvasDrag";
+import { useStageFit } from "./view/useStageFit";
+import { useDrawnShapes } from "./large/useDrawnShapes";
+import { useMountedShapes } from "./large/useMountedShapes";
 import { useTextRefit } from "./useTextRefit";
 
 export interface CanvasStageProps {
@@ -53,77 +43,19 @@ function onContextMenu(event: KonvaEventObject<PointerEvent>) {
   uiStore.getState().openContextMenu({ x: event.evt.clientX, y: event.evt.clientY });
 }
 
-// The document's shapes as far as the canvas has mounted them; the rest follow a slice per frame.
-// `catchUp` has the latest records drawn and returns them.
-function useMountedShapes(shapes: readonly Shape[], loadCount: number, catchUp: () => readonly Shape[]): readonly Shape[] {
-  const [view, setView] = useState<MountedShapes>(() => {
-    const count = mountedCount(shapes, new Set());
-    return { shapes, count, slice: count, earlier: null, loadCount };
-  });
-  let current = view;
-  if (view.shapes !== shapes) {
-    current = nextView(view, shapes, loadCount);
-    setView(current);
-  }
-  const { count } = current;
-  // When the render of the last slice began, and how long it took to its commit.
-  const renderStart = useRef({ count: -1, at: 0 });
-  const spent = useRef(0);
-  if (renderStart.current.count !== count) renderStart.current = { count, at: performance.now() };
-  useLayoutEffect(() => {
-    spent.current = performance.now() - renderStart.current.at;
-  }, [count]);
-  const shown = useRef(current);
-  shown.current = current;
-
-  // An edit that leaves the count as it is (the texts of the last slice fitted) does not put the next slice off.
-  const total = shapes.length;
-  const showsEarlier = current.earlier !== null;
-  useEffect(() => {
-    if (count >= total) return;
-    // Shapes drawn as they were before an open: the canvas is not drawn as it stands until their slices came.
-    const release = showsEarlier ? holdCanvasDrawn() : () => undefined;
-    // The view as it is then, whatever edit came meanwhile.
-    const frame = requestAnimationFrame(() =>
-      setView((last) => (last.count < last.shapes.length ? grownView(last, spent.current) : last)),
-    );
-    return () => {
-      cancelAnimationFrame(frame);
-      release();
-    };
-  }, [total, count, showsEarlier]);
-
-  // A picture of the label is drawn from the nodes: it mounts every shape first.
-  useEffect(
-    () =>
-      setMountEveryShape(() => {
-        const { shapes: all, loadCount: loads } = designStore.getState();
-        if (shown.current.shapes === all && shown.current.count >= all.length) return false;
-        flushSync(() => {
-          catchUp();
-          setView({ shapes: all, count: all.length, slice: all.length, earlier: null, loadCount: loads });
-        });
-        return true;
-      }),
-    [catchUp],
-  );
-
-  return mountedRecords(current);
-}
-
 export function CanvasStage({ width, height }: CanvasStageProps) {
   const stageRef = useRef<Konva.Stage>(null);
   const layerRef = useRef<Konva.Layer>(null);
   const [position, setPosition] = useState<Point>({ x: 0, y: 0 });
   const size = useDesignStore((state) => state.canvasSizePixels);
   const zoom = useDesignStore((state) => state.canvasScale);
-  const { shapes, drawnVersion, catchUp } = useDrawnShapes(layerRef);
+  const { shapes, drawnVersion, catchUp, placed } = useDrawnShapes(layerRef);
   const loadCount = useDesignStore((state) => state.loadCount);
-  const mounted = useMountedShapes(shapes, loadCount, catchUp);
+  const mounted = useMountedShapes(layerRef, shapes, loadCount, catchUp, placed);
   // Once the records reached the nodes through React, the nodes the canvas placed stand where they say.
   const held = useRef(mounted);
   held.current = mounted;
-  useLayoutEffect(() => placeNodesAtRecords(held.current), [drawnVersion]);
+  useLayoutEffect(() => placed.placeNodesAtRecords(held.current), [placed, drawnVersion]);
   // The handles frame their nodes again when records reach the nodes through React; nodes placed
   // before React takes their records over were framed when they were placed.
   const framed = useRef({ records: mounted, drawnVersion });
@@ -204,7 +136,7 @@ export function CanvasStage({ width, height }: CanvasStageProps) {
             labelHeight={H}
           />
           {mounted.map((shape) => (
-            <CanvasShape key={shape.id} shape={shape} />
+            <CanvasShape key={shape.id} shape={shape} placed={placed} />
           ))}
           {margin && <DashedOutline outline={margin} zoom={zoom} width={1} dash={4} />}
           <DashedOutline outline={borderOutline(W, H, labelType)} zoom={zoom} width={2} dash={8} />

@@ -1,7 +1,7 @@
 // The canvas editor's public face.
 export { CanvasStage, type CanvasStageProps } from "./CanvasStage";
 export { groupBounds } from "./groupBounds";
-export { computeSnap } from "./snapping";
+export { computeSnap } from "./pointer/snapping";
 export { EDITING_AID_NAME } from "../shapes/editingAid";
 export {
   isRenderingLabelPicture,
@@ -12,10 +12,10 @@ export {
   renderLabelPictureInSlices,
   type LabelPictureRequest,
   type PictureGround,
-} from "./labelPicture";
-export { pictureSize } from "./pictureSize";
-export { whenCanvasDrawn } from "./shapePictures";
-export { LABEL_SIZE_CHANGED } from "./useStageFit";
+} from "./output/labelPicture";
+export { pictureSize } from "./output/pictureSize";
+export { whenCanvasDrawn } from "./large/picturesAtRest";
+export { LABEL_SIZE_CHANGED } from "./view/useStageFit";
 export { fitPointsToBox, pointsBounds, regularPolygonPoints, type Bounds } from "../shapes/points";
 export { solidBlockImage } from "../shapes/image/solidBlockImage";
 export { markTextForAutoFit } from "../shapes/text/autoFitMarks";

@@ -7,6 +7,7 @@
 // rework any of these members, and stacking order and handles would then
 // break quietly.
 import Konva from "konva";
+import { HitCanvas, SceneCanvas } from "konva/lib/Canvas";
 import { Konva as KonvaGlobal } from "konva/lib/Global";
 
 /** The Konva release these uses were written and checked against. */
@@ -121,6 +122,10 @@ export function isWaitingForDraw(layer: Konva.Layer): boolean {
 export function dragsInProgress(): Iterable<{ node: Konva.Node; dragStatus: "ready" | "dragging" | "stopped" }> {
   return Konva.DD._dragElements.values();
 }
+
+// Konva's own canvases (a layer's scene and hit graph are drawn onto such), which its public interface does
+// not name: pictures drawn as the layer would draw them are drawn onto these.
+export { HitCanvas, SceneCanvas };
 
 /** The HTML canvas a Konva canvas draws into. */
 export function canvasElement(canvas: Canvas): HTMLCanvasElement {

@@ -6,7 +6,7 @@ import { useEffect, useState } from "react";
 import { createPortal } from "react-dom";
 import { DEFAULT_LABEL_HEIGHT_MM, DEFAULT_LABEL_WIDTH_MM, globalNumber, labelGlobals, labelTypeGlobal } from "../../editor/model/labelGlobals";
 import { MM_PER_INCH } from "../../editor/model/labelMetrics";
-import { LABEL_SIZE_CHANGED } from "../../editor/canvas/useStageFit";
+import { LABEL_SIZE_CHANGED } from "../../editor/canvas/view/useStageFit";
 import { designStore } from "../../editor/store/designStore";
 import { useUiStore } from "../../editor/store/uiStore";
 import { useI18n } from "../../i18n";

@@ -9,7 +9,7 @@ import {
 } from "../../editor/model/labelGlobals";
 import { getLabelSize } from "../../editor/model/labelMetrics";
 import { saveLabelSettings } from "../../editor/model/labelSettings";
-import { LABEL_SIZE_CHANGED } from "../../editor/canvas/useStageFit";
+import { LABEL_SIZE_CHANGED } from "../../editor/canvas/view/useStageFit";
 import { designStore } from "../../editor/store/designStore";
 import { uiStore } from "../../editor/store/uiStore";
 

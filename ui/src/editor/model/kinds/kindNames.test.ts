@@ -21,7 +21,7 @@ const isTest = (path: string) => /\.test\.tsx?$/.test(path);
 const otherMeanings: { files: RegExp; words: string[]; after?: RegExp; why: string }[] = [
   {
     files:
-      /^(editor\/model\/(labelGlobals|labelSettings)\.ts|editor\/canvas\/(labelFurniture\.ts|LabelFurniture\.tsx)|frame\/(sizebar\/labelSize\.ts|sizebar\/SizeZoomBar\.tsx|currentLabelSettings\.ts|startupGlobals\.ts)|dialogs\/(export\/designFile\.ts|open\/designImport\.ts|open\/openDialogStore\.ts|setup\/LabelSetupDialog\.tsx))$/,
+      /^(editor\/model\/(labelGlobals|labelSettings)\.ts|editor\/canvas\/furniture\/(labelFurniture\.ts|LabelFurniture\.tsx)|frame\/(sizebar\/labelSize\.ts|sizebar\/SizeZoomBar\.tsx|currentLabelSettings\.ts|startupGlobals\.ts)|dialogs\/(export\/designFile\.ts|open\/designImport\.ts|open\/openDialogStore\.ts|setup\/LabelSetupDialog\.tsx))$/,
     words: ["rectangle", "circle"],
     why: "the label's outline",
   },

@@ -1,0 +1,186 @@
+// When a large design's pictures are drawn anew, and who waits for it. A
+// motion (a key held, a drag, a pan) shows the slices moved; REST_MS after
+// its last frame, the slices shown moved or as they were are drawn anew, a
+// task's budget at a time, and put on screen together. Three kinds of
+// waiters are let go, in this order, once the screen shows every slice as it
+// stands: those waiting for the motion to rest (the hit graph, let go
+// already when the drawing anew begins), those waiting for the pictures at
+// rest (React taking over moved records), and those waiting for the canvas
+// drawn (whenCanvasDrawn), which holds (holdCanvasDrawn) keep back.
+import type Konva from "konva";
+import { isWaitingForDraw } from "../../shapes/konvaInternals";
+import { allPictures, type Matrix, type Pictures, picturesOf } from "./layerPictures";
+import { dueParts, finishRepaint, nextRepaint, sameMatrix, shownToAPixel, spareCanvas } from "./slicePictures";
+
+/** How long the slices shown moved wait, after the last such frame, before they are drawn anew. */
+const REST_MS = 150;
+/** How long one task of drawing slices anew may take (at least one slice is drawn). */
+const TASK_BUDGET_MS = 30;
+
+/** Holds whenCanvasDrawn back until the returned function is called (a layer not drawn from pictures: nothing). */
+export function holdCanvasDrawn(layer: Konva.Layer | null): () => void {
+  const pictures = picturesOf(layer);
+  if (!pictures) return () => undefined;
+  pictures.holds++;
+  let released = false;
+  return () => {
+    if (released) return;
+    released = true;
+    pictures.holds--;
+    if (pictures.live) resolveIfSettled(pictures);
+  };
+}
+
+// Whether the screen shows every slice as it stands and no draw or drawing anew is due.
+function atRest(pictures: Pictures): boolean {
+  return !pictures.inexact && pictures.restTimer === null && !isWaitingForDraw(pictures.layer);
+}
+
+/** Runs the waiters whose wait is over. */
+export function resolveIfSettled(pictures: Pictures): void {
+  if (!atRest(pictures)) return;
+  for (const run of pictures.motionWaiters.splice(0)) run();
+  for (const run of pictures.restWaiters.splice(0)) run();
+  if (pictures.holds > 0 || !atRest(pictures)) return;
+  for (const resolve of pictures.settledWaiters.splice(0)) resolve();
+}
+
+/**
+ * Runs `run` once the layer's pictures are at rest: at once when they are,
+ * else once the motion has rested and every slice shown moved is drawn
+ * anew. React taking over moved records, which changes nothing on screen,
+ * waits so, and does not hold back the frames of a motion or the drawing
+ * at rest. Returns what calls it off.
+ */
+export function whenPicturesAtRest(layer: Konva.Layer, run: () => void): () => void {
+  const pictures = picturesOf(layer);
+  if (!pictures || atRest(pictures)) {
+    run();
+    return () => undefined;
+  }
+  return waitIn(pictures.restWaiters, run);
+}
+
+/**
+ * Runs `run` once no motion is under way: at once when none is, else once
+ * the motion has rested and the slices shown moved start to be drawn anew.
+ * The hit graph waits so: the frames of a motion come first, and a pointer
+ * after it need not wait for the pictures. Returns what calls it off.
+ */
+export function whenMotionRests(layer: Konva.Layer, run: () => void): () => void {
+  const pictures = picturesOf(layer);
+  if (!pictures || atRest(pictures) || (pictures.resting && !isWaitingForDraw(layer))) {
+    run();
+    return () => undefined;
+  }
+  return waitIn(pictures.motionWaiters, run);
+}
+
+function waitIn(waiters: (() => void)[], run: () => void): () => void {
+  waiters.push(run);
+  return () => {
+    const at = waiters.indexOf(run);
+    if (at >= 0) waiters.splice(at, 1);
+  };
+}
+
+function scheduleRest(pictures: Pictures, delay: number) {
+  if (pictures.restTimer !== null) clearTimeout(pictures.restTimer);
+  pictures.restTimer = setTimeout(() => {
+    pictures.restTimer = null;
+    drawAnewAtRest(pictures);
+  }, delay);
+}
+
+// Once the motion rests: the pictures due are drawn anew a task's budget at a time, a picture being drawn over
+// as many tasks as it takes while the old one shows.
+function drawAnewAtRest(pictures: Pictures) {
+  if (!pictures.live) return;
+  pictures.resting = true;
+  for (const run of pictures.motionWaiters.splice(0)) run();
+  const { layer } = pictures;
+  const view = layer.getAbsoluteTransform().getMatrix().slice();
+  const deadline = performance.now() + TASK_BUDGET_MS;
+  let placedStale = false;
+  for (;;) {
+    let job = pictures.repaint;
+    if (job && !sameMatrix(job.view, view)) {
+      spareCanvas(pictures, job.canvas);
+      job = null;
+    }
+    job ??= nextRepaint(pictures, view);
+    pictures.repaint = job;
+    if (!job) break;
+    do job.nodes[job.next++].drawScene(job.canvas);
+    while (job.next < job.nodes.length && performance.now() < deadline);
+    if (job.next < job.nodes.length) break;
+    pictures.repaint = null;
+    const stale = job.parts.some((part) => !shownToAPixel(pictures, part, view));
+    if (finishRepaint(pictures, job)) {
+      pictures.unshown = true;
+      if (stale) placedStale = true;
+    }
+    if (performance.now() >= deadline) break;
+  }
+  // A picture drawn anew for slices shown moved, or joined, is what the screen shows to a device px: it is
+  // shown with the next draw, or once every due one is drawn. One for a slice shown as it was before a
+  // change is shown at once.
+  const more = pictures.repaint !== null || dueParts(pictures, view) !== null;
+  if (pictures.unshown && (placedStale || !more)) layer.batchDraw();
+  if (more) {
+    scheduleRest(pictures, 0);
+  } else {
+    pictures.inexact = false;
+    resolveIfSettled(pictures);
+  }
+}
+
+/**
+ * After a draw of the layer from its pictures, at `view`: a draw that left
+ * slices shown moved or as they were has them drawn anew once the motion
+ * rests (a slice shown as it was also in the next frame, when `behind`);
+ * one that shows every slice as it stands lets the waiters go.
+ */
+export function afterDraw(pictures: Pictures, view: Matrix, behind: boolean): void {
+  const { layer } = pictures;
+  // A draw that brings no motion (React catching up, a picture drawn anew put in place) does not put off
+  // the drawing at rest that is under way.
+  const moved = pictures.motions !== pictures.drawnMotions || !sameMatrix(pictures.drawnView, view);
+  pictures.drawnMotions = pictures.motions;
+  pictures.drawnView = view;
+  if (behind) requestAnimationFrame(() => layer.batchDraw());
+  if (!pictures.inexact) queueMicrotask(() => resolveIfSettled(pictures));
+  else if (moved || pictures.restTimer === null) {
+    pictures.resting = false;
+    scheduleRest(pictures, pictures.noSequel ? 0 : REST_MS);
+  }
+  if (moved) pictures.noSequel = false;
+}
+
+
+/**
+ * The nodes just moved are drawn anew right after the next draw, without
+ * waiting for the motion to rest: the change has no sequel to wait for
+ * (an open), unlike a key held or a drag.
+ */
+export function drawAnewWithoutRest(layer: Konva.Layer): void {
+  const pictures = picturesOf(layer);
+  if (pictures) pictures.noSequel = true;
+}
+
+
+/**
+ * Resolves once the canvas shows every shape node as it stands: no draw is
+ * waiting and no slice is shown moved or as it was before a change.
+ */
+export function whenCanvasDrawn(): Promise<void> {
+  return Promise.all(
+    allPictures().map(
+      (pictures) =>
+        new Promise<void>((resolve) => {
+          pictures.settledWaiters.push(resolve);
+          requestAnimationFrame(() => resolveIfSettled(pictures));
+        }),
+    ),
+  ).then(() => undefined);
+}

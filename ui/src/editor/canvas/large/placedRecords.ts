@@ -1,0 +1,91 @@
+// Shapes whose nodes the canvas put in place itself. On a large design a
+// change that moves shapes has their nodes placed at once, and React takes
+// the moved records over afterwards. React's binding to Konva still holds
+// the earlier place as the node's then, and sets a place only when it
+// differs from that one. So, for such a shape:
+// - the very record last drawn needs no render (a node placed for a later
+//   record waits for it), nor does one that differs from it in its place
+//   alone while the node stands at that place already;
+// - any other record is drawn, and its node put where the record says once
+//   the commit is done (see placeDrawnNode), whatever the binding made of it.
+import type Konva from "konva";
+import type { Shape } from "../../model/shape";
+
+// Whether the node stands where the record says.
+function standsAt(node: Konva.Node, record: Shape): boolean {
+  const { x, y } = node.attrs as { x?: number; y?: number };
+  return x === record.x && y === record.y;
+}
+
+// Puts a node where its record says, through its setters, so the pictures and the handles hear of it.
+function placeAtRecord(node: Konva.Node, record: Shape) {
+  if (node.getLayer() && !standsAt(node, record)) node.position({ x: record.x, y: record.y });
+}
+
+/** Whether two records of a shape differ in nothing but `x` and `y`. */
+export function sameExceptPlace(before: Shape, after: Shape): boolean {
+  for (const key in after) {
+    if (key !== "x" && key !== "y" && after[key] !== before[key]) return false;
+  }
+  for (const key in before) {
+    if (key !== "x" && key !== "y" && !(key in after)) return false;
+  }
+  return true;
+}
+
+/** What the canvas placed of one stage's shapes, made by the stage's drawn records (useDrawnShapes). */
+export interface PlacedRecords {
+  /** The canvas put the shape's node at a place of its own: React's binding may hold another. */
+  notePlacedNode(id: string, node: Konva.Node): void;
+  /**
+   * Whether a canvas shape last drawn from `prev` needs no render for `next`:
+   * the same record (a node placed for a later one waits for it, see
+   * placeNodesAtRecords), or one that differs in its place at most while the
+   * node stands at the place of `next` (for a shape the canvas did not place,
+   * where `prev` put it).
+   */
+  drawsAsBefore(prev: Shape, next: Shape): boolean;
+  /**
+   * A canvas shape was drawn from `record` (called once its commit is done):
+   * a node the canvas placed goes where the record says, and React's binding
+   * and the node agree again.
+   */
+  placeDrawnNode(record: Shape): void;
+  /**
+   * After React was handed the document's records in full: a node the canvas
+   * placed for a record React has not drawn stands where the record React
+   * holds says. The document may have gone back to the very record React
+   * drew last, which React leaves as it is.
+   */
+  placeNodesAtRecords(records: readonly Shape[]): void;
+  /** A canvas shape is gone: its node with it. */
+  forgetShape(id: string): void;
+}
+
+export function newPlacedRecords(): PlacedRecords {
+  // The shapes whose nodes were put in place by the canvas since React last drew them, with their nodes.
+  const placedNodes = new Map<string, Konva.Node>();
+  return {
+    notePlacedNode: (id, node) => void placedNodes.set(id, node),
+    drawsAsBefore: (prev, next) => {
+      if (prev === next) return true;
+      if (!sameExceptPlace(prev, next)) return false;
+      const node = placedNodes.get(next.id);
+      return node ? standsAt(node, next) : prev.x === next.x && prev.y === next.y;
+    },
+    placeDrawnNode: (record) => {
+      const node = placedNodes.get(record.id);
+      if (!node) return;
+      placedNodes.delete(record.id);
+      placeAtRecord(node, record);
+    },
+    placeNodesAtRecords: (records) => {
+      if (placedNodes.size === 0) return;
+      for (const record of records) {
+        const node = placedNodes.get(record.id);
+        if (node) placeAtRecord(node, record);
+      }
+    },
+    forgetShape: (id) => void placedNodes.delete(id),
+  };
+}

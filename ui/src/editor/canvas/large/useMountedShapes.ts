@@ -1,0 +1,75 @@
+// The document's shapes as far as the canvas has mounted them as nodes: an
+// open of thousands of new shapes is mounted a slice per frame (see
+// shapeMounting), and a picture of the label has every shape mounted first.
+import type Konva from "konva";
+import { useEffect, useLayoutEffect, useRef, useState, type RefObject } from "react";
+import { flushSync } from "react-dom";
+import type { Shape } from "../../model/shape";
+import { designStore } from "../../store/designStore";
+import type { PlacedRecords } from "./placedRecords";
+import { grownView, mountedCount, mountedRecords, type MountedShapes, nextView, setMountEveryShape } from "./shapeMounting";
+import { holdCanvasDrawn } from "./picturesAtRest";
+
+// The document's shapes as far as the canvas has mounted them; the rest follow a slice per frame.
+// `catchUp` has the latest records drawn and returns them.
+export function useMountedShapes(
+  layerRef: RefObject<Konva.Layer | null>,
+  shapes: readonly Shape[],
+  loadCount: number,
+  catchUp: () => readonly Shape[],
+  placed: Pick<PlacedRecords, "drawsAsBefore">,
+): readonly Shape[] {
+  const [view, setView] = useState<MountedShapes>(() => {
+    const count = mountedCount(shapes, new Set());
+    return { shapes, count, slice: count, earlier: null, loadCount };
+  });
+  let current = view;
+  if (view.shapes !== shapes) {
+    current = nextView(view, shapes, loadCount, placed);
+    setView(current);
+  }
+  const { count } = current;
+  // When the render of the last slice began, and how long it took to its commit.
+  const renderStart = useRef({ count: -1, at: 0 });
+  const spent = useRef(0);
+  if (renderStart.current.count !== count) renderStart.current = { count, at: performance.now() };
+  useLayoutEffect(() => {
+    spent.current = performance.now() - renderStart.current.at;
+  }, [count]);
+  const shown = useRef(current);
+  shown.current = current;
+
+  // An edit that leaves the count as it is (the texts of the last slice fitted) does not put the next slice off.
+  const total = shapes.length;
+  const showsEarlier = current.earlier !== null;
+  useEffect(() => {
+    if (count >= total) return;
+    // Shapes drawn as they were before an open: the canvas is not drawn as it stands until their slices came.
+    const release = showsEarlier ? holdCanvasDrawn(layerRef.current) : () => undefined;
+    // The view as it is then, whatever edit came meanwhile.
+    const frame = requestAnimationFrame(() =>
+      setView((last) => (last.count < last.shapes.length ? grownView(last, spent.current) : last)),
+    );
+    return () => {
+      cancelAnimationFrame(frame);
+      release();
+    };
+  }, [layerRef, total, count, showsEarlier]);
+
+  // A picture of the label is drawn from the nodes: it mounts every shape first.
+  useEffect(
+    () =>
+      setMountEveryShape(() => {
+        const { shapes: all, loadCount: loads } = designStore.getState();
+        if (shown.current.shapes === all && shown.current.count >= all.length) return false;
+        flushSync(() => {
+          catchUp();
+          setView({ shapes: all, count: all.length, slice: all.length, earlier: null, loadCount: loads });
+        });
+        return true;
+      }),
+    [catchUp],
+  );
+
+  return mountedRecords(current);
+}
