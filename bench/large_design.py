@@ -53,6 +53,8 @@ from window.program import Sandbox
 from window.webdriver import ELEMENT as ELEMENT_KEY, WebDriver
 from window.x11 import xdotool
 
+from canvas_drag import COLLECT as COLLECT_FRAMES, FLOOR_DOWN, FLOOR_UP, RECORDER as RECORD_FRAMES  # noqa: E402
+
 SIZES = [20, 2000, 10000]
 LABEL_MM = 200
 PX_PER_MM = 3.779528
@@ -284,6 +286,9 @@ class Bench:
         self.ui = FilesPage(driver)
         # {count: {action: (page part ms, floor ms, longest stall ms)}} of the save and the opens.
         self.floors = {}
+        # {count: (mean frame interval of the drag of all, of the same drag in plain Konva)}, ms.
+        self.drag_frames = {}
+        self.frames = float("nan")
 
     def store(self, source, *args):
         return self.d.script("const st = window.vorpinEditor.designStore.getState();" + source, *args)
@@ -325,13 +330,16 @@ class Bench:
         self.store("st.clearSelection(); arguments[0].forEach((id) => st.selectShape(id, true)); return null", ids)
 
     def drag(self, lead_id):
-        """Drags the selection by a press on the lead; returns the mean move handling and the drop's span and stall."""
+        """Drags the selection by a press on the lead; returns the mean move handling and the drop's span and stall.
+        The mean frame interval of the drag goes to self.frames."""
         lead = self.store("return st.shapes.find((s) => s.id === arguments[0])", lead_id)
         start = self.canvas.screen(lead["x"], lead["y"])
         self.d.script(RECORD_MOVES)
+        self.d.script(RECORD_FRAMES, 0)
         ticks = drag_ticks(start, (start[0] + 120, start[1] + 60), steps=30)
         self.d.request("POST", "/actions", {"actions": [{"type": "pointer", "id": "mouse", "parameters": {
             "pointerType": "mouse"}, "actions": ticks}]}, timeout=600)
+        self.frames = statistics.fmean(self.d.script(COLLECT_FRAMES)["frames"] or [float("nan")])
         moves = self.d.script(COLLECT_MOVES)
         self.d.script(TIME_EVENT, "mouseup")
         self.canvas.actions([{"type": "pointerUp", "button": 0}])
@@ -367,6 +375,19 @@ class Bench:
         answer = found["getReply"] - found["getCall"]
         self.floors.setdefault(count, {})[action] = (span - answer, floor["floor"], found["gap"])
         return span, found["gap"]
+
+    def floor_drag_frames(self, ids, lead_id):
+        """The mean frame interval of the same drag of all shapes on a plain Konva stage of copies of their nodes,
+        framed by a Konva Transformer, laid over the canvas."""
+        lead = self.store("return st.shapes.find((s) => s.id === arguments[0])", lead_id)
+        start = self.canvas.screen(lead["x"], lead["y"])
+        floor = self.d.script(FLOOR_UP, ids)
+        self.d.script(RECORD_FRAMES, floor)
+        self.canvas.actions(drag_ticks(start, (start[0] + 120, start[1] + 60), steps=30, hold=False))
+        self.canvas.release()
+        frames = self.d.script(COLLECT_FRAMES)["frames"]
+        self.d.script(FLOOR_DOWN)
+        return statistics.fmean(frames or [float("nan")])
 
     def shape_nodes(self):
         return self.d.script("""
@@ -418,6 +439,9 @@ class Bench:
         mean_move, max_move, drop = self.drag(lead)
         out["drag move"] = (mean_move, max_move)
         out["drop"] = drop
+        if count != SIZES[0]:
+            self.canvas.settle()
+            self.drag_frames[count] = (self.frames, self.floor_drag_frames(ids, lead))
         self.select([lead])
         mean_move, max_move, _ = self.drag(lead)
         out["one-shape move"] = (mean_move, max_move)
@@ -462,9 +486,9 @@ def main():
             began = time.monotonic()
             results[count] = bench.run(count)
             print(f"{count} shapes done in {time.monotonic() - began:.0f} s", file=sys.stderr, flush=True)
-        return results, bench.floors
+        return results, bench.floors, bench.drag_frames
 
-    results, floors = with_bench(binary, measure)
+    results, floors, drag_frames = with_bench(binary, measure)
 
     floor = results[sizes[0]]
     print(f"large designs on a {LABEL_MM} x {LABEL_MM} mm label, ms (ratio to the 20-shape floor; "
@@ -482,6 +506,12 @@ def main():
     print("drag move: mean handling of one pointer move with all shapes selected (one shape on the floor); "
           "one-shape move: the same with one shape selected. Their brackets hold the longest single move.")
     print_floors(floors, sizes)
+    print()
+    print("frame interval while dragging all shapes, ms: the program / plain Konva moving and drawing the same nodes")
+    print("(copies on a bare stage over the canvas, framed by a Konva Transformer) = ratio")
+    for count in sizes[1:]:
+        program, plain = drag_frames[count]
+        print(f"{count:>6} shapes: {program:>7.1f} / {plain:>7.1f} = x{program / plain:>5.2f}")
 
 
 def print_floors(floors, sizes):

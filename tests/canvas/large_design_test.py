@@ -2,7 +2,8 @@
 """Designs of 2,000 and 10,000 shapes on the real program through WebKit's WebDriver:
 Ctrl+A selects them all, the Right key moves every one of them by a pixel,
 Ctrl+Z puts them back, and a drag of one of them moves them all by one
-offset, their handles with them. With 2,000 shapes every key press is taken,
+offset, their handles with them; a press on another shape where the drop put
+it selects that shape, and Ctrl+Z puts them all back. With 2,000 shapes every key press is taken,
 and the page answers a script, within a second: the window never stops
 answering. The records and the canvas nodes show the moves and the undo.
 The Layers panel lists 2,000 shapes, front-most first, without the window
@@ -136,6 +137,21 @@ def move_and_undo_all(page, count, columns, bound, timeout):
     moved = (after["x"] - before["x"], after["y"] - before["y"], after["width"] - before["width"])
     check(all(abs(a - b) < 0.01 for a, b in zip(moved, (dx * zoom, dy * zoom, 0))),
           f"the handles moved by {moved}, the shapes by ({dx * zoom}, {dy * zoom})")
+
+    # A press on another shape where the drag put it selects that shape: the hit graph holds the dropped nodes.
+    other = lead + 6  # the next rectangle
+    page.js("window.vorpinEditor.designStore.getState().clearSelection(); return null")
+    page.actions([move(*page.screen(*dragged["records"][other])), {"type": "pointerDown", "button": 0},
+                  {"type": "pointerUp", "button": 0}])
+    page.release()
+    wait_for(lambda: answers(page, bound) and page.js(
+        "return window.vorpinEditor.designStore.getState().selectedShapes") == [f"s{other}"], timeout,
+        "the dropped shape under the press selected")
+    check(page.js(POSITIONS)["undoSteps"] == 1, "the press after the drop added an undo step")
+
+    # Its undo puts every shape back.
+    press(page, CONTROL, "z", bound=bound)
+    positions_become(page, start["records"], "every shape back in place after the drag's undo", bound, timeout)
 
 
 LAYER_ROW = "//div[@data-testid='layer-row']"

@@ -6,6 +6,7 @@ import Konva from "konva";
 import { dragsInProgress, isWaitingForDraw } from "../../shapes/konvaInternals";
 import { isShapeNode } from "../../shapes/shapeNode";
 import { composeHit, drawSliceHit, hitPlan, layerChangeStamp, type HitPlan } from "./hitAssembly";
+import { picturesOf } from "./layerPictures";
 import { whenMotionRests } from "./picturesAtRest";
 import { PICTURES_FROM } from "./shapePictures";
 
@@ -150,7 +151,11 @@ export function drawHitGraphLater(layer: Konva.Layer): () => void {
     return this;
   };
   layer.getIntersection = function (this: Konva.Layer, position: Konva.Vector2d) {
-    if (!dragEndingOn(layer)) drawNow();
+    if (!dragEndingOn(layer)) {
+      // Nodes shown carried stand where they are shown before the hit graph is drawn from them.
+      picturesOf(layer)?.carried?.place();
+      drawNow();
+    }
     return getIntersection.call(this, position);
   };
   return () => {
