@@ -17,7 +17,7 @@ import { borderOutline, marginOutline } from "./furniture/labelFurniture";
 import { DashedOutline, LabelBackground, LockMarks, SnapGuideLines } from "./furniture/LabelFurniture";
 import { drawHitGraphLater } from "./large/lazyHitGraph";
 import { drawShapesFromPictures } from "./large/shapePictures";
-import { onStagePress, type PressEvent } from "./pointer/canvasPress";
+import { mountBeforePress, onPress, type PressEvent } from "./pointer/canvasPress";
 import { RulerGridPicture } from "./furniture/RulerGridPicture";
 import { handleSaveShortcut } from "./saveShortcut";
 import { SelectionTransformer } from "./handles/SelectionTransformer";
@@ -72,7 +72,7 @@ export function CanvasStage({ width, height }: CanvasStageProps) {
   const onPressDown = useCallback(
     (event: PressEvent) => {
       notePress();
-      onStagePress(event);
+      onPress(event);
     },
     [notePress],
   );
@@ -87,6 +87,10 @@ export function CanvasStage({ width, height }: CanvasStageProps) {
   useEffect(() => {
     const container = stageRef.current?.container();
     return container ? filterStrayMotions(container) : undefined;
+  }, []);
+  useEffect(() => {
+    const container = stageRef.current?.container();
+    return container ? mountBeforePress(container, () => layerRef.current) : undefined;
   }, []);
 
   const onWheel = useCallback((event: KonvaEventObject<WheelEvent>) => {
