@@ -21,6 +21,9 @@ a user does it, through WebDriver's native input:
   are drawn: the design just saved, so every shape is as on the canvas;
 - open changed: the same for another stored design of the same shapes, each
   one placed elsewhere, so every shape on the canvas changes;
+- drag frames: the mean interval between animation frames while all shapes
+  are dragged, beside plain Konva moving every copy of the same nodes and
+  drawing them in each frame (FLOOR_DRAG);
 - paste: Ctrl+V with all shapes copied (Ctrl+A, Ctrl+C), until the canvas
   draws a node of every copy; the copies are then undone;
 - duplicate: the context menu's "Duplicate" with all shapes selected, from
@@ -53,7 +56,7 @@ from window.program import Sandbox
 from window.webdriver import ELEMENT as ELEMENT_KEY, WebDriver
 from window.x11 import xdotool
 
-from canvas_drag import COLLECT as COLLECT_FRAMES, FLOOR_DOWN, FLOOR_UP, RECORDER as RECORD_FRAMES  # noqa: E402
+from canvas_drag import COLLECT as COLLECT_FRAMES, RECORDER as RECORD_FRAMES  # noqa: E402
 
 SIZES = [20, 2000, 10000]
 LABEL_MM = 200
@@ -247,6 +250,39 @@ FLOOR_SAVE = """
     return {floor, json, text: text.length, png: url.length};
 """
 
+# The drag's frame floor in the same page: copies of the canvas's shape nodes on a plain Konva stage of the
+# canvas's size and view laid over it, every copy moved by 4 px, 2 px and the layer drawn in each of 30
+# animation frames, as a drag of all of them moves and draws them; the mean interval between those frames.
+FLOOR_DRAG = """
+    const done = arguments[arguments.length - 1];
+    const canvas = Konva.stages[0];
+    const box = canvas.container().getBoundingClientRect();
+    const host = document.createElement('div');
+    host.style.cssText = `position:fixed;left:${box.left}px;top:${box.top}px;z-index:2147483647`;
+    document.body.append(host);
+    const stage = new Konva.Stage({container: host, width: canvas.width(), height: canvas.height(),
+      scaleX: canvas.scaleX(), scaleY: canvas.scaleY(), x: canvas.x(), y: canvas.y()});
+    const layer = new Konva.Layer();
+    stage.add(layer);
+    const copies = canvas.getLayers()[0].getChildren().filter((n) => n.hasName('canvas-shape')).map((n) => n.clone());
+    for (const copy of copies) layer.add(copy);
+    layer.draw();
+    const frames = [];
+    const step = (t) => {
+      frames.push(t);
+      if (frames.length > 30) {
+        stage.destroy();
+        host.remove();
+        done(frames.slice(1).reduce((sum, at, i) => sum + at - frames[i], 0) / (frames.length - 1));
+        return;
+      }
+      for (const copy of copies) copy.position({x: copy.x() + 4, y: copy.y() + 2});
+      layer.draw();
+      requestAnimationFrame(step);
+    };
+    requestAnimationFrame(step);
+"""
+
 # Handling time of each pointer move while a drag runs.
 RECORD_MOVES = """
     const rec = window.__benchMoves = {moves: []};
@@ -376,18 +412,9 @@ class Bench:
         self.floors.setdefault(count, {})[action] = (span - answer, floor["floor"], found["gap"])
         return span, found["gap"]
 
-    def floor_drag_frames(self, ids, lead_id):
-        """The mean frame interval of the same drag of all shapes on a plain Konva stage of copies of their nodes,
-        framed by a Konva Transformer, laid over the canvas."""
-        lead = self.store("return st.shapes.find((s) => s.id === arguments[0])", lead_id)
-        start = self.canvas.screen(lead["x"], lead["y"])
-        floor = self.d.script(FLOOR_UP, ids)
-        self.d.script(RECORD_FRAMES, floor)
-        self.canvas.actions(drag_ticks(start, (start[0] + 120, start[1] + 60), steps=30, hold=False))
-        self.canvas.release()
-        frames = self.d.script(COLLECT_FRAMES)["frames"]
-        self.d.script(FLOOR_DOWN)
-        return statistics.fmean(frames or [float("nan")])
+    def floor_drag_frames(self):
+        """The mean frame interval of plain Konva moving and drawing copies of every shape node as a drag does."""
+        return self.d.request("POST", "/execute/async", {"script": FLOOR_DRAG, "args": []}, timeout=600)
 
     def shape_nodes(self):
         return self.d.script("""
@@ -441,7 +468,7 @@ class Bench:
         out["drop"] = drop
         if count != SIZES[0]:
             self.canvas.settle()
-            self.drag_frames[count] = (self.frames, self.floor_drag_frames(ids, lead))
+            self.drag_frames[count] = (self.frames, self.floor_drag_frames())
         self.select([lead])
         mean_move, max_move, _ = self.drag(lead)
         out["one-shape move"] = (mean_move, max_move)
@@ -508,7 +535,7 @@ def main():
     print_floors(floors, sizes)
     print()
     print("frame interval while dragging all shapes, ms: the program / plain Konva moving and drawing the same nodes")
-    print("(copies on a bare stage over the canvas, framed by a Konva Transformer) = ratio")
+    print("(copies on a bare stage over the canvas, all moved and the layer drawn in each frame; FLOOR_DRAG) = ratio")
     for count in sizes[1:]:
         program, plain = drag_frames[count]
         print(f"{count:>6} shapes: {program:>7.1f} / {plain:>7.1f} = x{program / plain:>5.2f}")
