@@ -20,7 +20,14 @@ a user does it, through WebDriver's native input:
 - open: a click on the design's card in the Open dialog, until its shapes
   are drawn: the design just saved, so every shape is as on the canvas;
 - open changed: the same for another stored design of the same shapes, each
-  one placed elsewhere, so every shape on the canvas changes.
+  one placed elsewhere, so every shape on the canvas changes;
+- drag frames: the mean interval between animation frames while all shapes
+  are dragged, beside plain Konva moving every copy of the same nodes and
+  drawing them in each frame (FLOOR_DRAG);
+- paste: Ctrl+V with all shapes copied (Ctrl+A, Ctrl+C), until the canvas
+  draws a node of every copy; the copies are then undone;
+- duplicate: the context menu's "Duplicate" with all shapes selected, from
+  the click on the entry until the canvas draws every copy; then undone.
 A second table puts the page's part of the save (from the click to the command
 leaving the page) and of the opens (less the back end's answer to
 get_label_by_key) beside a floor measured in the same page on the same shapes
@@ -31,8 +38,8 @@ them). "longest stall" is the longest gap between animation frames from the
 input until the canvas has settled after it (its pictures drawn anew, React
 caught up with the records): how long the window stopped answering.
 
-The 20-shape design is the floor: select all, save and open act on its 20
-shapes; the move, its undo and the drag act on one selected shape. The larger
+The 20-shape design is the floor: select all, save, open, paste and duplicate
+act on its 20 shapes; the move, its undo and the drag act on one selected shape. The larger
 designs act on all their shapes selected; each ratio is against the floor of
 the same run. Software rendering under Xvfb: compare versions, not machines."""
 
@@ -47,13 +54,18 @@ from window.files import FilesPage
 from window.keys import CONTROL
 from window.program import Sandbox
 from window.webdriver import ELEMENT as ELEMENT_KEY, WebDriver
+from window.x11 import xdotool
+
+from canvas_drag import COLLECT as COLLECT_FRAMES, RECORDER as RECORD_FRAMES  # noqa: E402
 
 SIZES = [20, 2000, 10000]
 LABEL_MM = 200
 PX_PER_MM = 3.779528
 KINDS = ["rectangle", "circle", "polygon", "line", "text", "geometry"]
 RIGHT = "\ue014"
-ACTIONS = ["select all", "arrow move", "undo", "drag move", "drop", "one-shape move", "save", "open", "open changed"]
+ACTIONS = ["select all", "arrow move", "undo", "drag move", "drop", "one-shape move", "save", "open", "open changed",
+           "paste", "duplicate"]
+MENU = "//*[@data-testid='context-menu']"
 
 
 def design(count, shift=0.0):
@@ -152,6 +164,26 @@ TIME_OPEN = HEARTBEAT + """
     return null;
 """
 
+# Times an action that adds shapes, from the input event (a key, or a click on a menu entry) until the
+# canvas holds `count` shape nodes, is drawn and a frame has shown them.
+TIME_ADD = HEARTBEAT + """
+    const [eventName, count] = arguments;
+    const mounted = () => Konva.stages[0].getLayers()[0].getChildren().filter((n) => n.hasName('canvas-shape')).length;
+    const whenMounted = () => {
+      if (mounted() !== count) { requestAnimationFrame(whenMounted); return; }
+      window.vorpinEditor.whenCanvasDrawn().then(() =>
+        setTimeout(() => requestAnimationFrame(() => setTimeout(() => { mark.end = performance.now(); }))));
+    };
+    const onEvent = (event) => {
+      if (['Control', 'Shift', 'Alt', 'Meta'].includes(event.key)) return;
+      window.removeEventListener(eventName, onEvent, true);
+      mark.start = performance.now();
+      setTimeout(whenMounted);
+    };
+    window.addEventListener(eventName, onEvent, true);
+    return null;
+"""
+
 # The open's floor in the same page: JSON.parse of the stored content just opened, then the canvas's shape
 # nodes created anew (copies) on a plain off-screen stage of the canvas's size and view, and drawn once.
 FLOOR_OPEN = """
@@ -219,6 +251,39 @@ FLOOR_SAVE = """
     return {floor, json, text: text.length, png: url.length};
 """
 
+# The drag's frame floor in the same page: copies of the canvas's shape nodes on a plain Konva stage of the
+# canvas's size and view laid over it, every copy moved by 4 px, 2 px and the layer drawn in each of 30
+# animation frames, as a drag of all of them moves and draws them; the mean interval between those frames.
+FLOOR_DRAG = """
+    const done = arguments[arguments.length - 1];
+    const canvas = Konva.stages[0];
+    const box = canvas.container().getBoundingClientRect();
+    const host = document.createElement('div');
+    host.style.cssText = `position:fixed;left:${box.left}px;top:${box.top}px;z-index:2147483647`;
+    document.body.append(host);
+    const stage = new Konva.Stage({container: host, width: canvas.width(), height: canvas.height(),
+      scaleX: canvas.scaleX(), scaleY: canvas.scaleY(), x: canvas.x(), y: canvas.y()});
+    const layer = new Konva.Layer();
+    stage.add(layer);
+    const copies = canvas.getLayers()[0].getChildren().filter((n) => n.hasName('canvas-shape')).map((n) => n.clone());
+    for (const copy of copies) layer.add(copy);
+    layer.draw();
+    const frames = [];
+    const step = (t) => {
+      frames.push(t);
+      if (frames.length > 30) {
+        stage.destroy();
+        host.remove();
+        done(frames.slice(1).reduce((sum, at, i) => sum + at - frames[i], 0) / (frames.length - 1));
+        return;
+      }
+      for (const copy of copies) copy.position({x: copy.x() + 4, y: copy.y() + 2});
+      layer.draw();
+      requestAnimationFrame(step);
+    };
+    requestAnimationFrame(step);
+"""
+
 # Handling time of each pointer move while a drag runs.
 RECORD_MOVES = """
     const rec = window.__benchMoves = {moves: []};
@@ -258,6 +323,9 @@ class Bench:
         self.ui = FilesPage(driver)
         # {count: {action: (page part ms, floor ms, longest stall ms)}} of the save and the opens.
         self.floors = {}
+        # {count: (mean frame interval of the drag of all, of the same drag in plain Konva)}, ms.
+        self.drag_frames = {}
+        self.frames = float("nan")
 
     def store(self, source, *args):
         return self.d.script("const st = window.vorpinEditor.designStore.getState();" + source, *args)
@@ -299,13 +367,16 @@ class Bench:
         self.store("st.clearSelection(); arguments[0].forEach((id) => st.selectShape(id, true)); return null", ids)
 
     def drag(self, lead_id):
-        """Drags the selection by a press on the lead; returns the mean move handling and the drop's span and stall."""
+        """Drags the selection by a press on the lead; returns the mean move handling and the drop's span and stall.
+        The mean frame interval of the drag goes to self.frames."""
         lead = self.store("return st.shapes.find((s) => s.id === arguments[0])", lead_id)
         start = self.canvas.screen(lead["x"], lead["y"])
         self.d.script(RECORD_MOVES)
+        self.d.script(RECORD_FRAMES, 0)
         ticks = drag_ticks(start, (start[0] + 120, start[1] + 60), steps=30)
         self.d.request("POST", "/actions", {"actions": [{"type": "pointer", "id": "mouse", "parameters": {
             "pointerType": "mouse"}, "actions": ticks}]}, timeout=600)
+        self.frames = statistics.fmean(self.d.script(COLLECT_FRAMES)["frames"] or [float("nan")])
         moves = self.d.script(COLLECT_MOVES)
         self.d.script(TIME_EVENT, "mouseup")
         self.canvas.actions([{"type": "pointerUp", "button": 0}])
@@ -342,6 +413,47 @@ class Bench:
         self.floors.setdefault(count, {})[action] = (span - answer, floor["floor"], found["gap"])
         return span, found["gap"]
 
+    def floor_drag_frames(self):
+        """The mean frame interval of plain Konva moving and drawing copies of every shape node as a drag does."""
+        return self.d.request("POST", "/execute/async", {"script": FLOOR_DRAG, "args": []}, timeout=600)
+
+    def shape_nodes(self):
+        return self.d.script("""
+            return Konva.stages[0].getLayers()[0].getChildren().filter((n) => n.hasName('canvas-shape')).length""")
+
+    def undo_added(self, count):
+        """Undoes the last added copies and waits until the canvas holds `count` nodes again."""
+        self.keys(CONTROL, "z")
+        wait_for(lambda: self.store("return st.shapes.length") == count and self.shape_nodes() == count, 300,
+                 "the copies undone")
+        self.canvas.settle()
+
+    def paste(self, count):
+        """Ctrl+V of all `count` shapes copied: the span until the canvas draws the copies, and its stall."""
+        self.keys(CONTROL, "a")
+        self.keys(CONTROL, "c")
+        wait_for(lambda: self.store("return st.clipboard.length") == count, 60, "the copied shapes")
+        self.d.script(TIME_ADD, "keydown", 2 * count)
+        self.keys(CONTROL, "v")
+        out = mark(self.d)
+        self.undo_added(count)
+        return out
+
+    def duplicate(self, count, lead_id):
+        """The context menu's Duplicate on all `count` shapes selected, by a right press on the lead."""
+        self.keys(CONTROL, "a")
+        lead = self.store("return st.shapes.find((s) => s.id === arguments[0])", lead_id)
+        # The X pointer's right click: WebDriver's own right button leaves its keyboard typing in lower case.
+        self.canvas.pointer_to(*self.canvas.screen(lead["x"], lead["y"]))
+        xdotool("click", "3")
+        entry = self.ui.wait_shown(MENU + "//button[normalize-space()='Duplicate']", "the menu's Duplicate")
+        wait_for(lambda: self.store("return st.selectedShapes.length") == count, 60, "all shapes selected")
+        self.d.script(TIME_ADD, "click", 2 * count)
+        self.ui.click(entry)
+        out = mark(self.d)
+        self.undo_added(count)
+        return out
+
     def run(self, count):
         """The figures of one design: {action: (span ms, longest stall ms)}."""
         self.load(count)
@@ -355,6 +467,9 @@ class Bench:
         mean_move, max_move, drop = self.drag(lead)
         out["drag move"] = (mean_move, max_move)
         out["drop"] = drop
+        if count != SIZES[0]:
+            self.canvas.settle()
+            self.drag_frames[count] = (self.frames, self.floor_drag_frames())
         self.select([lead])
         mean_move, max_move, _ = self.drag(lead)
         out["one-shape move"] = (mean_move, max_move)
@@ -362,6 +477,10 @@ class Bench:
         self.store("st.markDesignAsSaved(); return null")
         out["open"] = self.open(count, f"Bench {count}")
         out["open changed"] = self.open(count, f"Bench {count} moved", "open changed")
+        out["paste"] = self.paste(count)
+        out["duplicate"] = self.duplicate(count, lead)
+        # The copies undone, the design is as stored: the next design's page load asks nothing.
+        self.store("st.markDesignAsSaved(); return null")
         return out
 
 
@@ -395,9 +514,9 @@ def main():
             began = time.monotonic()
             results[count] = bench.run(count)
             print(f"{count} shapes done in {time.monotonic() - began:.0f} s", file=sys.stderr, flush=True)
-        return results, bench.floors
+        return results, bench.floors, bench.drag_frames
 
-    results, floors = with_bench(binary, measure)
+    results, floors, drag_frames = with_bench(binary, measure)
 
     floor = results[sizes[0]]
     print(f"large designs on a {LABEL_MM} x {LABEL_MM} mm label, ms (ratio to the 20-shape floor; "
@@ -415,6 +534,12 @@ def main():
     print("drag move: mean handling of one pointer move with all shapes selected (one shape on the floor); "
           "one-shape move: the same with one shape selected. Their brackets hold the longest single move.")
     print_floors(floors, sizes)
+    print()
+    print("frame interval while dragging all shapes, ms: the program / plain Konva moving and drawing the same nodes")
+    print("(copies on a bare stage over the canvas, all moved and the layer drawn in each frame; FLOOR_DRAG) = ratio")
+    for count in sizes[1:]:
+        program, plain = drag_frames[count]
+        print(f"{count:>6} shapes: {program:>7.1f} / {plain:>7.1f} = x{program / plain:>5.2f}")
 
 
 def print_floors(floors, sizes):

@@ -2,7 +2,8 @@
 """Designs of 2,000 and 10,000 shapes on the real program through WebKit's WebDriver:
 Ctrl+A selects them all, the Right key moves every one of them by a pixel,
 Ctrl+Z puts them back, and a drag of one of them moves them all by one
-offset, their handles with them. With 2,000 shapes every key press is taken,
+offset, their handles with them; a press on another shape where the drop put
+it selects that shape, and Ctrl+Z puts them all back. With 2,000 shapes every key press is taken,
 and the page answers a script, within a second: the window never stops
 answering. The records and the canvas nodes show the moves and the undo.
 The Layers panel lists 2,000 shapes, front-most first, without the window
@@ -16,7 +17,9 @@ nodes are mounted, all in stacking order at the end), moved with the Right key a
 each save runs the page is asked a script again and again, and every answer
 comes within the second; the stored row holds the moved design. Opened again
 over the same shapes placed elsewhere, every node ends where its stored
-record is, in stacking order, the window answering throughout.
+record is, in stacking order, the window answering throughout. Dragged away
+and opened again with "Don't Save", a press of the real pointer made as soon
+as the records are back drags the shape drawn under it.
 
 Usage: large_design_test.py PATH-TO-vorpin"""
 
@@ -24,10 +27,11 @@ import json
 import os
 import sqlite3
 
-from window.canvas import PX_PER_MM, drag_ticks, move, run_steps, shape_grid, without_folder
+from window.canvas import PX_PER_MM, drag_ticks, gesture_commands, move, run_steps, shape_grid, without_folder
 from window.checks import check, wait_for
 from window.keys import CONTROL
 from window.program import main
+from window.x11 import xdotool
 
 COUNT = 2000
 RIGHT = "\ue014"
@@ -136,6 +140,21 @@ def move_and_undo_all(page, count, columns, bound, timeout):
     moved = (after["x"] - before["x"], after["y"] - before["y"], after["width"] - before["width"])
     check(all(abs(a - b) < 0.01 for a, b in zip(moved, (dx * zoom, dy * zoom, 0))),
           f"the handles moved by {moved}, the shapes by ({dx * zoom}, {dy * zoom})")
+
+    # A press on another shape where the drag put it selects that shape: the hit graph holds the dropped nodes.
+    other = lead + 6  # the next rectangle
+    page.js("window.vorpinEditor.designStore.getState().clearSelection(); return null")
+    page.actions([move(*page.screen(*dragged["records"][other])), {"type": "pointerDown", "button": 0},
+                  {"type": "pointerUp", "button": 0}])
+    page.release()
+    wait_for(lambda: answers(page, bound) and page.js(
+        "return window.vorpinEditor.designStore.getState().selectedShapes") == [f"s{other}"], timeout,
+        "the dropped shape under the press selected")
+    check(page.js(POSITIONS)["undoSteps"] == 1, "the press after the drop added an undo step")
+
+    # Its undo puts every shape back.
+    press(page, CONTROL, "z", bound=bound)
+    positions_become(page, start["records"], "every shape back in place after the drag's undo", bound, timeout)
 
 
 LAYER_ROW = "//div[@data-testid='layer-row']"
@@ -300,6 +319,52 @@ def open_move_save_large(page, db):
                     "the stored design drawn over the other one")
     out_of_order = page.js(OUT_OF_ORDER)
     check(out_of_order == 0, f"{out_of_order} of the reopened shapes' nodes are not in stacking order")
+    reopen_and_press(page)
+
+
+# The records' centres by id.
+CENTRES = "return window.vorpinEditor.designStore.getState().shapes.map((s) => [s.id, s.x, s.y])"
+
+
+def reopen_and_press(page):
+    """Every shape dragged away, the stored design opened over them with "Don't Save", and a press of the real
+    pointer made as soon as the records are back: the press drags the shape drawn under it, which stands where
+    its record says, and no other."""
+    page.settle()
+    stored = {i: (x, y) for i, x, y in page.js(CENTRES)}
+    press(page, CONTROL, "a", bound=2 * ANSWER_S)
+    wait_for(lambda: page.js("return window.vorpinEditor.designStore.getState().selectedShapes.length") == LARGE,
+             60, "all shapes selected")
+    lead = f"s{LARGE // 2 // 6 * 6}"
+    start = page.screen(*stored[lead])
+    page.actions(drag_ticks(start, (start[0] + 30, start[1] + 20), hold=False))
+    page.release()
+    answering_until(page, lambda: page.js("return window.vorpinEditor.designStore.getState().history.past.length")
+                    == 1 and page.js(NODES_AT_RECORDS, LARGE), "the drag of every shape dropped")
+    moved = {i: (x, y) for i, x, y in page.js(CENTRES)}
+    dx, dy = moved[lead][0] - stored[lead][0], moved[lead][1] - stored[lead][1]
+    check(abs(dx) > 10 and abs(dy) > 5, f"the drag moved the shapes by ({dx}, {dy})")
+    page.settle()
+
+    target = "s7050"  # a rectangle; another shape is drawn where it stands while the design still shows the drag
+    x, y = page.pointer_to(*page.screen(*stored[target]))
+    loads = page.js("return window.vorpinEditor.designStore.getState().loadCount")
+    page.click("//button[@aria-label='Open']")
+    page.click(f"//div[@role='dialog']//div[@role='button'][.//div[@title='{LARGE_NAME}']]")
+    page.click_text("//div[@role='dialog']//button[normalize-space()=\"Don't Save\"]", "the prompt's Don't Save")
+    wait_for(lambda: page.js("return window.vorpinEditor.designStore.getState().loadCount") != loads, 60,
+             "the stored design's records", interval=0.005)
+    xdotool(*gesture_commands((x, y), (20, 15), 10, 0.016))
+    zoom = page.view()["scale"]
+    answering_until(page, lambda: page.js("return window.vorpinEditor.designStore.getState().history.past.length")
+                    == 1, "the drag of the pressed shape dropped")
+    after = {i: (x, y) for i, x, y in page.js(CENTRES)}
+    changed = sorted(i for i in after if after[i] != stored[i])
+    check(changed == [target], f"the press moved {changed[:5]} ({len(changed)} shapes), not {target}")
+    got = (after[target][0] - stored[target][0], after[target][1] - stored[target][1])
+    # Snapping may pull it up to 3 px off the pointer.
+    check(abs(got[0] - 20 / zoom) < 4 and abs(got[1] - 15 / zoom) < 4,
+          f"{target} moved by {got}, the pointer by {(20 / zoom, 15 / zoom)}")
 
 
 def test(sandbox, binary):

@@ -5,7 +5,8 @@ draws of the same nodes. After each edit, done as a user does it (keys, the
 pointer, the wheel), and once the canvas has settled, the layer's canvas is
 held against Konva's own drawing of the same layer onto a canvas of its own:
 as opened, after a key move of all shapes, a turn of all of them by the
-properties panel and its undo, a drag of one shape, an undo, the
+properties panel and its undo, a drag of all of them and its undo, a drag of
+one shape, an undo, the
 deletion of a shape in the middle, a move forward of another, a pan and a
 zoom by the wheel. A few pixels may differ by the rounding of putting
 pictures together; no shape may be missing, doubled or misplaced, and a
@@ -181,6 +182,11 @@ def edits_of(count, columns):
         step("turned", lambda: page.click(PANEL + "//button[@title='Increase Rotation']"),
              lambda: state(page)["undo"] == 2)
         step("turned back", lambda: press(page, CONTROL, "z"), lambda: state(page)["undo"] == 1)
+        # A drag of all of them by a rectangle in the middle (the middle row's ends hold the side handles).
+        middle = shapes[(count // 2 + columns // 2) // 6 * 6]
+        step("all dragged", lambda: drag(page, page.screen(middle["x"], middle["y"]), (40, 25)),
+             lambda: state(page)["undo"] == 2)
+        step("the drag of all undone", lambda: press(page, CONTROL, "z"), lambda: state(page)["undo"] == 1)
         # A drag of one shape in the middle: with the selection cleared a click selects it alone.
         step("selection cleared", lambda: press(page, ESCAPE), lambda: state(page)["selected"] == [], False)
         step("one selected", lambda: held.update(at=click(page, lead)),

@@ -19,7 +19,7 @@ import { drawHitGraphLater } from "./large/lazyHitGraph";
 import { drawnOnlyWhen } from "./large/picturesAtRest";
 import { nodesStandAtRecords } from "./large/shapeNodes";
 import { drawShapesFromPictures } from "./large/shapePictures";
-import { onStagePress, type PressEvent } from "./pointer/canvasPress";
+import { mountBeforePress, onPress, type PressEvent } from "./pointer/canvasPress";
 import { RulerGridPicture } from "./furniture/RulerGridPicture";
 import { handleSaveShortcut } from "./saveShortcut";
 import { SelectionTransformer } from "./handles/SelectionTransformer";
@@ -74,7 +74,7 @@ export function CanvasStage({ width, height }: CanvasStageProps) {
   const onPressDown = useCallback(
     (event: PressEvent) => {
       notePress();
-      onStagePress(event);
+      onPress(event);
     },
     [notePress],
   );
@@ -101,6 +101,10 @@ export function CanvasStage({ width, height }: CanvasStageProps) {
   useEffect(() => {
     const container = stageRef.current?.container();
     return container ? filterStrayMotions(container) : undefined;
+  }, []);
+  useEffect(() => {
+    const container = stageRef.current?.container();
+    return container ? mountBeforePress(container, () => layerRef.current) : undefined;
   }, []);
 
   const onWheel = useCallback((event: KonvaEventObject<WheelEvent>) => {

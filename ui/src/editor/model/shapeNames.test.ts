@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { nextShapeName, shapeTypeNameKey, usedShapeNames } from "./shapeNames";
+import { nextShapeName, shapeNamer, shapeTypeNameKey, usedShapeNames } from "./shapeNames";
 
 describe("shapeTypeNameKey", () => {
   it.each<[unknown, string, string]>([
@@ -32,5 +32,31 @@ describe("nextShapeName", () => {
     const used = usedShapeNames([{ name: "type.line 1" }, { name: 7 }, {}]);
     expect([nextShapeName("line", used), nextShapeName("line", used)]).toEqual(["type.line 2", "type.line 3"]);
     expect(used.has("type.line 3")).toBe(true);
+  });
+});
+
+describe("shapeNamer", () => {
+  it("names one shape after another as nextShapeName does over the same growing set", () => {
+    const used = ["type.text 1", "type.text 3", "type.text 5", "type.rectangle 2", "Box"];
+    const kinds = ["text", "rectangle", "text", "text", "rectangle", "sticker", "text", "rectangle"];
+    const one = new Set(used);
+    const expected = kinds.map((kind) => nextShapeName(kind, one));
+    const many = new Set(used);
+    const nameOf = shapeNamer(many);
+    expect(kinds.map(nameOf)).toEqual(expected);
+    expect(expected).toEqual([
+      "type.text 2", "type.rectangle 1", "type.text 4", "type.text 6",
+      "type.rectangle 3", "type.object 1", "type.text 7", "type.rectangle 4",
+    ]);
+    expect(many).toEqual(one);
+  });
+
+  it("gives ten thousand copies the numbers after the used ones in turn", () => {
+    const used = usedShapeNames(Array.from({ length: 10_000 }, (_, i) => ({ name: `type.circle ${i + 1}` })));
+    const nameOf = shapeNamer(used);
+    const names = Array.from({ length: 10_000 }, () => nameOf("circle"));
+    expect(names[0]).toBe("type.circle 10001");
+    expect(names[9_999]).toBe("type.circle 20000");
+    expect(new Set(names).size).toBe(10_000);
   });
 });

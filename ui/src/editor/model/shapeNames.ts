@@ -15,14 +15,28 @@ export function shapeTypeNameKey(type: unknown, plural = false): string {
  * the set, so several shapes named in one action stay distinct.
  */
 export function nextShapeName(type: unknown, usedNames: Set<string>): string {
-  const base = shapeTypeNameKey(type);
-  for (let n = 1; ; n++) {
-    const candidate = `${base} ${n}`;
-    if (!usedNames.has(candidate)) {
-      usedNames.add(candidate);
-      return candidate;
+  return shapeNamer(usedNames)(type);
+}
+
+/**
+ * Names shapes one after another over the same growing set, as nextShapeName
+ * does each time. The number tried last for a kind is kept: the set only grows
+ * while the namer is in use, so no lower number comes free, and naming
+ * thousands of copies costs their count instead of its square.
+ */
+export function shapeNamer(usedNames: Set<string>): (type: unknown) => string {
+  const nextTried = new Map<string, number>();
+  return (type) => {
+    const base = shapeTypeNameKey(type);
+    for (let n = nextTried.get(base) ?? 1; ; n++) {
+      const candidate = `${base} ${n}`;
+      if (!usedNames.has(candidate)) {
+        usedNames.add(candidate);
+        nextTried.set(base, n + 1);
+        return candidate;
+      }
     }
-  }
+  };
 }
 
 /** The set of names of a list of shapes, for nextShapeName. */

@@ -2,7 +2,7 @@
 // names, and always start visible.
 import { v4 as uuidv4 } from "uuid";
 import type { Shape } from "../model/shape";
-import { nextShapeName, usedShapeNames } from "../model/shapeNames";
+import { shapeNamer, usedShapeNames } from "../model/shapeNames";
 import type { DocumentEdit, DocumentState } from "./documentEdit";
 
 /** How far a paste lands from a copied shape still in the document, px on each axis. */
@@ -12,11 +12,11 @@ export const PASTE_OFFSET = 5;
 export const DUPLICATE_OFFSET = 10;
 
 // A copy of a record under a new id and name, shifted by the offset.
-function copyOf(shape: Shape, usedNames: Set<string>, offset: number): Shape {
+function copyOf(shape: Shape, nameOf: (type: unknown) => string, offset: number): Shape {
   return {
     ...shape,
     id: uuidv4(),
-    name: nextShapeName(shape.type, usedNames),
+    name: nameOf(shape.type),
     visible: true,
     x: shape.x + offset,
     y: shape.y + offset,
@@ -36,9 +36,9 @@ export function copyShapesEdit(doc: DocumentState): DocumentEdit {
  */
 export function pasteShapesEdit(doc: DocumentState): DocumentEdit | null {
   if (doc.clipboard.length === 0) return null;
-  const usedNames = usedShapeNames(doc.shapes);
+  const nameOf = shapeNamer(usedShapeNames(doc.shapes));
   const present = new Set(doc.shapes.map((shape) => shape.id));
-  const copies = doc.clipboard.map((shape) => copyOf(shape, usedNames, present.has(shape.id) ? PASTE_OFFSET : 0));
+  const copies = doc.clipboard.map((shape) => copyOf(shape, nameOf, present.has(shape.id) ? PASTE_OFFSET : 0));
   return {
     patch: {
       shapes: [...doc.shapes, ...copies],
@@ -54,8 +54,8 @@ export function duplicateShapesEdit(doc: DocumentState, ids: readonly string[]):
   const listed = new Set(ids);
   const originals = doc.shapes.filter((shape) => listed.has(shape.id));
   if (originals.length === 0) return null;
-  const usedNames = usedShapeNames(doc.shapes);
-  const copies = originals.map((shape) => copyOf(shape, usedNames, DUPLICATE_OFFSET));
+  const nameOf = shapeNamer(usedShapeNames(doc.shapes));
+  const copies = originals.map((shape) => copyOf(shape, nameOf, DUPLICATE_OFFSET));
   return {
     patch: { shapes: [...doc.shapes, ...copies], selectedShapes: copies.map((shape) => shape.id) },
     entry: { command: "add", data: copies.map((shape) => ({ ...shape })) },

@@ -34,6 +34,14 @@ export interface Repaint {
   generations: number[];
 }
 
+/** Nodes the screen shows `x`, `y` from where they stand; `place` puts them there and ends the carrying. */
+export interface Carried {
+  nodes: ReadonlySet<Konva.Node>;
+  x: number;
+  y: number;
+  place: () => void;
+}
+
 export interface Pictures {
   layer: Konva.Layer;
   /** Whether the layer still draws from these pictures. */
@@ -42,6 +50,8 @@ export interface Pictures {
   sliceOf: Map<Konva.Node, Slice>;
   /** How far each node moved since its slice's picture was drawn, in label px. */
   shifts: Map<Konva.Node, Shift>;
+  /** Nodes shown moved by one offset while their places wait (see carriedNodes), or null. */
+  carried: Carried | null;
   spare: SceneCanvas[];
   restTimer: ReturnType<typeof setTimeout> | null;
   repaint: Repaint | null;
@@ -83,6 +93,7 @@ export function startPictures(layer: Konva.Layer): Pictures {
     slices: [],
     sliceOf: new Map(),
     shifts: new Map(),
+    carried: null,
     spare: [],
     restTimer: null,
     repaint: null,

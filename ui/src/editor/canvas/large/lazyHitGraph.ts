@@ -7,6 +7,7 @@ import Konva from "konva";
 import { dragsInProgress, isWaitingForDraw, replaceLayerMember } from "../../shapes/konvaInternals";
 import { isShapeNode } from "../../shapes/shapeNode";
 import { composeHit, drawSliceHit, hitPlan, layerChangeStamp, type HitPlan } from "./hitAssembly";
+import { picturesOf } from "./layerPictures";
 import { canvasMayBeDrawn, drawnOnlyWhen, whenMotionRests } from "./picturesAtRest";
 import { PICTURES_FROM } from "./shapePictures";
 
@@ -161,7 +162,11 @@ export function drawHitGraphLater(layer: Konva.Layer): () => void {
     };
   });
   const restoreLookUp = replaceLayerMember(layer, "getIntersection", (konvas) => function (this: Konva.Layer, position) {
-    if (!dragEndingOn(layer)) drawNow();
+    if (!dragEndingOn(layer)) {
+      // Nodes shown carried stand where they are shown before the hit graph is drawn from them.
+      picturesOf(layer)?.carried?.place();
+      drawNow();
+    }
     const found = konvas.call(this, position);
     if (!(found instanceof Konva.Shape) || found.intersects(position)) return found;
     // A soft edge's blend of colours named a shape elsewhere: a shape the points around name may be drawn here.

@@ -122,6 +122,8 @@ function scheduleRest(pictures: Pictures, delay: number) {
 // as many tasks as it takes while the old one shows.
 function drawAnewAtRest(pictures: Pictures) {
   if (!pictures.live) return;
+  // Nodes carried in a motion go where they are shown before anyone waiting for the motion to rest reads them.
+  pictures.carried?.place();
   pictures.resting = true;
   for (const run of pictures.motionWaiters.splice(0)) run();
   const { layer } = pictures;

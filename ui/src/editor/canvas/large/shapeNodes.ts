@@ -10,6 +10,7 @@ import { isShapeNode } from "../../shapes/shapeNode";
 import type { DragNodes } from "../pointer/dragSession";
 import { FRAMED_NODES_PLACED, shiftFrame } from "../handles/frameUpdates";
 import type { Point } from "../geometry";
+import { carriedNodes } from "./carriedNodes";
 import { placeOf } from "./nodePlace";
 import { notePlaced } from "./shapePictures";
 import { sameShift } from "./slicePlan";
@@ -70,8 +71,10 @@ export function layerDragNodes(layer: Konva.Layer): DragNodes {
   let byId: Map<string, Konva.Node> | null = null;
   let lastPlaced: Konva.Node | null = null;
   const nodeOf = (id: string) => (byId ??= shapeNodesById(layer)).get(id);
+  const carrying = carriedNodes(layer, nodeOf, placeQuietly);
   return {
     position: (id) => {
+      carrying.placeOwed();
       const node = nodeOf(id);
       return node ? placeOf(node) : undefined;
     },
@@ -81,6 +84,7 @@ export function layerDragNodes(layer: Konva.Layer): DragNodes {
       placeQuietly(node, position);
       lastPlaced = node;
     },
+    carry: (records, offset) => carrying.carry(records, offset),
     settle: () => {
       if (!lastPlaced) return;
       // The handles frame their nodes again where the step put them.

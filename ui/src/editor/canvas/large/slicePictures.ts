@@ -117,12 +117,20 @@ function paint(pictures: Pictures, slice: Slice, view: Matrix) {
   slice.changed = false;
 }
 
+// How far the screen shows a node from where its slice's picture has it: its moves since, and the offset it
+// is carried by.
+function shiftOf(pictures: Pictures, node: Konva.Node): Shift {
+  const shift = pictures.shifts.get(node) ?? ZERO;
+  const carried = pictures.carried;
+  if (!carried || !carried.nodes.has(node)) return shift;
+  return { x: shift.x + carried.x, y: shift.y + carried.y };
+}
+
 // The common shift of the slice's nodes since its picture, or null when they moved apart.
 function sliceShift(pictures: Pictures, slice: Slice): Shift | null {
-  const first = pictures.shifts.get(slice.nodes[0]) ?? ZERO;
+  const first = shiftOf(pictures, slice.nodes[0]);
   for (const node of slice.nodes) {
-    const shift = pictures.shifts.get(node) ?? ZERO;
-    if (!sameShift(shift, first)) return null;
+    if (!sameShift(shiftOf(pictures, node), first)) return null;
   }
   return first;
 }
@@ -177,7 +185,7 @@ function replan(pictures: Pictures, children: readonly Konva.Node[], shapeCount:
     // Nodes that moved apart since the picture: the runs of one offset become slices of their own.
     let parts = [slice];
     if (slice.picture && !slice.changed && sliceShift(pictures, slice) === null) {
-      const runs = runsOfEqualShift(slice.nodes, (node) => pictures.shifts.get(node) ?? ZERO);
+      const runs = runsOfEqualShift(slice.nodes, (node) => shiftOf(pictures, node));
       if (Math.max(pictures.slices.length, slices.length) + runs.length <= MAX_SLICES) {
         parts = runs.map(newSlice);
       } else {
@@ -311,8 +319,9 @@ export function drawFromPictures(
   return { view, behind };
 }
 
-/** Lets every picture go (the layer draws its nodes as Konva does). */
+/** Lets every picture go (the layer draws its nodes as Konva does); nodes carried are put where they are shown. */
 export function dropPictures(pictures: Pictures): void {
+  pictures.carried?.place();
   pictures.repaint = null;
   for (const slice of pictures.slices) release(pictures, slice);
   pictures.slices = [];

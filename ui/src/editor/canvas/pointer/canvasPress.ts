@@ -1,6 +1,7 @@
 // What a press on the canvas does before any drag: it selects the shape
 // under the pointer (Shift adds or removes it) or clears the selection on
 // empty space, and a selection made this way shows the properties panel.
+import type Konva from "konva";
 import type { KonvaEventObject } from "konva/lib/Node";
 import { designStore } from "../../store/designStore";
 import { uiStore } from "../../store/uiStore";
@@ -36,25 +37,23 @@ export function onPress(event: PressEvent) {
   }
 }
 
+// The presses Konva looks for the node under: each kind a press may come as.
+const PRESSES = ["pointerdown", "mousedown", "touchstart"] as const;
+
 /**
- * A press may start a drag or a transform of the selection: every shape is
- * mounted first, so one still being added during an open moves with the rest.
- * A press on a shape that was not drawn yet then names the shape drawn there now.
+ * A press goes to the shape drawn under the pointer, and may start a drag or
+ * a transform of the selection: before Konva looks for the node under it,
+ * every shape is mounted with its record (an open drawn in slices shows the
+ * earlier records of the shapes still to come meanwhile), and the hit graph
+ * is drawn anew from them. Installed on the stage's container, ahead of
+ * Konva's own listeners; returns its removal.
  */
-export function onStagePress(event: PressEvent) {
-  if (mountEveryShape()) {
-    const stage = event.target.getStage();
-    const pointer = stage?.getPointerPosition();
-    const layer = stage?.getLayers()[0];
-    if (stage && pointer && layer) {
-      // The hit graph of the shapes mounted now, then the shape under the pointer in it.
-      layer.drawHit();
-      const under = stage.getIntersection(pointer);
-      if (under) {
-        onPress({ ...event, target: under });
-        return;
-      }
-    }
-  }
-  onPress(event);
+export function mountBeforePress(container: HTMLElement, layer: () => Konva.Layer | null): () => void {
+  const onDown = () => {
+    if (mountEveryShape()) layer()?.drawHit();
+  };
+  for (const type of PRESSES) container.addEventListener(type, onDown, true);
+  return () => {
+    for (const type of PRESSES) container.removeEventListener(type, onDown, true);
+  };
 }

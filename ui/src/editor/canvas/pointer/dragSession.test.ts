@@ -10,7 +10,14 @@ const rect = (id: string, x: number, y: number, extra: Partial<Shape> = {}): Sha
 // Nodes as Konva would hold them: they start where their records are.
 function fakeNodes(shapes: Shape[]): DragNodes & { at: Map<string, Point> } {
   const at = new Map(shapes.map((s) => [s.id, { x: s.x, y: s.y }]));
-  return { at, position: (id) => at.get(id), place: (id, p) => void at.set(id, { ...p }), settle: () => undefined };
+  const place = (id: string, p: Point) => void at.set(id, { ...p });
+  return {
+    at,
+    position: (id) => at.get(id),
+    place,
+    carry: (records, offset) => records.forEach((r) => place(r.id, { x: r.x + offset.x, y: r.y + offset.y })),
+    settle: () => undefined,
+  };
 }
 
 const sceneOf = (shapes: readonly Shape[]): SnapScene => ({ shapes, labelWidth: 200, labelHeight: 100, margin: 0 });

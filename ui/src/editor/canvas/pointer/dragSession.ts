@@ -18,8 +18,21 @@ export interface DragDocument {
 export interface DragNodes {
   position(id: string): Point | undefined;
   place(id: string, position: Point): void;
+  /**
+   * Puts the nodes of the records `offset` from them: the selection carried along with its lead. The same
+   * list comes at every step of a gesture. A canvas may show them so and place them later, by the time
+   * `position` is asked.
+   */
+  carry(records: readonly Carried[], offset: Point): void;
   /** Tells the canvas that the placements of one step are done. */
   settle(): void;
+}
+
+/** A shape carried along with the lead: its id and where its record has it. */
+export interface Carried {
+  id: string;
+  x: number;
+  y: number;
 }
 
 /**
@@ -39,6 +52,9 @@ export interface DragSession {
   memory: SnapMemory;
   /** What the lead snaps against, built when the gesture starts: the document does not change while it runs. */
   targets: SnapTargets | null;
+  /** The other moving shapes, carried by the lead's offset, and the locked selected ones, held at their records. */
+  carried: Carried[];
+  held: Carried[];
 }
 
 export const idleDragSession = (): DragSession => ({
@@ -50,6 +66,8 @@ export const idleDragSession = (): DragSession => ({
   pressPointer: null,
   memory: emptySnapMemory(),
   targets: null,
+  carried: [],
+  held: [],
 });
 
 /** What a drag start is: a pan, a move of the selection, or a drag of a node that must not move. */
@@ -117,6 +135,12 @@ export function beginDrag(
   session.unsnapped = { x: lead.x, y: lead.y };
   session.lastPointer = session.pressPointer ?? pointer;
   session.targets = snapTargets(scene, doc.selectedShapes);
+  const moving = new Set(movingIds(doc));
+  for (const id of doc.selectedShapes) {
+    const record = recordOf(doc, id);
+    if (!record || id === lead.id) continue;
+    (moving.has(id) ? session.carried : session.held).push({ id, x: record.x, y: record.y });
+  }
 }
 
 /**
@@ -145,14 +169,8 @@ export function dragStep(session: DragSession, doc: DragDocument, pointer: Point
   nodes.place(lead.id, centre);
   session.lastApplied = centre;
 
-  const offset = { x: centre.x - lead.x, y: centre.y - lead.y };
-  const moving = new Set(movingIds(doc));
-  for (const id of doc.selectedShapes) {
-    if (id === lead.id) continue;
-    const record = recordOf(doc, id);
-    if (!record) continue;
-    nodes.place(id, moving.has(id) ? { x: record.x + offset.x, y: record.y + offset.y } : { x: record.x, y: record.y });
-  }
+  nodes.carry(session.carried, { x: centre.x - lead.x, y: centre.y - lead.y });
+  for (const record of session.held) nodes.place(record.id, { x: record.x, y: record.y });
   nodes.settle();
   return result.guides;
 }
