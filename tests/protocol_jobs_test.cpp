@@ -554,8 +554,11 @@ TEST(LabelJobs, RowByRowRoadGivesTheWholePictureRoadsBytes) {
   const uint8_t thresholds[] = {0, 1, 127, 128, 129, 254, 255};
   for (int round = 0; round < 120; ++round) {
     const auto& kind = kinds[round % std::size(kinds)];
-    const uint32_t w = 1 + rng() % 70;
-    const uint32_t h = 1 + rng() % 24;
+    // Every eighth picture is wide and tall enough for the turn's blocks of
+    // 16 rows and 128 columns, with rows and columns over.
+    const bool large = round % 8 == 7;
+    const uint32_t w = 1 + rng() % (large ? 400 : 70);
+    const uint32_t h = 1 + rng() % (large ? 60 : 24);
     testing::PngRecipe recipe = testing::png_recipe(w, h, kind.color_type, kind.depth, {});
     recipe.samples = label_like_samples(size_t{w} * kind.bpp, h, kind.bpp, rng);
     recipe.filters = filters[rng() % std::size(filters)];
