@@ -157,8 +157,10 @@ std::optional<PlainFile> read_plain_file(std::span<const uint8_t> bytes) {
 }
 
 // One inflate into the filtered rows at `dest`: exactly their size, every
-// input byte used, the Adler sum right, and no filter byte above 4.
-bool inflate_rows(const PlainFile& file, uint8_t* dest) {
+// input byte used, the Adler sum right, and no filter byte above 4. When
+// `repeats` is given, it is set to the rows the walk shows to be Up rows of
+// zero differences.
+bool inflate_rows(const PlainFile& file, uint8_t* dest, std::vector<bool>* repeats) {
   std::vector<uint8_t> joined;
   std::span<const uint8_t> stream = file.idat.front();
   if (file.idat.size() > 1) {
@@ -166,19 +168,23 @@ bool inflate_rows(const PlainFile& file, uint8_t* dest) {
     stream = joined;
   }
   const size_t size = file.filtered_size();
+  const size_t stride = file.row_bytes() + 1;
   // libdeflate takes streams zlib refuses (zlib_stream_check.h): those go
   // to libpng, which refuses them with zlib's words. The walk reads the
   // stream alone, so a long one is walked beside the inflate, not before it.
+  // On the way it finds the rows of zeros.
+  ZeroRuns zeros(stride, repeats != nullptr ? file.height : 0);
+  ZeroRuns* const tracked = repeats != nullptr ? &zeros : nullptr;
   bool taken = false;
   std::optional<std::thread> walker;
   if (stream.size() >= kWalkBesideBytes) {
     try {
-      walker.emplace([&taken, stream, size] { taken = walk_zlib_stream(stream, size).taken; });
+      walker.emplace([&taken, stream, size, tracked] { taken = walk_zlib_stream(stream, size, tracked).taken; });
     } catch (const std::system_error&) {
       walker.reset();  // no thread to be had: walked here, first
     }
   }
-  if (!walker && !(taken = walk_zlib_stream(stream, size).taken)) return false;
+  if (!walker && !(taken = walk_zlib_stream(stream, size, tracked).taken)) return false;
   const std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> inflater(libdeflate_alloc_decompressor());
   size_t used_in = 0;
   size_t produced = 0;
@@ -186,9 +192,16 @@ bool inflate_rows(const PlainFile& file, uint8_t* dest) {
                                                                   size, &used_in, &produced) == LIBDEFLATE_SUCCESS;
   if (walker) walker->join();
   if (!taken || !inflated || used_in != stream.size() || produced != size) return false;
-  const size_t stride = file.row_bytes() + 1;
   for (size_t at = 0; at < size; at += stride) {
     if (dest[at] > kPaeth) return false;
+  }
+  if (repeats != nullptr) {
+    // A row of zeros repeats the row above when it is an Up row below the first.
+    *repeats = zeros.finish();
+    (*repeats)[0] = false;
+    for (size_t y = 1; y < file.height; ++y) {
+      if ((*repeats)[y] && dest[y * stride] != kUp) (*repeats)[y] = false;
+    }
   }
   return true;
 }
@@ -382,15 +395,16 @@ std::optional<FilteredPng> inflate_plain_png(std::span<const uint8_t> bytes) {
   if (!file) return std::nullopt;
   // Every byte is written by the inflate, so the buffer is not cleared first.
   auto rows = std::make_unique_for_overwrite<uint8_t[]>(file->filtered_size());
-  if (!inflate_rows(*file, rows.get())) return std::nullopt;
-  return FilteredPng{file->width, file->height, layout_of(file->channels), std::move(rows)};
+  std::vector<bool> repeats;
+  if (!inflate_rows(*file, rows.get(), &repeats)) return std::nullopt;
+  return FilteredPng{file->width, file->height, layout_of(file->channels), std::move(rows), std::move(repeats)};
 }
 
 std::optional<Picture> decode_plain_png(std::span<const uint8_t> bytes) {
   const auto file = read_plain_file(bytes);
   if (!file) return std::nullopt;
   std::vector<uint8_t> rows(file->filtered_size());
-  if (!inflate_rows(*file, rows.data())) return std::nullopt;
+  if (!inflate_rows(*file, rows.data(), nullptr)) return std::nullopt;
   // Row y moves from y * (n + 1) + 1 to y * n as it is undone, which lies
   // before the next row's data and after the row above, now at (y - 1) * n.
   const size_t n = file->row_bytes();
@@ -407,16 +421,18 @@ std::optional<Picture> decode_plain_png(std::span<const uint8_t> bytes) {
 
 PlainPngRows::PlainPngRows(const FilteredPng& png)
     : filtered_(png.rows.get()),
+      marked_(png.repeats),
       row_bytes_(size_t{png.width} * channel_count(png.layout)),
       unfilter_(unfilter_for(channel_count(png.layout))),
       rows_(2 * row_bytes_, 0) {}
 
 const uint8_t* PlainPngRows::next() {
   const uint8_t* src = filtered_ + y_ * (row_bytes_ + 1);
-  ++y_;
   // An Up row of zeros: the row above, where it lies. Rows that differ
-  // mostly do so early, so the check costs little.
-  repeats_ = y_ > 1 && src[0] == kUp && src[1] == 0 && all_zero(src + 1, row_bytes_);
+  // mostly do so early, so the check of a row not marked costs little.
+  repeats_ = (y_ < marked_.size() && marked_[y_]) ||
+             (y_ > 0 && src[0] == kUp && src[1] == 0 && all_zero(src + 1, row_bytes_));
+  ++y_;
   if (!repeats_) {
     // Rows take turns in the two halves; the other half holds the row above.
     const size_t half = 1 - last_;
