@@ -134,14 +134,9 @@ Shape build(Code& code, const uint8_t* lengths, unsigned n, unsigned& longest) {
   return left > 0 ? Shape::kIncomplete : Shape::kComplete;
 }
 
-// The next symbol, or -1 for bits that begin no code. At least 15 bits in
-// hand.
-int decode(Bits& bits, const Code& code) {
-  const uint16_t entry = code.fast[bits.peek() & ((1u << kFastBits) - 1)];
-  if (entry != 0) {
-    bits.drop(entry & 15u);
-    return entry >> 4;
-  }
+// A symbol of a code longer than kFastBits, bit by bit, or -1 for bits
+// that begin no code.
+[[gnu::noinline]] int decode_long(Bits& bits, const Code& code) {
   const uint32_t word = bits.peek();
   int canonical = 0, first = 0, index = 0;
   for (unsigned len = 1; len <= kMaxBits; ++len) {
@@ -156,6 +151,15 @@ int decode(Bits& bits, const Code& code) {
     canonical <<= 1;
   }
   return -1;
+}
+
+// The next symbol, or -1 for bits that begin no code. At least 15 bits in
+// hand. The table's codes are looked up here, in the walk's loop.
+inline int decode(Bits& bits, const Code& code) {
+  const uint16_t entry = code.fast[bits.peek() & ((1u << kFastBits) - 1)];
+  if (entry == 0) return decode_long(bits, code);
+  bits.drop(entry & 15u);
+  return entry >> 4;
 }
 
 struct Walk {
