@@ -6,6 +6,7 @@
 
 #include <libdeflate.h>
 
+#include "base/beside_thread.h"
 #include "printing/png/zlib_stream_check.h"
 
 #if defined(__SSE2__)
@@ -16,8 +17,6 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
-#include <system_error>
-#include <thread>
 
 namespace vorpin {
 
@@ -26,7 +25,7 @@ namespace {
 constexpr std::array<uint8_t, 8> kSignature = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 constexpr uint32_t kMaxChunkLength = 0x7FFFFFFFu;
 // From this many bytes of zlib stream on, the check's walk (some 20 ns a
-// byte) costs more than starting a thread for it.
+// byte) costs more than handing it to another thread.
 constexpr size_t kWalkBesideBytes = 4096;
 
 enum Filter : uint8_t { kNone = 0, kSub = 1, kUp = 2, kAverage = 3, kPaeth = 4 };
@@ -176,21 +175,20 @@ bool inflate_rows(const PlainFile& file, uint8_t* dest, std::vector<bool>* repea
   ZeroRuns zeros(stride, repeats != nullptr ? file.height : 0);
   ZeroRuns* const tracked = repeats != nullptr ? &zeros : nullptr;
   bool taken = false;
-  std::optional<std::thread> walker;
-  if (stream.size() >= kWalkBesideBytes) {
-    try {
-      walker.emplace([&taken, stream, size, tracked] { taken = walk_zlib_stream(stream, size, tracked).taken; });
-    } catch (const std::system_error&) {
-      walker.reset();  // no thread to be had: walked here, first
-    }
+  auto walk = [&taken, stream, size, tracked] { taken = walk_zlib_stream(stream, size, tracked).taken; };
+  std::optional<BesideRun> walker;
+  if (stream.size() >= kWalkBesideBytes) walker.emplace(walk);
+  if (!(walker && walker->started())) {
+    walker.reset();  // a short stream, or no thread free: walked here, first
+    walk();
+    if (!taken) return false;
   }
-  if (!walker && !(taken = walk_zlib_stream(stream, size, tracked).taken)) return false;
   const std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> inflater(libdeflate_alloc_decompressor());
   size_t used_in = 0;
   size_t produced = 0;
   const bool inflated = inflater && libdeflate_zlib_decompress_ex(inflater.get(), stream.data(), stream.size(), dest,
                                                                   size, &used_in, &produced) == LIBDEFLATE_SUCCESS;
-  if (walker) walker->join();
+  if (walker) walker->wait();
   if (!taken || !inflated || used_in != stream.size() || produced != size) return false;
   for (size_t at = 0; at < size; at += stride) {
     if (dest[at] > kPaeth) return false;
@@ -257,8 +255,9 @@ inline __m128i select(__m128i mask, __m128i a, __m128i b) {
 // side in 16-bit lanes: each pixel needs the one before it done, but its
 // bytes are done together. The choices are paeth()'s. A label is mostly
 // one colour: where four 4-byte pixels add nothing to a prediction that is
-// the pixel on their left (Sub; Average and Paeth where the row above is
-// that colour too), they are that pixel, written in one store.
+// the pixel on their left (Sub; Average where the row above is that colour
+// too; Paeth where the row above is one colour, whichever), they are that
+// pixel, written in one store.
 template <size_t Bpp>
 void unfilter_pixels(uint8_t* dst, const uint8_t* src, const uint8_t* prev, size_t n, uint8_t filter) {
   const __m128i zero = _mm_setzero_si128();
@@ -272,14 +271,17 @@ void unfilter_pixels(uint8_t* dst, const uint8_t* src, const uint8_t* prev, size
         if (_mm_movemask_epi8(_mm_cmpeq_epi8(delta, zero)) == 0xFFFF) {
           const __m128i run = _mm_set1_epi32(static_cast<int>(left));
           bool same = filter == kSub;
-          if (!same && (filter == kAverage || upper_left == left)) {
+          if (!same) {
+            // Average predicts the left pixel where the row above is it;
+            // Paeth where the row above is flat (above = upper left).
             const __m128i above = _mm_loadu_si128(reinterpret_cast<const __m128i*>(prev + i));
-            same = _mm_movemask_epi8(_mm_cmpeq_epi8(above, run)) == 0xFFFF;
+            const __m128i flat = filter == kPaeth ? _mm_set1_epi32(static_cast<int>(upper_left)) : run;
+            same = _mm_movemask_epi8(_mm_cmpeq_epi8(above, flat)) == 0xFFFF;
           }
           if (same) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), run);
-            c = a;
-            upper_left = left;
+            std::memcpy(&upper_left, prev + i + 12, 4);  // above the last of the four
+            c = _mm_unpacklo_epi8(load_pixel<Bpp>(prev + i + 12), zero);
             i += 16;
             continue;
           }
