@@ -262,21 +262,32 @@ inline void transpose_16x16(__m128i v[16]) {
 
 // Sixteen old rows from `first_row` on (old_stride bytes apart), bytes bx
 // to bx + 15 of each, turned into new bytes 2g and 2g + 1 of the 128 new
-// rows 8 bx on. Lane k of a column holds old row first + k, which is new
-// column 16 g + 15 - k: the top bits of the lanes, gathered, are the two
-// new bytes, high byte first; doubling the lanes brings the next old
-// column's bits to the top.
+// rows 8 bx on, which are 0 before. Lane k of a column holds old row
+// first + k, which is new column 16 g + 15 - k: the top bits of the lanes,
+// gathered, are the two new bytes, high byte first; doubling the lanes
+// brings the next old column's bits to the top.
 void turn_16x128(const uint8_t* first_row, size_t old_stride, size_t bx, uint8_t* out, size_t new_stride) {
   __m128i v[16];
   for (size_t k = 0; k < 16; ++k) v[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first_row + k * old_stride + bx));
+  // Most of a label is blank: a block all of one bit turns into the same.
+  __m128i any = v[0];
+  __m128i all = v[0];
+  for (size_t k = 1; k < 16; ++k) {
+    any = _mm_or_si128(any, v[k]);
+    all = _mm_and_si128(all, v[k]);
+  }
+  if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) == 0xFFFF) return;  // the new bytes are 0 already
+  if (_mm_movemask_epi8(_mm_cmpeq_epi8(all, _mm_set1_epi8(-1))) == 0xFFFF) {
+    for (size_t r = 0; r < 128; ++r) std::memset(out + (8 * bx + r) * new_stride, 0xFF, 2);
+    return;
+  }
   transpose_16x16(v);
   for (size_t i = 0; i < 16; ++i) {
     __m128i column = v[i];
     for (size_t j = 0; j < 8; ++j) {
       const auto mask = static_cast<unsigned>(_mm_movemask_epi8(column));
-      uint8_t* at = out + (8 * (bx + i) + j) * new_stride;
-      at[0] = static_cast<uint8_t>(mask >> 8);
-      at[1] = static_cast<uint8_t>(mask);
+      const std::array<uint8_t, 2> pair = {static_cast<uint8_t>(mask >> 8), static_cast<uint8_t>(mask)};
+      std::memcpy(out + (8 * (bx + i) + j) * new_stride, pair.data(), 2);
       column = _mm_add_epi8(column, column);
     }
   }
