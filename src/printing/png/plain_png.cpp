@@ -188,11 +188,13 @@ bool inflate_rows(const PlainFile& file, uint8_t* dest, std::vector<bool>* repea
   size_t produced = 0;
   const bool inflated = inflater && libdeflate_zlib_decompress_ex(inflater.get(), stream.data(), stream.size(), dest,
                                                                   size, &used_in, &produced) == LIBDEFLATE_SUCCESS;
-  if (walker) walker->wait();
-  if (!taken || !inflated || used_in != stream.size() || produced != size) return false;
+  if (!inflated || used_in != stream.size() || produced != size) return false;
+  // The filter bytes are checked while the walk may still be running.
   for (size_t at = 0; at < size; at += stride) {
     if (dest[at] > kPaeth) return false;
   }
+  if (walker) walker->wait();
+  if (!taken) return false;
   if (repeats != nullptr) {
     // A row of zeros repeats the row above when it is an Up row below the first.
     *repeats = zeros.finish();

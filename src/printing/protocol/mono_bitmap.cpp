@@ -116,6 +116,23 @@ size_t pack_rgba8_fast(const uint8_t*, size_t, uint32_t, uint8_t, uint8_t*) { re
 size_t pack_grey8_fast(const uint8_t*, size_t, uint8_t, uint8_t, uint8_t*) { return 0; }
 #endif
 
+// A row of bits copied: most rows repeat the one above, and are short, so
+// the copy is made here, 16 bytes at a time where SSE2 is there (the last
+// 16 in one store that may overlap those before).
+inline void copy_row(uint8_t* dst, const uint8_t* src, size_t n) {
+#if defined(__SSE2__)
+  if (n >= 16) {
+    const auto copy16 = [&](size_t at) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + at), _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at)));
+    };
+    for (size_t i = 0; i + 16 < n; i += 16) copy16(i);
+    copy16(n - 16);
+    return;
+  }
+#endif
+  std::memcpy(dst, src, n);
+}
+
 // No fast start: every pixel goes through the light test.
 struct NoFastPath {
   size_t operator()(const uint8_t*, size_t, uint8_t*) const { return 0; }
@@ -136,7 +153,7 @@ void pack_rows(Rows& rows, size_t w, size_t bpp, Light light, Fast fast, bool in
     const uint8_t* src = rows.next();
     uint8_t* dst = bitmap.data.data() + y * bitmap.row_bytes;
     if (rows.repeats_above()) {
-      std::memcpy(dst, dst - bitmap.row_bytes, bitmap.row_bytes);
+      copy_row(dst, dst - bitmap.row_bytes, bitmap.row_bytes);
       continue;
     }
     const size_t done = fast(src, w, dst);
@@ -284,6 +301,7 @@ void turn_16x128(const uint8_t* first_row, size_t old_stride, size_t bx, uint8_t
   transpose_16x16(v);
   for (size_t i = 0; i < 16; ++i) {
     __m128i column = v[i];
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(column, _mm_setzero_si128())) == 0xFFFF) continue;  // eight rows of 0
     for (size_t j = 0; j < 8; ++j) {
       const auto mask = static_cast<unsigned>(_mm_movemask_epi8(column));
       const std::array<uint8_t, 2> pair = {static_cast<uint8_t>(mask >> 8), static_cast<uint8_t>(mask)};
