@@ -5,9 +5,9 @@
 // decode-and-threshold loop as the reference for the decode's own cost; and
 // the floor of any decode, libdeflate inflating the picture's IDAT data
 // alone, with the ratio of the ZPL road, straight and turned a quarter, to
-// it. First, the time and peak memory of two small pictures that declare
-// gigabytes, and the time of one whose zlib stream ends early. Prints
-// figures; not a test.
+// it (the three taking turns). First, the time and peak memory of two
+// small pictures that declare gigabytes, and the time of one whose zlib
+// stream ends early. Prints figures; not a test.
 //
 //   protocol_job_bench [repeats]   (default 9)
 #include <libdeflate.h>
@@ -79,17 +79,27 @@ Picture render_label(uint32_t w, uint32_t h) {
   return p;
 }
 
-// Median milliseconds of `repeats` runs.
-double median_ms(int repeats, const std::function<void()>& run) {
-  std::vector<double> ms;
+// Median milliseconds of `repeats` runs of each task, the tasks taking
+// turns, so that a machine loaded by others weighs on each alike.
+std::vector<double> interleaved_median_ms(int repeats, const std::vector<std::function<void()>>& tasks) {
+  std::vector<std::vector<double>> ms(tasks.size());
   for (int i = 0; i < repeats; ++i) {
-    const auto start = Clock::now();
-    run();
-    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    for (size_t t = 0; t < tasks.size(); ++t) {
+      const auto start = Clock::now();
+      tasks[t]();
+      ms[t].push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
   }
-  std::sort(ms.begin(), ms.end());
-  return ms[ms.size() / 2];
+  std::vector<double> medians;
+  for (auto& m : ms) {
+    std::sort(m.begin(), m.end());
+    medians.push_back(m[m.size() / 2]);
+  }
+  return medians;
 }
+
+// Median milliseconds of `repeats` runs.
+double median_ms(int repeats, const std::function<void()>& run) { return interleaved_median_ms(repeats, {run})[0]; }
 
 // The reference: libpng straight into 8-bit RGBA rows, then the grey
 // formula and 1-bit packing in one loop.
@@ -277,15 +287,18 @@ int main(int argc, char** argv) {
     const double pack_ms = median_ms(repeats, [&] { (void)pack_label_picture(rows.value(), 128, true); });
     const double zpl_build_ms = median_ms(repeats, [&] { (void)build_zpl(label_job(rows.value(), dpi)).ok(); });
     const double reference_ms = median_ms(repeats, [&] { (void)plain_decode_and_threshold(png); });
-    const double floor_ms = median_ms(repeats, [&] { (void)libdeflate_floor(png, (size_t{w} * 4 + 1) * h); });
-    const double zpl_ms = median_ms(repeats, [&] {
-      auto picture = decode_image_rows(url);
-      (void)build_zpl(label_job(picture.value(), dpi)).ok();
-    });
-    const double zpl_turned_ms = median_ms(repeats, [&] {
-      auto picture = decode_image_rows(url);
-      (void)build_zpl(label_job(LabelPicture(picture.value(), true), dpi)).ok();
-    });
+    // The floor and the road straight and turned take turns.
+    const std::vector<double> road_ms = interleaved_median_ms(
+        repeats, {[&] { (void)libdeflate_floor(png, (size_t{w} * 4 + 1) * h); },
+                  [&] {
+                    auto picture = decode_image_rows(url);
+                    (void)build_zpl(label_job(picture.value(), dpi)).ok();
+                  },
+                  [&] {
+                    auto picture = decode_image_rows(url);
+                    (void)build_zpl(label_job(LabelPicture(picture.value(), true), dpi)).ok();
+                  }});
+    const double floor_ms = road_ms[0], zpl_ms = road_ms[1], zpl_turned_ms = road_ms[2];
     const double epl_ms = median_ms(repeats, [&] {
       auto picture = decode_picture_rows(png);
       (void)build_epl(label_job(picture.value(), dpi)).ok();

@@ -1,7 +1,9 @@
 // The picture text, strict base64, PNG decoding and encoding, the quarter
 // turn and RGBA conversion.
 #include <gtest/gtest.h>
+#include <libdeflate.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -13,6 +15,7 @@
 #include "printing/png/png_write.h"
 #include "printing/png/quarter_turn.h"
 #include "printing/png/rgba.h"
+#include "printing/png/zero_runs.h"
 #include "printing/png/zlib_stream_check.h"
 #include "test_png.h"
 
@@ -461,6 +464,96 @@ TEST(ZlibStreamCheck, ShortStreamIsRefusedAtItsEnd) {
   d.code(255, 8);
   const std::vector<uint8_t> whole = zlib_stream(d.bytes, std::vector<uint8_t>(kLiterals, 0x11));
   EXPECT_TRUE(walk_zlib_stream(whole, kLiterals).taken);
+}
+
+// Whether bytes 1 to stride - 1 of the row at `row` are 0.
+bool zero_after_first(const uint8_t* row, size_t stride) {
+  return std::all_of(row + 1, row + stride, [](uint8_t v) { return v == 0; });
+}
+
+// The rows the walk marks as zero after their first byte are so, in
+// streams of every compression level (stored blocks among them) over rows
+// of zeros, rows with a byte set, random rows with runs of zeros and
+// repeated rows, long enough that runs go out of a copy's reach; and, at
+// the thorough levels over rows as long as a picture's, most rows of zeros
+// are found.
+TEST(ZeroRuns, MarkedRowsAreZeroAtEveryLevel) {
+  std::mt19937 rng(52);
+  for (const size_t stride : {size_t{2}, size_t{17}, size_t{300}, size_t{3197}}) {
+    const size_t rows = 300000 / stride;
+    std::vector<uint8_t> data(stride * rows);
+    for (size_t y = 0; y < rows; ++y) {
+      uint8_t* row = data.data() + y * stride;
+      const unsigned kind = rng() % 4;
+      if (kind == 3 && y > 0) {
+        std::copy(row - stride, row, row);
+        continue;
+      }
+      row[0] = static_cast<uint8_t>(rng() % 5);
+      std::fill(row + 1, row + stride, uint8_t{0});
+      if (kind == 1) row[1 + rng() % (stride - 1)] = static_cast<uint8_t>(1 + rng() % 255);
+      if (kind == 2) {
+        for (size_t x = 1; x < stride; ++x) row[x] = rng() % 3 == 0 ? 0 : static_cast<uint8_t>(rng());
+      }
+    }
+    for (const int level : {0, 1, 6, 12}) {
+      libdeflate_compressor* compressor = libdeflate_alloc_compressor(level);
+      ASSERT_NE(compressor, nullptr);
+      std::vector<uint8_t> stream(libdeflate_zlib_compress_bound(compressor, data.size()));
+      stream.resize(libdeflate_zlib_compress(compressor, data.data(), data.size(), stream.data(), stream.size()));
+      libdeflate_free_compressor(compressor);
+      const std::string where = "stride " + std::to_string(stride) + ", level " + std::to_string(level);
+      ASSERT_FALSE(stream.empty()) << where;
+
+      ZeroRuns zeros(stride, rows);
+      ASSERT_TRUE(walk_zlib_stream(stream, data.size(), &zeros).taken) << where;
+      const std::vector<bool> marked = zeros.finish();
+      ASSERT_EQ(marked.size(), rows) << where;
+      size_t found = 0, zero_rows = 0;
+      for (size_t y = 0; y < rows; ++y) {
+        const bool zero = zero_after_first(data.data() + y * stride, stride);
+        zero_rows += zero;
+        found += marked[y];
+        if (marked[y]) {
+          EXPECT_TRUE(zero) << where << ", row " << y;
+        }
+      }
+      if (level >= 6 && stride >= 300) {
+        EXPECT_GT(found, zero_rows / 2) << where;
+      }
+    }
+  }
+}
+
+// A plain PNG of libpng's making (zlib's stream, Up rows) has every row
+// that repeats the one above marked so, and no other.
+TEST(ZeroRuns, EveryRepeatedRowOfAPlainPngIsMarked) {
+  std::mt19937 rng(53);
+  const uint32_t w = 700, h = 300;
+  std::vector<uint8_t> samples(size_t{w} * 4 * h, 255);
+  for (uint32_t y = 0; y < h; ++y) {
+    uint8_t* row = samples.data() + size_t{y} * w * 4;
+    if (y > 0 && rng() % 4 != 0) {
+      std::copy(row - size_t{w} * 4, row, row);
+      continue;
+    }
+    for (uint32_t x = rng() % w; x < w; x += 1 + rng() % 40) row[4 * x] = static_cast<uint8_t>(rng());
+  }
+  PngRecipe recipe = png_recipe(w, h, PNG_COLOR_TYPE_RGB_ALPHA, 8, samples);
+  recipe.filters = PNG_FILTER_UP;
+  const auto png = make_png(recipe);
+  const auto filtered = inflate_plain_png(png);
+  ASSERT_TRUE(filtered);
+  ASSERT_EQ(filtered->repeats.size(), h);
+  const size_t stride = size_t{w} * 4 + 1;
+  size_t repeats = 0;
+  for (uint32_t y = 0; y < h; ++y) {
+    const uint8_t* row = filtered->rows.get() + y * stride;
+    const bool repeat = y > 0 && row[0] == 2 && zero_after_first(row, stride);
+    repeats += repeat;
+    EXPECT_EQ(filtered->repeats[y], repeat) << "row " << y;
+  }
+  EXPECT_GT(repeats, h / 2);
 }
 
 TEST(PngDecode, DataUrlsDecodeAndBadOnesAreRefused) {

@@ -554,10 +554,19 @@ TEST(LabelJobs, RowByRowRoadGivesTheWholePictureRoadsBytes) {
   const uint8_t thresholds[] = {0, 1, 127, 128, 129, 254, 255};
   for (int round = 0; round < 120; ++round) {
     const auto& kind = kinds[round % std::size(kinds)];
-    const uint32_t w = 1 + rng() % 70;
-    const uint32_t h = 1 + rng() % 24;
+    // Every eighth picture is wide and tall enough for the turn's blocks of
+    // 16 rows and 128 columns, with rows and columns over, and has a white
+    // and a black band across, which hold blank blocks.
+    const bool large = round % 8 == 7;
+    const uint32_t w = large ? 129 + rng() % 300 : 1 + rng() % 70;
+    const uint32_t h = large ? 96 + rng() % 40 : 1 + rng() % 24;
     testing::PngRecipe recipe = testing::png_recipe(w, h, kind.color_type, kind.depth, {});
     recipe.samples = label_like_samples(size_t{w} * kind.bpp, h, kind.bpp, rng);
+    if (large) {
+      const size_t third = size_t{w} * kind.bpp * (h / 3);
+      std::fill_n(recipe.samples.begin(), third, uint8_t{255});
+      std::fill_n(recipe.samples.begin() + static_cast<std::ptrdiff_t>(third), third, uint8_t{0});
+    }
     recipe.filters = filters[rng() % std::size(filters)];
     recipe.idat_size = rng() % 2 ? 64 : 0;
     const std::string text = testing::data_url(testing::make_png(recipe));

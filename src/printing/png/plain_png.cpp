@@ -6,6 +6,7 @@
 
 #include <libdeflate.h>
 
+#include "base/beside_thread.h"
 #include "printing/png/zlib_stream_check.h"
 
 #if defined(__SSE2__)
@@ -16,8 +17,6 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
-#include <system_error>
-#include <thread>
 
 namespace vorpin {
 
@@ -26,7 +25,7 @@ namespace {
 constexpr std::array<uint8_t, 8> kSignature = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 constexpr uint32_t kMaxChunkLength = 0x7FFFFFFFu;
 // From this many bytes of zlib stream on, the check's walk (some 20 ns a
-// byte) costs more than starting a thread for it.
+// byte) costs more than handing it to another thread.
 constexpr size_t kWalkBesideBytes = 4096;
 
 enum Filter : uint8_t { kNone = 0, kSub = 1, kUp = 2, kAverage = 3, kPaeth = 4 };
@@ -157,8 +156,10 @@ std::optional<PlainFile> read_plain_file(std::span<const uint8_t> bytes) {
 }
 
 // One inflate into the filtered rows at `dest`: exactly their size, every
-// input byte used, the Adler sum right, and no filter byte above 4.
-bool inflate_rows(const PlainFile& file, uint8_t* dest) {
+// input byte used, the Adler sum right, and no filter byte above 4. When
+// `repeats` is given, it is set to the rows the walk shows to be Up rows of
+// zero differences.
+bool inflate_rows(const PlainFile& file, uint8_t* dest, std::vector<bool>* repeats) {
   std::vector<uint8_t> joined;
   std::span<const uint8_t> stream = file.idat.front();
   if (file.idat.size() > 1) {
@@ -166,29 +167,41 @@ bool inflate_rows(const PlainFile& file, uint8_t* dest) {
     stream = joined;
   }
   const size_t size = file.filtered_size();
+  const size_t stride = file.row_bytes() + 1;
   // libdeflate takes streams zlib refuses (zlib_stream_check.h): those go
   // to libpng, which refuses them with zlib's words. The walk reads the
   // stream alone, so a long one is walked beside the inflate, not before it.
+  // On the way it finds the rows of zeros.
+  ZeroRuns zeros(stride, repeats != nullptr ? file.height : 0);
+  ZeroRuns* const tracked = repeats != nullptr ? &zeros : nullptr;
   bool taken = false;
-  std::optional<std::thread> walker;
-  if (stream.size() >= kWalkBesideBytes) {
-    try {
-      walker.emplace([&taken, stream, size] { taken = walk_zlib_stream(stream, size).taken; });
-    } catch (const std::system_error&) {
-      walker.reset();  // no thread to be had: walked here, first
-    }
+  auto walk = [&taken, stream, size, tracked] { taken = walk_zlib_stream(stream, size, tracked).taken; };
+  std::optional<BesideRun> walker;
+  if (stream.size() >= kWalkBesideBytes) walker.emplace(walk);
+  if (!(walker && walker->started())) {
+    walker.reset();  // a short stream, or no thread free: walked here, first
+    walk();
+    if (!taken) return false;
   }
-  if (!walker && !(taken = walk_zlib_stream(stream, size).taken)) return false;
   const std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> inflater(libdeflate_alloc_decompressor());
   size_t used_in = 0;
   size_t produced = 0;
   const bool inflated = inflater && libdeflate_zlib_decompress_ex(inflater.get(), stream.data(), stream.size(), dest,
                                                                   size, &used_in, &produced) == LIBDEFLATE_SUCCESS;
-  if (walker) walker->join();
-  if (!taken || !inflated || used_in != stream.size() || produced != size) return false;
-  const size_t stride = file.row_bytes() + 1;
+  if (!inflated || used_in != stream.size() || produced != size) return false;
+  // The filter bytes are checked while the walk may still be running.
   for (size_t at = 0; at < size; at += stride) {
     if (dest[at] > kPaeth) return false;
+  }
+  if (walker) walker->wait();
+  if (!taken) return false;
+  if (repeats != nullptr) {
+    // A row of zeros repeats the row above when it is an Up row below the first.
+    *repeats = zeros.finish();
+    (*repeats)[0] = false;
+    for (size_t y = 1; y < file.height; ++y) {
+      if ((*repeats)[y] && dest[y * stride] != kUp) (*repeats)[y] = false;
+    }
   }
   return true;
 }
@@ -244,8 +257,9 @@ inline __m128i select(__m128i mask, __m128i a, __m128i b) {
 // side in 16-bit lanes: each pixel needs the one before it done, but its
 // bytes are done together. The choices are paeth()'s. A label is mostly
 // one colour: where four 4-byte pixels add nothing to a prediction that is
-// the pixel on their left (Sub; Average and Paeth where the row above is
-// that colour too), they are that pixel, written in one store.
+// the pixel on their left (Sub; Average where the row above is that colour
+// too; Paeth where the row above is one colour, whichever), they are that
+// pixel, written in one store.
 template <size_t Bpp>
 void unfilter_pixels(uint8_t* dst, const uint8_t* src, const uint8_t* prev, size_t n, uint8_t filter) {
   const __m128i zero = _mm_setzero_si128();
@@ -259,14 +273,17 @@ void unfilter_pixels(uint8_t* dst, const uint8_t* src, const uint8_t* prev, size
         if (_mm_movemask_epi8(_mm_cmpeq_epi8(delta, zero)) == 0xFFFF) {
           const __m128i run = _mm_set1_epi32(static_cast<int>(left));
           bool same = filter == kSub;
-          if (!same && (filter == kAverage || upper_left == left)) {
+          if (!same) {
+            // Average predicts the left pixel where the row above is it;
+            // Paeth where the row above is flat (above = upper left).
             const __m128i above = _mm_loadu_si128(reinterpret_cast<const __m128i*>(prev + i));
-            same = _mm_movemask_epi8(_mm_cmpeq_epi8(above, run)) == 0xFFFF;
+            const __m128i flat = filter == kPaeth ? _mm_set1_epi32(static_cast<int>(upper_left)) : run;
+            same = _mm_movemask_epi8(_mm_cmpeq_epi8(above, flat)) == 0xFFFF;
           }
           if (same) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), run);
-            c = a;
-            upper_left = left;
+            std::memcpy(&upper_left, prev + i + 12, 4);  // above the last of the four
+            c = _mm_unpacklo_epi8(load_pixel<Bpp>(prev + i + 12), zero);
             i += 16;
             continue;
           }
@@ -382,15 +399,16 @@ std::optional<FilteredPng> inflate_plain_png(std::span<const uint8_t> bytes) {
   if (!file) return std::nullopt;
   // Every byte is written by the inflate, so the buffer is not cleared first.
   auto rows = std::make_unique_for_overwrite<uint8_t[]>(file->filtered_size());
-  if (!inflate_rows(*file, rows.get())) return std::nullopt;
-  return FilteredPng{file->width, file->height, layout_of(file->channels), std::move(rows)};
+  std::vector<bool> repeats;
+  if (!inflate_rows(*file, rows.get(), &repeats)) return std::nullopt;
+  return FilteredPng{file->width, file->height, layout_of(file->channels), std::move(rows), std::move(repeats)};
 }
 
 std::optional<Picture> decode_plain_png(std::span<const uint8_t> bytes) {
   const auto file = read_plain_file(bytes);
   if (!file) return std::nullopt;
   std::vector<uint8_t> rows(file->filtered_size());
-  if (!inflate_rows(*file, rows.data())) return std::nullopt;
+  if (!inflate_rows(*file, rows.data(), nullptr)) return std::nullopt;
   // Row y moves from y * (n + 1) + 1 to y * n as it is undone, which lies
   // before the next row's data and after the row above, now at (y - 1) * n.
   const size_t n = file->row_bytes();
@@ -407,16 +425,18 @@ std::optional<Picture> decode_plain_png(std::span<const uint8_t> bytes) {
 
 PlainPngRows::PlainPngRows(const FilteredPng& png)
     : filtered_(png.rows.get()),
+      marked_(png.repeats),
       row_bytes_(size_t{png.width} * channel_count(png.layout)),
       unfilter_(unfilter_for(channel_count(png.layout))),
       rows_(2 * row_bytes_, 0) {}
 
 const uint8_t* PlainPngRows::next() {
   const uint8_t* src = filtered_ + y_ * (row_bytes_ + 1);
-  ++y_;
   // An Up row of zeros: the row above, where it lies. Rows that differ
-  // mostly do so early, so the check costs little.
-  repeats_ = y_ > 1 && src[0] == kUp && src[1] == 0 && all_zero(src + 1, row_bytes_);
+  // mostly do so early, so the check of a row not marked costs little.
+  repeats_ = (y_ < marked_.size() && marked_[y_]) ||
+             (y_ > 0 && src[0] == kUp && src[1] == 0 && all_zero(src + 1, row_bytes_));
+  ++y_;
   if (!repeats_) {
     // Rows take turns in the two halves; the other half holds the row above.
     const size_t half = 1 - last_;

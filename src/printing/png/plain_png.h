@@ -23,11 +23,15 @@ namespace vorpin {
 
 // A plain PNG inflated, its rows still filtered: `height` rows of one
 // filter byte (0 to 4, checked) and width * channels 8-bit samples each.
+// `repeats` marks rows the zlib stream's symbols show to be Up rows of zero
+// differences (zero_runs.h), which repeat the row above: a reader need not
+// read them. A row not marked may repeat the one above too.
 struct FilteredPng {
   uint32_t width = 0;
   uint32_t height = 0;
   PixelLayout layout = PixelLayout::grey;
   std::unique_ptr<uint8_t[]> rows;
+  std::vector<bool> repeats;
 };
 
 // The file inflated, or nullopt when it is to be left to libpng.
@@ -52,13 +56,15 @@ class PlainPngRows {
   // Whether the row next() gave last has the samples of the row above (an
   // Up row of zero differences, as runs of equal rows are written); such a
   // row is not unfiltered again, and its reader may reuse what it made of
-  // the row above. Never true of the first row.
+  // the row above. Never true of the first row. A row the PNG marks as
+  // repeating is not read at all.
   bool repeats_above() const { return repeats_; }
 
  private:
   using Unfilter = void (*)(uint8_t* dst, const uint8_t* src, const uint8_t* prev, size_t n, uint8_t filter);
 
   const uint8_t* filtered_;
+  const std::vector<bool>& marked_;
   size_t row_bytes_;
   Unfilter unfilter_;
   size_t y_ = 0;

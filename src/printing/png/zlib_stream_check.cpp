@@ -134,14 +134,9 @@ Shape build(Code& code, const uint8_t* lengths, unsigned n, unsigned& longest) {
   return left > 0 ? Shape::kIncomplete : Shape::kComplete;
 }
 
-// The next symbol, or -1 for bits that begin no code. At least 15 bits in
-// hand.
-int decode(Bits& bits, const Code& code) {
-  const uint16_t entry = code.fast[bits.peek() & ((1u << kFastBits) - 1)];
-  if (entry != 0) {
-    bits.drop(entry & 15u);
-    return entry >> 4;
-  }
+// A symbol of a code longer than kFastBits, bit by bit, or -1 for bits
+// that begin no code.
+[[gnu::noinline]] int decode_long(Bits& bits, const Code& code) {
   const uint32_t word = bits.peek();
   int canonical = 0, first = 0, index = 0;
   for (unsigned len = 1; len <= kMaxBits; ++len) {
@@ -158,10 +153,20 @@ int decode(Bits& bits, const Code& code) {
   return -1;
 }
 
+// The next symbol, or -1 for bits that begin no code. At least 15 bits in
+// hand. The table's codes are looked up here, in the walk's loop.
+inline int decode(Bits& bits, const Code& code) {
+  const uint16_t entry = code.fast[bits.peek() & ((1u << kFastBits) - 1)];
+  if (entry == 0) return decode_long(bits, code);
+  bits.drop(entry & 15u);
+  return entry >> 4;
+}
+
 struct Walk {
   Bits bits;
   size_t size;
   size_t window;
+  ZeroRuns* zeros;
   size_t made = 0;
 
   // One block's symbols up to its end of block.
@@ -173,6 +178,7 @@ struct Walk {
       const int symbol = decode(bits, literals);
       if (symbol < 0 || symbol >= static_cast<int>(kLiteralLengthLimit)) return false;
       if (symbol < 256) {
+        if (zeros != nullptr) zeros->literal(made, static_cast<uint8_t>(symbol));
         if (++made > size) return false;
         continue;
       }
@@ -183,6 +189,7 @@ struct Walk {
       if (d < 0 || d >= static_cast<int>(kDistanceLimit)) return false;
       const size_t distance = kDistanceBase[static_cast<size_t>(d)] + bits.take(kDistanceExtra[static_cast<size_t>(d)]);
       if (distance > made || distance > window) return false;
+      if (zeros != nullptr) zeros->copy(made, distance, length);
       made += length;
       if (made > size) return false;
     }
@@ -282,13 +289,13 @@ struct FixedCodes {
 
 }  // namespace
 
-ZlibStreamWalk walk_zlib_stream(std::span<const uint8_t> stream, size_t size) {
+ZlibStreamWalk walk_zlib_stream(std::span<const uint8_t> stream, size_t size, ZeroRuns* zeros) {
   // The header: deflate, a window of at most 32 KiB, no preset dictionary.
   if (stream.size() < 6) return {};
   const unsigned method = stream[0], flags = stream[1];
   if ((method * 256 + flags) % 31 != 0 || (method & 15) != 8 || (method >> 4) > 7 || (flags & 0x20) != 0) return {};
   static const FixedCodes fixed;
-  Walk walk{Bits(stream.subspan(2)), size, size_t{1} << ((method >> 4) + 8)};
+  Walk walk{Bits(stream.subspan(2)), size, size_t{1} << ((method >> 4) + 8), zeros};
   Code literals, distances;
   bool last = false;
   while (!last) {

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <span>
 
+#include "printing/png/zero_runs.h"
+
 namespace vorpin {
 
 // How a walk of a stream ended: whether zlib would inflate the whole stream
@@ -25,7 +27,7 @@ struct ZlibStreamWalk {
 };
 
 // The walk of the stream; not taken also when the stream goes on after its
-// Adler sum.
-ZlibStreamWalk walk_zlib_stream(std::span<const uint8_t> stream, size_t size);
+// Adler sum. Every literal and copy is told to `zeros` when given.
+ZlibStreamWalk walk_zlib_stream(std::span<const uint8_t> stream, size_t size, ZeroRuns* zeros = nullptr);
 
 }  // namespace vorpin

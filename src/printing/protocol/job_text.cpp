@@ -1,6 +1,7 @@
 // What every label job shares: dots, darkness and number writing.
 #include "printing/protocol/job_text.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -58,30 +59,36 @@ void append_line_end(JobBytes& job) {
 }
 
 void append_hex_upper(JobBytes& job, std::span<const uint8_t> bytes) {
-  const size_t start = job.size();
-  job.resize(start + 2 * bytes.size());
-  uint8_t* out = job.data() + start;
-  size_t i = 0;
+  // Written a piece at a time into a buffer of its own and appended, so the
+  // job's bytes are not cleared before they are written.
+  constexpr size_t kPiece = 2048;
+  std::array<uint8_t, 2 * kPiece> digits_out;
+  for (size_t piece = 0; piece < bytes.size(); piece += kPiece) {
+    const std::span<const uint8_t> in = bytes.subspan(piece, std::min(kPiece, bytes.size() - piece));
+    uint8_t* out = digits_out.data();
+    size_t i = 0;
 #if defined(__SSE2__)
-  // 16 bytes at a time: each nibble n becomes '0' + n, and 7 more past 9
-  // ('A' is '9' + 8); high and low digits are then interleaved.
-  const __m128i low_nibbles = _mm_set1_epi8(0x0F);
-  const __m128i zero_digit = _mm_set1_epi8('0');
-  const __m128i nine = _mm_set1_epi8(9);
-  const __m128i letter_gap = _mm_set1_epi8('A' - '9' - 1);
-  const auto digits = [&](__m128i nibbles) {
-    const __m128i past_nine = _mm_cmpgt_epi8(nibbles, nine);
-    return _mm_add_epi8(_mm_add_epi8(nibbles, zero_digit), _mm_and_si128(past_nine, letter_gap));
-  };
-  for (; i + 16 <= bytes.size(); i += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i));
-    const __m128i high = digits(_mm_and_si128(_mm_srli_epi16(v, 4), low_nibbles));
-    const __m128i low = digits(_mm_and_si128(v, low_nibbles));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i), _mm_unpacklo_epi8(high, low));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i + 16), _mm_unpackhi_epi8(high, low));
-  }
+    // 16 bytes at a time: each nibble n becomes '0' + n, and 7 more past 9
+    // ('A' is '9' + 8); high and low digits are then interleaved.
+    const __m128i low_nibbles = _mm_set1_epi8(0x0F);
+    const __m128i zero_digit = _mm_set1_epi8('0');
+    const __m128i nine = _mm_set1_epi8(9);
+    const __m128i letter_gap = _mm_set1_epi8('A' - '9' - 1);
+    const auto digits = [&](__m128i nibbles) {
+      const __m128i past_nine = _mm_cmpgt_epi8(nibbles, nine);
+      return _mm_add_epi8(_mm_add_epi8(nibbles, zero_digit), _mm_and_si128(past_nine, letter_gap));
+    };
+    for (; i + 16 <= in.size(); i += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in.data() + i));
+      const __m128i high = digits(_mm_and_si128(_mm_srli_epi16(v, 4), low_nibbles));
+      const __m128i low = digits(_mm_and_si128(v, low_nibbles));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i), _mm_unpacklo_epi8(high, low));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i + 16), _mm_unpackhi_epi8(high, low));
+    }
 #endif
-  for (; i < bytes.size(); ++i) std::memcpy(out + 2 * i, kHexPairs[bytes[i]].data(), 2);
+    for (; i < in.size(); ++i) std::memcpy(out + 2 * i, kHexPairs[in[i]].data(), 2);
+    job.insert(job.end(), out, out + 2 * in.size());
+  }
 }
 
 }  // namespace vorpin

@@ -116,6 +116,23 @@ size_t pack_rgba8_fast(const uint8_t*, size_t, uint32_t, uint8_t, uint8_t*) { re
 size_t pack_grey8_fast(const uint8_t*, size_t, uint8_t, uint8_t, uint8_t*) { return 0; }
 #endif
 
+// A row of bits copied: most rows repeat the one above, and are short, so
+// the copy is made here, 16 bytes at a time where SSE2 is there (the last
+// 16 in one store that may overlap those before).
+inline void copy_row(uint8_t* dst, const uint8_t* src, size_t n) {
+#if defined(__SSE2__)
+  if (n >= 16) {
+    const auto copy16 = [&](size_t at) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + at), _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at)));
+    };
+    for (size_t i = 0; i + 16 < n; i += 16) copy16(i);
+    copy16(n - 16);
+    return;
+  }
+#endif
+  std::memcpy(dst, src, n);
+}
+
 // No fast start: every pixel goes through the light test.
 struct NoFastPath {
   size_t operator()(const uint8_t*, size_t, uint8_t*) const { return 0; }
@@ -136,7 +153,7 @@ void pack_rows(Rows& rows, size_t w, size_t bpp, Light light, Fast fast, bool in
     const uint8_t* src = rows.next();
     uint8_t* dst = bitmap.data.data() + y * bitmap.row_bytes;
     if (rows.repeats_above()) {
-      std::memcpy(dst, dst - bitmap.row_bytes, bitmap.row_bytes);
+      copy_row(dst, dst - bitmap.row_bytes, bitmap.row_bytes);
       continue;
     }
     const size_t done = fast(src, w, dst);
@@ -232,11 +249,75 @@ inline uint64_t transpose_8x8(uint64_t x) {
   return x ^ t ^ (t << 28);
 }
 
+#if defined(__SSE2__)
+// Sixteen rows of 16 bytes turned into sixteen columns in place: lane k of
+// v[j] becomes byte j of row k. Pairs of bytes, then of 2, 4 and 8 bytes
+// are interleaved; after the last step v[j] is column j.
+inline void transpose_16x16(__m128i v[16]) {
+  __m128i t[16];
+  for (size_t p = 0; p < 8; ++p) {
+    t[p] = _mm_unpacklo_epi8(v[2 * p], v[2 * p + 1]);  // columns 0 to 7 of rows 2p and 2p + 1
+    t[8 + p] = _mm_unpackhi_epi8(v[2 * p], v[2 * p + 1]);
+  }
+  for (size_t h = 0; h < 16; h += 8) {
+    for (size_t q = 0; q < 4; ++q) {
+      v[h + q] = _mm_unpacklo_epi16(t[h + 2 * q], t[h + 2 * q + 1]);
+      v[h + 4 + q] = _mm_unpackhi_epi16(t[h + 2 * q], t[h + 2 * q + 1]);
+    }
+  }
+  for (size_t b = 0; b < 16; b += 4) {
+    for (size_t s = 0; s < 2; ++s) {
+      t[b + s] = _mm_unpacklo_epi32(v[b + 2 * s], v[b + 2 * s + 1]);
+      t[b + 2 + s] = _mm_unpackhi_epi32(v[b + 2 * s], v[b + 2 * s + 1]);
+    }
+  }
+  for (size_t b = 0; b < 16; b += 2) {
+    v[b] = _mm_unpacklo_epi64(t[b], t[b + 1]);
+    v[b + 1] = _mm_unpackhi_epi64(t[b], t[b + 1]);
+  }
+}
+
+// Sixteen old rows from `first_row` on (old_stride bytes apart), bytes bx
+// to bx + 15 of each, turned into new bytes 2g and 2g + 1 of the 128 new
+// rows 8 bx on, which are 0 before. Lane k of a column holds old row
+// first + k, which is new column 16 g + 15 - k: the top bits of the lanes,
+// gathered, are the two new bytes, high byte first; doubling the lanes
+// brings the next old column's bits to the top.
+void turn_16x128(const uint8_t* first_row, size_t old_stride, size_t bx, uint8_t* out, size_t new_stride) {
+  __m128i v[16];
+  for (size_t k = 0; k < 16; ++k) v[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first_row + k * old_stride + bx));
+  // Most of a label is blank: a block all of one bit turns into the same.
+  __m128i any = v[0];
+  __m128i all = v[0];
+  for (size_t k = 1; k < 16; ++k) {
+    any = _mm_or_si128(any, v[k]);
+    all = _mm_and_si128(all, v[k]);
+  }
+  if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) == 0xFFFF) return;  // the new bytes are 0 already
+  if (_mm_movemask_epi8(_mm_cmpeq_epi8(all, _mm_set1_epi8(-1))) == 0xFFFF) {
+    for (size_t r = 0; r < 128; ++r) std::memset(out + (8 * bx + r) * new_stride, 0xFF, 2);
+    return;
+  }
+  transpose_16x16(v);
+  for (size_t i = 0; i < 16; ++i) {
+    __m128i column = v[i];
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(column, _mm_setzero_si128())) == 0xFFFF) continue;  // eight rows of 0
+    for (size_t j = 0; j < 8; ++j) {
+      const auto mask = static_cast<unsigned>(_mm_movemask_epi8(column));
+      const std::array<uint8_t, 2> pair = {static_cast<uint8_t>(mask >> 8), static_cast<uint8_t>(mask)};
+      std::memcpy(out + (8 * (bx + i) + j) * new_stride, pair.data(), 2);
+      column = _mm_add_epi8(column, column);
+    }
+  }
+}
+#endif
+
 // The bits turned a quarter clockwise, for a picture `width_px` wide: new
 // pixel (nx, ny) is old pixel (ny, rows - 1 - nx). Eight new rows and
 // eight new columns come from one 8 x 8 block: new byte nb of the rows
 // 8 bx to 8 bx + 7 gathers old byte bx of the rows rows - 1 - 8 nb - k.
-// Eight old rows are read through at a time, so reads run along rows.
+// Where SSE2 is there, blocks of 16 old rows and 128 whole old columns are
+// turned sixteen bytes at a time, and the 8 x 8 blocks do the rest.
 MonoBitmap turn_bits_clockwise(const MonoBitmap& bits, size_t width_px) {
   const size_t old_rows = bits.row_count;
   MonoBitmap turned;
@@ -245,10 +326,27 @@ MonoBitmap turn_bits_clockwise(const MonoBitmap& bits, size_t width_px) {
   turned.data.assign(turned.row_bytes * turned.row_count, 0);
   const size_t in_stride = bits.row_bytes;
   const size_t out_stride = turned.row_bytes;
+  size_t wide_bytes = 0;    // new bytes per row made 16 old rows at a time
+  size_t wide_columns = 0;  // old bytes per row made 16 at a time
+#if defined(__SSE2__)
+  wide_bytes = old_rows / 16 * 2;
+  wide_columns = width_px / 8 / 16 * 16;
+  // A stripe of 64 old bytes, one cache line of each old row, at a time:
+  // its 512 new rows are written a few bytes further on each step, and
+  // stay in the nearest cache.
+  for (size_t stripe = 0; stripe < wide_columns; stripe += 64) {
+    for (size_t nb = 0; nb < wide_bytes; nb += 2) {
+      const uint8_t* first_row = bits.data.data() + (old_rows - 8 * nb - 16) * in_stride;
+      for (size_t bx = stripe; bx < std::min(stripe + 64, wide_columns); bx += 16) {
+        turn_16x128(first_row, in_stride, bx, turned.data.data() + nb, out_stride);
+      }
+    }
+  }
+#endif
   for (size_t nb = 0; nb < out_stride; ++nb) {
     const size_t block_rows = std::min<size_t>(8, old_rows - 8 * nb);
     const uint8_t* first_row = bits.data.data() + (old_rows - 1 - 8 * nb) * in_stride;  // k = 0, then upwards
-    for (size_t bx = 0; bx < in_stride; ++bx) {
+    for (size_t bx = nb < wide_bytes ? wide_columns : 0; bx < in_stride; ++bx) {
       uint64_t block = 0;
       for (size_t k = 0; k < block_rows; ++k) block |= uint64_t{(first_row - k * in_stride)[bx]} << (56 - 8 * k);
       block = transpose_8x8(block);
