@@ -19,7 +19,7 @@ set_tests_properties(canvas_text_webdriver PROPERTIES RESOURCE_LOCK xvfb TIMEOUT
   ENVIRONMENT ${WINDOW_TEST_ENV})
 
 # Designs of 2,000 and 10,000 shapes moved by key and undone and dragged, the window answering throughout the
-# 2,000; one of 10,000 saved, opened, moved and saved again, the window answering throughout.
+# 2,000; one of 10,000 saved, opened, moved and saved again, and resized by a handle, the window answering throughout.
 add_test(NAME canvas_large_design_webdriver
   COMMAND ${WITH_DISPLAY}
     ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/canvas/large_design_test.py $<TARGET_FILE:vorpin>)

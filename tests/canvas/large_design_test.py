@@ -19,7 +19,9 @@ comes within the second; the stored row holds the moved design. Opened again
 over the same shapes placed elsewhere, every node ends where its stored
 record is, in stacking order, the window answering throughout. Dragged away
 and opened again with "Don't Save", a press of the real pointer made as soon
-as the records are back drags the shape drawn under it.
+as the records are back drags the shape drawn under it. All 10,000 selected and
+resized by the right-middle handle with the real pointer are scaled along x
+by one factor, the window drawing frames all along, and Ctrl+Z puts them back.
 
 Usage: large_design_test.py PATH-TO-vorpin"""
 
@@ -367,12 +369,75 @@ def reopen_and_press(page):
           f"{target} moved by {got}, the pointer by {(20 / zoom, 15 / zoom)}")
 
 
+# The records' boxes by id.
+BOXES = "return window.vorpinEditor.designStore.getState().shapes.map((s) => [s.id, s.x, s.y, s.width, s.height])"
+
+# The viewport point of a handle of the selection frame, and the frame's width in screen px.
+HANDLE_AT = """
+    const stage = Konva.stages[0], layer = stage.getLayers()[0], tr = layer.findOne('Transformer');
+    const at = tr.findOne('.' + arguments[0]).getAbsolutePosition(), r = stage.container().getBoundingClientRect();
+    return {x: r.left + at.x, y: r.top + at.y, width: tr.width()};
+"""
+
+# Notes the longest gap between the page's frames from now on.
+WATCH_FRAMES = """
+    const gaps = window.__frameGaps = {last: performance.now(), longest: 0, on: true};
+    const tick = (now) => { gaps.longest = Math.max(gaps.longest, now - gaps.last); gaps.last = now;
+                            if (gaps.on) requestAnimationFrame(tick); };
+    requestAnimationFrame(tick);
+    return null;
+"""
+
+
+def resize_all(page):
+    """All 10,000 shapes selected and the right-middle handle dragged 30 px with the real pointer: every record is
+    scaled along x by one factor, the frame with them, the window drawing frames all along, and one
+    Ctrl+Z puts every record back."""
+    page.open_label(200, 200)
+    page.js("window.vorpinEditor.designStore.getState().loadDesign(arguments[0]); return null", design(LARGE, 100))
+    wait_for(lambda: page.js(NODES_AT_RECORDS, LARGE), 300, "the 10,000 nodes")
+    page.settle()
+    press(page, CONTROL, "a", bound=2 * ANSWER_S)
+    wait_for(lambda: page.js("return window.vorpinEditor.designStore.getState().selectedShapes.length") == LARGE,
+             60, "all shapes selected")
+    page.settle()
+    start = {i: box for i, *box in page.js(BOXES)}
+    handle = page.js(HANDLE_AT, "middle-right")
+    x, y = page.pointer_to(handle["x"], handle["y"])
+    page.js(WATCH_FRAMES)
+    xdotool(*gesture_commands((x, y), (30, 0), 10, 0.016))
+    answering_until(page, lambda: page.js("return window.vorpinEditor.designStore.getState().history.past.length")
+                    == 1 and page.js(NODES_AT_RECORDS, LARGE), "the resize of every shape written")
+    page.settle()
+    longest = page.js("window.__frameGaps.on = false; return window.__frameGaps.longest")
+    print(f"resize of {LARGE} shapes: the longest gap between frames {longest:.0f} ms", flush=True)
+    check(longest < 2000 * ANSWER_S, f"the window drew no frame for {longest:.0f} ms during the resize")
+
+    # One scaling along x for every shape: widths by one factor, centres by one map x -> shift + factor * x.
+    after = {i: box for i, *box in page.js(BOXES)}
+    scale = after["s0"][2] / start["s0"][2]
+    shift = after["s0"][0] - scale * start["s0"][0]
+    grown = page.js(HANDLE_AT, "middle-right")["width"] - handle["width"]
+    check(abs(grown - 30) < 3, f"the frame grew by {grown} px, the pointer moved 30")
+    wrong = [(i, start[i], after[i]) for i in start if any(abs(a - b) > 1e-6 for a, b in zip(after[i], (
+        shift + scale * start[i][0], start[i][1], start[i][2] * scale, start[i][3])))]
+    check(not wrong, f"{len(wrong)} shapes not scaled by {scale} along x: {wrong[:3]}")
+
+    press(page, CONTROL, "z", bound=2 * ANSWER_S)
+    answering_until(page, lambda: page.js("return window.vorpinEditor.designStore.getState().history.past.length")
+                    == 0 and page.js(NODES_AT_RECORDS, LARGE), "the resize undone")
+    back = {i: box for i, *box in page.js(BOXES)}
+    wrong = [(i, start[i], back[i]) for i in start if back[i] != start[i]]
+    check(not wrong, f"{len(wrong)} shapes not put back by the undo: {wrong[:3]}")
+
+
 def test(sandbox, binary):
     db = os.path.join(sandbox.dirs["data"], "Vorpin", "data.db")
     large = without_folder(lambda page: open_move_save_large(page, db))
     large.__name__ = open_move_save_large.__name__
     run_steps(sandbox, binary, os.path.join(sandbox.root, "out"),
-              [without_folder(move_and_undo), without_folder(layers_list), without_folder(press_while_mounting), large])
+              [without_folder(move_and_undo), without_folder(layers_list), without_folder(press_while_mounting), large,
+               without_folder(resize_all)])
 
 
 if __name__ == "__main__":

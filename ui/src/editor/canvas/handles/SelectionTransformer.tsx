@@ -11,6 +11,7 @@ import { coalesceFrameUpdates, listenOnLayerNotNodes, refreshFrame } from "./fra
 import { isRenderingLabelPicture } from "../output/labelPicture";
 import { frameFromKeptBoxes } from "./frameBoxes";
 import { selectedNodes } from "./selectedNodes";
+import { onTransformSteps } from "./transformSteps";
 import { MIN_BOX_SIZE } from "../../model/fieldRule";
 import type { Shape } from "../../model/shape";
 import { acceptFrame, contextButtonPlace, handleSettings, heldHandle, nextStacking, selectionFacts, transformChanges, type Frame, type Point, type Stacking } from "./transformFrame";
@@ -113,11 +114,12 @@ export function SelectionTransformer({ drawn }: SelectionTransformerProps) {
     // A drag moves the frame, and every move draws the layer again, which
     // places the button: once per drawn frame, not once per pointer move.
     layer.on("draw.handles", onDraw);
-    transformer.on("transform.handles", onTransform);
+    const undoSteps = onTransformSteps(transformer, onTransform);
     transformer.on("transformend.handles", onTransformEnd);
     return () => {
       layer.off("draw.handles");
-      transformer.off("transform.handles transformend.handles");
+      undoSteps();
+      transformer.off("transformend.handles");
     };
   }, [selectedIds, signature, attachRound]);
 
