@@ -15,8 +15,9 @@ import { PICTURES_FROM } from "./shapePictures";
 export const HIT_SLICE_MS = 25;
 
 // A pixel on the soft edge of a shape blends its colour key with what lies beneath, and a blend may by
-// chance be the key of another shape, far away (Konva's look-up takes it for that shape): a shape is named
-// only where its own hit drawing covers the point, else the first shape a point around names that does.
+// chance be the key of another shape, far away (Konva's look-up takes it for that shape), or, rounded
+// once more where slices were put together, name none: a shape is named only where its own hit drawing
+// covers the point, else the first shape a point around names that does.
 const AROUND = [[-1, -1], [0, -1], [1, -1], [-1, 0], [1, 0], [-1, 1], [0, 1], [1, 1]] as const;
 
 // Whether the release that ends a drag of the layer's nodes (or of the stage) is being handled: Konva has
@@ -168,8 +169,10 @@ export function drawHitGraphLater(layer: Konva.Layer): () => void {
       drawNow();
     }
     const found = konvas.call(this, position);
-    if (!(found instanceof Konva.Shape) || found.intersects(position)) return found;
-    // A soft edge's blend of colours named a shape elsewhere: a shape the points around name may be drawn here.
+    if (found instanceof Konva.Shape ? found.intersects(position) : found !== null) return found;
+    // A soft edge's blend of colours named a shape elsewhere, or, rounded once more where the slices' hit
+    // graphs were put together, named none where a shape is drawn: a shape the points around name may be
+    // drawn here.
     for (const [dx, dy] of AROUND) {
       const near = konvas.call(this, { x: position.x + dx, y: position.y + dy });
       if (near && near !== found && near.intersects(position)) return near;
