@@ -18,7 +18,7 @@ from window.checks import check, wait_for
 from window.files import Store
 from window.open_dialog import DIALOG, RECT, OpenDialogPage, stage_text
 from window.program import main
-from window.webdriver import WebDriver
+from window.webdriver import session
 
 DEEP = 50_000
 LONG = 1_000_000
@@ -162,9 +162,7 @@ def long_text_pasted(ui, canvas):
 
 
 def test(sandbox, binary, invoke_binary):
-    driver = WebDriver(binary, sandbox)
-    try:
-        driver.start()
+    with session(binary, sandbox) as driver:
         canvas = CanvasPage(driver)
         canvas.wait_ready()
         ui = OpenDialogPage(driver, Store(sandbox, invoke_binary))
@@ -172,9 +170,6 @@ def test(sandbox, binary, invoke_binary):
         deep_content(ui, sandbox.root)
         long_text_loaded(ui, sandbox.root)
         long_text_pasted(ui, canvas)
-        driver.end()
-    finally:
-        driver.stop()
 
 
 if __name__ == "__main__":
