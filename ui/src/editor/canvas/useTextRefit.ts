@@ -1,12 +1,15 @@
 // After shapes are added, deleted, pasted, reordered or loaded, every text
 // box is fitted again (growing only) once the fonts are in: one update for
-// all of them, not an undo step.
+// all of them, not an undo step. While no font face loads, a text node laid
+// out again and a record fitted again at an earlier refit come out as they
+// did: only the others are, so a paste of thousands of shapes does not lay
+// out and redraw every text of the design.
 import Konva from "konva";
 import { useEffect, type RefObject } from "react";
 import { kindTrait } from "../model/kinds";
 import type { Shape } from "../model/shape";
 import { drawnShape } from "../shapes/drawnShape";
-import { ensureFontLoaded } from "../shapes/text/fontLoading";
+import { ensureFontLoaded, fontFacesState } from "../shapes/text/fontLoading";
 import { fitTextBox } from "../shapes/text/textBox";
 import { refreshTextLayout } from "../shapes/text/fitBatch";
 import { designStore } from "../store/designStore";
@@ -14,15 +17,31 @@ import type { ShapeChange } from "../store/shapeEdits";
 
 const isText = (shape: Shape) => kindTrait(shape.type, "refitsBox") === true;
 
-function refitAllTexts(layer: Konva.Layer | null) {
-  layer?.find<Konva.Text>("Text").forEach(refreshTextLayout);
+// The text nodes laid out and the records fitted since the font faces were last as `fonts` says.
+interface Refitted {
+  fonts: string;
+  nodes: WeakSet<Konva.Text>;
+  records: WeakSet<Shape>;
+}
+
+function refitAllTexts(layer: Konva.Layer | null, last: Refitted | null): Refitted {
+  const fonts = fontFacesState();
+  const done = last?.fonts === fonts ? last : { fonts, nodes: new WeakSet<Konva.Text>(), records: new WeakSet<Shape>() };
+  for (const node of layer?.find<Konva.Text>("Text") ?? []) {
+    if (done.nodes.has(node)) continue;
+    refreshTextLayout(node);
+    done.nodes.add(node);
+  }
   const store = designStore.getState();
   const changes: ShapeChange[] = [];
-  for (const shape of store.shapes.filter(isText)) {
+  for (const shape of store.shapes) {
+    if (!isText(shape) || done.records.has(shape)) continue;
+    done.records.add(shape);
     const box = fitTextBox(shape, "bounds");
     if (box) changes.push({ id: shape.id, props: { ...box } });
   }
   if (changes.length > 0) store.updateShapes(changes, false);
+  return done;
 }
 
 // Whether two lists hold the same shapes in the same order.
@@ -35,6 +54,7 @@ function sameIds(a: readonly Shape[], b: readonly Shape[]): boolean {
 export function useTextRefit(layerRef: RefObject<Konva.Layer | null>): void {
   useEffect(() => {
     let handled: readonly Shape[] | null = null;
+    let refitted: Refitted | null = null;
     let cancelPending = () => {};
     const look = (shapes: readonly Shape[]) => {
       if (handled !== null && sameIds(shapes, handled)) return;
@@ -52,7 +72,7 @@ export function useTextRefit(layerRef: RefObject<Konva.Layer | null>): void {
       void Promise.all(texts.map((shape) => ensureFontLoaded(drawnShape(shape)))).then(() => {
         if (cancelled) return;
         frame = requestAnimationFrame(() => {
-          if (!cancelled) refitAllTexts(layerRef.current);
+          if (!cancelled) refitted = refitAllTexts(layerRef.current, refitted);
         });
       });
     };

@@ -60,6 +60,9 @@ export function SelectionTransformer({ drawn }: SelectionTransformerProps) {
   const signature = stacking.current.version;
   // Bumped when a selected shape that had no node at the last attaching has one now.
   const [attachRound, setAttachRound] = useState(0);
+  // While thousands of new shapes mount a slice per frame (a paste of them selected), the handles take
+  // their nodes once, when the last slice came, not at every slice.
+  const allDrawn = drawn.length >= shapes.length;
   const frameRule = useRef({ zoom, allLines: facts.allLines });
   frameRule.current = { zoom, allLines: facts.allLines };
 
@@ -100,7 +103,7 @@ export function SelectionTransformer({ drawn }: SelectionTransformerProps) {
       // A picture draws the stage at scale 1 with the handles hidden: not a state to show.
       if (isRenderingLabelPicture()) return;
       placeContextButton(transformer);
-      if (missing.length === 0) return;
+      if (missing.length === 0 || !allDrawn) return;
       if (selectedNodes(layer, missing).missing.length < missing.length) setAttachRound((round) => round + 1);
     };
     const onTransform = () => {
@@ -121,7 +124,7 @@ export function SelectionTransformer({ drawn }: SelectionTransformerProps) {
       undoSteps();
       transformer.off("transformend.handles");
     };
-  }, [selectedIds, signature, attachRound]);
+  }, [selectedIds, signature, attachRound, allDrawn]);
 
   // Hide the button when the handles go away with the canvas.
   useEffect(() => () => uiStore.getState().hideContextButton(), []);

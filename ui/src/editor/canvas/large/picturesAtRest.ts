@@ -166,10 +166,11 @@ function drawAnewAtRest(pictures: Pictures) {
 /**
  * After a draw of the layer from its pictures, at `view`: a draw that left
  * slices shown moved or as they were has them drawn anew once the motion
- * rests (a slice shown as it was also in the next frame, when `behind`);
+ * rests (a slice shown as it was also in the next frame, when `behind`;
+ * new shapes left unpainted, `unpainted`, at once, no motion to wait for);
  * one that shows every slice as it stands lets the waiters go.
  */
-export function afterDraw(pictures: Pictures, view: Matrix, behind: boolean): void {
+export function afterDraw(pictures: Pictures, view: Matrix, behind: boolean, unpainted = false): void {
   const { layer } = pictures;
   // A draw that brings no motion (React catching up, a picture drawn anew put in place) does not put off
   // the drawing at rest that is under way.
@@ -180,7 +181,7 @@ export function afterDraw(pictures: Pictures, view: Matrix, behind: boolean): vo
   if (!pictures.inexact) queueMicrotask(() => resolveIfSettled(pictures));
   else if (moved || pictures.restTimer === null) {
     pictures.resting = false;
-    scheduleRest(pictures, pictures.noSequel ? 0 : REST_MS);
+    scheduleRest(pictures, pictures.noSequel || (unpainted && !moved) ? 0 : REST_MS);
   }
   if (moved) pictures.noSequel = false;
 }

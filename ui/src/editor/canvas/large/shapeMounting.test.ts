@@ -3,13 +3,15 @@ import type { Shape } from "../../model/shape";
 import { newPlacedRecords } from "./placedRecords";
 import {
   MOUNT_AT_ONCE,
+  MOUNT_FRAME_MS,
+  MOUNT_GROWTH,
   MOUNT_SLICE,
   RELOAD_FRAME_MS,
   RELOAD_SLICE,
-  grownCount,
   mountEveryShape,
   mountedCount,
   mountedRecords,
+  nextMountSlice,
   nextReloadSlice,
   reloadedCount,
   setMountEveryShape,
@@ -89,11 +91,15 @@ describe("nextReloadSlice", () => {
   });
 });
 
-describe("grownCount", () => {
-  it("grows by half the count a frame, between a slice and the largest slice, up to the whole design", () => {
-    const counts = [MOUNT_SLICE];
-    while (counts[counts.length - 1] < 10000) counts.push(grownCount(counts[counts.length - 1], 10000));
-    expect(counts).toEqual([500, 1000, 1500, 2250, 3375, 4875, 6375, 7875, 9375, 10000]);
+describe("nextMountSlice", () => {
+  it.each([
+    ["the frame budget at the last frame's pace", 1000, MOUNT_FRAME_MS / 2, 2000],
+    ["fewer when the last frame ran over", 2000, MOUNT_FRAME_MS * 2, 1000],
+    ["never fewer than the first slice", 2000, 60 * MOUNT_FRAME_MS, MOUNT_SLICE],
+    ["never more than a few times the last slice", 500, 1, 500 * MOUNT_GROWTH],
+    ["the same when the time is unknown", 1500, 0, 1500],
+  ])("%s", (_what, slice, spent, expected) => {
+    expect(nextMountSlice(slice, spent)).toBe(expected);
   });
 });
 

@@ -1,16 +1,19 @@
-// How many of the document's shapes the canvas holds as nodes. A design that
-// brings thousands of new shapes at once (an open) is mounted a slice per
-// frame, in stacking order, so the window goes on answering while the view
-// catches up with the document; a smaller change is mounted in one go.
+// How many of the document's shapes the canvas holds as nodes. A change that
+// brings thousands of new shapes at once (an open, a paste) is mounted a
+// slice per frame, in stacking order, each slice as large as the frame's
+// budget holds, so the window goes on answering while the view catches up
+// with the document; a smaller change is mounted in one go.
 import type { Shape } from "../../model/shape";
 import type { PlacedRecords } from "./placedRecords";
 
 /** Up to this many new shapes are mounted in one go. */
 export const MOUNT_AT_ONCE = 1000;
-/** How many shapes the first frame of a spread mounting holds; each later frame adds half as many as are there, at least this many. */
+/** How many new shapes the first frame of a spread mounting holds, and the fewest a later frame adds. */
 export const MOUNT_SLICE = 500;
-/** The most shapes one later frame adds. */
-export const MOUNT_SLICE_MAX = 1500;
+/** How long the page may spend mounting one later slice, in ms: the slices are sized to it. */
+export const MOUNT_FRAME_MS = 110;
+/** A later slice holds at most this many times the last one, whatever its pace said. */
+export const MOUNT_GROWTH = 3;
 
 /**
  * How many shapes, from the bottom of the stacking order, the canvas holds
@@ -106,13 +109,13 @@ export function mountedRecords(view: MountedView): readonly Shape[] {
 }
 
 /**
- * The count after one more frame of mounting: each frame also draws every
- * shape already there, so the slices grow with them (up to MOUNT_SLICE_MAX)
- * and the frames stay few.
+ * How many new shapes the next frame of a spread mounting takes, from the
+ * last frame's slice and the ms its render took: as many as fit in
+ * MOUNT_FRAME_MS at that pace, no fewer than MOUNT_SLICE and no more than
+ * MOUNT_GROWTH times the last slice.
  */
-export function grownCount(count: number, total: number): number {
-  const slice = Math.min(MOUNT_SLICE_MAX, Math.max(MOUNT_SLICE, Math.floor(count / 2)));
-  return Math.min(total, count + slice);
+export function nextMountSlice(slice: number, spentMs: number): number {
+  return Math.min(slice * MOUNT_GROWTH, sliceWithin(slice, spentMs, MOUNT_FRAME_MS, MOUNT_SLICE));
 }
 
 // What the canvas holds as nodes, and the open it shows.
@@ -134,7 +137,8 @@ export function nextView(
   if (loadCount === view.loadCount && view.earlier && count >= shapes.length && view.count < shapes.length) {
     return { ...view, shapes };
   }
-  if (loadCount === view.loadCount || count < shapes.length) return { shapes, count, slice: count, earlier: null, loadCount };
+  if (count < shapes.length) return { shapes, count, slice: MOUNT_SLICE, earlier: null, loadCount };
+  if (loadCount === view.loadCount) return { shapes, count, slice: count, earlier: null, loadCount };
   const earlier = new Map(held.map((shape) => [shape.id, shape]));
   const reloaded = reloadedCount(shapes, earlier, placed);
   if (reloaded >= shapes.length) return { shapes, count: reloaded, slice: reloaded, earlier: null, loadCount };
@@ -145,7 +149,7 @@ export function nextView(
 export function grownView(view: MountedShapes, spentMs: number): MountedShapes {
   const total = view.shapes.length;
   if (!view.earlier) {
-    const count = grownCount(view.count, total);
+    const count = Math.min(total, view.count + nextMountSlice(view.slice, spentMs));
     return { ...view, count, slice: count - view.count };
   }
   const slice = nextReloadSlice(view.slice, spentMs);

@@ -69,8 +69,8 @@ export function drawShapesFromPictures(layer: Konva.Layer): () => void {
       queueMicrotask(() => resolveIfSettled(pictures));
       return drawn;
     }
-    const { view, behind } = drawFromPictures(pictures, children, shapeCount);
-    afterDraw(pictures, view, behind);
+    const { view, behind, unpainted } = drawFromPictures(pictures, children, shapeCount);
+    afterDraw(pictures, view, behind, unpainted);
     return this;
   });
   return () => {

@@ -80,6 +80,9 @@ function takeCanvas(pictures: Pictures, canvas: SceneCanvas): SceneCanvas {
   );
 }
 
+// Slices of nodes no picture held before (shapes just mounted), until their first picture.
+const unseen = new WeakSet<Slice>();
+
 const newSlice = (nodes: Konva.Node[]): Slice => ({
   nodes,
   picture: null,
@@ -182,6 +185,7 @@ function replan(pictures: Pictures, children: readonly Konva.Node[], shapeCount:
       continue;
     }
     const slice: Slice = Array.isArray(item) ? newSlice(item) : item;
+    if (Array.isArray(item) && !item.some((node) => pictures.sliceOf.has(node))) unseen.add(slice);
     // Nodes that moved apart since the picture: the runs of one offset become slices of their own.
     let parts = [slice];
     if (slice.picture && !slice.changed && sliceShift(pictures, slice) === null) {
@@ -276,14 +280,17 @@ export function shownToAPixel(pictures: Pictures, slice: Slice, view: Matrix): b
 /**
  * Draws the layer on screen: its furniture live, its runs of shape nodes
  * from the slices' pictures, those due drawn again as far as the frame's
- * budget goes. Returns the view drawn at and whether a slice was shown as it
- * was before a change (the next frame draws it).
+ * budget goes. Shapes just mounted beyond the budget are not shown yet: the
+ * drawing at rest paints them, a task at a time, while the next slices
+ * mount. Returns the view drawn at, whether a slice was shown as it was
+ * before a change (the next frame draws it) and whether such new shapes
+ * wait.
  */
 export function drawFromPictures(
   pictures: Pictures,
   children: readonly Konva.Node[],
   shapeCount: number,
-): { view: Matrix; behind: boolean } {
+): { view: Matrix; behind: boolean; unpainted: boolean } {
   const { layer } = pictures;
   const canvas = layer.getCanvas();
   layer.fire("beforeDraw", { node: layer });
@@ -292,6 +299,7 @@ export function drawFromPictures(
   const deadline = performance.now() + FRAME_BUDGET_MS;
   let inexact = false;
   let behind = false;
+  let unpainted = false;
   for (const item of replan(pictures, children, shapeCount)) {
     if (item instanceof Konva.Node) {
       item.drawScene(canvas);
@@ -300,6 +308,11 @@ export function drawFromPictures(
     const slice = item;
     // One walk of the slice's nodes for their shift, which a paint resets.
     let shift = slice.changed ? null : sliceShift(pictures, slice);
+    if (!slice.picture && unseen.has(slice) && performance.now() >= deadline) {
+      inexact = true;
+      unpainted = true;
+      continue;
+    }
     if (isDueAt(slice, view, shift)) {
       const moved = shift !== null && movesOnlyMap(pictureMap(pictures, slice, view, shift));
       if (!slice.picture || (!moved && performance.now() < deadline)) {
@@ -316,7 +329,7 @@ export function drawFromPictures(
   layer.fire("draw", { node: layer });
   pictures.unshown = false;
   pictures.inexact = inexact;
-  return { view, behind };
+  return { view, behind, unpainted };
 }
 
 /** Lets every picture go (the layer draws its nodes as Konva does); nodes carried are put where they are shown. */

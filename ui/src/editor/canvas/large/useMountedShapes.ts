@@ -46,9 +46,11 @@ export function useMountedShapes(
     if (count >= total) return;
     // Shapes drawn as they were before an open: the canvas is not drawn as it stands until their slices came.
     const release = showsEarlier ? holdCanvasDrawn(layerRef.current) : () => undefined;
-    // The view as it is then, whatever edit came meanwhile.
+    // The view as it is then, whatever edit came meanwhile. The slice is rendered and committed in the frame
+    // itself, so that each frame mounts one: the layer shows it with the next frame's draw, which comes
+    // before the next slice.
     const frame = requestAnimationFrame(() =>
-      setView((last) => (last.count < last.shapes.length ? grownView(last, spent.current) : last)),
+      flushSync(() => setView((last) => (last.count < last.shapes.length ? grownView(last, spent.current) : last))),
     );
     return () => {
       cancelAnimationFrame(frame);

@@ -12,3 +12,14 @@ export async function ensureFontLoaded(shape: Pick<DrawnShape, "fontSize" | "fon
     // A font that cannot load is measured with what the browser falls back to.
   }
 }
+
+/**
+ * The page's font faces and how far each has loaded, as one text: the same
+ * text twice means no face loaded or failed in between, so a text laid out
+ * meanwhile lays out the same again.
+ */
+export function fontFacesState(): string {
+  let state = "";
+  for (const face of document.fonts) state += `${face.family} ${face.style} ${face.weight} ${face.status};`;
+  return state;
+}
