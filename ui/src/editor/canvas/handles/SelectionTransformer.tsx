@@ -61,8 +61,17 @@ export function SelectionTransformer({ drawn }: SelectionTransformerProps) {
   // Bumped when a selected shape that had no node at the last attaching has one now.
   const [attachRound, setAttachRound] = useState(0);
   // While thousands of new shapes mount a slice per frame (a paste of them selected), the handles take
-  // their nodes once, when the last slice came, not at every slice.
+  // their nodes once, in the frame after the last slice came, not at every slice nor in the last one.
   const allDrawn = drawn.length >= shapes.length;
+  const [framesAll, setFramesAll] = useState(allDrawn);
+  useEffect(() => {
+    if (!allDrawn) {
+      setFramesAll(false);
+      return undefined;
+    }
+    const frame = requestAnimationFrame(() => setFramesAll(true));
+    return () => cancelAnimationFrame(frame);
+  }, [allDrawn]);
   const frameRule = useRef({ zoom, allLines: facts.allLines });
   frameRule.current = { zoom, allLines: facts.allLines };
 
@@ -103,7 +112,7 @@ export function SelectionTransformer({ drawn }: SelectionTransformerProps) {
       // A picture draws the stage at scale 1 with the handles hidden: not a state to show.
       if (isRenderingLabelPicture()) return;
       placeContextButton(transformer);
-      if (missing.length === 0 || !allDrawn) return;
+      if (missing.length === 0 || !framesAll) return;
       if (selectedNodes(layer, missing).missing.length < missing.length) setAttachRound((round) => round + 1);
     };
     const onTransform = () => {
@@ -124,7 +133,7 @@ export function SelectionTransformer({ drawn }: SelectionTransformerProps) {
       undoSteps();
       transformer.off("transformend.handles");
     };
-  }, [selectedIds, signature, attachRound, allDrawn]);
+  }, [selectedIds, signature, attachRound, framesAll]);
 
   // Hide the button when the handles go away with the canvas.
   useEffect(() => () => uiStore.getState().hideContextButton(), []);

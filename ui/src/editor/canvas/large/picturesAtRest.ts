@@ -143,16 +143,17 @@ function drawAnewAtRest(pictures: Pictures) {
     while (job.next < job.nodes.length && performance.now() < deadline);
     if (job.next < job.nodes.length) break;
     pictures.repaint = null;
-    const stale = job.parts.some((part) => !shownToAPixel(pictures, part, view));
+    // New shapes, not shown before, are no stale picture: their pictures go on screen together.
+    const stale = job.parts.some((part) => part.picture !== null && !shownToAPixel(pictures, part, view));
     if (finishRepaint(pictures, job)) {
       pictures.unshown = true;
       if (stale) placedStale = true;
     }
     if (performance.now() >= deadline) break;
   }
-  // A picture drawn anew for slices shown moved, or joined, is what the screen shows to a device px: it is
-  // shown with the next draw, or once every due one is drawn. One for a slice shown as it was before a
-  // change is shown at once.
+  // A picture drawn anew for slices shown moved, or joined, is what the screen shows to a device px, and one
+  // of new shapes adds to it: it is shown with the next draw, or once every due one is drawn. One for a
+  // slice shown as it was before a change is shown at once.
   const more = pictures.repaint !== null || dueParts(pictures, view) !== null;
   if (pictures.unshown && (placedStale || !more)) layer.batchDraw();
   if (more) {

@@ -5,6 +5,7 @@ import {
   MOUNT_AT_ONCE,
   MOUNT_FRAME_MS,
   MOUNT_GROWTH,
+  MOUNT_RENDER_LEAST_MS,
   MOUNT_SLICE,
   RELOAD_FRAME_MS,
   RELOAD_SLICE,
@@ -93,13 +94,15 @@ describe("nextReloadSlice", () => {
 
 describe("nextMountSlice", () => {
   it.each([
-    ["the frame budget at the last frame's pace", 1000, MOUNT_FRAME_MS / 2, 2000],
-    ["fewer when the last frame ran over", 2000, MOUNT_FRAME_MS * 2, 1000],
-    ["never fewer than the first slice", 2000, 60 * MOUNT_FRAME_MS, MOUNT_SLICE],
-    ["never more than a few times the last slice", 500, 1, 500 * MOUNT_GROWTH],
-    ["the same when the time is unknown", 1500, 0, 1500],
-  ])("%s", (_what, slice, spent, expected) => {
-    expect(nextMountSlice(slice, spent)).toBe(expected);
+    ["the frame's share for the render at the last frame's pace", 1000, MOUNT_FRAME_MS * 0.75 / 2, 0, 2000],
+    ["fewer when the last frame ran over", 2000, MOUNT_FRAME_MS * 0.75 * 2, 0, 1000],
+    ["fewer when the draw took half the frame", 2000, MOUNT_FRAME_MS * 0.75 / 2, MOUNT_FRAME_MS / 2, 2000],
+    ["the least render time when the draw took it all", 1000, MOUNT_RENDER_LEAST_MS, 2 * MOUNT_FRAME_MS, 1000],
+    ["never fewer than the first slice", 2000, 60 * MOUNT_FRAME_MS, 0, MOUNT_SLICE],
+    ["never more than a few times the last slice", 500, 1, 0, 500 * MOUNT_GROWTH],
+    ["the same when the time is unknown", 1500, 0, 0, 1500],
+  ])("%s", (_what, slice, spent, used, expected) => {
+    expect(nextMountSlice(slice, spent, used)).toBe(expected);
   });
 });
 

@@ -10,8 +10,16 @@ import type { PlacedRecords } from "./placedRecords";
 export const MOUNT_AT_ONCE = 1000;
 /** How many new shapes the first frame of a spread mounting holds, and the fewest a later frame adds. */
 export const MOUNT_SLICE = 500;
-/** How long the page may spend mounting one later slice, in ms: the slices are sized to it. */
-export const MOUNT_FRAME_MS = 110;
+/**
+ * How long one later frame of a spread mounting may take, in ms: the slice
+ * gets what the frame's draw left of it, less a share for the work its
+ * shapes bring after it (their texts fitted).
+ */
+export const MOUNT_FRAME_MS = 150;
+/** The least a slice's render gets of the frame, in ms, however long the draw before it took. */
+export const MOUNT_RENDER_LEAST_MS = 40;
+// The part of a slice's time its render takes; the rest goes to the work its shapes bring after it.
+const RENDER_SHARE = 0.75;
 /** A later slice holds at most this many times the last one, whatever its pace said. */
 export const MOUNT_GROWTH = 3;
 
@@ -110,12 +118,13 @@ export function mountedRecords(view: MountedView): readonly Shape[] {
 
 /**
  * How many new shapes the next frame of a spread mounting takes, from the
- * last frame's slice and the ms its render took: as many as fit in
- * MOUNT_FRAME_MS at that pace, no fewer than MOUNT_SLICE and no more than
- * MOUNT_GROWTH times the last slice.
+ * last frame's slice and the ms its render took, `usedMs` of the frame being
+ * gone already (its draw): as many as fit in the rest at that pace, no fewer
+ * than MOUNT_SLICE and no more than MOUNT_GROWTH times the last slice.
  */
-export function nextMountSlice(slice: number, spentMs: number): number {
-  return Math.min(slice * MOUNT_GROWTH, sliceWithin(slice, spentMs, MOUNT_FRAME_MS, MOUNT_SLICE));
+export function nextMountSlice(slice: number, spentMs: number, usedMs = 0): number {
+  const budget = Math.max(MOUNT_RENDER_LEAST_MS, (MOUNT_FRAME_MS - usedMs) * RENDER_SHARE);
+  return Math.min(slice * MOUNT_GROWTH, sliceWithin(slice, spentMs, budget, MOUNT_SLICE));
 }
 
 // What the canvas holds as nodes, and the open it shows.
@@ -145,11 +154,12 @@ export function nextView(
   return { shapes, count: reloaded, slice: RELOAD_SLICE, earlier, loadCount };
 }
 
-// The view one frame later; `spentMs`: how long the last frame's render took.
-export function grownView(view: MountedShapes, spentMs: number): MountedShapes {
+// The view one frame later; `spentMs`: how long the last frame's render took, `usedMs`: how much of this
+// frame is gone.
+export function grownView(view: MountedShapes, spentMs: number, usedMs = 0): MountedShapes {
   const total = view.shapes.length;
   if (!view.earlier) {
-    const count = Math.min(total, view.count + nextMountSlice(view.slice, spentMs));
+    const count = Math.min(total, view.count + nextMountSlice(view.slice, spentMs, usedMs));
     return { ...view, count, slice: count - view.count };
   }
   const slice = nextReloadSlice(view.slice, spentMs);

@@ -49,9 +49,10 @@ export function useMountedShapes(
     // The view as it is then, whatever edit came meanwhile. The slice is rendered and committed in the frame
     // itself, so that each frame mounts one: the layer shows it with the next frame's draw, which comes
     // before the next slice.
-    const frame = requestAnimationFrame(() =>
-      flushSync(() => setView((last) => (last.count < last.shapes.length ? grownView(last, spent.current) : last))),
-    );
+    const frame = requestAnimationFrame((began) => {
+      const used = performance.now() - began;
+      flushSync(() => setView((last) => (last.count < last.shapes.length ? grownView(last, spent.current, used) : last)));
+    });
     return () => {
       cancelAnimationFrame(frame);
       release();

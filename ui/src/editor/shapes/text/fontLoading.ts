@@ -20,6 +20,7 @@ export async function ensureFontLoaded(shape: Pick<DrawnShape, "fontSize" | "fon
  */
 export function fontFacesState(): string {
   let state = "";
+  if (typeof document === "undefined" || !document.fonts) return state;
   for (const face of document.fonts) state += `${face.family} ${face.style} ${face.weight} ${face.status};`;
   return state;
 }

@@ -5,6 +5,7 @@ import type { Shape } from "../../model/shape";
 import type { DrawnShape } from "../shapeNode";
 import { fittedBox, type FitMode, type FittedBox, type Size } from "./textFit";
 import { applyTextTransform, fontStyleOf, textDecorationOf } from "./textStyle";
+import { fontFacesState } from "./fontLoading";
 
 const MIN_SIDE = 2.01;
 
@@ -42,14 +43,27 @@ export function linesHeight(lineCount: number, fontSize: number, lineHeight: num
   return height;
 }
 
+// Sizes measured while the font faces stayed as `fonts` says, by the layout's attributes: a paste of
+// thousands of texts measures each of its layouts once, not each copy.
+const MEASURES_KEPT = 10000;
+let measured: { fonts: string; sizes: Map<string, Size> } = { fonts: "", sizes: new Map() };
+
 /** The size the text takes when laid out as the shape lays it out, each side at least 2.01. */
 export function measureTextBox(shape: DrawnShape, text: unknown = shape.text ?? ""): Size {
-  const probe = new Konva.Text(textLayoutAttrs(shape, text));
+  const attrs = textLayoutAttrs(shape, text);
+  const fonts = fontFacesState();
+  if (measured.fonts !== fonts || measured.sizes.size >= MEASURES_KEPT) measured = { fonts, sizes: new Map() };
+  const key = JSON.stringify(attrs);
+  const known = measured.sizes.get(key);
+  if (known) return { ...known };
+  const probe = new Konva.Text(attrs);
   try {
     const rect = probe.getClientRect({ skipTransform: true, skipShadow: true, skipStroke: true });
     const lineCount = (probe as unknown as { textArr: unknown[] }).textArr.length;
     const height = Math.max(rect.height, linesHeight(lineCount, probe.fontSize(), probe.lineHeight()));
-    return { width: Math.max(MIN_SIDE, rect.width), height: Math.max(MIN_SIDE, height) };
+    const size = { width: Math.max(MIN_SIDE, rect.width), height: Math.max(MIN_SIDE, height) };
+    measured.sizes.set(key, size);
+    return { ...size };
   } finally {
     probe.destroy();
   }
