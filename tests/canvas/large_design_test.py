@@ -8,7 +8,9 @@ and the page answers a script, within a second: the window never stops
 answering. The records and the canvas nodes show the moves and the undo.
 The Layers panel lists 2,000 shapes, front-most first, without the window
 stopping either; scrolled to its end with the wheel, its last row is the
-bottom shape, and a click on it selects that shape.
+bottom shape, and a click on it selects that shape. All 2,000 copied with Ctrl+C land with Ctrl+V 5 px down and
+right of their shapes, above them in the same order, named by kind from 1 up, all selected and framed by the
+handles; one Ctrl+Z takes them away. The context menu's "Duplicate" does the same 10 px away.
 
 A click on a shape of a new 10,000-shape design as it starts to be drawn
 selects that shape. A design of 10,000 shapes is saved as a new design, opened from the Open
@@ -160,6 +162,66 @@ def move_and_undo_all(page, count, columns, bound, timeout):
 
 
 LAYER_ROW = "//div[@data-testid='layer-row']"
+
+
+# The copies' records beyond the first `count` shapes, and how many of them the handles frame, as one small answer.
+COPIES = """
+    const [count] = arguments;
+    const st = window.vorpinEditor.designStore.getState();
+    const copies = st.shapes.slice(count);
+    const handles = Konva.stages[0].getLayers()[0].findOne('Transformer');
+    return {copies: copies.map((s) => [s.name, s.x, s.y]), selectedCopies: st.selectedShapes.length === copies.length
+            && st.selectedShapes.every((id, i) => id === copies[i].id), framed: handles.nodes().length,
+            undoSteps: st.history.past.length};
+"""
+
+
+def copy_names(shapes):
+    """The names the copies of `shapes` get when no shape holds an automatic name: the kind's key and 1, 2, ..."""
+    counts = {}
+    names = []
+    for shape in shapes:
+        counts[shape["type"]] = counts.get(shape["type"], 0) + 1
+        names.append(f"type.{shape['type']} {counts[shape['type']]}")
+    return names
+
+
+def paste_and_duplicate_all(page):
+    """Ctrl+V of all 2,000 shapes copied, then the context menu's Duplicate of all of them: every copy lands
+    at its offset, above the shapes in their order, named from 1 up, selected and framed; Ctrl+Z removes it."""
+    page.open_label(200, 200)
+    shapes = design(COUNT, 45)
+    page.load(shapes)
+    page.settle()
+    start = page.js(POSITIONS)["records"]
+    names = copy_names(shapes)
+    press(page, CONTROL, "a")
+    press(page, CONTROL, "c")
+
+    def lands(add, offset, what):
+        add()
+        wait_for(lambda: answers(page) and page.js(NODES_AT_RECORDS, 2 * COUNT), 60, f"the copies of {what}")
+        page.settle()
+        check(page.js(OUT_OF_ORDER) == 0, f"the nodes after {what} are not in stacking order")
+        got = page.js(COPIES, COUNT)
+        expected = [[name, x + offset, y + offset] for name, (x, y) in zip(names, start)]
+        wrong = [(i, a, b) for i, (a, b) in enumerate(zip(got["copies"], expected)) if a != b]
+        check(len(got["copies"]) == COUNT and not wrong, f"{len(wrong)} copies of {what} wrong: {wrong[:3]}")
+        check(got["selectedCopies"] and got["framed"] == COUNT and got["undoSteps"] == 1,
+              f"after {what}: copies selected {got['selectedCopies']}, {got['framed']} framed, "
+              f"{got['undoSteps']} undo steps")
+        press(page, CONTROL, "z")
+        positions_become(page, start, f"{what} undone", timeout=60)
+
+    lands(lambda: press(page, CONTROL, "v"), 5, "the paste")
+
+    def duplicate():
+        press(page, CONTROL, "a")
+        page.pointer_to(*page.screen(*start[COUNT // 2]))
+        xdotool("click", "3")
+        page.click_text("//*[@data-testid='context-menu']//button[normalize-space()='Duplicate']", "the menu's Duplicate")
+    lands(duplicate, 10, "the duplicate")
+    print(f"{COUNT} shapes pasted and duplicated, and undone", flush=True)
 
 
 def layers_list(page):
@@ -436,7 +498,7 @@ def test(sandbox, binary):
     large = without_folder(lambda page: open_move_save_large(page, db))
     large.__name__ = open_move_save_large.__name__
     run_steps(sandbox, binary, os.path.join(sandbox.root, "out"),
-              [without_folder(move_and_undo), without_folder(layers_list), without_folder(press_while_mounting), large,
+              [without_folder(move_and_undo), without_folder(paste_and_duplicate_all), without_folder(layers_list), without_folder(press_while_mounting), large,
                without_folder(resize_all)])
 
 
