@@ -45,8 +45,8 @@ type HitDrawing =
  * Makes the layer draw its hit graph in a task of its own after the frame,
  * or at once when a pointer asks what is under it before then. Draws with a
  * canvas of their own stay immediate. Returns what undoes it.
- * - A hit graph due while the layer waits to be drawn again is left to that
- *   draw, which asks for it anew.
+ * - A hit graph due or under way while the layer waits to be drawn again is
+ *   left to that draw, which asks for it anew.
  * - The release that ends a drag fires no click, only its pointerup on what
  *   was under it: it is answered from the hit graph as it is, since the drop
  *   draws the layer, and its hit graph, again right after.
@@ -148,8 +148,9 @@ export function drawHitGraphLater(layer: Konva.Layer): () => void {
   };
   const work = () => {
     timer = null;
-    // The next draw asks for it anew.
-    if (stale && isWaitingForDraw(layer)) return;
+    // The next draw asks for it anew; one under way goes on then, the slices' hit graphs drawn so far kept
+    // (shapes mounted since would have the whole graph drawn at once here, their slices not cut yet).
+    if (isWaitingForDraw(layer)) return;
     if ((stale && !begin()) || goOn(performance.now() + HIT_SLICE_MS)) canvasMayBeDrawn(layer);
     else schedule();
   };

@@ -2,6 +2,7 @@ import { describe, expect, it } from "vitest";
 import type { Shape } from "../../model/shape";
 import { newPlacedRecords } from "./placedRecords";
 import {
+  MOUNT_AFTER_DRAW_MS,
   MOUNT_AT_ONCE,
   MOUNT_FRAME_MS,
   MOUNT_GROWTH,
@@ -12,6 +13,7 @@ import {
   mountEveryShape,
   mountedCount,
   mountedRecords,
+  mountsThisFrame,
   nextMountSlice,
   nextReloadSlice,
   reloadedCount,
@@ -94,15 +96,25 @@ describe("nextReloadSlice", () => {
 
 describe("nextMountSlice", () => {
   it.each([
-    ["the frame's share for the render at the last frame's pace", 1000, MOUNT_FRAME_MS * 0.75 / 2, 0, 2000],
-    ["fewer when the last frame ran over", 2000, MOUNT_FRAME_MS * 0.75 * 2, 0, 1000],
-    ["fewer when the draw took half the frame", 2000, MOUNT_FRAME_MS * 0.75 / 2, MOUNT_FRAME_MS / 2, 2000],
-    ["the least render time when the draw took it all", 1000, MOUNT_RENDER_LEAST_MS, 2 * MOUNT_FRAME_MS, 1000],
+    ["the render budget at the last frame's pace", 1000, MOUNT_FRAME_MS / 2, 0, 2000],
+    ["fewer when the last frame ran over", 2000, MOUNT_FRAME_MS * 2, 0, 1000],
+    ["fewer when the frame is half gone", 2000, MOUNT_FRAME_MS / 2, MOUNT_FRAME_MS / 2, 2000],
+    ["the least render time when the frame is gone", 1000, MOUNT_RENDER_LEAST_MS, 2 * MOUNT_FRAME_MS, 1000],
     ["never fewer than the first slice", 2000, 60 * MOUNT_FRAME_MS, 0, MOUNT_SLICE],
     ["never more than a few times the last slice", 500, 1, 0, 500 * MOUNT_GROWTH],
     ["the same when the time is unknown", 1500, 0, 0, 1500],
   ])("%s", (_what, slice, spent, used, expected) => {
     expect(nextMountSlice(slice, spent, used)).toBe(expected);
+  });
+});
+
+describe("mountsThisFrame", () => {
+  it.each([
+    ["a frame that drew little", 5, false, true],
+    ["a frame that drew much leaves the slice to the next", MOUNT_AFTER_DRAW_MS + 1, false, false],
+    ["but not twice in a row", MOUNT_AFTER_DRAW_MS + 1, true, true],
+  ])("%s", (_what, used, leftLast, expected) => {
+    expect(mountsThisFrame(used, leftLast)).toBe(expected);
   });
 });
 

@@ -10,18 +10,24 @@ import type { PlacedRecords } from "./placedRecords";
 export const MOUNT_AT_ONCE = 1000;
 /** How many new shapes the first frame of a spread mounting holds, and the fewest a later frame adds. */
 export const MOUNT_SLICE = 500;
-/**
- * How long one later frame of a spread mounting may take, in ms: the slice
- * gets what the frame's draw left of it, less a share for the work its
- * shapes bring after it (their texts fitted).
- */
-export const MOUNT_FRAME_MS = 150;
-/** The least a slice's render gets of the frame, in ms, however long the draw before it took. */
+/** How long the render of one later slice of a spread mounting may take, in ms: the slices are sized to it. */
+export const MOUNT_FRAME_MS = 120;
+/** The least a slice's render gets of a frame, in ms, however long the work before it took. */
 export const MOUNT_RENDER_LEAST_MS = 40;
-// The part of a slice's time its render takes; the rest goes to the work its shapes bring after it.
-const RENDER_SHARE = 0.75;
 /** A later slice holds at most this many times the last one, whatever its pace said. */
-export const MOUNT_GROWTH = 3;
+export const MOUNT_GROWTH = 2;
+/** A frame whose draw took longer than this, in ms, before a slice was due leaves the slice to the next frame. */
+export const MOUNT_AFTER_DRAW_MS = 25;
+
+/**
+ * Whether a slice is mounted in this frame, `usedMs` of it being gone (the
+ * layer's draw of the last slice): a frame that drew much leaves it to the
+ * next, so that draws and slices take frames in turn; but never twice in a
+ * row, so that a draw in every frame (a drag meanwhile) holds no slice back.
+ */
+export function mountsThisFrame(usedMs: number, leftLast: boolean): boolean {
+  return leftLast || usedMs <= MOUNT_AFTER_DRAW_MS;
+}
 
 /**
  * How many shapes, from the bottom of the stacking order, the canvas holds
@@ -119,11 +125,12 @@ export function mountedRecords(view: MountedView): readonly Shape[] {
 /**
  * How many new shapes the next frame of a spread mounting takes, from the
  * last frame's slice and the ms its render took, `usedMs` of the frame being
- * gone already (its draw): as many as fit in the rest at that pace, no fewer
- * than MOUNT_SLICE and no more than MOUNT_GROWTH times the last slice.
+ * gone already: as many as fit in the rest of MOUNT_FRAME_MS at that pace,
+ * no fewer than MOUNT_SLICE and no more than MOUNT_GROWTH times the last
+ * slice.
  */
 export function nextMountSlice(slice: number, spentMs: number, usedMs = 0): number {
-  const budget = Math.max(MOUNT_RENDER_LEAST_MS, (MOUNT_FRAME_MS - usedMs) * RENDER_SHARE);
+  const budget = Math.max(MOUNT_RENDER_LEAST_MS, MOUNT_FRAME_MS - usedMs);
   return Math.min(slice * MOUNT_GROWTH, sliceWithin(slice, spentMs, budget, MOUNT_SLICE));
 }
 

@@ -7,7 +7,15 @@ import { flushSync } from "react-dom";
 import type { Shape } from "../../model/shape";
 import { designStore } from "../../store/designStore";
 import type { PlacedRecords } from "./placedRecords";
-import { grownView, mountedCount, mountedRecords, type MountedShapes, nextView, setMountEveryShape } from "./shapeMounting";
+import {
+  grownView,
+  mountedCount,
+  mountedRecords,
+  type MountedShapes,
+  mountsThisFrame,
+  nextView,
+  setMountEveryShape,
+} from "./shapeMounting";
 import { holdCanvasDrawn } from "./picturesAtRest";
 
 // The document's shapes as far as the canvas has mounted them; the rest follow a slice per frame.
@@ -47,12 +55,19 @@ export function useMountedShapes(
     // Shapes drawn as they were before an open: the canvas is not drawn as it stands until their slices came.
     const release = showsEarlier ? holdCanvasDrawn(layerRef.current) : () => undefined;
     // The view as it is then, whatever edit came meanwhile. The slice is rendered and committed in the frame
-    // itself, so that each frame mounts one: the layer shows it with the next frame's draw, which comes
-    // before the next slice.
-    const frame = requestAnimationFrame((began) => {
+    // itself; the layer shows it with the next frame's draw, and the slice after it comes a frame later.
+    let leftLast = false;
+    const grow = (began: number) => {
       const used = performance.now() - began;
-      flushSync(() => setView((last) => (last.count < last.shapes.length ? grownView(last, spent.current, used) : last)));
-    });
+      if (!mountsThisFrame(used, leftLast)) {
+        leftLast = true;
+        frame = requestAnimationFrame(grow);
+        return;
+      }
+      const gone = leftLast ? used : 0;
+      flushSync(() => setView((last) => (last.count < last.shapes.length ? grownView(last, spent.current, gone) : last)));
+    };
+    let frame = requestAnimationFrame(grow);
     return () => {
       cancelAnimationFrame(frame);
       release();

@@ -6,12 +6,15 @@ import type { Shape } from "../../model/shape";
 import { designStore } from "../../store/designStore";
 import type { ShapeChange } from "../../store/shapeEdits";
 import { layOutTextAgain, requestDraw } from "../konvaInternals";
+import { fontFacesState } from "./fontLoading";
 import { fitTextBox, type FitMode } from "./textBox";
 
 interface PendingFit {
   id: string;
   mode: FitMode;
   node: () => Konva.Text | null;
+  /** The font faces' state before the node was last laid out (see fontFacesState). */
+  laidOutAt: string | null;
   cancelled: boolean;
 }
 
@@ -26,11 +29,14 @@ export function refreshTextLayout(node: Konva.Text): void {
 }
 
 // Fits every text asked for, in the order asked, each from its record as the
-// fits before it left it; one update for all, not an undo step.
+// fits before it left it; one update for all, not an undo step. A node is
+// laid out again only when a font face loaded since its last layout: else
+// it would come out the same, and its picture be drawn anew for nothing.
 function runFits() {
   frame = 0;
   const fits = pending;
   pending = [];
+  const fonts = fontFacesState();
   const store = designStore.getState();
   const records = new Map<string, Shape>();
   for (const shape of store.shapes) if (!records.has(shape.id)) records.set(shape.id, shape);
@@ -38,7 +44,7 @@ function runFits() {
   for (const fit of fits) {
     if (fit.cancelled) continue;
     const node = fit.node();
-    if (node) refreshTextLayout(node);
+    if (node && fit.laidOutAt !== fonts) refreshTextLayout(node);
     const current = records.get(fit.id);
     if (!current || current.type !== "text") continue;
     const box = fitTextBox(current, fit.mode);
@@ -49,9 +55,18 @@ function runFits() {
   if (changes.length > 0) store.updateShapes(changes, false);
 }
 
-/** Fits a text's box in the next frame, together with the other fits asked for by then; returns what cancels it. */
-export function fitInNextFrame(id: string, mode: FitMode, node: () => Konva.Text | null): () => void {
-  const fit: PendingFit = { id, mode, node, cancelled: false };
+/**
+ * Fits a text's box in the next frame, together with the other fits asked
+ * for by then; `laidOutAt`: the font faces' state before the node was last
+ * laid out, when known. Returns what cancels it.
+ */
+export function fitInNextFrame(
+  id: string,
+  mode: FitMode,
+  node: () => Konva.Text | null,
+  laidOutAt: string | null = null,
+): () => void {
+  const fit: PendingFit = { id, mode, node, laidOutAt, cancelled: false };
   pending.push(fit);
   if (frame === 0) frame = requestAnimationFrame(runFits);
   return () => {
