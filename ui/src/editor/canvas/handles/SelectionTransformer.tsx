@@ -9,6 +9,7 @@ import { designStore, useDesignStore } from "../../store/designStore";
 import { uiStore } from "../../store/uiStore";
 import { coalesceFrameUpdates, listenOnLayerNotNodes, refreshFrame } from "./frameUpdates";
 import { isRenderingLabelPicture } from "../output/labelPicture";
+import { mountsThisFrame } from "../large/shapeMounting";
 import { frameFromKeptBoxes } from "./frameBoxes";
 import { selectedNodes } from "./selectedNodes";
 import { onTransformSteps } from "./transformSteps";
@@ -61,7 +62,8 @@ export function SelectionTransformer({ drawn }: SelectionTransformerProps) {
   // Bumped when a selected shape that had no node at the last attaching has one now.
   const [attachRound, setAttachRound] = useState(0);
   // While thousands of new shapes mount a slice per frame (a paste of them selected), the handles take
-  // their nodes once, in the frame after the last slice came, not at every slice nor in the last one.
+  // their nodes once, in a frame after the last slice came that the layer's draw left free, not at every
+  // slice nor in the last one.
   const allDrawn = drawn.length >= shapes.length;
   const [framesAll, setFramesAll] = useState(allDrawn);
   useEffect(() => {
@@ -69,7 +71,13 @@ export function SelectionTransformer({ drawn }: SelectionTransformerProps) {
       setFramesAll(false);
       return undefined;
     }
-    const frame = requestAnimationFrame(() => setFramesAll(true));
+    let leftLast = false;
+    const take = (began: number) => {
+      leftLast = !leftLast && !mountsThisFrame(performance.now() - began, false);
+      if (leftLast) frame = requestAnimationFrame(take);
+      else setFramesAll(true);
+    };
+    let frame = requestAnimationFrame(take);
     return () => cancelAnimationFrame(frame);
   }, [allDrawn]);
   const frameRule = useRef({ zoom, allLines: facts.allLines });

@@ -28,21 +28,21 @@ describe("mountedCount", () => {
   it.each([
     ["a small design onto an empty canvas", shapes(20), new Set<string>(), 20],
     ["as many new shapes as mount at once", shapes(MOUNT_AT_ONCE), new Set<string>(), MOUNT_AT_ONCE],
-    ["a large design onto an empty canvas: one slice", big, new Set<string>(), MOUNT_SLICE],
-    ["a large design over another one", big, ids(shapes(10000, "t")), MOUNT_SLICE],
+    ["a large design onto an empty canvas: none yet", big, new Set<string>(), 0],
+    ["a large design over another one", big, ids(shapes(10000, "t")), 0],
     ["the same large design again (an edit of it)", big, ids(big), 10000],
     ["a few shapes added to a large design", [...big, ...shapes(50, "n")], ids(big), 10050],
-    ["an edit while mounting keeps what is mounted, and a slice more", big, ids(big.slice(0, 3000)), 3000 + MOUNT_SLICE],
+    ["an edit while mounting keeps what is mounted", big, ids(big.slice(0, 3000)), 3000],
     ["the rest at once when few are left", big, ids(big.slice(0, 10000 - MOUNT_AT_ONCE)), 10000],
-    ["one more than mount at once: a slice", shapes(MOUNT_AT_ONCE + 1), new Set<string>(), MOUNT_SLICE],
+    ["one more than mount at once: none yet", shapes(MOUNT_AT_ONCE + 1), new Set<string>(), 0],
   ])("%s", (_what, list, mounted, expected) => {
     expect(mountedCount(list, mounted)).toBe(expected);
   });
 
-  it("mounts from the bottom up to the first new shape, then a slice", () => {
+  it("mounts from the bottom up to the first new shape", () => {
     // New shapes under kept ones: the kept ones above them wait for their turn, so the order holds.
     const list = [...shapes(10, "old"), ...shapes(2000, "new"), ...shapes(10, "top")];
-    expect(mountedCount(list, ids([...shapes(10, "old"), ...shapes(10, "top")]))).toBe(10 + MOUNT_SLICE);
+    expect(mountedCount(list, ids([...shapes(10, "old"), ...shapes(10, "top")]))).toBe(10);
   });
 });
 

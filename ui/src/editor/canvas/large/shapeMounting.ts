@@ -8,10 +8,10 @@ import type { PlacedRecords } from "./placedRecords";
 
 /** Up to this many new shapes are mounted in one go. */
 export const MOUNT_AT_ONCE = 1000;
-/** How many new shapes the first frame of a spread mounting holds, and the fewest a later frame adds. */
+/** How many new shapes the first slice of a spread mounting holds, and the fewest a later one adds. */
 export const MOUNT_SLICE = 500;
 /** How long the render of one later slice of a spread mounting may take, in ms: the slices are sized to it. */
-export const MOUNT_FRAME_MS = 120;
+export const MOUNT_FRAME_MS = 100;
 /** The least a slice's render gets of a frame, in ms, however long the work before it took. */
 export const MOUNT_RENDER_LEAST_MS = 40;
 /** A later slice holds at most this many times the last one, whatever its pace said. */
@@ -33,7 +33,8 @@ export function mountsThisFrame(usedMs: number, leftLast: boolean): boolean {
  * How many shapes, from the bottom of the stacking order, the canvas holds
  * after the document changed to `shapes`, `mounted` being the ids it held:
  * all of them, unless more than MOUNT_AT_ONCE are new; then the shapes below
- * the first new one and a slice more.
+ * the first new one: the change's own render (a paste's, in its key press)
+ * mounts none of them, and the slices follow a frame at a time.
  */
 export function mountedCount(shapes: readonly Pick<Shape, "id">[], mounted: ReadonlySet<string>): number {
   let fresh = 0;
@@ -44,7 +45,7 @@ export function mountedCount(shapes: readonly Pick<Shape, "id">[], mounted: Read
     if (firstFresh < 0) firstFresh = i;
   }
   if (fresh <= MOUNT_AT_ONCE) return shapes.length;
-  return Math.min(shapes.length, firstFresh + MOUNT_SLICE);
+  return firstFresh;
 }
 
 /** How many shapes the first frame redraws when an open replaced the records of the shapes on the canvas. */
@@ -153,7 +154,11 @@ export function nextView(
   if (loadCount === view.loadCount && view.earlier && count >= shapes.length && view.count < shapes.length) {
     return { ...view, shapes };
   }
-  if (count < shapes.length) return { shapes, count, slice: MOUNT_SLICE, earlier: null, loadCount };
+  // An edit while shapes mount (texts fitted) keeps the slices' pace.
+  if (count < shapes.length) {
+    const slice = view.count < view.shapes.length && !view.earlier ? view.slice : MOUNT_SLICE;
+    return { shapes, count, slice, earlier: null, loadCount };
+  }
   if (loadCount === view.loadCount) return { shapes, count, slice: count, earlier: null, loadCount };
   const earlier = new Map(held.map((shape) => [shape.id, shape]));
   const reloaded = reloadedCount(shapes, earlier, placed);
