@@ -23,10 +23,9 @@ import statistics
 import sys
 import time
 
-from large_design import LABEL_MM, TIME_OPEN, design, marked, with_bench
+from large_design import LABEL_MM, design, with_bench
 from window.checks import wait_for
 from window.program import web_processes
-from window.webdriver import ELEMENT as ELEMENT_KEY
 
 OPEN_SHAPES = 2000
 CYCLE_SHAPES = 300
@@ -110,17 +109,20 @@ def plain_growth(bench, nodes):
 
 
 def save_open(bench, count, name):
-    """One cycle: Save on the stored design, then its card in the Open dialog, each waited for."""
+    """One cycle: Save on the stored design, then its card in the Open dialog, each waited for. The open is
+    over when the dialog closes, which the page does once the design is the open document. Nothing of the
+    benchmark's own is put into the page: the timing scripts of large_design.py leave garbage of their own
+    in it each cycle (about 1 MB an open), which would be measured as the program's."""
     bench.store("st.markDesignAsChanged(); return null")
     bench.ui.click(bench.ui.header_button("Save"))
     wait_for(lambda: bench.store("return !st.hasUnsavedChanges"), 120, "the save")
+    loads = bench.store("return st.loadCount")
     bench.ui.click_text("//button[@aria-label='Open']", "the sidebar's Open entry")
-    card = bench.ui.wait_shown(f"//div[@role='dialog']//div[@role='button'][.//div[@title='{name}']]",
-                               "the design's card")
-    bench.d.script(TIME_OPEN, {ELEMENT_KEY: card}, count)
-    bench.ui.click(card)
-    marked(bench.d)
+    bench.ui.click_text(f"//div[@role='dialog']//div[@role='button'][.//div[@title='{name}']]", "the design's card")
     bench.ui.dialog_gone("Open Label")
+    opened = bench.store("return [st.loadCount, st.shapes.length]")
+    if opened != [loads + 1, count]:
+        sys.exit(f"the open left the document at load {opened[0]} with {opened[1]} shapes")
 
 
 def cycles(bench, count, total):
