@@ -69,11 +69,17 @@ def rollup_kb(pid):
 
 
 def web_process(bench):
-    """The content process of the main window's page: the web process with the largest RSS."""
-    pids = web_processes(bench.d.app_pids)
-    if not pids:
+    """The content process of the main window's page: the web process with the largest RSS (one that ends
+    while they are read, as a spare process WebKit let go can, is left out)."""
+    sizes = {}
+    for pid in web_processes(bench.d.app_pids):
+        try:
+            sizes[pid] = rollup_kb(pid)["Rss"]
+        except OSError:
+            continue
+    if not sizes:
         sys.exit("no web process found below the program")
-    return max(pids, key=lambda pid: rollup_kb(pid)["Rss"])
+    return max(sizes, key=sizes.get)
 
 
 def rested(pid):
