@@ -95,7 +95,7 @@ def open_growth(bench, count):
     bench.canvas.settle()
     pid = web_process(bench)
     before = rested(pid)["Pss"]
-    bench.open(count, f"Memory {count}")
+    open_stored(bench, count, f"Memory {count}")
     bench.canvas.settle()
     after = rested(pid)["Pss"]
     return after - before, bench.d.script(SHAPE_NODES_JSON)
@@ -114,14 +114,11 @@ def plain_growth(bench, nodes):
     return after - before
 
 
-def save_open(bench, count, name):
-    """One cycle: Save on the stored design, then its card in the Open dialog, each waited for. The open is
-    over when the dialog closes, which the page does once the design is the open document. Nothing of the
-    benchmark's own is put into the page: the timing scripts of large_design.py leave garbage of their own
-    in it each cycle (about 1 MB an open), which would be measured as the program's."""
-    bench.store("st.markDesignAsChanged(); return null")
-    bench.ui.click(bench.ui.header_button("Save"))
-    wait_for(lambda: bench.store("return !st.hasUnsavedChanges"), 120, "the save")
+def open_stored(bench, count, name):
+    """A click on the design's card in the Open dialog, waited for: the open is over when the dialog closes,
+    which the page does once the design is the open document. Nothing of the benchmark's own is put into the
+    page: the timing and floor scripts of large_design.py leave garbage of their own in it (the floor a stage
+    of cloned nodes, the timing about 1 MB an open), which would be measured as the program's."""
     loads = bench.store("return st.loadCount")
     bench.ui.click_text("//button[@aria-label='Open']", "the sidebar's Open entry")
     bench.ui.click_text(f"//div[@role='dialog']//div[@role='button'][.//div[@title='{name}']]", "the design's card")
@@ -129,6 +126,14 @@ def save_open(bench, count, name):
     opened = bench.store("return [st.loadCount, st.shapes.length]")
     if opened != [loads + 1, count]:
         sys.exit(f"the open left the document at load {opened[0]} with {opened[1]} shapes")
+
+
+def save_open(bench, count, name):
+    """One cycle: Save on the stored design, then its card in the Open dialog, each waited for."""
+    bench.store("st.markDesignAsChanged(); return null")
+    bench.ui.click(bench.ui.header_button("Save"))
+    wait_for(lambda: bench.store("return !st.hasUnsavedChanges"), 120, "the save")
+    open_stored(bench, count, name)
 
 
 def cycles(bench, count, total):
