@@ -117,8 +117,9 @@ def plain_growth(bench, nodes):
 def open_stored(bench, count, name):
     """A click on the design's card in the Open dialog, waited for: the open is over when the dialog closes,
     which the page does once the design is the open document. Nothing of the benchmark's own is put into the
-    page: the timing and floor scripts of large_design.py leave garbage of their own in it (the floor a stage
-    of cloned nodes, the timing about 1 MB an open), which would be measured as the program's."""
+    page: the timing and floor scripts of large_design.py leave garbage of their own in it, which would be
+    measured as the program's (the floor a stage of cloned nodes; the timing's frame loop, running through
+    the open, has each open's garbage outlive the young collections, about 0.6 MB an open)."""
     loads = bench.store("return st.loadCount")
     bench.ui.click_text("//button[@aria-label='Open']", "the sidebar's Open entry")
     bench.ui.click_text(f"//div[@role='dialog']//div[@role='button'][.//div[@title='{name}']]", "the design's card")
