@@ -25,7 +25,6 @@ import time
 
 from large_design import LABEL_MM, design, with_bench
 from window.checks import wait_for
-from window.files import dialog
 from window.program import web_processes
 
 OPEN_SHAPES = 2000
@@ -115,28 +114,6 @@ def plain_growth(bench, nodes):
     return after - before
 
 
-# The centre of the first displayed element an XPath finds, in viewport px, or null. The benchmark finds the
-# elements of each open's dialog by this and clicks by pointer position: WebDriver keeps every element it hands
-# out until the page is loaded anew, and with it each closed dialog's whole tree, which would be measured as
-# the program's.
-SHOWN_CENTER = """
-    const found = document.evaluate(arguments[0], document, null, XPathResult.ORDERED_NODE_SNAPSHOT_TYPE, null);
-    for (let i = 0; i < found.snapshotLength; i++) {
-      const box = found.snapshotItem(i).getBoundingClientRect();
-      if (box.width > 0 && box.height > 0) return {x: Math.round(box.x + box.width / 2), y: Math.round(box.y + box.height / 2)};
-    }
-    return null;
-"""
-
-
-def click_shown(bench, xpath, what):
-    """A click of the pointer on the first displayed element of the XPath, once there is one."""
-    at = wait_for(lambda: bench.d.script(SHOWN_CENTER, xpath), 30, what)
-    bench.ui.actions([{"type": "pointerMove", "x": at["x"], "y": at["y"], "origin": "viewport"},
-                      {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}])
-    bench.ui.release()
-
-
 def open_stored(bench, count, name):
     """A click on the design's card in the Open dialog, waited for: the open is over when the dialog closes,
     which the page does once the design is the open document. Nothing of the benchmark's own is put into the
@@ -145,8 +122,8 @@ def open_stored(bench, count, name):
     the open, has each open's garbage outlive the young collections, about 0.6 MB an open)."""
     loads = bench.store("return st.loadCount")
     bench.ui.click_text("//button[@aria-label='Open']", "the sidebar's Open entry")
-    click_shown(bench, f"//div[@role='dialog']//div[@role='button'][.//div[@title='{name}']]", "the design's card")
-    wait_for(lambda: bench.d.script(SHOWN_CENTER, dialog("Open Label")) is None, 30, "the Open dialog to close")
+    bench.ui.click_text(f"//div[@role='dialog']//div[@role='button'][.//div[@title='{name}']]", "the design's card")
+    bench.ui.dialog_gone("Open Label")
     opened = bench.store("return [st.loadCount, st.shapes.length]")
     if opened != [loads + 1, count]:
         sys.exit(f"the open left the document at load {opened[0]} with {opened[1]} shapes")
