@@ -23,10 +23,9 @@ import statistics
 import sys
 import time
 
-from large_design import LABEL_MM, TIME_OPEN, design, marked, with_bench
+from large_design import LABEL_MM, design, with_bench
 from window.checks import wait_for
 from window.program import web_processes
-from window.webdriver import ELEMENT as ELEMENT_KEY
 
 OPEN_SHAPES = 2000
 CYCLE_SHAPES = 300
@@ -70,11 +69,17 @@ def rollup_kb(pid):
 
 
 def web_process(bench):
-    """The content process of the main window's page: the web process with the largest RSS."""
-    pids = web_processes(bench.d.app_pids)
-    if not pids:
+    """The content process of the main window's page: the web process with the largest RSS (one that ends
+    while they are read, as a spare process WebKit let go can, is left out)."""
+    sizes = {}
+    for pid in web_processes(bench.d.app_pids):
+        try:
+            sizes[pid] = rollup_kb(pid)["Rss"]
+        except OSError:
+            continue
+    if not sizes:
         sys.exit("no web process found below the program")
-    return max(pids, key=lambda pid: rollup_kb(pid)["Rss"])
+    return max(sizes, key=sizes.get)
 
 
 def rested(pid):
@@ -90,7 +95,7 @@ def open_growth(bench, count):
     bench.canvas.settle()
     pid = web_process(bench)
     before = rested(pid)["Pss"]
-    bench.open(count, f"Memory {count}")
+    open_stored(bench, count, f"Memory {count}")
     bench.canvas.settle()
     after = rested(pid)["Pss"]
     return after - before, bench.d.script(SHAPE_NODES_JSON)
@@ -109,18 +114,27 @@ def plain_growth(bench, nodes):
     return after - before
 
 
+def open_stored(bench, count, name):
+    """A click on the design's card in the Open dialog, waited for: the open is over when the dialog closes,
+    which the page does once the design is the open document. Nothing of the benchmark's own is put into the
+    page: the timing and floor scripts of large_design.py leave garbage of their own in it, which would be
+    measured as the program's (the floor a stage of cloned nodes; the timing's frame loop, running through
+    the open, has each open's garbage outlive the young collections, about 0.6 MB an open)."""
+    loads = bench.store("return st.loadCount")
+    bench.ui.click_text("//button[@aria-label='Open']", "the sidebar's Open entry")
+    bench.ui.click_text(f"//div[@role='dialog']//div[@role='button'][.//div[@title='{name}']]", "the design's card")
+    bench.ui.dialog_gone("Open Label")
+    opened = bench.store("return [st.loadCount, st.shapes.length]")
+    if opened != [loads + 1, count]:
+        sys.exit(f"the open left the document at load {opened[0]} with {opened[1]} shapes")
+
+
 def save_open(bench, count, name):
     """One cycle: Save on the stored design, then its card in the Open dialog, each waited for."""
     bench.store("st.markDesignAsChanged(); return null")
     bench.ui.click(bench.ui.header_button("Save"))
     wait_for(lambda: bench.store("return !st.hasUnsavedChanges"), 120, "the save")
-    bench.ui.click_text("//button[@aria-label='Open']", "the sidebar's Open entry")
-    card = bench.ui.wait_shown(f"//div[@role='dialog']//div[@role='button'][.//div[@title='{name}']]",
-                               "the design's card")
-    bench.d.script(TIME_OPEN, {ELEMENT_KEY: card}, count)
-    bench.ui.click(card)
-    marked(bench.d)
-    bench.ui.dialog_gone("Open Label")
+    open_stored(bench, count, name)
 
 
 def cycles(bench, count, total):
