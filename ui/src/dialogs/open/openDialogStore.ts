@@ -153,7 +153,7 @@ const afterNextFrame = () =>
   });
 
 /** Work that runs this long, in ms, has the page draw a frame before the next. */
-const LONG_WORK_MS = 30;
+const LONG_WORK_MS = 20;
 
 // Waits for a frame once the work since the last one took LONG_WORK_MS: work that took less goes on at once.
 function framesBetweenLongWork(): () => Promise<void> {
