@@ -28,7 +28,7 @@ const OPEN_TASK_BUDGET_MS = 100;
  * How long the first task of an open's drawing anew may take: it runs in the task of the change, so that the
  * frame after it shows the design drawn anew as far as it went.
  */
-const OPEN_FIRST_TASK_MS = 60;
+const OPEN_FIRST_TASK_MS = 50;
 
 /** How long one task of drawing the layer may take: `usual`, or longer while an open's change is drawn. */
 export function taskBudget(layer: Konva.Layer, usual: number): number {
