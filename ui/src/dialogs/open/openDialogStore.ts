@@ -152,6 +152,19 @@ const afterNextFrame = () =>
     }
   });
 
+/** Work that runs this long, in ms, has the page draw a frame before the next. */
+const LONG_WORK_MS = 20;
+
+// Waits for a frame once the work since the last one took LONG_WORK_MS: work that took less goes on at once.
+function framesBetweenLongWork(): () => Promise<void> {
+  let since = performance.now();
+  return async () => {
+    if (performance.now() - since < LONG_WORK_MS) return;
+    await afterNextFrame();
+    since = performance.now();
+  };
+}
+
 /** Makes an open dialog store over the given dependencies. */
 export function createOpenDialogStore(deps: OpenDialogDeps) {
   let isOpen = false;
@@ -181,6 +194,7 @@ export function createOpenDialogStore(deps: OpenDialogDeps) {
       set({ loading: true });
       try {
         const label = (await deps.invoke("get_label_by_key", { key })) as StoredLabel;
+        const breathe = framesBetweenLongWork();
         // Content nested past what a save can write back is not loaded: the open design stays.
         if (typeof label.content === "string" && nestsDeeperThan(label.content)) {
           deps.showError(t(how.title), t("open.too_deep", { m: MAX_DESIGN_NESTING }));
@@ -204,10 +218,10 @@ export function createOpenDialogStore(deps: OpenDialogDeps) {
           labelMargin: label.margin ?? 0,
         };
         // Reading the reply, completing its records and drawing them are long tasks each for a large design:
-        // the page answers between them.
-        await afterNextFrame();
+        // the page answers between them, a frame drawn after each that took long.
+        await breathe();
         const { shapes, found, changed } = loadableShapes(content);
-        await afterNextFrame();
+        await breathe();
         replaceDesign(globals, shapes);
         const outcome = { found, kept: shapes.length, changed, refusedSize: size.refusedSize, label: size };
         if (!warnOfChanges(outcome)) deps.showSuccessToast(how.success(label));

@@ -80,6 +80,8 @@ export interface Pictures {
   resting: boolean;
   /** Whether the next draw that shows slices moved starts drawing them anew at once (see drawAnewWithoutRest). */
   noSequel: boolean;
+  /** Whether an open's change is being drawn anew: its tasks are longer, and the hit graph follows the pictures. */
+  opening: boolean;
 }
 
 // The layers drawn from pictures now, each with its pictures (one on the page: the canvas's).
@@ -110,6 +112,7 @@ export function startPictures(layer: Konva.Layer): Pictures {
     motionWaiters: [],
     resting: false,
     noSequel: false,
+    opening: false,
   };
   drawn.set(layer, pictures);
   return pictures;

@@ -8,7 +8,7 @@ import { dragsInProgress, isWaitingForDraw, replaceLayerMember } from "../../sha
 import { isShapeNode } from "../../shapes/shapeNode";
 import { composeHit, drawSliceHit, hitPlan, layerChangeStamp, type HitPlan } from "./hitAssembly";
 import { picturesOf } from "./layerPictures";
-import { canvasMayBeDrawn, drawnOnlyWhen, whenMotionRests } from "./picturesAtRest";
+import { canvasMayBeDrawn, drawnOnlyWhen, taskBudget, whenMotionRests } from "./picturesAtRest";
 import { PICTURES_FROM } from "./shapePictures";
 
 /** How long one task of drawing a large design's hit graph may take (at least one node is drawn). */
@@ -54,9 +54,9 @@ type HitDrawing =
  *   only put pictures together again) leaves it as it is. A new one is put
  *   together from the hit graphs of the canvas's slices of shapes, each drawn
  *   anew only when a node of it changed (a change of the selection draws only
- *   the handles'), in tasks of HIT_SLICE_MS. It waits until a motion has
- *   rested, so that its frames come first; a pointer that asks meanwhile has
- *   the rest drawn at once.
+ *   the handles'), in tasks of HIT_SLICE_MS (longer for an open). It waits
+ *   until a motion has rested, so that its frames come first; a pointer that
+ *   asks meanwhile has the rest drawn at once.
  */
 export function drawHitGraphLater(layer: Konva.Layer): () => void {
   // Konva's own draw of the whole hit graph, set below.
@@ -151,7 +151,7 @@ export function drawHitGraphLater(layer: Konva.Layer): () => void {
     // The next draw asks for it anew; one under way goes on then, the slices' hit graphs drawn so far kept
     // (shapes mounted since would have the whole graph drawn at once here, their slices not cut yet).
     if (isWaitingForDraw(layer)) return;
-    if ((stale && !begin()) || goOn(performance.now() + HIT_SLICE_MS)) canvasMayBeDrawn(layer);
+    if ((stale && !begin()) || goOn(performance.now() + taskBudget(layer, HIT_SLICE_MS))) canvasMayBeDrawn(layer);
     else schedule();
   };
   const restoreDrawHit = replaceLayerMember(layer, "drawHit", (konvas) => {

@@ -6,6 +6,7 @@ import {
   afterDraw,
   drawAnewWithoutRest,
   holdCanvasDrawn,
+  taskBudget,
   whenCanvasDrawn,
   whenMotionRests,
   whenPicturesAtRest,
@@ -73,14 +74,23 @@ describe("the drawing at rest", () => {
     expect(order).toEqual(["motion rested", "pictures at rest", "canvas drawn"]);
   });
 
-  it("begins right after the draw of a change without a sequel (an open)", async () => {
+  it("draws an open's change anew at once, in longer tasks, and its hit graph once the pictures show", async () => {
     drawAnewWithoutRest(layer);
+    expect(taskBudget(layer, 25)).toBeGreaterThan(25);
+    // The frame after the change shows the slices it left moved.
     drawn(pictures);
     waitAll();
+    layer._waitingForDraw = true;
+    await vi.advanceTimersByTimeAsync(0);
+    // Drawn anew without a rest; unlike after a motion, the hit graph waits for the draw that shows them.
+    expect(order).toEqual([]);
+    layer._waitingForDraw = false;
+    drawn(pictures, { moved: false, exact: true });
     await vi.advanceTimersByTimeAsync(0);
     expect(order).toEqual(["motion rested", "pictures at rest", "canvas drawn"]);
-    // The next motion waits for its rest again.
+    // The next motion waits for its rest again, in the usual tasks.
     drawn(pictures);
+    expect(taskBudget(layer, 25)).toBe(25);
     whenPicturesAtRest(layer, () => order.push("next rest"));
     await vi.advanceTimersByTimeAsync(149);
     expect(order).not.toContain("next rest");

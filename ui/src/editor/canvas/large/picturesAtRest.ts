@@ -18,6 +18,22 @@ import { dueParts, finishRepaint, nextRepaint, sameMatrix, shownToAPixel, spareC
 const REST_MS = 150;
 /** How long one task of drawing slices anew may take (at least one slice is drawn). */
 const TASK_BUDGET_MS = 30;
+/**
+ * How long one task of an open's drawing may take, its pictures and then its hit graph: nothing follows an
+ * open that a user waits on meanwhile, and each task ends in a frame of the window.
+ */
+const OPEN_TASK_BUDGET_MS = 100;
+
+/**
+ * How long the first task of an open's drawing anew may take: it runs in the task of the change, so that the
+ * frame after it shows the design drawn anew as far as it went.
+ */
+const OPEN_FIRST_TASK_MS = 50;
+
+/** How long one task of drawing the layer may take: `usual`, or longer while an open's change is drawn. */
+export function taskBudget(layer: Konva.Layer, usual: number): number {
+  return picturesOf(layer)?.opening ? OPEN_TASK_BUDGET_MS : usual;
+}
 
 /** Holds whenCanvasDrawn back until the returned function is called (a layer not drawn from pictures: nothing). */
 export function holdCanvasDrawn(layer: Konva.Layer | null): () => void {
@@ -68,7 +84,10 @@ export function drawnOnlyWhen(layer: Konva.Layer, ready: () => boolean): () => v
 /** Something whenCanvasDrawn waits for may have come (the hit graph drawn): its waiters are let go if so. */
 export function canvasMayBeDrawn(layer: Konva.Layer): void {
   const pictures = picturesOf(layer);
-  if (pictures) resolveIfSettled(pictures);
+  if (!pictures) return;
+  // The hit graph drawn over pictures at rest ends an open's drawing.
+  if (atRest(pictures)) pictures.opening = false;
+  resolveIfSettled(pictures);
 }
 
 /**
@@ -91,15 +110,17 @@ export function whenPicturesAtRest(layer: Konva.Layer, run: () => void): () => v
  * Runs `run` once no motion is under way: at once when none is, else once
  * the motion has rested and the slices shown moved start to be drawn anew.
  * The hit graph waits so: the frames of a motion come first, and a pointer
- * after it need not wait for the pictures. Returns what calls it off.
+ * after it need not wait for the pictures. While an open's change is drawn,
+ * it waits for the pictures at rest: drawn in between, it would be drawn
+ * again for the slices the drawing anew joins. Returns what calls it off.
  */
 export function whenMotionRests(layer: Konva.Layer, run: () => void): () => void {
   const pictures = picturesOf(layer);
-  if (!pictures || atRest(pictures) || (pictures.resting && !isWaitingForDraw(layer))) {
+  if (!pictures || atRest(pictures) || (pictures.resting && !pictures.opening && !isWaitingForDraw(layer))) {
     run();
     return () => undefined;
   }
-  return waitIn(pictures.motionWaiters, run);
+  return waitIn(pictures.opening ? pictures.restWaiters : pictures.motionWaiters, run);
 }
 
 function waitIn(waiters: (() => void)[], run: () => void): () => void {
@@ -120,7 +141,7 @@ function scheduleRest(pictures: Pictures, delay: number) {
 
 // Once the motion rests: the pictures due are drawn anew a task's budget at a time, a picture being drawn over
 // as many tasks as it takes while the old one shows.
-function drawAnewAtRest(pictures: Pictures) {
+function drawAnewAtRest(pictures: Pictures, budgetMs = taskBudget(pictures.layer, TASK_BUDGET_MS)) {
   if (!pictures.live) return;
   // Nodes carried in a motion go where they are shown before anyone waiting for the motion to rest reads them.
   pictures.carried?.place();
@@ -128,7 +149,7 @@ function drawAnewAtRest(pictures: Pictures) {
   for (const run of pictures.motionWaiters.splice(0)) run();
   const { layer } = pictures;
   const view = layer.getAbsoluteTransform().getMatrix().slice();
-  const deadline = performance.now() + TASK_BUDGET_MS;
+  const deadline = performance.now() + budgetMs;
   let placedStale = false;
   for (;;) {
     let job = pictures.repaint;
@@ -179,23 +200,36 @@ export function afterDraw(pictures: Pictures, view: Matrix, behind: boolean, unp
   pictures.drawnMotions = pictures.motions;
   pictures.drawnView = view;
   if (behind) requestAnimationFrame(() => layer.batchDraw());
+  // An open's drawing anew, begun or due, goes on as it is.
+  const openDue = pictures.opening && pictures.restTimer !== null;
   if (!pictures.inexact) queueMicrotask(() => resolveIfSettled(pictures));
-  else if (moved || pictures.restTimer === null) {
+  else if ((moved && !openDue) || pictures.restTimer === null) {
     pictures.resting = false;
     scheduleRest(pictures, pictures.noSequel || (unpainted && !moved) ? 0 : REST_MS);
   }
-  if (moved) pictures.noSequel = false;
+  if (moved) {
+    // A motion after the draw that showed an open's change is a sequel: what it changes is drawn as usual.
+    if (!pictures.noSequel) pictures.opening = false;
+    pictures.noSequel = false;
+  }
 }
 
 
 /**
- * The nodes just moved are drawn anew right after the next draw, without
- * waiting for the motion to rest: the change has no sequel to wait for
- * (an open), unlike a key held or a drag.
+ * The nodes just moved are drawn anew at once, in this task, without
+ * waiting for a draw or for the motion to rest: the change has no sequel
+ * to wait for (an open), unlike a key held or a drag. What is left of its
+ * pictures, and then its hit graph, are drawn in longer tasks (see
+ * taskBudget).
  */
 export function drawAnewWithoutRest(layer: Konva.Layer): void {
   const pictures = picturesOf(layer);
-  if (pictures) pictures.noSequel = true;
+  if (!pictures) return;
+  pictures.noSequel = true;
+  pictures.opening = true;
+  if (pictures.restTimer !== null) clearTimeout(pictures.restTimer);
+  pictures.restTimer = null;
+  drawAnewAtRest(pictures, OPEN_FIRST_TASK_MS);
 }
 
 

@@ -59,7 +59,8 @@ export function nodesStandAtRecords(layer: Konva.Layer, records: readonly Shape[
     const node = byId.get(record.id);
     if (!node) return false;
     const at = placeOf(node);
-    const { x, y } = drawnShape(record);
+    // A record with its place has it drawn as it is: no drawn record is made for each of thousands.
+    const { x, y } = record.x !== undefined && record.y !== undefined ? record : drawnShape(record);
     if (at.x !== x || at.y !== y) return false;
     drawn.add(record.id);
   }
