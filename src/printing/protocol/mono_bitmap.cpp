@@ -133,111 +133,6 @@ inline void copy_row(uint8_t* dst, const uint8_t* src, size_t n) {
   std::memcpy(dst, src, n);
 }
 
-// No fast start: every pixel goes through the light test.
-struct NoFastPath {
-  size_t operator()(const uint8_t*, size_t, uint8_t*) const { return 0; }
-};
-
-// Packs `bitmap.row_count` rows, each taken from rows.next(), with a
-// per-pixel "light" test: a bit is set when light differs from `invert`. A
-// row that repeats the one above gets its bits. Else `fast` may pack a
-// start of the row in whole bytes and returns the pixels it did; the rest
-// is first turned into one 0/1 byte per pixel, then eight such bytes at a
-// time become one bitmap byte, the first pixel in the high bit.
-template <class Rows, class Light, class Fast>
-void pack_rows(Rows& rows, size_t w, size_t bpp, Light light, Fast fast, bool invert, MonoBitmap& bitmap) {
-  const size_t whole = w / 8;
-  const uint8_t flip = invert ? 1 : 0;
-  std::vector<uint8_t> flags(whole * 8 + 8, 0);
-  for (size_t y = 0; y < bitmap.row_count; ++y) {
-    const uint8_t* src = rows.next();
-    uint8_t* dst = bitmap.data.data() + y * bitmap.row_bytes;
-    if (rows.repeats_above()) {
-      copy_row(dst, dst - bitmap.row_bytes, bitmap.row_bytes);
-      continue;
-    }
-    const size_t done = fast(src, w, dst);
-    for (size_t x = done; x < w; ++x) flags[x] = static_cast<uint8_t>(light(src + x * bpp) ^ flip);
-    for (size_t b = done / 8; b < whole; ++b) {
-      uint64_t eight;
-      std::memcpy(&eight, flags.data() + 8 * b, 8);
-      // Little-endian load: flag k sits in byte k; the product gathers flag k into bit 63 - k.
-      dst[b] = static_cast<uint8_t>(le64(eight) * 0x8040201008040201ULL >> 56);
-    }
-    unsigned last = 0;
-    for (size_t k = 0; k < w % 8; ++k) last |= unsigned{flags[8 * whole + k]} << (7 - k);
-    if (w % 8 != 0) dst[whole] = static_cast<uint8_t>(last);
-  }
-}
-
-// The rows of a decoded picture, top to bottom.
-class DecodedRows {
- public:
-  explicit DecodedRows(const Picture& picture)
-      : samples_(picture.samples.data()), stride_(size_t{picture.width} * bytes_per_pixel(picture)) {}
-  const uint8_t* next() { return samples_ + stride_ * y_++; }
-  bool repeats_above() const { return false; }
-
- private:
-  const uint8_t* samples_;
-  size_t stride_;
-  size_t y_ = 0;
-};
-
-// The bits of a picture of the given kind whose rows `rows` hands out top
-// to bottom.
-template <class Rows>
-MonoBitmap pack_picture(Rows& rows, uint32_t width, uint32_t height, PixelLayout layout, uint8_t bit_depth,
-                        uint8_t threshold, bool invert) {
-  MonoBitmap bitmap;
-  bitmap.row_bytes = (size_t{width} + 7) / 8;
-  bitmap.row_count = height;
-  bitmap.data.assign(bitmap.row_bytes * bitmap.row_count, 0);
-  const bool colour = layout == PixelLayout::rgb || layout == PixelLayout::rgba;
-  const size_t bpp = size_t{channel_count(layout)} * (bit_depth == 16 ? 2 : 1);
-  const uint8_t flip_byte = invert ? 0xFF : 0;
-  const uint32_t t = threshold;
-  if (bit_depth == 16) {
-    // (luma16 + 128) / 257 >= t  <=>  luma16 >= 257 t - 128
-    const int64_t level = int64_t{257} * t - 128;
-    if (colour) {
-      const int64_t sum_level = level * kWeightSum;
-      pack_rows(
-          rows, width, bpp,
-          [sum_level](const uint8_t* p) {
-            return int64_t{kWeightR * sample16(p) + kWeightG * sample16(p + 2) + kWeightB * sample16(p + 4)} >=
-                   sum_level;
-          },
-          NoFastPath{}, invert, bitmap);
-    } else {
-      pack_rows(
-          rows, width, bpp, [level](const uint8_t* p) { return int64_t{sample16(p)} >= level; }, NoFastPath{},
-          invert, bitmap);
-    }
-  } else if (colour) {
-    // RGB without alpha has no fast start.
-    const uint32_t sum_level = t * kWeightSum;
-    const bool four = layout == PixelLayout::rgba;
-    pack_rows(
-        rows, width, bpp,
-        [sum_level](const uint8_t* p) { return kWeightR * p[0] + kWeightG * p[1] + kWeightB * p[2] >= sum_level; },
-        [four, sum_level, flip_byte](const uint8_t* src, size_t w, uint8_t* dst) {
-          return four ? pack_rgba8_fast(src, w, sum_level, flip_byte, dst) : 0;
-        },
-        invert, bitmap);
-  } else {
-    // Grey with alpha has no fast start.
-    const bool one = layout == PixelLayout::grey;
-    pack_rows(
-        rows, width, bpp, [t](const uint8_t* p) { return p[0] >= t; },
-        [one, threshold, flip_byte](const uint8_t* src, size_t w, uint8_t* dst) {
-          return one ? pack_grey8_fast(src, w, threshold, flip_byte, dst) : 0;
-        },
-        invert, bitmap);
-  }
-  return bitmap;
-}
-
 // An 8 x 8 block of bits turned over its diagonal: byte k (from the high
 // end) is row k, bit 7 - j of it column j.
 inline uint64_t transpose_8x8(uint64_t x) {
@@ -312,70 +207,211 @@ void turn_16x128(const uint8_t* first_row, size_t old_stride, size_t bx, uint8_t
 }
 #endif
 
-// The bits turned a quarter clockwise, for a picture `width_px` wide: new
-// pixel (nx, ny) is old pixel (ny, rows - 1 - nx). Eight new rows and
-// eight new columns come from one 8 x 8 block: new byte nb of the rows
-// 8 bx to 8 bx + 7 gathers old byte bx of the rows rows - 1 - 8 nb - k.
-// Where SSE2 is there, blocks of 16 old rows and 128 whole old columns are
-// turned sixteen bytes at a time, and the 8 x 8 blocks do the rest.
-MonoBitmap turn_bits_clockwise(const MonoBitmap& bits, size_t width_px) {
-  const size_t old_rows = bits.row_count;
-  MonoBitmap turned;
-  turned.row_bytes = (old_rows + 7) / 8;
-  turned.row_count = width_px;
-  turned.data.assign(turned.row_bytes * turned.row_count, 0);
-  const size_t in_stride = bits.row_bytes;
-  const size_t out_stride = turned.row_bytes;
-  size_t wide_bytes = 0;    // new bytes per row made 16 old rows at a time
-  size_t wide_columns = 0;  // old bytes per row made 16 at a time
-#if defined(__SSE2__)
-  wide_bytes = old_rows / 16 * 2;
-  wide_columns = width_px / 8 / 16 * 16;
-  // A stripe of 64 old bytes, one cache line of each old row, at a time:
-  // its 512 new rows are written a few bytes further on each step, and
-  // stay in the nearest cache.
-  for (size_t stripe = 0; stripe < wide_columns; stripe += 64) {
-    for (size_t nb = 0; nb < wide_bytes; nb += 2) {
-      const uint8_t* first_row = bits.data.data() + (old_rows - 8 * nb - 16) * in_stride;
-      for (size_t bx = stripe; bx < std::min(stripe + 64, wide_columns); bx += 16) {
-        turn_16x128(first_row, in_stride, bx, turned.data.data() + nb, out_stride);
-      }
+// The bits of a picture's rows as they are packed, top to bottom: kept as
+// they are, or turned a quarter clockwise. New pixel (nx, ny) of the turned
+// bits is old pixel (ny, rows - 1 - nx): new byte nb of every new row holds
+// the old rows rows - 8 nb - 1 up to rows - 8 nb - 8. The old rows are
+// packed into bands of 16 counted from the bottom (the top band holds the
+// rows over), and each band is turned into its new bytes as soon as it is
+// packed, while it is in the nearest cache: a whole picture's bits read
+// back in columns would come from further away. Where SSE2 is there, the
+// band's whole blocks of 128 old columns are turned sixteen bytes at a
+// time, and 8 x 8 blocks do the rest.
+class PackedRows {
+ public:
+  PackedRows(size_t width_px, size_t rows, bool turned)
+      : width_px_(width_px), rows_(rows), row_bytes_((width_px + 7) / 8), turned_(turned) {
+    bits_.row_bytes = turned ? (rows + 7) / 8 : row_bytes_;
+    bits_.row_count = turned ? width_px : rows;
+    bits_.data.assign(bits_.row_bytes * bits_.row_count, 0);
+    if (turned) {
+      band_.assign(17 * row_bytes_, 0);
+      band_end_ = rows % 16 != 0 ? rows % 16 : std::min<size_t>(rows, 16);
     }
+  }
+
+  size_t row_bytes() const { return row_bytes_; }
+  size_t row_count() const { return rows_; }
+
+  // Where the bits of old row y go, and those of the row above it.
+  uint8_t* row(size_t y) {
+    return turned_ ? band_.data() + (1 + y - band_begin_) * row_bytes_ : bits_.data.data() + y * row_bytes_;
+  }
+  const uint8_t* above(size_t y) { return row(y) - row_bytes_; }
+
+  // Row y has its bits.
+  void written(size_t y) {
+    if (turned_ && y + 1 == band_end_) turn_band();
+  }
+
+  MonoBitmap take() { return std::move(bits_); }
+
+ private:
+  void turn_band();
+
+  size_t width_px_;
+  size_t rows_;
+  size_t row_bytes_;  // of an old row
+  bool turned_;
+  MonoBitmap bits_;
+  std::vector<uint8_t> band_;  // turned: the row above the band, then its rows
+  size_t band_begin_ = 0;
+  size_t band_end_ = 0;
+};
+
+void PackedRows::turn_band() {
+  const size_t count = band_end_ - band_begin_;
+  const uint8_t* first = band_.data() + row_bytes_;  // old row band_begin_
+  const size_t out_stride = bits_.row_bytes;
+  uint8_t* out = bits_.data.data();
+  const size_t nb_first = (rows_ - band_end_) / 8;
+  size_t wide_columns = 0;  // old bytes per row turned 16 at a time
+#if defined(__SSE2__)
+  if (count == 16) {
+    wide_columns = width_px_ / 8 / 16 * 16;
+    for (size_t bx = 0; bx < wide_columns; bx += 16) turn_16x128(first, row_bytes_, bx, out + nb_first, out_stride);
   }
 #endif
-  for (size_t nb = 0; nb < out_stride; ++nb) {
-    const size_t block_rows = std::min<size_t>(8, old_rows - 8 * nb);
-    const uint8_t* first_row = bits.data.data() + (old_rows - 1 - 8 * nb) * in_stride;  // k = 0, then upwards
-    for (size_t bx = nb < wide_bytes ? wide_columns : 0; bx < in_stride; ++bx) {
+  for (size_t nb = nb_first; nb < nb_first + (count + 7) / 8; ++nb) {
+    const size_t block_rows = std::min<size_t>(8, rows_ - 8 * nb);
+    const uint8_t* bottom = first + (rows_ - 1 - 8 * nb - band_begin_) * row_bytes_;  // k = 0, then upwards
+    for (size_t bx = wide_columns; bx < row_bytes_; ++bx) {
       uint64_t block = 0;
-      for (size_t k = 0; k < block_rows; ++k) block |= uint64_t{(first_row - k * in_stride)[bx]} << (56 - 8 * k);
+      for (size_t k = 0; k < block_rows; ++k) block |= uint64_t{(bottom - k * row_bytes_)[bx]} << (56 - 8 * k);
       block = transpose_8x8(block);
-      const size_t block_columns = std::min<size_t>(8, width_px - 8 * bx);
-      uint8_t* out = turned.data.data() + 8 * bx * out_stride + nb;
-      for (size_t j = 0; j < block_columns; ++j) out[j * out_stride] = static_cast<uint8_t>(block >> (56 - 8 * j));
+      const size_t block_columns = std::min<size_t>(8, width_px_ - 8 * bx);
+      uint8_t* column = out + 8 * bx * out_stride + nb;
+      for (size_t j = 0; j < block_columns; ++j) column[j * out_stride] = static_cast<uint8_t>(block >> (56 - 8 * j));
     }
   }
-  return turned;
+  // The band's last row is the one above the next band.
+  std::memcpy(band_.data(), first + (count - 1) * row_bytes_, row_bytes_);
+  band_begin_ = band_end_;
+  band_end_ = std::min(rows_, band_end_ + 16);
+}
+
+// No fast start: every pixel goes through the light test.
+struct NoFastPath {
+  size_t operator()(const uint8_t*, size_t, uint8_t*) const { return 0; }
+};
+
+// Packs `bitmap.row_count()` rows, each taken from rows.next(), with a
+// per-pixel "light" test: a bit is set when light differs from `invert`. A
+// row that repeats the one above gets its bits. Else `fast` may pack a
+// start of the row in whole bytes and returns the pixels it did; the rest
+// is first turned into one 0/1 byte per pixel, then eight such bytes at a
+// time become one bitmap byte, the first pixel in the high bit.
+template <class Rows, class Light, class Fast>
+void pack_rows(Rows& rows, size_t w, size_t bpp, Light light, Fast fast, bool invert, PackedRows& bitmap) {
+  const size_t whole = w / 8;
+  const uint8_t flip = invert ? 1 : 0;
+  std::vector<uint8_t> flags(whole * 8 + 8, 0);
+  for (size_t y = 0; y < bitmap.row_count(); ++y) {
+    const uint8_t* src = rows.next();
+    uint8_t* dst = bitmap.row(y);
+    if (rows.repeats_above()) {
+      copy_row(dst, bitmap.above(y), bitmap.row_bytes());
+      bitmap.written(y);
+      continue;
+    }
+    const size_t done = fast(src, w, dst);
+    for (size_t x = done; x < w; ++x) flags[x] = static_cast<uint8_t>(light(src + x * bpp) ^ flip);
+    for (size_t b = done / 8; b < whole; ++b) {
+      uint64_t eight;
+      std::memcpy(&eight, flags.data() + 8 * b, 8);
+      // Little-endian load: flag k sits in byte k; the product gathers flag k into bit 63 - k.
+      dst[b] = static_cast<uint8_t>(le64(eight) * 0x8040201008040201ULL >> 56);
+    }
+    unsigned last = 0;
+    for (size_t k = 0; k < w % 8; ++k) last |= unsigned{flags[8 * whole + k]} << (7 - k);
+    if (w % 8 != 0) dst[whole] = static_cast<uint8_t>(last);
+    bitmap.written(y);
+  }
+}
+
+// The rows of a decoded picture, top to bottom.
+class DecodedRows {
+ public:
+  explicit DecodedRows(const Picture& picture)
+      : samples_(picture.samples.data()), stride_(size_t{picture.width} * bytes_per_pixel(picture)) {}
+  const uint8_t* next() { return samples_ + stride_ * y_++; }
+  bool repeats_above() const { return false; }
+
+ private:
+  const uint8_t* samples_;
+  size_t stride_;
+  size_t y_ = 0;
+};
+
+// The bits of a picture of the given kind whose rows `rows` hands out top
+// to bottom, turned a quarter clockwise when `turned`.
+template <class Rows>
+MonoBitmap pack_picture(Rows& rows, uint32_t width, uint32_t height, PixelLayout layout, uint8_t bit_depth,
+                        uint8_t threshold, bool invert, bool turned) {
+  PackedRows bitmap(width, height, turned);
+  const bool colour = layout == PixelLayout::rgb || layout == PixelLayout::rgba;
+  const size_t bpp = size_t{channel_count(layout)} * (bit_depth == 16 ? 2 : 1);
+  const uint8_t flip_byte = invert ? 0xFF : 0;
+  const uint32_t t = threshold;
+  if (bit_depth == 16) {
+    // (luma16 + 128) / 257 >= t  <=>  luma16 >= 257 t - 128
+    const int64_t level = int64_t{257} * t - 128;
+    if (colour) {
+      const int64_t sum_level = level * kWeightSum;
+      pack_rows(
+          rows, width, bpp,
+          [sum_level](const uint8_t* p) {
+            return int64_t{kWeightR * sample16(p) + kWeightG * sample16(p + 2) + kWeightB * sample16(p + 4)} >=
+                   sum_level;
+          },
+          NoFastPath{}, invert, bitmap);
+    } else {
+      pack_rows(
+          rows, width, bpp, [level](const uint8_t* p) { return int64_t{sample16(p)} >= level; }, NoFastPath{},
+          invert, bitmap);
+    }
+  } else if (colour) {
+    // RGB without alpha has no fast start.
+    const uint32_t sum_level = t * kWeightSum;
+    const bool four = layout == PixelLayout::rgba;
+    pack_rows(
+        rows, width, bpp,
+        [sum_level](const uint8_t* p) { return kWeightR * p[0] + kWeightG * p[1] + kWeightB * p[2] >= sum_level; },
+        [four, sum_level, flip_byte](const uint8_t* src, size_t w, uint8_t* dst) {
+          return four ? pack_rgba8_fast(src, w, sum_level, flip_byte, dst) : 0;
+        },
+        invert, bitmap);
+  } else {
+    // Grey with alpha has no fast start.
+    const bool one = layout == PixelLayout::grey;
+    pack_rows(
+        rows, width, bpp, [t](const uint8_t* p) { return p[0] >= t; },
+        [one, threshold, flip_byte](const uint8_t* src, size_t w, uint8_t* dst) {
+          return one ? pack_grey8_fast(src, w, threshold, flip_byte, dst) : 0;
+        },
+        invert, bitmap);
+  }
+  return bitmap.take();
 }
 
 }  // namespace
 
 MonoBitmap pack_picture_rows(const Picture& picture, uint8_t threshold, bool invert) {
   DecodedRows rows(picture);
-  return pack_picture(rows, picture.width, picture.height, picture.layout, picture.bit_depth, threshold, invert);
+  return pack_picture(rows, picture.width, picture.height, picture.layout, picture.bit_depth, threshold, invert,
+                      false);
 }
 
 MonoBitmap pack_label_picture(const LabelPicture& picture, uint8_t threshold, bool invert) {
-  MonoBitmap bits;
   if (picture.decoded != nullptr) {
-    bits = pack_picture_rows(*picture.decoded, threshold, invert);
-  } else {
-    const FilteredPng& png = *picture.filtered;
-    PlainPngRows rows(png);
-    bits = pack_picture(rows, png.width, png.height, png.layout, 8, threshold, invert);
+    const Picture& decoded = *picture.decoded;
+    DecodedRows rows(decoded);
+    return pack_picture(rows, decoded.width, decoded.height, decoded.layout, decoded.bit_depth, threshold, invert,
+                        picture.turned);
   }
-  if (!picture.turned) return bits;
-  return turn_bits_clockwise(bits, picture.source_width());
+  const FilteredPng& png = *picture.filtered;
+  PlainPngRows rows(png);
+  return pack_picture(rows, png.width, png.height, png.layout, 8, threshold, invert, picture.turned);
 }
 
 void set_padding_bits(MonoBitmap& bitmap, uint32_t width_px) {
