@@ -243,12 +243,16 @@ TEST(LabelJobs, NumberConversions) {
   }
   every.resize(every.size() - 5);
   every_hex.resize(every_hex.size() - 10);
+  // Also as rows, some of them the same as the row before, and a short last row.
   for (const auto& [bytes, hex] : {std::pair<std::vector<uint8_t>, std::string>{{0x00, 0xAB, 0xFF}, "00ABFF"},
                                    {{}, ""},
-                                   {every, every_hex}}) {
-    JobBytes job{'>'};
-    append_hex_upper(job, bytes);
-    EXPECT_EQ(std::string(job.begin(), job.end()), ">" + hex);
+                                   {every, every_hex},
+                                   {{0x1F, 0xA0, 0x1F, 0xA0, 0x1F, 0xA1, 0x1F}, "1FA01FA01FA11F"}}) {
+    for (const size_t row_bytes : {0, 1, 2, 3, 17}) {
+      JobBytes job{'>'};
+      append_hex_upper(job, bytes, row_bytes);
+      EXPECT_EQ(std::string(job.begin(), job.end()), ">" + hex) << row_bytes;
+    }
   }
   const struct {
     double x;

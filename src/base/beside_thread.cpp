@@ -31,12 +31,16 @@ class KeptThread {
   // child forked after the thread started (which has no such thread).
   bool start(void* task, void (*run)(void*)) {
     if (getpid() != pid_) return false;
-    std::lock_guard lock(mutex_);
-    if (taken_) return false;
-    taken_ = true;
-    task_ = task;
-    run_ = run;
-    ended_ = false;
+    {
+      std::lock_guard lock(mutex_);
+      if (taken_) return false;
+      taken_ = true;
+      task_ = task;
+      run_ = run;
+      ended_ = false;
+    }
+    // Told once the lock is free, so that the thread it wakes does not
+    // wait for it at once.
     handed_.notify_one();
     return true;
   }
@@ -59,7 +63,9 @@ class KeptThread {
       run_(task);
       lock.lock();
       ended_ = true;
+      lock.unlock();
       finished_.notify_one();
+      lock.lock();
     }
   }
 

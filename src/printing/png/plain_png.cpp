@@ -282,9 +282,25 @@ void unfilter_pixels(uint8_t* dst, const uint8_t* src, const uint8_t* prev, size
           }
           if (same) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), run);
-            std::memcpy(&upper_left, prev + i + 12, 4);  // above the last of the four
-            c = _mm_unpacklo_epi8(load_pixel<Bpp>(prev + i + 12), zero);
             i += 16;
+            // The run goes on 64 bytes at a time while all of them add
+            // nothing and the row above stays as it was.
+            const __m128i flat = filter == kPaeth ? _mm_set1_epi32(static_cast<int>(upper_left)) : run;
+            for (; i + 64 <= n; i += 64) {
+              const auto at = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+              const __m128i any = _mm_or_si128(_mm_or_si128(at(src + i), at(src + i + 16)),
+                                               _mm_or_si128(at(src + i + 32), at(src + i + 48)));
+              if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, zero)) != 0xFFFF) break;
+              if (filter != kSub) {
+                const __m128i equal = _mm_and_si128(
+                    _mm_and_si128(_mm_cmpeq_epi8(at(prev + i), flat), _mm_cmpeq_epi8(at(prev + i + 16), flat)),
+                    _mm_and_si128(_mm_cmpeq_epi8(at(prev + i + 32), flat), _mm_cmpeq_epi8(at(prev + i + 48), flat)));
+                if (_mm_movemask_epi8(equal) != 0xFFFF) break;
+              }
+              for (size_t k = 0; k < 64; k += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + k), run);
+            }
+            std::memcpy(&upper_left, prev + i - 4, 4);  // above the last pixel made
+            c = _mm_unpacklo_epi8(load_pixel<Bpp>(prev + i - 4), zero);
             continue;
           }
         }
