@@ -9,6 +9,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 namespace vorpin {
 
@@ -172,36 +173,62 @@ inline void transpose_16x16(__m128i v[16]) {
   }
 }
 
-// Sixteen old rows from `first_row` on (old_stride bytes apart), bytes bx
-// to bx + 15 of each, turned into new bytes 2g and 2g + 1 of the 128 new
-// rows 8 bx on, which are 0 before. Lane k of a column holds old row
-// first + k, which is new column 16 g + 15 - k: the top bits of the lanes,
-// gathered, are the two new bytes, high byte first; doubling the lanes
-// brings the next old column's bits to the top.
-void turn_16x128(const uint8_t* first_row, size_t old_stride, size_t bx, uint8_t* out, size_t new_stride) {
-  __m128i v[16];
-  for (size_t k = 0; k < 16; ++k) v[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first_row + k * old_stride + bx));
-  // Most of a label is blank: a block all of one bit turns into the same.
-  __m128i any = v[0];
-  __m128i all = v[0];
-  for (size_t k = 1; k < 16; ++k) {
-    any = _mm_or_si128(any, v[k]);
-    all = _mm_and_si128(all, v[k]);
+// A group's column of lanes as two new bytes, high lane's bit first, and
+// the lanes doubled, which brings the next old column's bits to the top.
+inline uint64_t next_top_bits(__m128i& column) {
+  const auto mask = static_cast<uint64_t>(_mm_movemask_epi8(column));
+  column = _mm_add_epi8(column, column);
+  return ((mask & 0xFF) << 8) | (mask >> 8);
+}
+
+// The top bits of every group's column, the last group's in the low bytes:
+// the new bytes as a little-endian load would see them.
+template <size_t... G>
+inline uint64_t next_new_bytes(__m128i* column, std::index_sequence<G...>) {
+  return ((next_top_bits(column[G]) << (16 * (sizeof...(G) - 1 - G))) | ...);
+}
+
+// 16 Groups old rows from `first_row` on (old_stride bytes apart), bytes bx
+// to bx + 15 of each, turned into 2 Groups new bytes of each of the
+// `new_rows` (at most 128) new rows 8 bx on, which are 0 before. Lane k of
+// a group's column holds its old row k, which is new column 15 - k of the
+// group's sixteen; the last group, the lowest old rows, makes the first two
+// new bytes. The more groups, the fewer stores into the new rows, which lie
+// far apart.
+template <size_t Groups>
+void turn_block(const uint8_t* first_row, size_t old_stride, size_t bx, size_t new_rows, uint8_t* out,
+                size_t new_stride) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i ones = _mm_set1_epi8(-1);
+  __m128i v[Groups][16];
+  bool blank = true;
+  for (size_t g = 0; g < Groups; ++g) {
+    const uint8_t* rows = first_row + 16 * g * old_stride + bx;
+    for (size_t k = 0; k < 16; ++k) v[g][k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows + k * old_stride));
+    // Most of a label is blank: a block all of one bit turns into the same.
+    __m128i any = v[g][0];
+    __m128i all = v[g][0];
+    for (size_t k = 1; k < 16; ++k) {
+      any = _mm_or_si128(any, v[g][k]);
+      all = _mm_and_si128(all, v[g][k]);
+    }
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, zero)) == 0xFFFF) continue;  // all 0, as its columns are
+    blank = false;
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(all, ones)) != 0xFFFF) transpose_16x16(v[g]);
   }
-  if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) == 0xFFFF) return;  // the new bytes are 0 already
-  if (_mm_movemask_epi8(_mm_cmpeq_epi8(all, _mm_set1_epi8(-1))) == 0xFFFF) {
-    for (size_t r = 0; r < 128; ++r) std::memset(out + (8 * bx + r) * new_stride, 0xFF, 2);
-    return;
-  }
-  transpose_16x16(v);
-  for (size_t i = 0; i < 16; ++i) {
-    __m128i column = v[i];
-    if (_mm_movemask_epi8(_mm_cmpeq_epi8(column, _mm_setzero_si128())) == 0xFFFF) continue;  // eight rows of 0
-    for (size_t j = 0; j < 8; ++j) {
-      const auto mask = static_cast<unsigned>(_mm_movemask_epi8(column));
-      const std::array<uint8_t, 2> pair = {static_cast<uint8_t>(mask >> 8), static_cast<uint8_t>(mask)};
-      std::memcpy(out + (8 * (bx + i) + j) * new_stride, pair.data(), 2);
-      column = _mm_add_epi8(column, column);
+  if (blank) return;  // the new bytes are 0 already
+  for (size_t i = 0; 8 * i < new_rows; ++i) {
+    __m128i column[Groups];
+    __m128i any = zero;
+    for (size_t g = 0; g < Groups; ++g) {
+      column[g] = v[g][i];
+      any = _mm_or_si128(any, column[g]);
+    }
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, zero)) == 0xFFFF) continue;  // eight new rows of 0
+    uint8_t* row = out + 8 * (bx + i) * new_stride;
+    for (size_t j = 0; j < std::min<size_t>(8, new_rows - 8 * i); ++j, row += new_stride) {
+      const uint64_t bytes = next_new_bytes(column, std::make_index_sequence<Groups>());
+      std::memcpy(row, &bytes, 2 * Groups);
     }
   }
 }
@@ -211,12 +238,13 @@ void turn_16x128(const uint8_t* first_row, size_t old_stride, size_t bx, uint8_t
 // they are, or turned a quarter clockwise. New pixel (nx, ny) of the turned
 // bits is old pixel (ny, rows - 1 - nx): new byte nb of every new row holds
 // the old rows rows - 8 nb - 1 up to rows - 8 nb - 8. The old rows are
-// packed into bands of 16 counted from the bottom (the top band holds the
+// packed into bands of 64 counted from the bottom (the top band holds the
 // rows over), and each band is turned into its new bytes as soon as it is
-// packed, while it is in the nearest cache: a whole picture's bits read
-// back in columns would come from further away. Where SSE2 is there, the
-// band's whole blocks of 128 old columns are turned sixteen bytes at a
-// time, and 8 x 8 blocks do the rest.
+// packed, while it is near in the cache: a whole picture's bits read back
+// in columns would come from further away. Where SSE2 is there, the band's
+// rows are kept in whole pieces of 16 bytes (zero past the row's end) and
+// its blocks of 16 old rows are turned sixteen bytes at a time; 8 x 8 blocks
+// turn the rest.
 class PackedRows {
  public:
   PackedRows(size_t width_px, size_t rows, bool turned)
@@ -225,8 +253,11 @@ class PackedRows {
     bits_.row_count = turned ? width_px : rows;
     bits_.data.assign(bits_.row_bytes * bits_.row_count, 0);
     if (turned) {
-      band_.assign(17 * row_bytes_, 0);
-      band_end_ = rows % 16 != 0 ? rows % 16 : std::min<size_t>(rows, 16);
+#if defined(__SSE2__)
+      band_stride_ = (row_bytes_ + 15) / 16 * 16;
+#endif
+      band_.assign((1 + kBandRows) * band_stride_, 0);
+      band_end_ = rows % kBandRows != 0 ? rows % kBandRows : std::min(rows, kBandRows);
     }
   }
 
@@ -235,9 +266,9 @@ class PackedRows {
 
   // Where the bits of old row y go, and those of the row above it.
   uint8_t* row(size_t y) {
-    return turned_ ? band_.data() + (1 + y - band_begin_) * row_bytes_ : bits_.data.data() + y * row_bytes_;
+    return turned_ ? band_.data() + (1 + y - band_begin_) * band_stride_ : bits_.data.data() + y * row_bytes_;
   }
-  const uint8_t* above(size_t y) { return row(y) - row_bytes_; }
+  const uint8_t* above(size_t y) { return row(y) - (turned_ ? band_stride_ : row_bytes_); }
 
   // Row y has its bits.
   void written(size_t y) {
@@ -247,6 +278,8 @@ class PackedRows {
   MonoBitmap take() { return std::move(bits_); }
 
  private:
+  static constexpr size_t kBandRows = 64;
+
   void turn_band();
 
   size_t width_px_;
@@ -254,6 +287,7 @@ class PackedRows {
   size_t row_bytes_;  // of an old row
   bool turned_;
   MonoBitmap bits_;
+  size_t band_stride_ = row_bytes_;
   std::vector<uint8_t> band_;  // turned: the row above the band, then its rows
   size_t band_begin_ = 0;
   size_t band_end_ = 0;
@@ -261,23 +295,33 @@ class PackedRows {
 
 void PackedRows::turn_band() {
   const size_t count = band_end_ - band_begin_;
-  const uint8_t* first = band_.data() + row_bytes_;  // old row band_begin_
+  const uint8_t* first = band_.data() + band_stride_;  // old row band_begin_
   const size_t out_stride = bits_.row_bytes;
   uint8_t* out = bits_.data.data();
   const size_t nb_first = (rows_ - band_end_) / 8;
-  size_t wide_columns = 0;  // old bytes per row turned 16 at a time
+  size_t over = count;  // rows at the top of the band turned 8 x 8
 #if defined(__SSE2__)
-  if (count == 16) {
-    wide_columns = width_px_ / 8 / 16 * 16;
-    for (size_t bx = 0; bx < wide_columns; bx += 16) turn_16x128(first, row_bytes_, bx, out + nb_first, out_stride);
+  over = count % 16;
+  for (size_t bx = 0; bx < row_bytes_; bx += 16) {
+    const size_t new_rows = std::min<size_t>(128, width_px_ - 8 * bx);
+    if (count == kBandRows) {
+      turn_block<kBandRows / 16>(first, band_stride_, bx, new_rows, out + nb_first, out_stride);
+      continue;
+    }
+    for (size_t g = over; g < count; g += 16) {
+      turn_block<1>(first + g * band_stride_, band_stride_, bx, new_rows, out + nb_first + (count - g - 16) / 8,
+                    out_stride);
+    }
   }
 #endif
-  for (size_t nb = nb_first; nb < nb_first + (count + 7) / 8; ++nb) {
-    const size_t block_rows = std::min<size_t>(8, rows_ - 8 * nb);
-    const uint8_t* bottom = first + (rows_ - 1 - 8 * nb - band_begin_) * row_bytes_;  // k = 0, then upwards
-    for (size_t bx = wide_columns; bx < row_bytes_; ++bx) {
+  // The blocks of the rows over, the lowest first.
+  for (size_t nb = nb_first + (count - over) / 8; nb < nb_first + (count + 7) / 8; ++nb) {
+    const size_t below = 8 * (nb - nb_first);  // band rows below this block
+    const size_t block_rows = std::min<size_t>(8, count - below);
+    const uint8_t* bottom = first + (count - 1 - below) * band_stride_;  // k = 0, then upwards
+    for (size_t bx = 0; bx < row_bytes_; ++bx) {
       uint64_t block = 0;
-      for (size_t k = 0; k < block_rows; ++k) block |= uint64_t{(bottom - k * row_bytes_)[bx]} << (56 - 8 * k);
+      for (size_t k = 0; k < block_rows; ++k) block |= uint64_t{(bottom - k * band_stride_)[bx]} << (56 - 8 * k);
       block = transpose_8x8(block);
       const size_t block_columns = std::min<size_t>(8, width_px_ - 8 * bx);
       uint8_t* column = out + 8 * bx * out_stride + nb;
@@ -285,9 +329,9 @@ void PackedRows::turn_band() {
     }
   }
   // The band's last row is the one above the next band.
-  std::memcpy(band_.data(), first + (count - 1) * row_bytes_, row_bytes_);
+  std::memcpy(band_.data(), first + (count - 1) * band_stride_, row_bytes_);
   band_begin_ = band_end_;
-  band_end_ = std::min(rows_, band_end_ + 16);
+  band_end_ = std::min(rows_, band_end_ + kBandRows);
 }
 
 // No fast start: every pixel goes through the light test.
