@@ -570,6 +570,16 @@ TEST(LabelJobs, RowByRowRoadGivesTheWholePictureRoadsBytes) {
       const size_t third = size_t{w} * kind.bpp * (h / 3);
       std::fill_n(recipe.samples.begin(), third, uint8_t{255});
       std::fill_n(recipe.samples.begin() + static_cast<std::ptrdiff_t>(third), third, uint8_t{0});
+      // Every other one repeats its middle row to the bottom, across the
+      // bands of rows the turn takes at a time.
+      if (round % 16 == 15) {
+        const size_t row_bytes = size_t{w} * kind.bpp;
+        const auto middle = recipe.samples.begin() + static_cast<std::ptrdiff_t>(row_bytes * (h / 2));
+        for (auto row = middle + static_cast<std::ptrdiff_t>(row_bytes); row < recipe.samples.end();
+             row += static_cast<std::ptrdiff_t>(row_bytes)) {
+          std::copy_n(middle, row_bytes, row);
+        }
+      }
     }
     recipe.filters = filters[rng() % std::size(filters)];
     recipe.idat_size = rng() % 2 ? 64 : 0;

@@ -243,8 +243,9 @@ void turn_block(const uint8_t* first_row, size_t old_stride, size_t bx, size_t n
 // packed, while it is near in the cache: a whole picture's bits read back
 // in columns would come from further away. Where SSE2 is there, the band's
 // rows are kept in whole pieces of 16 bytes (zero past the row's end) and
-// its blocks of 16 old rows are turned sixteen bytes at a time; 8 x 8 blocks
-// turn the rest.
+// its blocks of 16 old rows are turned sixteen bytes at a time, but for the
+// blocks of 128 columns with no bit set in any of the band's rows, which are
+// left 0; 8 x 8 blocks turn the rest.
 class PackedRows {
  public:
   PackedRows(size_t width_px, size_t rows, bool turned)
@@ -257,6 +258,7 @@ class PackedRows {
       band_stride_ = (row_bytes_ + 15) / 16 * 16;
 #endif
       band_.assign((1 + kBandRows) * band_stride_, 0);
+      set_in_band_.assign(band_stride_, 0);
       band_end_ = rows % kBandRows != 0 ? rows % kBandRows : std::min(rows, kBandRows);
     }
   }
@@ -270,9 +272,14 @@ class PackedRows {
   }
   const uint8_t* above(size_t y) { return row(y) - (turned_ ? band_stride_ : row_bytes_); }
 
-  // Row y has its bits.
-  void written(size_t y) {
-    if (turned_ && y + 1 == band_end_) turn_band();
+  // Row y has its bits, `repeated` when they are those of the row above.
+  void written(size_t y, bool repeated) {
+    if (!turned_) return;
+    if (!repeated || y == band_begin_) {
+      const uint8_t* bits = row(y);
+      for (size_t i = 0; i < row_bytes_; ++i) set_in_band_[i] |= bits[i];
+    }
+    if (y + 1 == band_end_) turn_band();
   }
 
   MonoBitmap take() { return std::move(bits_); }
@@ -289,6 +296,7 @@ class PackedRows {
   MonoBitmap bits_;
   size_t band_stride_ = row_bytes_;
   std::vector<uint8_t> band_;  // turned: the row above the band, then its rows
+  std::vector<uint8_t> set_in_band_;  // the band's rows or-ed together
   size_t band_begin_ = 0;
   size_t band_end_ = 0;
 };
@@ -303,6 +311,8 @@ void PackedRows::turn_band() {
 #if defined(__SSE2__)
   over = count % 16;
   for (size_t bx = 0; bx < row_bytes_; bx += 16) {
+    const __m128i set = _mm_loadu_si128(reinterpret_cast<const __m128i*>(set_in_band_.data() + bx));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(set, _mm_setzero_si128())) == 0xFFFF) continue;  // blank: its new bytes are 0
     const size_t new_rows = std::min<size_t>(128, width_px_ - 8 * bx);
     if (count == kBandRows) {
       turn_block<kBandRows / 16>(first, band_stride_, bx, new_rows, out + nb_first, out_stride);
@@ -330,6 +340,7 @@ void PackedRows::turn_band() {
   }
   // The band's last row is the one above the next band.
   std::memcpy(band_.data(), first + (count - 1) * band_stride_, row_bytes_);
+  std::fill(set_in_band_.begin(), set_in_band_.end(), uint8_t{0});
   band_begin_ = band_end_;
   band_end_ = std::min(rows_, band_end_ + kBandRows);
 }
@@ -355,7 +366,7 @@ void pack_rows(Rows& rows, size_t w, size_t bpp, Light light, Fast fast, bool in
     uint8_t* dst = bitmap.row(y);
     if (rows.repeats_above()) {
       copy_row(dst, bitmap.above(y), bitmap.row_bytes());
-      bitmap.written(y);
+      bitmap.written(y, true);
       continue;
     }
     const size_t done = fast(src, w, dst);
@@ -369,7 +380,7 @@ void pack_rows(Rows& rows, size_t w, size_t bpp, Light light, Fast fast, bool in
     unsigned last = 0;
     for (size_t k = 0; k < w % 8; ++k) last |= unsigned{flags[8 * whole + k]} << (7 - k);
     if (w % 8 != 0) dst[whole] = static_cast<uint8_t>(last);
-    bitmap.written(y);
+    bitmap.written(y, false);
   }
 }
 
