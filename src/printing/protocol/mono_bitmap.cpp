@@ -173,12 +173,13 @@ inline void transpose_16x16(__m128i v[16]) {
   }
 }
 
-// A group's column of lanes as two new bytes, high lane's bit first, and
-// the lanes doubled, which brings the next old column's bits to the top.
+// A group's column of lanes as its two new bytes (the top bits of lanes 0
+// to 7, then 8 to 15, lane 7 and 15 high), and the lanes doubled, which
+// brings the next old column's bits to the top.
 inline uint64_t next_top_bits(__m128i& column) {
   const auto mask = static_cast<uint64_t>(_mm_movemask_epi8(column));
   column = _mm_add_epi8(column, column);
-  return ((mask & 0xFF) << 8) | (mask >> 8);
+  return mask;
 }
 
 // The top bits of every group's column, the last group's in the low bytes:
@@ -191,10 +192,11 @@ inline uint64_t next_new_bytes(__m128i* column, std::index_sequence<G...>) {
 // 16 Groups old rows from `first_row` on (old_stride bytes apart), bytes bx
 // to bx + 15 of each, turned into 2 Groups new bytes of each of the
 // `new_rows` (at most 128) new rows 8 bx on, which are 0 before. Lane k of
-// a group's column holds its old row k, which is new column 15 - k of the
-// group's sixteen; the last group, the lowest old rows, makes the first two
-// new bytes. The more groups, the fewer stores into the new rows, which lie
-// far apart.
+// a group's column holds its old row k ^ 8 (the halves swapped as they are
+// loaded), which is new column 15 - (k ^ 8) of the group's sixteen: the
+// lowest old row's bit comes high in the first byte. The last group, the
+// lowest old rows, makes the first two new bytes. The more groups, the
+// fewer stores into the new rows, which lie far apart.
 template <size_t Groups>
 void turn_block(const uint8_t* first_row, size_t old_stride, size_t bx, size_t new_rows, uint8_t* out,
                 size_t new_stride) {
@@ -204,7 +206,9 @@ void turn_block(const uint8_t* first_row, size_t old_stride, size_t bx, size_t n
   bool blank = true;
   for (size_t g = 0; g < Groups; ++g) {
     const uint8_t* rows = first_row + 16 * g * old_stride + bx;
-    for (size_t k = 0; k < 16; ++k) v[g][k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows + k * old_stride));
+    for (size_t k = 0; k < 16; ++k) {
+      v[g][k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows + (k ^ 8) * old_stride));
+    }
     // Most of a label is blank: a block all of one bit turns into the same.
     __m128i any = v[g][0];
     __m128i all = v[g][0];
