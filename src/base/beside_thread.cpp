@@ -63,9 +63,7 @@ class KeptThread {
       run_(task);
       lock.lock();
       ended_ = true;
-      lock.unlock();
       finished_.notify_one();
-      lock.lock();
     }
   }
 
