@@ -243,10 +243,15 @@ TEST(LabelJobs, NumberConversions) {
   }
   every.resize(every.size() - 5);
   every_hex.resize(every_hex.size() - 10);
+  // Long stretches of zero bytes, as blank labels have.
+  std::vector<uint8_t> blank(53, 0);
+  blank[40] = 0x5C;
+  const std::string blank_hex = std::string(80, '0') + "5C" + std::string(24, '0');
   // Also as rows, some of them the same as the row before, and a short last row.
   for (const auto& [bytes, hex] : {std::pair<std::vector<uint8_t>, std::string>{{0x00, 0xAB, 0xFF}, "00ABFF"},
                                    {{}, ""},
                                    {every, every_hex},
+                                   {blank, blank_hex},
                                    {{0x1F, 0xA0, 0x1F, 0xA0, 0x1F, 0xA1, 0x1F}, "1FA01FA01FA11F"}}) {
     for (const size_t row_bytes : {0, 1, 2, 3, 17}) {
       JobBytes job{'>'};

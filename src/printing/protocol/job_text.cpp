@@ -42,8 +42,16 @@ void write_hex_upper(std::span<const uint8_t> in, uint8_t* out) {
     const __m128i past_nine = _mm_cmpgt_epi8(nibbles, nine);
     return _mm_add_epi8(_mm_add_epi8(nibbles, zero_digit), _mm_and_si128(past_nine, letter_gap));
   };
+  // Most of a label's bytes are blank, all bits clear: sixteen such bytes
+  // are 32 zero digits.
+  const __m128i zero = _mm_setzero_si128();
   for (; i + 16 <= in.size(); i += 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in.data() + i));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)) == 0xFFFF) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i), zero_digit);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i + 16), zero_digit);
+      continue;
+    }
     const __m128i high = digits(_mm_and_si128(_mm_srli_epi16(v, 4), low_nibbles));
     const __m128i low = digits(_mm_and_si128(v, low_nibbles));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i), _mm_unpacklo_epi8(high, low));
