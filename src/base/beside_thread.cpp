@@ -45,10 +45,16 @@ class KeptThread {
     return true;
   }
 
-  void wait() {
+  // Returns once the task handed over has ended, or false at once when the
+  // thread has not begun it yet: the task is taken back, for the caller to
+  // run, rather than left waiting for a busy machine to give the thread a turn.
+  bool wait() {
     std::unique_lock lock(mutex_);
-    finished_.wait(lock, [this] { return ended_; });
+    const bool begun = task_ == nullptr;
+    task_ = nullptr;
+    if (begun) finished_.wait(lock, [this] { return ended_; });
     taken_ = false;
+    return begun;
   }
 
  private:
@@ -94,15 +100,15 @@ KeptThread* kept_thread() {
 
 }  // namespace
 
-BesideRun::BesideRun(void* task, void (*run)(void*)) {
+BesideRun::BesideRun(void* task, void (*run)(void*)) : task_(task), run_(run) {
   KeptThread* kept = kept_thread();
   started_ = kept != nullptr && kept->start(task, run);
 }
 
 void BesideRun::wait() {
   if (!started_) return;
-  kept_thread()->wait();
   started_ = false;
+  if (!kept_thread()->wait()) run_(task_);
 }
 
 }  // namespace vorpin
