@@ -248,14 +248,15 @@ TEST(PngDecode, PlainPicturesTakeTheFastRoadForEveryFilter) {
   for (const auto& kind : kinds) {
     for (const int filter : filters) {
       for (const auto& [w, h, flat] : {std::tuple<uint32_t, uint32_t, bool>{1, 1, false}, {7, 5, false},
-                                        {61, 23, false}, {61, 23, true}}) {
+                                        {61, 23, false}, {61, 23, true}, {211, 17, true}}) {
         std::vector<uint8_t> samples(size_t{w} * h * kind.channels);
         const size_t stride = size_t{w} * kind.channels;
         if (flat) {
-          // Runs of one pixel as a label's flat areas give, some of them
-          // under a run of the same pixel in the row above.
+          // Runs of one pixel as a label's flat areas give, a few of them
+          // long, some under a run of the same pixel in the row above.
           for (size_t at = 0; at < samples.size();) {
-            const size_t pixels = 1 + rng() % 24;
+            const size_t longest = rng() % 4 == 0 ? 96 : 24;
+            const size_t pixels = 1 + rng() % longest;
             const bool as_above = at >= stride && rng() % 2 == 0;
             const uint8_t level = static_cast<uint8_t>(rng() % 3 == 0 ? rng() : rng() % 2 * 255);
             for (size_t k = 0; k < pixels * kind.channels && at < samples.size(); ++k, ++at) {

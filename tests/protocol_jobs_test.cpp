@@ -243,12 +243,21 @@ TEST(LabelJobs, NumberConversions) {
   }
   every.resize(every.size() - 5);
   every_hex.resize(every_hex.size() - 10);
+  // Long stretches of zero bytes, as blank labels have.
+  std::vector<uint8_t> blank(53, 0);
+  blank[40] = 0x5C;
+  const std::string blank_hex = std::string(80, '0') + "5C" + std::string(24, '0');
+  // Also as rows, some of them the same as the row before, and a short last row.
   for (const auto& [bytes, hex] : {std::pair<std::vector<uint8_t>, std::string>{{0x00, 0xAB, 0xFF}, "00ABFF"},
                                    {{}, ""},
-                                   {every, every_hex}}) {
-    JobBytes job{'>'};
-    append_hex_upper(job, bytes);
-    EXPECT_EQ(std::string(job.begin(), job.end()), ">" + hex);
+                                   {every, every_hex},
+                                   {blank, blank_hex},
+                                   {{0x1F, 0xA0, 0x1F, 0xA0, 0x1F, 0xA1, 0x1F}, "1FA01FA01FA11F"}}) {
+    for (const size_t row_bytes : {0, 1, 2, 3, 17}) {
+      JobBytes job{'>'};
+      append_hex_upper(job, bytes, row_bytes);
+      EXPECT_EQ(std::string(job.begin(), job.end()), ">" + hex) << row_bytes;
+    }
   }
   const struct {
     double x;
@@ -566,6 +575,16 @@ TEST(LabelJobs, RowByRowRoadGivesTheWholePictureRoadsBytes) {
       const size_t third = size_t{w} * kind.bpp * (h / 3);
       std::fill_n(recipe.samples.begin(), third, uint8_t{255});
       std::fill_n(recipe.samples.begin() + static_cast<std::ptrdiff_t>(third), third, uint8_t{0});
+      // Every other one repeats its middle row to the bottom, across the
+      // bands of rows the turn takes at a time.
+      if (round % 16 == 15) {
+        const size_t row_bytes = size_t{w} * kind.bpp;
+        const auto middle = recipe.samples.begin() + static_cast<std::ptrdiff_t>(row_bytes * (h / 2));
+        for (auto row = middle + static_cast<std::ptrdiff_t>(row_bytes); row < recipe.samples.end();
+             row += static_cast<std::ptrdiff_t>(row_bytes)) {
+          std::copy_n(middle, row_bytes, row);
+        }
+      }
     }
     recipe.filters = filters[rng() % std::size(filters)];
     recipe.idat_size = rng() % 2 ? 64 : 0;

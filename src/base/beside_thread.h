@@ -2,6 +2,8 @@
 // so that work split in two does not pay a thread's start and end each
 // time. One caller at a time has the thread; while it is busy, or when no
 // thread can be had, the task is not started and the caller runs it itself.
+// A task the thread has not begun when its caller waits is run by the
+// caller.
 #pragma once
 
 namespace vorpin {
@@ -19,12 +21,15 @@ class BesideRun {
   // Whether the task went to the kept thread.
   bool started() const { return started_; }
 
-  // Returns once a started task has ended.
+  // Returns once a started task has ended, on the kept thread or, when it
+  // had not begun there, here.
   void wait();
 
  private:
   BesideRun(void* task, void (*run)(void*));
 
+  void* task_;
+  void (*run_)(void*);
   bool started_ = false;
 };
 

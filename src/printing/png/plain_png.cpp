@@ -270,7 +270,30 @@ void unfilter_pixels(uint8_t* dst, const uint8_t* src, const uint8_t* prev, size
     if constexpr (Bpp == 4) {
       if (i + 16 <= n) {
         const __m128i delta = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(delta, zero)) == 0xFFFF) {
+        const bool adds_nothing = _mm_movemask_epi8(_mm_cmpeq_epi8(delta, zero)) == 0xFFFF;
+        // Sub, and Paeth under a flat stretch (above = upper left, so it
+        // predicts the left pixel), add each pixel to the one made before:
+        // four at a time, the sums of the stretch's differences added to
+        // the left pixel.
+        const bool from_left =
+            !adds_nothing &&
+            (filter == kSub ||
+             (filter == kPaeth &&
+              _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(prev + i)),
+                                               _mm_set1_epi32(static_cast<int>(upper_left)))) == 0xFFFF));
+        if (from_left) {
+          __m128i sums = _mm_add_epi8(delta, _mm_slli_si128(delta, 4));
+          sums = _mm_add_epi8(sums, _mm_slli_si128(sums, 8));
+          const __m128i made = _mm_add_epi8(sums, _mm_set1_epi32(static_cast<int>(left)));
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), made);
+          left = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(made, _MM_SHUFFLE(3, 3, 3, 3))));
+          a = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(left)), zero);
+          std::memcpy(&upper_left, prev + i + 12, 4);
+          c = _mm_unpacklo_epi8(load_pixel<Bpp>(prev + i + 12), zero);
+          i += 16;
+          continue;
+        }
+        if (adds_nothing) {
           const __m128i run = _mm_set1_epi32(static_cast<int>(left));
           bool same = filter == kSub;
           if (!same) {
@@ -282,9 +305,25 @@ void unfilter_pixels(uint8_t* dst, const uint8_t* src, const uint8_t* prev, size
           }
           if (same) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), run);
-            std::memcpy(&upper_left, prev + i + 12, 4);  // above the last of the four
-            c = _mm_unpacklo_epi8(load_pixel<Bpp>(prev + i + 12), zero);
             i += 16;
+            // The run goes on 64 bytes at a time while all of them add
+            // nothing and the row above stays as it was.
+            const __m128i flat = filter == kPaeth ? _mm_set1_epi32(static_cast<int>(upper_left)) : run;
+            for (; i + 64 <= n; i += 64) {
+              const auto at = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+              const __m128i any = _mm_or_si128(_mm_or_si128(at(src + i), at(src + i + 16)),
+                                               _mm_or_si128(at(src + i + 32), at(src + i + 48)));
+              if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, zero)) != 0xFFFF) break;
+              if (filter != kSub) {
+                const __m128i equal = _mm_and_si128(
+                    _mm_and_si128(_mm_cmpeq_epi8(at(prev + i), flat), _mm_cmpeq_epi8(at(prev + i + 16), flat)),
+                    _mm_and_si128(_mm_cmpeq_epi8(at(prev + i + 32), flat), _mm_cmpeq_epi8(at(prev + i + 48), flat)));
+                if (_mm_movemask_epi8(equal) != 0xFFFF) break;
+              }
+              for (size_t k = 0; k < 64; k += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + k), run);
+            }
+            std::memcpy(&upper_left, prev + i - 4, 4);  // above the last pixel made
+            c = _mm_unpacklo_epi8(load_pixel<Bpp>(prev + i - 4), zero);
             continue;
           }
         }

@@ -57,7 +57,7 @@ Result<JobBytes> build_cpcl(const LabelJobRequest& request) {
   append_text(job, " ");
   append_int(job, static_cast<int64_t>(bitmap.row_count));
   append_text(job, " ");
-  append_hex_upper(job, bitmap.data);
+  append_hex_upper(job, bitmap.data, bitmap.row_bytes);
   append_line_end(job);
   append_text(job, "PRINT");
   append_line_end(job);

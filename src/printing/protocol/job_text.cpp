@@ -28,6 +28,39 @@ constexpr std::array<std::array<char, 2>, 256> make_hex_pairs() {
 }
 constexpr std::array<std::array<char, 2>, 256> kHexPairs = make_hex_pairs();
 
+// The two digits of each byte of `in` at `out`.
+void write_hex_upper(std::span<const uint8_t> in, uint8_t* out) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  // 16 bytes at a time: each nibble n becomes '0' + n, and 7 more past 9
+  // ('A' is '9' + 8); high and low digits are then interleaved.
+  const __m128i low_nibbles = _mm_set1_epi8(0x0F);
+  const __m128i zero_digit = _mm_set1_epi8('0');
+  const __m128i nine = _mm_set1_epi8(9);
+  const __m128i letter_gap = _mm_set1_epi8('A' - '9' - 1);
+  const auto digits = [&](__m128i nibbles) {
+    const __m128i past_nine = _mm_cmpgt_epi8(nibbles, nine);
+    return _mm_add_epi8(_mm_add_epi8(nibbles, zero_digit), _mm_and_si128(past_nine, letter_gap));
+  };
+  // Most of a label's bytes are blank, all bits clear: sixteen such bytes
+  // are 32 zero digits.
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 16 <= in.size(); i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in.data() + i));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)) == 0xFFFF) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i), zero_digit);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i + 16), zero_digit);
+      continue;
+    }
+    const __m128i high = digits(_mm_and_si128(_mm_srli_epi16(v, 4), low_nibbles));
+    const __m128i low = digits(_mm_and_si128(v, low_nibbles));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i), _mm_unpacklo_epi8(high, low));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i + 16), _mm_unpackhi_epi8(high, low));
+  }
+#endif
+  for (; i < in.size(); ++i) std::memcpy(out + 2 * i, kHexPairs[in[i]].data(), 2);
+}
+
 }  // namespace
 
 int32_t mm_to_dots(double mm, int32_t dpi) { return round_saturating(mm / kMmPerInch * static_cast<double>(dpi)); }
@@ -58,36 +91,18 @@ void append_line_end(JobBytes& job) {
   job.push_back('\n');
 }
 
-void append_hex_upper(JobBytes& job, std::span<const uint8_t> bytes) {
-  // Written a piece at a time into a buffer of its own and appended, so the
-  // job's bytes are not cleared before they are written.
+void append_hex_upper(JobBytes& job, std::span<const uint8_t> bytes, size_t row_bytes) {
+  // Written a piece at a time (a row, or 2 KiB) into a buffer of its own
+  // and appended, so the job's bytes are not cleared before they are
+  // written. A row the same as the one before has its digits there already.
   constexpr size_t kPiece = 2048;
-  std::array<uint8_t, 2 * kPiece> digits_out;
-  for (size_t piece = 0; piece < bytes.size(); piece += kPiece) {
-    const std::span<const uint8_t> in = bytes.subspan(piece, std::min(kPiece, bytes.size() - piece));
-    uint8_t* out = digits_out.data();
-    size_t i = 0;
-#if defined(__SSE2__)
-    // 16 bytes at a time: each nibble n becomes '0' + n, and 7 more past 9
-    // ('A' is '9' + 8); high and low digits are then interleaved.
-    const __m128i low_nibbles = _mm_set1_epi8(0x0F);
-    const __m128i zero_digit = _mm_set1_epi8('0');
-    const __m128i nine = _mm_set1_epi8(9);
-    const __m128i letter_gap = _mm_set1_epi8('A' - '9' - 1);
-    const auto digits = [&](__m128i nibbles) {
-      const __m128i past_nine = _mm_cmpgt_epi8(nibbles, nine);
-      return _mm_add_epi8(_mm_add_epi8(nibbles, zero_digit), _mm_and_si128(past_nine, letter_gap));
-    };
-    for (; i + 16 <= in.size(); i += 16) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in.data() + i));
-      const __m128i high = digits(_mm_and_si128(_mm_srli_epi16(v, 4), low_nibbles));
-      const __m128i low = digits(_mm_and_si128(v, low_nibbles));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i), _mm_unpacklo_epi8(high, low));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i + 16), _mm_unpackhi_epi8(high, low));
-    }
-#endif
-    for (; i < in.size(); ++i) std::memcpy(out + 2 * i, kHexPairs[in[i]].data(), 2);
-    job.insert(job.end(), out, out + 2 * in.size());
+  const size_t piece = row_bytes > 0 ? row_bytes : kPiece;
+  std::vector<uint8_t> digits_out(2 * std::min(piece, bytes.size()));
+  for (size_t at = 0; at < bytes.size(); at += piece) {
+    const std::span<const uint8_t> in = bytes.subspan(at, std::min(piece, bytes.size() - at));
+    const bool repeated = row_bytes > 0 && at > 0 && std::memcmp(in.data(), in.data() - piece, in.size()) == 0;
+    if (!repeated) write_hex_upper(in, digits_out.data());
+    job.insert(job.end(), digits_out.data(), digits_out.data() + 2 * in.size());
   }
 }
 

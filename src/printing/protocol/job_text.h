@@ -45,6 +45,8 @@ void append_fixed2(JobBytes& job, double value);
 void append_line_end(JobBytes& job);
 
 // Appends each byte as two upper-case hexadecimal digits, high nibble first.
-void append_hex_upper(JobBytes& job, std::span<const uint8_t> bytes);
+// Bytes that are rows of `row_bytes` (a bitmap's) are written a row at a
+// time, and a row the same as the one before costs a copy of its digits.
+void append_hex_upper(JobBytes& job, std::span<const uint8_t> bytes, size_t row_bytes = 0);
 
 }  // namespace vorpin

@@ -9,6 +9,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 namespace vorpin {
 
@@ -133,27 +134,243 @@ inline void copy_row(uint8_t* dst, const uint8_t* src, size_t n) {
   std::memcpy(dst, src, n);
 }
 
+// An 8 x 8 block of bits turned over its diagonal: byte k (from the high
+// end) is row k, bit 7 - j of it column j.
+inline uint64_t transpose_8x8(uint64_t x) {
+  uint64_t t = (x ^ (x >> 7)) & 0x00AA00AA00AA00AAULL;
+  x = x ^ t ^ (t << 7);
+  t = (x ^ (x >> 14)) & 0x0000CCCC0000CCCCULL;
+  x = x ^ t ^ (t << 14);
+  t = (x ^ (x >> 28)) & 0x00000000F0F0F0F0ULL;
+  return x ^ t ^ (t << 28);
+}
+
+#if defined(__SSE2__)
+// Sixteen rows of 16 bytes turned into sixteen columns in place: lane k of
+// v[j] becomes byte j of row k. Pairs of bytes, then of 2, 4 and 8 bytes
+// are interleaved; after the last step v[j] is column j.
+inline void transpose_16x16(__m128i v[16]) {
+  __m128i t[16];
+  for (size_t p = 0; p < 8; ++p) {
+    t[p] = _mm_unpacklo_epi8(v[2 * p], v[2 * p + 1]);  // columns 0 to 7 of rows 2p and 2p + 1
+    t[8 + p] = _mm_unpackhi_epi8(v[2 * p], v[2 * p + 1]);
+  }
+  for (size_t h = 0; h < 16; h += 8) {
+    for (size_t q = 0; q < 4; ++q) {
+      v[h + q] = _mm_unpacklo_epi16(t[h + 2 * q], t[h + 2 * q + 1]);
+      v[h + 4 + q] = _mm_unpackhi_epi16(t[h + 2 * q], t[h + 2 * q + 1]);
+    }
+  }
+  for (size_t b = 0; b < 16; b += 4) {
+    for (size_t s = 0; s < 2; ++s) {
+      t[b + s] = _mm_unpacklo_epi32(v[b + 2 * s], v[b + 2 * s + 1]);
+      t[b + 2 + s] = _mm_unpackhi_epi32(v[b + 2 * s], v[b + 2 * s + 1]);
+    }
+  }
+  for (size_t b = 0; b < 16; b += 2) {
+    v[b] = _mm_unpacklo_epi64(t[b], t[b + 1]);
+    v[b + 1] = _mm_unpackhi_epi64(t[b], t[b + 1]);
+  }
+}
+
+// A group's column of lanes as its two new bytes (the top bits of lanes 0
+// to 7, then 8 to 15, lane 7 and 15 high), and the lanes doubled, which
+// brings the next old column's bits to the top.
+inline uint64_t next_top_bits(__m128i& column) {
+  const auto mask = static_cast<uint64_t>(_mm_movemask_epi8(column));
+  column = _mm_add_epi8(column, column);
+  return mask;
+}
+
+// The top bits of every group's column, the last group's in the low bytes:
+// the new bytes as a little-endian load would see them.
+template <size_t... G>
+inline uint64_t next_new_bytes(__m128i* column, std::index_sequence<G...>) {
+  return ((next_top_bits(column[G]) << (16 * (sizeof...(G) - 1 - G))) | ...);
+}
+
+// 16 Groups old rows from `first_row` on (old_stride bytes apart), bytes bx
+// to bx + 15 of each, turned into 2 Groups new bytes of each of the
+// `new_rows` (at most 128) new rows 8 bx on, which are 0 before. Lane k of
+// a group's column holds its old row k ^ 8 (the halves swapped as they are
+// loaded), which is new column 15 - (k ^ 8) of the group's sixteen: the
+// lowest old row's bit comes high in the first byte. The last group, the
+// lowest old rows, makes the first two new bytes. The more groups, the
+// fewer stores into the new rows, which lie far apart.
+template <size_t Groups>
+void turn_block(const uint8_t* first_row, size_t old_stride, size_t bx, size_t new_rows, uint8_t* out,
+                size_t new_stride) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i ones = _mm_set1_epi8(-1);
+  __m128i v[Groups][16];
+  bool blank = true;
+  for (size_t g = 0; g < Groups; ++g) {
+    const uint8_t* rows = first_row + 16 * g * old_stride + bx;
+    for (size_t k = 0; k < 16; ++k) {
+      v[g][k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows + (k ^ 8) * old_stride));
+    }
+    // Most of a label is blank: a block all of one bit turns into the same.
+    __m128i any = v[g][0];
+    __m128i all = v[g][0];
+    for (size_t k = 1; k < 16; ++k) {
+      any = _mm_or_si128(any, v[g][k]);
+      all = _mm_and_si128(all, v[g][k]);
+    }
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, zero)) == 0xFFFF) continue;  // all 0, as its columns are
+    blank = false;
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(all, ones)) != 0xFFFF) transpose_16x16(v[g]);
+  }
+  if (blank) return;  // the new bytes are 0 already
+  for (size_t i = 0; 8 * i < new_rows; ++i) {
+    __m128i column[Groups];
+    __m128i any = zero;
+    for (size_t g = 0; g < Groups; ++g) {
+      column[g] = v[g][i];
+      any = _mm_or_si128(any, column[g]);
+    }
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, zero)) == 0xFFFF) continue;  // eight new rows of 0
+    uint8_t* row = out + 8 * (bx + i) * new_stride;
+    for (size_t j = 0; j < std::min<size_t>(8, new_rows - 8 * i); ++j, row += new_stride) {
+      const uint64_t bytes = next_new_bytes(column, std::make_index_sequence<Groups>());
+      std::memcpy(row, &bytes, 2 * Groups);
+    }
+  }
+}
+#endif
+
+// The bits of a picture's rows as they are packed, top to bottom: kept as
+// they are, or turned a quarter clockwise. New pixel (nx, ny) of the turned
+// bits is old pixel (ny, rows - 1 - nx): new byte nb of every new row holds
+// the old rows rows - 8 nb - 1 up to rows - 8 nb - 8. The old rows are
+// packed into bands of 64 counted from the bottom (the top band holds the
+// rows over), and each band is turned into its new bytes as soon as it is
+// packed, while it is near in the cache: a whole picture's bits read back
+// in columns would come from further away. Where SSE2 is there, the band's
+// rows are kept in whole pieces of 16 bytes (zero past the row's end) and
+// its blocks of 16 old rows are turned sixteen bytes at a time, but for the
+// blocks of 128 columns with no bit set in any of the band's rows, which are
+// left 0; 8 x 8 blocks turn the rest.
+class PackedRows {
+ public:
+  PackedRows(size_t width_px, size_t rows, bool turned)
+      : width_px_(width_px), rows_(rows), row_bytes_((width_px + 7) / 8), turned_(turned) {
+    bits_.row_bytes = turned ? (rows + 7) / 8 : row_bytes_;
+    bits_.row_count = turned ? width_px : rows;
+    bits_.data.assign(bits_.row_bytes * bits_.row_count, 0);
+    if (turned) {
+#if defined(__SSE2__)
+      band_stride_ = (row_bytes_ + 15) / 16 * 16;
+#endif
+      band_.assign((1 + kBandRows) * band_stride_, 0);
+      set_in_band_.assign(band_stride_, 0);
+      band_end_ = rows % kBandRows != 0 ? rows % kBandRows : std::min(rows, kBandRows);
+    }
+  }
+
+  size_t row_bytes() const { return row_bytes_; }
+  size_t row_count() const { return rows_; }
+
+  // Where the bits of old row y go, and those of the row above it.
+  uint8_t* row(size_t y) {
+    return turned_ ? band_.data() + (1 + y - band_begin_) * band_stride_ : bits_.data.data() + y * row_bytes_;
+  }
+  const uint8_t* above(size_t y) { return row(y) - (turned_ ? band_stride_ : row_bytes_); }
+
+  // Row y has its bits, `repeated` when they are those of the row above.
+  void written(size_t y, bool repeated) {
+    if (!turned_) return;
+    if (!repeated || y == band_begin_) {
+      const uint8_t* bits = row(y);
+      for (size_t i = 0; i < row_bytes_; ++i) set_in_band_[i] |= bits[i];
+    }
+    if (y + 1 == band_end_) turn_band();
+  }
+
+  MonoBitmap take() { return std::move(bits_); }
+
+ private:
+  static constexpr size_t kBandRows = 64;
+
+  void turn_band();
+
+  size_t width_px_;
+  size_t rows_;
+  size_t row_bytes_;  // of an old row
+  bool turned_;
+  MonoBitmap bits_;
+  size_t band_stride_ = row_bytes_;
+  std::vector<uint8_t> band_;  // turned: the row above the band, then its rows
+  std::vector<uint8_t> set_in_band_;  // the band's rows or-ed together
+  size_t band_begin_ = 0;
+  size_t band_end_ = 0;
+};
+
+void PackedRows::turn_band() {
+  const size_t count = band_end_ - band_begin_;
+  const uint8_t* first = band_.data() + band_stride_;  // old row band_begin_
+  const size_t out_stride = bits_.row_bytes;
+  uint8_t* out = bits_.data.data();
+  const size_t nb_first = (rows_ - band_end_) / 8;
+  size_t over = count;  // rows at the top of the band turned 8 x 8
+#if defined(__SSE2__)
+  over = count % 16;
+  for (size_t bx = 0; bx < row_bytes_; bx += 16) {
+    const __m128i set = _mm_loadu_si128(reinterpret_cast<const __m128i*>(set_in_band_.data() + bx));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(set, _mm_setzero_si128())) == 0xFFFF) continue;  // blank: its new bytes are 0
+    const size_t new_rows = std::min<size_t>(128, width_px_ - 8 * bx);
+    if (count == kBandRows) {
+      turn_block<kBandRows / 16>(first, band_stride_, bx, new_rows, out + nb_first, out_stride);
+      continue;
+    }
+    for (size_t g = over; g < count; g += 16) {
+      turn_block<1>(first + g * band_stride_, band_stride_, bx, new_rows, out + nb_first + (count - g - 16) / 8,
+                    out_stride);
+    }
+  }
+#endif
+  // The blocks of the rows over, the lowest first.
+  for (size_t nb = nb_first + (count - over) / 8; nb < nb_first + (count + 7) / 8; ++nb) {
+    const size_t below = 8 * (nb - nb_first);  // band rows below this block
+    const size_t block_rows = std::min<size_t>(8, count - below);
+    const uint8_t* bottom = first + (count - 1 - below) * band_stride_;  // k = 0, then upwards
+    for (size_t bx = 0; bx < row_bytes_; ++bx) {
+      uint64_t block = 0;
+      for (size_t k = 0; k < block_rows; ++k) block |= uint64_t{(bottom - k * band_stride_)[bx]} << (56 - 8 * k);
+      block = transpose_8x8(block);
+      const size_t block_columns = std::min<size_t>(8, width_px_ - 8 * bx);
+      uint8_t* column = out + 8 * bx * out_stride + nb;
+      for (size_t j = 0; j < block_columns; ++j) column[j * out_stride] = static_cast<uint8_t>(block >> (56 - 8 * j));
+    }
+  }
+  // The band's last row is the one above the next band.
+  std::memcpy(band_.data(), first + (count - 1) * band_stride_, row_bytes_);
+  std::fill(set_in_band_.begin(), set_in_band_.end(), uint8_t{0});
+  band_begin_ = band_end_;
+  band_end_ = std::min(rows_, band_end_ + kBandRows);
+}
+
 // No fast start: every pixel goes through the light test.
 struct NoFastPath {
   size_t operator()(const uint8_t*, size_t, uint8_t*) const { return 0; }
 };
 
-// Packs `bitmap.row_count` rows, each taken from rows.next(), with a
+// Packs `bitmap.row_count()` rows, each taken from rows.next(), with a
 // per-pixel "light" test: a bit is set when light differs from `invert`. A
 // row that repeats the one above gets its bits. Else `fast` may pack a
 // start of the row in whole bytes and returns the pixels it did; the rest
 // is first turned into one 0/1 byte per pixel, then eight such bytes at a
 // time become one bitmap byte, the first pixel in the high bit.
 template <class Rows, class Light, class Fast>
-void pack_rows(Rows& rows, size_t w, size_t bpp, Light light, Fast fast, bool invert, MonoBitmap& bitmap) {
+void pack_rows(Rows& rows, size_t w, size_t bpp, Light light, Fast fast, bool invert, PackedRows& bitmap) {
   const size_t whole = w / 8;
   const uint8_t flip = invert ? 1 : 0;
   std::vector<uint8_t> flags(whole * 8 + 8, 0);
-  for (size_t y = 0; y < bitmap.row_count; ++y) {
+  for (size_t y = 0; y < bitmap.row_count(); ++y) {
     const uint8_t* src = rows.next();
-    uint8_t* dst = bitmap.data.data() + y * bitmap.row_bytes;
+    uint8_t* dst = bitmap.row(y);
     if (rows.repeats_above()) {
-      copy_row(dst, dst - bitmap.row_bytes, bitmap.row_bytes);
+      copy_row(dst, bitmap.above(y), bitmap.row_bytes());
+      bitmap.written(y, true);
       continue;
     }
     const size_t done = fast(src, w, dst);
@@ -167,6 +384,7 @@ void pack_rows(Rows& rows, size_t w, size_t bpp, Light light, Fast fast, bool in
     unsigned last = 0;
     for (size_t k = 0; k < w % 8; ++k) last |= unsigned{flags[8 * whole + k]} << (7 - k);
     if (w % 8 != 0) dst[whole] = static_cast<uint8_t>(last);
+    bitmap.written(y, false);
   }
 }
 
@@ -185,14 +403,11 @@ class DecodedRows {
 };
 
 // The bits of a picture of the given kind whose rows `rows` hands out top
-// to bottom.
+// to bottom, turned a quarter clockwise when `turned`.
 template <class Rows>
 MonoBitmap pack_picture(Rows& rows, uint32_t width, uint32_t height, PixelLayout layout, uint8_t bit_depth,
-                        uint8_t threshold, bool invert) {
-  MonoBitmap bitmap;
-  bitmap.row_bytes = (size_t{width} + 7) / 8;
-  bitmap.row_count = height;
-  bitmap.data.assign(bitmap.row_bytes * bitmap.row_count, 0);
+                        uint8_t threshold, bool invert, bool turned) {
+  PackedRows bitmap(width, height, turned);
   const bool colour = layout == PixelLayout::rgb || layout == PixelLayout::rgba;
   const size_t bpp = size_t{channel_count(layout)} * (bit_depth == 16 ? 2 : 1);
   const uint8_t flip_byte = invert ? 0xFF : 0;
@@ -235,147 +450,27 @@ MonoBitmap pack_picture(Rows& rows, uint32_t width, uint32_t height, PixelLayout
         },
         invert, bitmap);
   }
-  return bitmap;
-}
-
-// An 8 x 8 block of bits turned over its diagonal: byte k (from the high
-// end) is row k, bit 7 - j of it column j.
-inline uint64_t transpose_8x8(uint64_t x) {
-  uint64_t t = (x ^ (x >> 7)) & 0x00AA00AA00AA00AAULL;
-  x = x ^ t ^ (t << 7);
-  t = (x ^ (x >> 14)) & 0x0000CCCC0000CCCCULL;
-  x = x ^ t ^ (t << 14);
-  t = (x ^ (x >> 28)) & 0x00000000F0F0F0F0ULL;
-  return x ^ t ^ (t << 28);
-}
-
-#if defined(__SSE2__)
-// Sixteen rows of 16 bytes turned into sixteen columns in place: lane k of
-// v[j] becomes byte j of row k. Pairs of bytes, then of 2, 4 and 8 bytes
-// are interleaved; after the last step v[j] is column j.
-inline void transpose_16x16(__m128i v[16]) {
-  __m128i t[16];
-  for (size_t p = 0; p < 8; ++p) {
-    t[p] = _mm_unpacklo_epi8(v[2 * p], v[2 * p + 1]);  // columns 0 to 7 of rows 2p and 2p + 1
-    t[8 + p] = _mm_unpackhi_epi8(v[2 * p], v[2 * p + 1]);
-  }
-  for (size_t h = 0; h < 16; h += 8) {
-    for (size_t q = 0; q < 4; ++q) {
-      v[h + q] = _mm_unpacklo_epi16(t[h + 2 * q], t[h + 2 * q + 1]);
-      v[h + 4 + q] = _mm_unpackhi_epi16(t[h + 2 * q], t[h + 2 * q + 1]);
-    }
-  }
-  for (size_t b = 0; b < 16; b += 4) {
-    for (size_t s = 0; s < 2; ++s) {
-      t[b + s] = _mm_unpacklo_epi32(v[b + 2 * s], v[b + 2 * s + 1]);
-      t[b + 2 + s] = _mm_unpackhi_epi32(v[b + 2 * s], v[b + 2 * s + 1]);
-    }
-  }
-  for (size_t b = 0; b < 16; b += 2) {
-    v[b] = _mm_unpacklo_epi64(t[b], t[b + 1]);
-    v[b + 1] = _mm_unpackhi_epi64(t[b], t[b + 1]);
-  }
-}
-
-// Sixteen old rows from `first_row` on (old_stride bytes apart), bytes bx
-// to bx + 15 of each, turned into new bytes 2g and 2g + 1 of the 128 new
-// rows 8 bx on, which are 0 before. Lane k of a column holds old row
-// first + k, which is new column 16 g + 15 - k: the top bits of the lanes,
-// gathered, are the two new bytes, high byte first; doubling the lanes
-// brings the next old column's bits to the top.
-void turn_16x128(const uint8_t* first_row, size_t old_stride, size_t bx, uint8_t* out, size_t new_stride) {
-  __m128i v[16];
-  for (size_t k = 0; k < 16; ++k) v[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first_row + k * old_stride + bx));
-  // Most of a label is blank: a block all of one bit turns into the same.
-  __m128i any = v[0];
-  __m128i all = v[0];
-  for (size_t k = 1; k < 16; ++k) {
-    any = _mm_or_si128(any, v[k]);
-    all = _mm_and_si128(all, v[k]);
-  }
-  if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) == 0xFFFF) return;  // the new bytes are 0 already
-  if (_mm_movemask_epi8(_mm_cmpeq_epi8(all, _mm_set1_epi8(-1))) == 0xFFFF) {
-    for (size_t r = 0; r < 128; ++r) std::memset(out + (8 * bx + r) * new_stride, 0xFF, 2);
-    return;
-  }
-  transpose_16x16(v);
-  for (size_t i = 0; i < 16; ++i) {
-    __m128i column = v[i];
-    if (_mm_movemask_epi8(_mm_cmpeq_epi8(column, _mm_setzero_si128())) == 0xFFFF) continue;  // eight rows of 0
-    for (size_t j = 0; j < 8; ++j) {
-      const auto mask = static_cast<unsigned>(_mm_movemask_epi8(column));
-      const std::array<uint8_t, 2> pair = {static_cast<uint8_t>(mask >> 8), static_cast<uint8_t>(mask)};
-      std::memcpy(out + (8 * (bx + i) + j) * new_stride, pair.data(), 2);
-      column = _mm_add_epi8(column, column);
-    }
-  }
-}
-#endif
-
-// The bits turned a quarter clockwise, for a picture `width_px` wide: new
-// pixel (nx, ny) is old pixel (ny, rows - 1 - nx). Eight new rows and
-// eight new columns come from one 8 x 8 block: new byte nb of the rows
-// 8 bx to 8 bx + 7 gathers old byte bx of the rows rows - 1 - 8 nb - k.
-// Where SSE2 is there, blocks of 16 old rows and 128 whole old columns are
-// turned sixteen bytes at a time, and the 8 x 8 blocks do the rest.
-MonoBitmap turn_bits_clockwise(const MonoBitmap& bits, size_t width_px) {
-  const size_t old_rows = bits.row_count;
-  MonoBitmap turned;
-  turned.row_bytes = (old_rows + 7) / 8;
-  turned.row_count = width_px;
-  turned.data.assign(turned.row_bytes * turned.row_count, 0);
-  const size_t in_stride = bits.row_bytes;
-  const size_t out_stride = turned.row_bytes;
-  size_t wide_bytes = 0;    // new bytes per row made 16 old rows at a time
-  size_t wide_columns = 0;  // old bytes per row made 16 at a time
-#if defined(__SSE2__)
-  wide_bytes = old_rows / 16 * 2;
-  wide_columns = width_px / 8 / 16 * 16;
-  // A stripe of 64 old bytes, one cache line of each old row, at a time:
-  // its 512 new rows are written a few bytes further on each step, and
-  // stay in the nearest cache.
-  for (size_t stripe = 0; stripe < wide_columns; stripe += 64) {
-    for (size_t nb = 0; nb < wide_bytes; nb += 2) {
-      const uint8_t* first_row = bits.data.data() + (old_rows - 8 * nb - 16) * in_stride;
-      for (size_t bx = stripe; bx < std::min(stripe + 64, wide_columns); bx += 16) {
-        turn_16x128(first_row, in_stride, bx, turned.data.data() + nb, out_stride);
-      }
-    }
-  }
-#endif
-  for (size_t nb = 0; nb < out_stride; ++nb) {
-    const size_t block_rows = std::min<size_t>(8, old_rows - 8 * nb);
-    const uint8_t* first_row = bits.data.data() + (old_rows - 1 - 8 * nb) * in_stride;  // k = 0, then upwards
-    for (size_t bx = nb < wide_bytes ? wide_columns : 0; bx < in_stride; ++bx) {
-      uint64_t block = 0;
-      for (size_t k = 0; k < block_rows; ++k) block |= uint64_t{(first_row - k * in_stride)[bx]} << (56 - 8 * k);
-      block = transpose_8x8(block);
-      const size_t block_columns = std::min<size_t>(8, width_px - 8 * bx);
-      uint8_t* out = turned.data.data() + 8 * bx * out_stride + nb;
-      for (size_t j = 0; j < block_columns; ++j) out[j * out_stride] = static_cast<uint8_t>(block >> (56 - 8 * j));
-    }
-  }
-  return turned;
+  return bitmap.take();
 }
 
 }  // namespace
 
 MonoBitmap pack_picture_rows(const Picture& picture, uint8_t threshold, bool invert) {
   DecodedRows rows(picture);
-  return pack_picture(rows, picture.width, picture.height, picture.layout, picture.bit_depth, threshold, invert);
+  return pack_picture(rows, picture.width, picture.height, picture.layout, picture.bit_depth, threshold, invert,
+                      false);
 }
 
 MonoBitmap pack_label_picture(const LabelPicture& picture, uint8_t threshold, bool invert) {
-  MonoBitmap bits;
   if (picture.decoded != nullptr) {
-    bits = pack_picture_rows(*picture.decoded, threshold, invert);
-  } else {
-    const FilteredPng& png = *picture.filtered;
-    PlainPngRows rows(png);
-    bits = pack_picture(rows, png.width, png.height, png.layout, 8, threshold, invert);
+    const Picture& decoded = *picture.decoded;
+    DecodedRows rows(decoded);
+    return pack_picture(rows, decoded.width, decoded.height, decoded.layout, decoded.bit_depth, threshold, invert,
+                        picture.turned);
   }
-  if (!picture.turned) return bits;
-  return turn_bits_clockwise(bits, picture.source_width());
+  const FilteredPng& png = *picture.filtered;
+  PlainPngRows rows(png);
+  return pack_picture(rows, png.width, png.height, png.layout, 8, threshold, invert, picture.turned);
 }
 
 void set_padding_bits(MonoBitmap& bitmap, uint32_t width_px) {

@@ -31,8 +31,9 @@ struct MonoBitmap {
 MonoBitmap pack_picture_rows(const Picture& picture, uint8_t threshold, bool invert);
 
 // The same bits for a label picture: a plain PNG's rows are unfiltered and
-// packed one at a time; a turned picture is packed as it is and its bits
-// then turned, which gives the bits of the turned picture.
+// packed one at a time; a turned picture is packed as it is, a band of rows
+// at a time, and each band's bits then turned, which gives the bits of the
+// turned picture.
 MonoBitmap pack_label_picture(const LabelPicture& picture, uint8_t threshold, bool invert);
 
 // Sets the padding bits of every row's last byte for a picture `width_px`

@@ -59,7 +59,7 @@ Result<JobBytes> build_zpl(const LabelJobRequest& request) {
   append_text(job, ",");
   append_int(job, static_cast<int64_t>(bitmap.row_bytes));
   append_text(job, ",");
-  append_hex_upper(job, bitmap.data);
+  append_hex_upper(job, bitmap.data, bitmap.row_bytes);
   append_line_end(job);
   append_text(job, "^PQ");
   append_int(job, std::max(request.copies, 1));
