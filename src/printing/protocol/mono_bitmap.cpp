@@ -319,7 +319,12 @@ void PackedRows::turn_band() {
     if (_mm_movemask_epi8(_mm_cmpeq_epi8(set, _mm_setzero_si128())) == 0xFFFF) continue;  // blank: its new bytes are 0
     const size_t new_rows = std::min<size_t>(128, width_px_ - 8 * bx);
     if (count == kBandRows) {
-      turn_block<kBandRows / 16>(first, band_stride_, bx, new_rows, out + nb_first, out_stride);
+      // 32 rows at a time: the 64 values of a whole band's four groups
+      // spill to the stack at a cost above the stores they save.
+      for (size_t g = 0; g < count; g += 32) {
+        turn_block<2>(first + g * band_stride_, band_stride_, bx, new_rows, out + nb_first + (count - g - 32) / 8,
+                      out_stride);
+      }
       continue;
     }
     for (size_t g = over; g < count; g += 16) {
