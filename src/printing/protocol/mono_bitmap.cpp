@@ -189,26 +189,23 @@ inline uint64_t next_new_bytes(__m128i* column, std::index_sequence<G...>) {
   return ((next_top_bits(column[G]) << (16 * (sizeof...(G) - 1 - G))) | ...);
 }
 
-// 16 Groups old rows from `first_row` on (old_stride bytes apart), bytes bx
-// to bx + 15 of each, turned into 2 Groups new bytes of each of the
-// `new_rows` (at most 128) new rows 8 bx on, which are 0 before. Lane k of
+// 16 Groups old rows (rows[k] the bits of row k), bytes bx to bx + 15 of
+// each, turned into 2 Groups new bytes of each of the `new_rows` (at most
+// 128) new rows 8 bx on, which are 0 before. Lane k of
 // a group's column holds its old row k ^ 8 (the halves swapped as they are
 // loaded), which is new column 15 - (k ^ 8) of the group's sixteen: the
 // lowest old row's bit comes high in the first byte. The last group, the
 // lowest old rows, makes the first two new bytes. The more groups, the
 // fewer stores into the new rows, which lie far apart.
 template <size_t Groups>
-void turn_block(const uint8_t* first_row, size_t old_stride, size_t bx, size_t new_rows, uint8_t* out,
-                size_t new_stride) {
+void turn_block(const uint8_t* const* rows, size_t bx, size_t new_rows, uint8_t* out, size_t new_stride) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i ones = _mm_set1_epi8(-1);
   __m128i v[Groups][16];
   bool blank = true;
   for (size_t g = 0; g < Groups; ++g) {
-    const uint8_t* rows = first_row + 16 * g * old_stride + bx;
-    for (size_t k = 0; k < 16; ++k) {
-      v[g][k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows + (k ^ 8) * old_stride));
-    }
+    const uint8_t* const* group = rows + 16 * g;
+    for (size_t k = 0; k < 16; ++k) v[g][k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(group[k ^ 8] + bx));
     // Most of a label is blank: a block all of one bit turns into the same.
     __m128i any = v[g][0];
     __m128i all = v[g][0];
@@ -245,11 +242,12 @@ void turn_block(const uint8_t* first_row, size_t old_stride, size_t bx, size_t n
 // packed into bands of 64 counted from the bottom (the top band holds the
 // rows over), and each band is turned into its new bytes as soon as it is
 // packed, while it is near in the cache: a whole picture's bits read back
-// in columns would come from further away. Where SSE2 is there, the band's
-// rows are kept in whole pieces of 16 bytes (zero past the row's end) and
-// its blocks of 16 old rows are turned sixteen bytes at a time, but for the
-// blocks of 128 columns with no bit set in any of the band's rows, which are
-// left 0; 8 x 8 blocks turn the rest.
+// in columns would come from further away. A band row that repeats the one
+// above is not copied: the turn reads the row above in its place. Where
+// SSE2 is there, the band's rows are kept in whole pieces of 16 bytes (zero
+// past the row's end) and its blocks of 16 old rows are turned sixteen bytes
+// at a time, but for the blocks of 128 columns with no bit set in any of the
+// band's rows, which are left 0; 8 x 8 blocks turn the rest.
 class PackedRows {
  public:
   PackedRows(size_t width_px, size_t rows, bool turned)
@@ -262,6 +260,7 @@ class PackedRows {
       band_stride_ = (row_bytes_ + 15) / 16 * 16;
 #endif
       band_.assign((1 + kBandRows) * band_stride_, 0);
+      band_rows_[0] = band_.data();
       set_in_band_.assign(band_stride_, 0);
       band_end_ = rows % kBandRows != 0 ? rows % kBandRows : std::min(rows, kBandRows);
     }
@@ -270,26 +269,40 @@ class PackedRows {
   size_t row_bytes() const { return row_bytes_; }
   size_t row_count() const { return rows_; }
 
-  // Where the bits of old row y go, and those of the row above it.
+  // Where the bits of old row y go.
   uint8_t* row(size_t y) {
     return turned_ ? band_.data() + (1 + y - band_begin_) * band_stride_ : bits_.data.data() + y * row_bytes_;
   }
-  const uint8_t* above(size_t y) { return row(y) - (turned_ ? band_stride_ : row_bytes_); }
 
-  // Row y has its bits, `repeated` when they are those of the row above.
-  void written(size_t y, bool repeated) {
+  // Row y has its bits.
+  void written(size_t y) {
     if (!turned_) return;
-    if (!repeated || y == band_begin_) {
-      const uint8_t* bits = row(y);
-      for (size_t i = 0; i < row_bytes_; ++i) set_in_band_[i] |= bits[i];
+    band_rows_[1 + y - band_begin_] = row(y);
+    band_row_done(y, false);
+  }
+
+  // Row y has the bits of the row above.
+  void repeat(size_t y) {
+    if (!turned_) {
+      copy_row(row(y), row(y) - row_bytes_, row_bytes_);
+      return;
     }
-    if (y + 1 == band_end_) turn_band();
+    band_rows_[1 + y - band_begin_] = band_rows_[y - band_begin_];
+    band_row_done(y, true);
   }
 
   MonoBitmap take() { return std::move(bits_); }
 
  private:
   static constexpr size_t kBandRows = 64;
+
+  void band_row_done(size_t y, bool repeated) {
+    if (!repeated || y == band_begin_) {
+      const uint8_t* bits = band_rows_[1 + y - band_begin_];
+      for (size_t i = 0; i < row_bytes_; ++i) set_in_band_[i] |= bits[i];
+    }
+    if (y + 1 == band_end_) turn_band();
+  }
 
   void turn_band();
 
@@ -300,6 +313,7 @@ class PackedRows {
   MonoBitmap bits_;
   size_t band_stride_ = row_bytes_;
   std::vector<uint8_t> band_;  // turned: the row above the band, then its rows
+  std::array<const uint8_t*, 1 + kBandRows> band_rows_{};  // where each of those rows' bits are
   std::vector<uint8_t> set_in_band_;  // the band's rows or-ed together
   size_t band_begin_ = 0;
   size_t band_end_ = 0;
@@ -307,7 +321,7 @@ class PackedRows {
 
 void PackedRows::turn_band() {
   const size_t count = band_end_ - band_begin_;
-  const uint8_t* first = band_.data() + band_stride_;  // old row band_begin_
+  const uint8_t* const* rows = band_rows_.data() + 1;  // old row band_begin_ on
   const size_t out_stride = bits_.row_bytes;
   uint8_t* out = bits_.data.data();
   const size_t nb_first = (rows_ - band_end_) / 8;
@@ -322,14 +336,12 @@ void PackedRows::turn_band() {
       // 32 rows at a time: the 64 values of a whole band's four groups
       // spill to the stack at a cost above the stores they save.
       for (size_t g = 0; g < count; g += 32) {
-        turn_block<2>(first + g * band_stride_, band_stride_, bx, new_rows, out + nb_first + (count - g - 32) / 8,
-                      out_stride);
+        turn_block<2>(rows + g, bx, new_rows, out + nb_first + (count - g - 32) / 8, out_stride);
       }
       continue;
     }
     for (size_t g = over; g < count; g += 16) {
-      turn_block<1>(first + g * band_stride_, band_stride_, bx, new_rows, out + nb_first + (count - g - 16) / 8,
-                    out_stride);
+      turn_block<1>(rows + g, bx, new_rows, out + nb_first + (count - g - 16) / 8, out_stride);
     }
   }
 #endif
@@ -337,10 +349,10 @@ void PackedRows::turn_band() {
   for (size_t nb = nb_first + (count - over) / 8; nb < nb_first + (count + 7) / 8; ++nb) {
     const size_t below = 8 * (nb - nb_first);  // band rows below this block
     const size_t block_rows = std::min<size_t>(8, count - below);
-    const uint8_t* bottom = first + (count - 1 - below) * band_stride_;  // k = 0, then upwards
+    const uint8_t* const* bottom = rows + (count - 1 - below);  // k = 0, then upwards
     for (size_t bx = 0; bx < row_bytes_; ++bx) {
       uint64_t block = 0;
-      for (size_t k = 0; k < block_rows; ++k) block |= uint64_t{(bottom - k * band_stride_)[bx]} << (56 - 8 * k);
+      for (size_t k = 0; k < block_rows; ++k) block |= uint64_t{(*(bottom - k))[bx]} << (56 - 8 * k);
       block = transpose_8x8(block);
       const size_t block_columns = std::min<size_t>(8, width_px_ - 8 * bx);
       uint8_t* column = out + 8 * bx * out_stride + nb;
@@ -348,7 +360,7 @@ void PackedRows::turn_band() {
     }
   }
   // The band's last row is the one above the next band.
-  std::memcpy(band_.data(), first + (count - 1) * band_stride_, row_bytes_);
+  if (rows[count - 1] != band_.data()) std::memcpy(band_.data(), rows[count - 1], row_bytes_);
   std::fill(set_in_band_.begin(), set_in_band_.end(), uint8_t{0});
   band_begin_ = band_end_;
   band_end_ = std::min(rows_, band_end_ + kBandRows);
@@ -372,12 +384,11 @@ void pack_rows(Rows& rows, size_t w, size_t bpp, Light light, Fast fast, bool in
   std::vector<uint8_t> flags(whole * 8 + 8, 0);
   for (size_t y = 0; y < bitmap.row_count(); ++y) {
     const uint8_t* src = rows.next();
-    uint8_t* dst = bitmap.row(y);
     if (rows.repeats_above()) {
-      copy_row(dst, bitmap.above(y), bitmap.row_bytes());
-      bitmap.written(y, true);
+      bitmap.repeat(y);
       continue;
     }
+    uint8_t* dst = bitmap.row(y);
     const size_t done = fast(src, w, dst);
     for (size_t x = done; x < w; ++x) flags[x] = static_cast<uint8_t>(light(src + x * bpp) ^ flip);
     for (size_t b = done / 8; b < whole; ++b) {
@@ -389,7 +400,7 @@ void pack_rows(Rows& rows, size_t w, size_t bpp, Light light, Fast fast, bool in
     unsigned last = 0;
     for (size_t k = 0; k < w % 8; ++k) last |= unsigned{flags[8 * whole + k]} << (7 - k);
     if (w % 8 != 0) dst[whole] = static_cast<uint8_t>(last);
-    bitmap.written(y, false);
+    bitmap.written(y);
   }
 }
 
