@@ -20,8 +20,9 @@ each save runs the page is asked a script again and again, and every answer
 comes within the second; the stored row holds the moved design. Opened again
 over the same shapes placed elsewhere, every node ends where its stored
 record is, in stacking order, the window answering throughout. Dragged away
-and opened again with "Don't Save", a press of the real pointer made as soon
-as the records are back drags the shape drawn under it. All 10,000 selected and
+and opened again with "Don't Save", no node is put back where the drag left it
+meanwhile, and a press of the real pointer made as soon as the records are back
+drags the shape drawn under it. All 10,000 selected and
 resized by the right-middle handle with the real pointer are scaled along x
 by one factor, the window drawing frames all along, and Ctrl+Z puts them back.
 
@@ -386,6 +387,14 @@ def open_move_save_large(page, db):
     reopen_and_press(page)
 
 
+# Notes every place a shape's node is given from now on, in window.__placesOf.
+PLACES_OF = """
+    const node = Konva.stages[0].getLayers()[0].getChildren().find((n) => n.id() === arguments[0]);
+    const places = window.__placesOf = [];
+    node.on('xChange.placesOf yChange.placesOf', () => places.push([node.x(), node.y()]));
+    return null;
+"""
+
 # The records' centres by id.
 CENTRES = "return window.vorpinEditor.designStore.getState().shapes.map((s) => [s.id, s.x, s.y])"
 
@@ -413,6 +422,8 @@ def reopen_and_press(page):
     target = "s7050"  # a rectangle; another shape is drawn where it stands while the design still shows the drag
     x, y = page.pointer_to(*page.screen(*stored[target]))
     loads = page.js("return window.vorpinEditor.designStore.getState().loadCount")
+    # Every place the lead's node is given from here on: the open puts it back where it was stored, once.
+    page.js(PLACES_OF, lead)
     page.click("//button[@aria-label='Open']")
     page.click(f"//div[@role='dialog']//div[@role='button'][.//div[@title='{LARGE_NAME}']]")
     page.click_text("//div[@role='dialog']//button[normalize-space()=\"Don't Save\"]", "the prompt's Don't Save")
@@ -422,6 +433,9 @@ def reopen_and_press(page):
     zoom = page.view()["scale"]
     answering_until(page, lambda: page.js("return window.vorpinEditor.designStore.getState().history.past.length")
                     == 1, "the drag of the pressed shape dropped")
+    places = page.js("return window.__placesOf")
+    check(moved[lead] not in [tuple(p) for p in places],
+          f"the open put {lead} back where the drag had left it: {places[:6]}")
     after = {i: (x, y) for i, x, y in page.js(CENTRES)}
     changed = sorted(i for i in after if after[i] != stored[i])
     check(changed == [target], f"the press moved {changed[:5]} ({len(changed)} shapes), not {target}")

@@ -7,20 +7,24 @@ const rect = (id: string, fields: Partial<Shape> = {}): Shape =>
   ({ id, type: "rectangle", x: 10, y: 20, width: 30, height: 40, fill: "#fff", ...fields }) as Shape;
 
 describe("drawsAsBefore", () => {
-  const { drawsAsBefore, forgetShape, notePlacedNode } = newPlacedRecords();
-  // [what, last drawn, next, where the canvas put the node (none: it did not)]
-  it.each<[string, Shape, Shape, { x: number; y: number } | null, boolean]>([
-    ["an equal record", rect("a"), rect("a"), null, true],
-    ["a record moved", rect("a"), rect("a", { x: 11 }), null, false],
-    ["a record moved where the node was put", rect("a"), rect("a", { x: 11 }), { x: 11, y: 20 }, true],
-    ["a record moved elsewhere than the node was put", rect("a"), rect("a", { x: 12 }), { x: 11, y: 20 }, false],
+  const { drawsAsBefore, forgetShape, notePlacedNode, noteHanded } = newPlacedRecords();
+  const put = { x: 11, y: 20 };
+  // [what, last drawn, next, where the canvas put the node (none: it did not), records handed since]
+  it.each<[string, Shape, Shape, { x: number; y: number } | null, boolean, boolean]>([
+    ["an equal record", rect("a"), rect("a"), null, false, true],
+    ["a record moved", rect("a"), rect("a", { x: 11 }), null, false, false],
+    ["a record moved where the node was put", rect("a"), rect("a", { x: 11 }), put, true, true],
+    ["a record moved elsewhere than the node was put", rect("a"), rect("a", { x: 12 }), put, true, false],
+    // An earlier record still held by the canvas: the node stays put until the later one is handed.
+    ["a record handed before the node was put elsewhere", rect("a"), rect("a", { x: 12 }), put, false, true],
     // React's binding holds the place last drawn, so it would leave the node where it was put.
-    ["an equal record, the node put elsewhere", rect("a"), rect("a"), { x: 11, y: 20 }, false],
-    ["a record moved and changed", rect("a"), rect("a", { x: 11, fill: "#000" }), { x: 11, y: 20 }, false],
-    ["a record with a field added", rect("a"), rect("a", { locked: true }), null, false],
-  ])("%s", (_what, prev, next, placedAt, expected) => {
+    ["an equal record, the node put elsewhere", rect("a"), rect("a"), put, true, false],
+    ["a record moved and changed", rect("a"), rect("a", { x: 11, fill: "#000" }), put, false, false],
+    ["a record with a field added", rect("a"), rect("a", { locked: true }), null, false, false],
+  ])("%s", (_what, prev, next, placedAt, handedSince, expected) => {
     forgetShape("a");
     if (placedAt) notePlacedNode("a", new Konva.Rect(placedAt));
+    if (handedSince) noteHanded();
     expect(drawsAsBefore(prev, next)).toBe(expected);
   });
   it("leaves the very record last drawn as it is, its node placed for a later one", () => {

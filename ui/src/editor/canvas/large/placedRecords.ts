@@ -5,7 +5,9 @@
 // differs from that one. So, for such a shape:
 // - the very record last drawn needs no render (a node placed for a later
 //   record waits for it), nor does one that differs from it in its place
-//   alone while the node stands at that place already;
+//   alone while the node stands at that place already, or while React holds
+//   only records handed to it before the node was placed (a render of the
+//   canvas meanwhile, whose memo compares with the record last rendered);
 // - any other record is drawn, and its node put where the record says once
 //   the commit is done (see placeDrawnNode), whatever the binding made of it.
 import type Konva from "konva";
@@ -60,32 +62,39 @@ export interface PlacedRecords {
   placeNodesAtRecords(records: readonly Shape[]): void;
   /** A canvas shape is gone: its node with it. */
   forgetShape(id: string): void;
+  /** React was handed the document's records as they are now. */
+  noteHanded(): void;
 }
 
 export function newPlacedRecords(): PlacedRecords {
-  // The shapes whose nodes were put in place by the canvas since React last drew them, with their nodes.
-  const placedNodes = new Map<string, Konva.Node>();
+  // The shapes whose nodes were put in place by the canvas since React last drew them, with their nodes and
+  // the number of the handing of records to React they were placed after.
+  const placedNodes = new Map<string, { node: Konva.Node; handing: number }>();
+  let handing = 0;
   return {
-    notePlacedNode: (id, node) => void placedNodes.set(id, node),
+    notePlacedNode: (id, node) => void placedNodes.set(id, { node, handing }),
     drawsAsBefore: (prev, next) => {
       if (prev === next) return true;
       if (!sameExceptPlace(prev, next)) return false;
-      const node = placedNodes.get(next.id);
-      return node ? standsAt(node, next) : prev.x === next.x && prev.y === next.y;
+      const placed = placedNodes.get(next.id);
+      if (!placed) return prev.x === next.x && prev.y === next.y;
+      // A record handed before the node was placed is an earlier one: the node waits for the later record.
+      return standsAt(placed.node, next) || placed.handing === handing;
     },
     placeDrawnNode: (record) => {
-      const node = placedNodes.get(record.id);
-      if (!node) return;
+      const placed = placedNodes.get(record.id);
+      if (!placed) return;
       placedNodes.delete(record.id);
-      placeAtRecord(node, record);
+      placeAtRecord(placed.node, record);
     },
     placeNodesAtRecords: (records) => {
       if (placedNodes.size === 0) return;
       for (const record of records) {
-        const node = placedNodes.get(record.id);
-        if (node) placeAtRecord(node, record);
+        const placed = placedNodes.get(record.id);
+        if (placed) placeAtRecord(placed.node, record);
       }
     },
     forgetShape: (id) => void placedNodes.delete(id),
+    noteHanded: () => void handing++,
   };
 }

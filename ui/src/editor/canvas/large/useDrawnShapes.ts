@@ -51,8 +51,9 @@ export function useDrawnShapes(layerRef: RefObject<Konva.Layer | null>): DrawnSh
     stopCatchingUp();
     if (handed.current === shapes) return;
     handed.current = shapes;
+    placed.noteHanded();
     setView((last) => ({ shapes, drawnVersion: last.drawnVersion + 1 }));
-  }, []);
+  }, [placed]);
 
   useEffect(() => {
     drawNow(designStore.getState().shapes);
@@ -72,6 +73,7 @@ export function useDrawnShapes(layerRef: RefObject<Konva.Layer | null>): DrawnSh
       timer.current = null;
       const shapes = designStore.getState().shapes;
       handed.current = shapes;
+      placed.noteHanded();
       setView((last) => ({ shapes, drawnVersion: last.drawnVersion }));
       stopCatchingUp();
     };
