@@ -94,6 +94,7 @@ export function carriedNodes(layer: Konva.Layer, nodeOf: (id: string) => Konva.N
     pictures.carried.y = y;
     pictures.changes++;
     pictures.motions++;
+    pictures.moves++;
   };
 
   return { carry, placeOwed };

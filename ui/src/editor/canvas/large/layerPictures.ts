@@ -63,6 +63,9 @@ export interface Pictures {
   motions: number;
   drawnMotions: number;
   drawnView: Matrix | null;
+  /** Counts the moves alone (nodes shifted or carried), and what it was at the last draw. */
+  moves: number;
+  drawnMoves: number;
   /** Counts the changes of nodes heard, for the hit graph to tell whether anything changed since it was drawn. */
   changes: number;
   /**
@@ -104,6 +107,8 @@ export function startPictures(layer: Konva.Layer): Pictures {
     motions: 0,
     drawnMotions: 0,
     drawnView: null,
+    moves: 0,
+    drawnMoves: 0,
     changes: 0,
     holds: 0,
     readyChecks: [],

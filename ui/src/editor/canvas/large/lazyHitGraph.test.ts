@@ -1,6 +1,6 @@
 import Konva from "konva";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { drawHitGraphLater } from "./lazyHitGraph";
+import { drawHitGraphLater, holdHitGraph } from "./lazyHitGraph";
 import { drawShapesFromPictures, PICTURES_FROM } from "./shapePictures";
 
 // A layer as far as its hit graph goes (a real one needs a display): what draws it and what reads it, and
@@ -44,6 +44,26 @@ describe("the hit graph drawn after the frame", () => {
     expect(drawn).toEqual([]);
     layer.getIntersection({ x: 0, y: 0 });
     expect(drawn).toEqual(["hit", "read"]);
+  });
+
+  it("waits while held back and is drawn once the last hold ends, yet drawn for a pointer meanwhile", () => {
+    vi.useFakeTimers();
+    const { layer, drawn } = layerStandIn();
+    const releaseOne = holdHitGraph(layer);
+    const releaseOther = holdHitGraph(layer);
+    layer.drawHit();
+    vi.runAllTimers();
+    releaseOne();
+    releaseOne();
+    vi.runAllTimers();
+    expect(drawn).toEqual([]);
+    releaseOther();
+    vi.runAllTimers();
+    expect(drawn).toEqual(["hit"]);
+    holdHitGraph(layer);
+    layer.drawHit();
+    layer.getIntersection({ x: 0, y: 0 });
+    expect(drawn).toEqual(["hit", "hit", "read"]);
   });
 
   it("is drawn before it is undone, and draws at once afterwards", () => {

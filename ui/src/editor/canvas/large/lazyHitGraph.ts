@@ -35,6 +35,30 @@ function shapeNodeCount(layer: Konva.Layer): number {
   return count;
 }
 
+// What holds a layer's hit graph back (shapes mounting a slice per frame), and what goes on once none does.
+const holds = new WeakMap<Konva.Layer, { count: number; resume: () => void }>();
+
+const heldBack = (layer: Konva.Layer) => (holds.get(layer)?.count ?? 0) > 0;
+
+/**
+ * Holds the layer's hit graph back until the returned function is called:
+ * while thousands of new shapes mount a slice per frame, a hit graph after
+ * each slice's draw is put together again after the next one. A pointer
+ * that asks meanwhile has it drawn at once.
+ */
+export function holdHitGraph(layer: Konva.Layer | null): () => void {
+  const hold = layer && holds.get(layer);
+  if (!hold) return () => undefined;
+  hold.count++;
+  let released = false;
+  return () => {
+    if (released) return;
+    released = true;
+    hold.count--;
+    if (hold.count === 0) hold.resume();
+  };
+}
+
 // A hit graph being drawn a part at a time: the slices' own hit graphs and then the whole put together, or,
 // without slices, the layer's children one by one as Konva's own draw of it goes.
 type HitDrawing =
@@ -149,8 +173,9 @@ export function drawHitGraphLater(layer: Konva.Layer): () => void {
   const work = () => {
     timer = null;
     // The next draw asks for it anew; one under way goes on then, the slices' hit graphs drawn so far kept
-    // (shapes mounted since would have the whole graph drawn at once here, their slices not cut yet).
-    if (isWaitingForDraw(layer)) return;
+    // (shapes mounted since would have the whole graph drawn at once here, their slices not cut yet). One held
+    // back goes on when the hold ends.
+    if (isWaitingForDraw(layer) || heldBack(layer)) return;
     if ((stale && !begin()) || goOn(performance.now() + taskBudget(layer, HIT_SLICE_MS))) canvasMayBeDrawn(layer);
     else schedule();
   };
@@ -180,9 +205,16 @@ export function drawHitGraphLater(layer: Konva.Layer): () => void {
     }
     return null;
   });
+  holds.set(layer, {
+    count: 0,
+    resume: () => {
+      if (stale || drawing !== null) schedule();
+    },
+  });
   // The canvas counts as drawn only with its hit graph as the last draw left the layer.
   const stopWaiting = drawnOnlyWhen(layer, () => !stale && drawing === null);
   return () => {
+    holds.delete(layer);
     stopWaiting();
     drawNow();
     restoreDrawHit();

@@ -64,6 +64,22 @@ describe("the drawing at rest", () => {
     expect(order).toEqual(["motion rested", "pictures at rest", "canvas drawn"]);
   });
 
+  it.each([
+    { change: "a change of nodes (texts fitted)", moves: 0, waits: 0 },
+    { change: "a move", moves: 1, waits: 150 },
+  ])("paints new shapes a draw left unpainted $waits ms after $change", async ({ moves, waits }) => {
+    drawn(pictures, { exact: true });
+    pictures.motions++;
+    pictures.moves += moves;
+    pictures.inexact = true;
+    afterDraw(pictures, pictures.layer.getAbsoluteTransform().getMatrix().slice(), false, true);
+    waitAll();
+    await vi.advanceTimersByTimeAsync(Math.max(0, waits - 1));
+    expect(order.includes("motion rested")).toBe(waits === 0);
+    await vi.advanceTimersByTimeAsync(20);
+    expect(order).toEqual(["motion rested", "pictures at rest", "canvas drawn"]);
+  });
+
   it("is not put off by a draw that brings no motion", async () => {
     drawn(pictures);
     waitAll();

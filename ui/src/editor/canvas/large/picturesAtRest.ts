@@ -197,7 +197,10 @@ export function afterDraw(pictures: Pictures, view: Matrix, behind: boolean, unp
   // A draw that brings no motion (React catching up, a picture drawn anew put in place) does not put off
   // the drawing at rest that is under way.
   const moved = pictures.motions !== pictures.drawnMotions || !sameMatrix(pictures.drawnView, view);
+  // New shapes left unpainted wait only for a motion to rest, not for the texts of the last slice fitted.
+  const shifted = pictures.moves !== pictures.drawnMoves || !sameMatrix(pictures.drawnView, view);
   pictures.drawnMotions = pictures.motions;
+  pictures.drawnMoves = pictures.moves;
   pictures.drawnView = view;
   if (behind) requestAnimationFrame(() => layer.batchDraw());
   // An open's drawing anew, begun or due, goes on as it is.
@@ -205,7 +208,7 @@ export function afterDraw(pictures: Pictures, view: Matrix, behind: boolean, unp
   if (!pictures.inexact) queueMicrotask(() => resolveIfSettled(pictures));
   else if ((moved && !openDue) || pictures.restTimer === null) {
     pictures.resting = false;
-    scheduleRest(pictures, pictures.noSequel || (unpainted && !moved) ? 0 : REST_MS);
+    scheduleRest(pictures, pictures.noSequel || (unpainted && !shifted) ? 0 : REST_MS);
   }
   if (moved) {
     // A motion after the draw that showed an open's change is a sequel: what it changes is drawn as usual.

@@ -39,6 +39,7 @@ export function noteChange(pictures: Pictures, node: Konva.Node): void {
 export function noteShift(pictures: Pictures, node: Konva.Node, dx: number, dy: number): void {
   if (dx === 0 && dy === 0) return;
   pictures.motions++;
+  pictures.moves++;
   const slice = pictures.sliceOf.get(node);
   if (slice) {
     slice.hitView = null;

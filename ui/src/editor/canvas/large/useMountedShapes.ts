@@ -16,7 +16,8 @@ import {
   nextView,
   setMountEveryShape,
 } from "./shapeMounting";
-import { holdCanvasDrawn } from "./picturesAtRest";
+import { holdCanvasDrawn, whenPicturesAtRest } from "./picturesAtRest";
+import { holdHitGraph } from "./lazyHitGraph";
 
 // The document's shapes as far as the canvas has mounted them; the rest follow a slice per frame.
 // `catchUp` has the latest records drawn and returns them.
@@ -73,6 +74,17 @@ export function useMountedShapes(
       release();
     };
   }, [layerRef, total, count, showsEarlier]);
+
+  // New shapes mounting: the hit graph waits for the last slice, and for the pictures of them all painted.
+  const spreading = count < total && !showsEarlier;
+  useEffect(() => {
+    const layer = layerRef.current;
+    if (!spreading || !layer) return undefined;
+    const release = holdHitGraph(layer);
+    return () => {
+      whenPicturesAtRest(layer, release);
+    };
+  }, [layerRef, spreading]);
 
   // A picture of the label is drawn from the nodes: it mounts every shape first.
   useEffect(
