@@ -10,6 +10,7 @@ import { composeHit, drawSliceHit, hitPlan, layerChangeStamp, type HitPlan } fro
 import { picturesOf } from "./layerPictures";
 import { canvasMayBeDrawn, drawnOnlyWhen, taskBudget, whenMotionRests } from "./picturesAtRest";
 import { PICTURES_FROM } from "./shapePictures";
+import { releaseOnce } from "./releaseOnce";
 
 /** How long one task of drawing a large design's hit graph may take (at least one node is drawn). */
 export const HIT_SLICE_MS = 25;
@@ -50,13 +51,10 @@ export function holdHitGraph(layer: Konva.Layer | null): () => void {
   const hold = layer && holds.get(layer);
   if (!hold) return () => undefined;
   hold.count++;
-  let released = false;
-  return () => {
-    if (released) return;
-    released = true;
+  return releaseOnce(() => {
     hold.count--;
     if (hold.count === 0) hold.resume();
-  };
+  });
 }
 
 // A hit graph being drawn a part at a time: the slices' own hit graphs and then the whole put together, or,

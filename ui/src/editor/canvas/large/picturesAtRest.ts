@@ -12,6 +12,7 @@
 import type Konva from "konva";
 import { isWaitingForDraw } from "../../shapes/konvaInternals";
 import { allPictures, type Matrix, type Pictures, picturesOf } from "./layerPictures";
+import { releaseOnce } from "./releaseOnce";
 import { dueParts, finishRepaint, nextRepaint, sameMatrix, shownToAPixel, spareCanvas } from "./slicePictures";
 
 /** How long the slices shown moved wait, after the last such frame, before they are drawn anew. */
@@ -40,13 +41,10 @@ export function holdCanvasDrawn(layer: Konva.Layer | null): () => void {
   const pictures = picturesOf(layer);
   if (!pictures) return () => undefined;
   pictures.holds++;
-  let released = false;
-  return () => {
-    if (released) return;
-    released = true;
+  return releaseOnce(() => {
     pictures.holds--;
     if (pictures.live) resolveIfSettled(pictures);
-  };
+  });
 }
 
 // Whether the screen shows every slice as it stands and no draw or drawing anew is due.
