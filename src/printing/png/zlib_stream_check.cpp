@@ -4,6 +4,7 @@
 #include "printing/png/zlib_stream_check.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace vorpin {
@@ -50,6 +51,11 @@ class Bits {
     }
   }
   uint32_t peek() const { return static_cast<uint32_t>(buf_); }
+  // All the bits in hand, and how many they are.
+  uint64_t window() const { return buf_; }
+  unsigned held() const { return count_; }
+  // Whether every bit in hand is the stream's (none read past its end).
+  bool all_real() const { return zeros_ == 0; }
   void drop(unsigned n) {
     buf_ >>= n;
     count_ -= n;
@@ -134,18 +140,14 @@ Shape build(Code& code, const uint8_t* lengths, unsigned n, unsigned& longest) {
   return left > 0 ? Shape::kIncomplete : Shape::kComplete;
 }
 
-// A symbol of a code longer than kFastBits, bit by bit, or -1 for bits
-// that begin no code.
-[[gnu::noinline]] int decode_long(Bits& bits, const Code& code) {
-  const uint32_t word = bits.peek();
+// A code longer than kFastBits read from the bits in `word`, bit by bit:
+// its symbol << 4 | its length, or -1 for bits that begin no code.
+[[gnu::noinline]] int decode_long(uint32_t word, const Code& code) {
   int canonical = 0, first = 0, index = 0;
   for (unsigned len = 1; len <= kMaxBits; ++len) {
     canonical |= static_cast<int>((word >> (len - 1)) & 1u);
     const int count = code.count[len];
-    if (canonical - count < first) {
-      bits.drop(len);
-      return code.symbol[static_cast<size_t>(index + canonical - first)];
-    }
+    if (canonical - count < first) return code.symbol[static_cast<size_t>(index + canonical - first)] << 4 | static_cast<int>(len);
     index += count;
     first = (first + count) << 1;
     canonical <<= 1;
@@ -156,11 +158,32 @@ Shape build(Code& code, const uint8_t* lengths, unsigned n, unsigned& longest) {
 // The next symbol, or -1 for bits that begin no code. At least 15 bits in
 // hand. The table's codes are looked up here, in the walk's loop.
 inline int decode(Bits& bits, const Code& code) {
-  const uint16_t entry = code.fast[bits.peek() & ((1u << kFastBits) - 1)];
-  if (entry == 0) return decode_long(bits, code);
-  bits.drop(entry & 15u);
+  int entry = code.fast[bits.peek() & ((1u << kFastBits) - 1)];
+  if (entry == 0) {
+    entry = decode_long(bits.peek(), code);
+    if (entry < 0) return -1;
+  }
+  bits.drop(static_cast<unsigned>(entry) & 15u);
   return entry >> 4;
 }
+
+// For a pattern of n bits, how often 56 bits hold it, the number whose
+// product with the pattern repeats it so, and the mask of the bits it fills.
+struct RepeatsHeld {
+  size_t count = 0;
+  uint64_t spread = 0;
+  uint64_t mask = 0;
+};
+constexpr std::array<RepeatsHeld, 57> make_repeats_held() {
+  std::array<RepeatsHeld, 57> table{};
+  for (unsigned n = 1; n <= 56; ++n) {
+    table[n].count = 56 / n;
+    for (size_t r = 0; r < table[n].count; ++r) table[n].spread |= uint64_t{1} << (r * n);
+    table[n].mask = (uint64_t{1} << (table[n].count * n)) - 1;
+  }
+  return table;
+}
+constexpr std::array<RepeatsHeld, 57> kRepeatsHeld = make_repeats_held();
 
 struct Walk {
   Bits bits;
@@ -169,29 +192,70 @@ struct Walk {
   ZeroRuns* zeros;
   size_t made = 0;
 
-  // One block's symbols up to its end of block.
+  // One block's symbols up to its end of block. Runs of equal rows make
+  // runs of one copy, each written in the same bits: where the bits in hand
+  // go on with the last copy's bits, those copies are taken at once, as one
+  // copy of their whole length from the same distance, which makes the
+  // same bytes. The bits are kept in a local of this loop, where they can
+  // stay in registers.
   bool symbols(const Code& literals, const Code& distances) {
+    Bits b = bits;
+    const auto end = [&](bool ended) {
+      bits = b;
+      return ended;
+    };
+    uint64_t copy_pattern = 0;  // the last copy's bits
+    unsigned copy_bits = 0;     // how many; 0 before the first copy
+    uint64_t repeated = 0;      // the pattern as often as 56 bits hold it
+    uint64_t repeated_mask = 0;
+    size_t repeats = 0;
+    size_t copy_length = 0, copy_distance = 0;
     while (true) {
-      bits.refill();
+      b.refill();
       // Past the end the bits read as zeros, which can decode as symbols.
-      if (bits.overran()) return false;
-      const int symbol = decode(bits, literals);
-      if (symbol < 0 || symbol >= static_cast<int>(kLiteralLengthLimit)) return false;
+      if (b.overran()) return end(false);
+      if (repeats > 1 && b.all_real()) {
+        const uint64_t differ = (b.window() ^ repeated) & repeated_mask;
+        const size_t same = differ == 0 ? repeats : static_cast<size_t>(std::countr_zero(differ)) / copy_bits;
+        if (same > 0) {
+          b.drop(static_cast<unsigned>(same * copy_bits));
+          const size_t length = same * copy_length;
+          if (zeros != nullptr) zeros->copy(made, copy_distance, length);
+          made += length;
+          if (made > size) return end(false);
+          continue;
+        }
+      }
+      const uint64_t before = b.window();
+      const unsigned held = b.held();
+      const int symbol = decode(b, literals);
+      if (symbol < 0 || symbol >= static_cast<int>(kLiteralLengthLimit)) return end(false);
       if (symbol < 256) {
         if (zeros != nullptr) zeros->literal(made, static_cast<uint8_t>(symbol));
-        if (++made > size) return false;
+        if (++made > size) return end(false);
         continue;
       }
-      if (symbol == 256) return true;
+      if (symbol == 256) return end(true);
       const auto l = static_cast<size_t>(symbol - 257);
-      const size_t length = kLengthBase[l] + bits.take(kLengthExtra[l]);
-      const int d = decode(bits, distances);
-      if (d < 0 || d >= static_cast<int>(kDistanceLimit)) return false;
-      const size_t distance = kDistanceBase[static_cast<size_t>(d)] + bits.take(kDistanceExtra[static_cast<size_t>(d)]);
-      if (distance > made || distance > window) return false;
+      const size_t length = kLengthBase[l] + b.take(kLengthExtra[l]);
+      const int d = decode(b, distances);
+      if (d < 0 || d >= static_cast<int>(kDistanceLimit)) return end(false);
+      const size_t distance = kDistanceBase[static_cast<size_t>(d)] + b.take(kDistanceExtra[static_cast<size_t>(d)]);
+      if (distance > made || distance > window) return end(false);
       if (zeros != nullptr) zeros->copy(made, distance, length);
       made += length;
-      if (made > size) return false;
+      if (made > size) return end(false);
+      const unsigned used = held - b.held();  // at least 2, at most 48
+      const uint64_t pattern = before & ((uint64_t{1} << used) - 1);
+      if (used != copy_bits || pattern != copy_pattern) {
+        copy_bits = used;
+        copy_pattern = pattern;
+        copy_length = length;
+        copy_distance = distance;
+        repeats = kRepeatsHeld[used].count;
+        repeated = pattern * kRepeatsHeld[used].spread;
+        repeated_mask = kRepeatsHeld[used].mask;
+      }
     }
   }
 
