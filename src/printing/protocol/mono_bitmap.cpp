@@ -48,6 +48,19 @@ inline void copy_row(uint8_t* dst, const uint8_t* src, size_t n) {
   std::memcpy(dst, src, n);
 }
 
+// dst |= src over n bytes, 16 at a time where SSE2 is there.
+inline void or_into(uint8_t* dst, const uint8_t* src, size_t n) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 16 <= n; i += 16) {
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_or_si128(d, s));
+  }
+#endif
+  for (; i < n; ++i) dst[i] = static_cast<uint8_t>(dst[i] | src[i]);
+}
+
 // An 8 x 8 block of bits turned over its diagonal: byte k (from the high
 // end) is row k, bit 7 - j of it column j.
 inline uint64_t transpose_8x8(uint64_t x) {
@@ -211,10 +224,7 @@ class PackedRows {
   static constexpr size_t kBandRows = 64;
 
   void band_row_done(size_t y, bool repeated) {
-    if (!repeated || y == band_begin_) {
-      const uint8_t* bits = band_rows_[1 + y - band_begin_];
-      for (size_t i = 0; i < row_bytes_; ++i) set_in_band_[i] |= bits[i];
-    }
+    if (!repeated || y == band_begin_) or_into(set_in_band_.data(), band_rows_[1 + y - band_begin_], band_stride_);
     if (y + 1 == band_end_) turn_band();
   }
 

@@ -38,6 +38,17 @@ inline void store_16_bits(__m128i light, uint8_t flip, uint8_t* dst) {
   dst[1] = static_cast<uint8_t>(kReversed[mask >> 8] ^ flip);
 }
 
+// Four pixels' light lanes (each 32 bits of 0 or 1s): per pixel two
+// partial sums, R and G, then B (A weighs 0), added.
+inline __m128i light4(__m128i px, __m128i weights, __m128i below) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128 lo = _mm_castsi128_ps(_mm_madd_epi16(_mm_unpacklo_epi8(px, zero), weights));
+  const __m128 hi = _mm_castsi128_ps(_mm_madd_epi16(_mm_unpackhi_epi8(px, zero), weights));
+  const __m128i sum = _mm_add_epi32(_mm_castps_si128(_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0))),
+                                    _mm_castps_si128(_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1))));
+  return _mm_cmpgt_epi32(sum, below);
+}
+
 }  // namespace
 
 // 8-bit RGBA, 16 pixels at a time: each pixel's weighted sum in 32 bits
@@ -53,33 +64,27 @@ size_t pack_rgba8_sse2(const uint8_t* src, size_t w, uint32_t sum_level, uint8_t
   const uint8_t black = static_cast<uint8_t>((sum_level == 0 ? 0xFF : 0) ^ flip);
   size_t x = 0;
   for (; x + 16 <= w; x += 16) {
-    __m128i px[4];
-    for (size_t k = 0; k < 4; ++k) px[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4 * (x + 4 * k)));
+    // Named, not arrays, which the compiler would keep in memory.
+    const uint8_t* at = src + 4 * x;
+    const __m128i px0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const __m128i px1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16));
+    const __m128i px2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 32));
+    const __m128i px3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 48));
     // Runs of white (every byte 255) and of black (R, G and B 0), the bulk
     // of a label, need no sums: white is light at every threshold, black
     // only at 0.
-    const __m128i all_and = _mm_and_si128(_mm_and_si128(px[0], px[1]), _mm_and_si128(px[2], px[3]));
+    const __m128i all_and = _mm_and_si128(_mm_and_si128(px0, px1), _mm_and_si128(px2, px3));
     if (_mm_movemask_epi8(_mm_cmpeq_epi8(all_and, ones)) == 0xFFFF) {
       dst[x / 8] = dst[x / 8 + 1] = static_cast<uint8_t>(0xFF ^ flip);
       continue;
     }
-    const __m128i all_or =
-        _mm_and_si128(_mm_or_si128(_mm_or_si128(px[0], px[1]), _mm_or_si128(px[2], px[3])), colour_bytes);
+    const __m128i all_or = _mm_and_si128(_mm_or_si128(_mm_or_si128(px0, px1), _mm_or_si128(px2, px3)), colour_bytes);
     if (_mm_movemask_epi8(_mm_cmpeq_epi8(all_or, zero)) == 0xFFFF) {
       dst[x / 8] = dst[x / 8 + 1] = black;
       continue;
     }
-    __m128i light[4];
-    for (size_t k = 0; k < 4; ++k) {
-      // Per pixel two partial sums, R and G, then B (A weighs 0).
-      const __m128 lo = _mm_castsi128_ps(_mm_madd_epi16(_mm_unpacklo_epi8(px[k], zero), weights));
-      const __m128 hi = _mm_castsi128_ps(_mm_madd_epi16(_mm_unpackhi_epi8(px[k], zero), weights));
-      const __m128i sum = _mm_add_epi32(_mm_castps_si128(_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0))),
-                                        _mm_castps_si128(_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1))));
-      light[k] = _mm_cmpgt_epi32(sum, below);
-    }
-    const __m128i lanes =
-        _mm_packs_epi16(_mm_packs_epi32(light[0], light[1]), _mm_packs_epi32(light[2], light[3]));
+    const __m128i lanes = _mm_packs_epi16(_mm_packs_epi32(light4(px0, weights, below), light4(px1, weights, below)),
+                                          _mm_packs_epi32(light4(px2, weights, below), light4(px3, weights, below)));
     store_16_bits(lanes, flip, dst + x / 8);
   }
   return x;
@@ -108,6 +113,17 @@ size_t pack_grey8_fast(const uint8_t*, size_t, uint8_t, uint8_t, uint8_t*) { ret
 // the same sums, so the same bits. The packs work within each 128-bit half,
 // which leaves groups of four pixels out of order; one permute puts them
 // back before the mask is taken.
+// Eight pixels' light lanes (each 32 bits of 0 or 1s): the weighted sums
+// of R and G, and of B and A (weight 0), per pixel, added.
+[[gnu::target("avx2")]] inline __m256i light8(__m256i px, __m256i weights, __m256i below) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256 lo = _mm256_castsi256_ps(_mm256_madd_epi16(_mm256_unpacklo_epi8(px, zero), weights));
+  const __m256 hi = _mm256_castsi256_ps(_mm256_madd_epi16(_mm256_unpackhi_epi8(px, zero), weights));
+  const __m256i sum = _mm256_add_epi32(_mm256_castps_si256(_mm256_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0))),
+                                       _mm256_castps_si256(_mm256_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1))));
+  return _mm256_cmpgt_epi32(sum, below);
+}
+
 [[gnu::target("avx2")]] size_t pack_rgba8_avx2(const uint8_t* src, size_t w, uint32_t sum_level, uint8_t flip,
                                                 uint8_t* dst) {
   const __m256i weights = _mm256_setr_epi16(kWeightR, kWeightG, kWeightB, 0, kWeightR, kWeightG, kWeightB, 0,
@@ -121,30 +137,28 @@ size_t pack_grey8_fast(const uint8_t*, size_t, uint8_t, uint8_t, uint8_t*) { ret
   const uint8_t black = static_cast<uint8_t>((sum_level == 0 ? 0xFF : 0) ^ flip);
   size_t x = 0;
   for (; x + 32 <= w; x += 32) {
-    __m256i px[4];
-    for (size_t k = 0; k < 4; ++k) px[k] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + 4 * (x + 8 * k)));
+    // Named, not an array, which the compiler would copy through memory.
+    const uint8_t* at = src + 4 * x;
+    const __m256i px0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    const __m256i px1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 32));
+    const __m256i px2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 64));
+    const __m256i px3 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 96));
     uint8_t* out = dst + x / 8;
-    const __m256i all_and = _mm256_and_si256(_mm256_and_si256(px[0], px[1]), _mm256_and_si256(px[2], px[3]));
+    const __m256i all_and = _mm256_and_si256(_mm256_and_si256(px0, px1), _mm256_and_si256(px2, px3));
     if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(all_and, ones)) == -1) {
       std::memset(out, white, 4);
       continue;
     }
     const __m256i all_or = _mm256_and_si256(
-        _mm256_or_si256(_mm256_or_si256(px[0], px[1]), _mm256_or_si256(px[2], px[3])), colour_bytes);
+        _mm256_or_si256(_mm256_or_si256(px0, px1), _mm256_or_si256(px2, px3)), colour_bytes);
     if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(all_or, zero)) == -1) {
       std::memset(out, black, 4);
       continue;
     }
-    __m256i light[4];
-    for (size_t k = 0; k < 4; ++k) {
-      const __m256 lo = _mm256_castsi256_ps(_mm256_madd_epi16(_mm256_unpacklo_epi8(px[k], zero), weights));
-      const __m256 hi = _mm256_castsi256_ps(_mm256_madd_epi16(_mm256_unpackhi_epi8(px[k], zero), weights));
-      const __m256i sum = _mm256_add_epi32(_mm256_castps_si256(_mm256_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0))),
-                                           _mm256_castps_si256(_mm256_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1))));
-      light[k] = _mm256_cmpgt_epi32(sum, below);
-    }
     const __m256i lanes = _mm256_permutevar8x32_epi32(
-        _mm256_packs_epi16(_mm256_packs_epi32(light[0], light[1]), _mm256_packs_epi32(light[2], light[3])), in_order);
+        _mm256_packs_epi16(_mm256_packs_epi32(light8(px0, weights, below), light8(px1, weights, below)),
+                           _mm256_packs_epi32(light8(px2, weights, below), light8(px3, weights, below))),
+        in_order);
     const auto mask = static_cast<uint32_t>(_mm256_movemask_epi8(lanes));  // bit k: pixel k
     for (size_t b = 0; b < 4; ++b) out[b] = static_cast<uint8_t>(kReversed[(mask >> (8 * b)) & 0xFF] ^ flip);
   }
