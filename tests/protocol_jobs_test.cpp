@@ -651,6 +651,10 @@ TEST(LabelJobs, RowByRowRoadGivesTheWholePictureRoadsBytes) {
       ASSERT_EQ(new_bits.row_bytes, old_bits.row_bytes) << where;
       ASSERT_EQ(new_bits.row_count, old_bits.row_count) << where;
       EXPECT_EQ(new_bits.data, old_bits.data) << where;
+      // The SSE2 kernels alone, as on a processor without AVX2, give the same bits.
+      EXPECT_EQ(pack_label_picture(LabelPicture(rows.value(), turn), threshold, invert, PackKernels::sse2).data,
+                old_bits.data)
+          << where;
       // Bit (x, y) of the printed picture is source pixel (y, h - 1 - x) when turned.
       for (size_t y = 0; y < new_bits.row_count; ++y) {
         for (size_t x = 0; x < turned.width; ++x) {

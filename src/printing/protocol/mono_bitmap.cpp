@@ -6,6 +6,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define VORPIN_AVX2_KERNELS 1
+#endif
 
 #include <algorithm>
 #include <array>
@@ -162,6 +166,61 @@ void turn_block(const uint8_t* const* rows, size_t bx, size_t new_rows, uint8_t*
 }
 #endif
 
+#if defined(VORPIN_AVX2_KERNELS)
+// transpose_16x16 on two blocks at once, one in each 128-bit half (the
+// unpacks work within halves).
+[[gnu::target("avx2")]] inline void transpose_16x16_halves(__m256i v[16]) {
+  __m256i t[16];
+  for (size_t p = 0; p < 8; ++p) {
+    t[p] = _mm256_unpacklo_epi8(v[2 * p], v[2 * p + 1]);
+    t[8 + p] = _mm256_unpackhi_epi8(v[2 * p], v[2 * p + 1]);
+  }
+  for (size_t h = 0; h < 16; h += 8) {
+    for (size_t q = 0; q < 4; ++q) {
+      v[h + q] = _mm256_unpacklo_epi16(t[h + 2 * q], t[h + 2 * q + 1]);
+      v[h + 4 + q] = _mm256_unpackhi_epi16(t[h + 2 * q], t[h + 2 * q + 1]);
+    }
+  }
+  for (size_t b = 0; b < 16; b += 4) {
+    for (size_t s = 0; s < 2; ++s) {
+      t[b + s] = _mm256_unpacklo_epi32(v[b + 2 * s], v[b + 2 * s + 1]);
+      t[b + 2 + s] = _mm256_unpackhi_epi32(v[b + 2 * s], v[b + 2 * s + 1]);
+    }
+  }
+  for (size_t b = 0; b < 16; b += 2) {
+    v[b] = _mm256_unpacklo_epi64(t[b], t[b + 1]);
+    v[b + 1] = _mm256_unpackhi_epi64(t[b], t[b + 1]);
+  }
+}
+
+// turn_block<2> in 256-bit registers: the two groups of 16 old rows side by
+// side, the lower rows (the second group) in the low half, so that one mask
+// of a column gives a new row's four bytes in order. Gives the same bytes.
+[[gnu::target("avx2")]] void turn_block_avx2(const uint8_t* const* rows, size_t bx, size_t new_rows, uint8_t* out,
+                                             size_t new_stride) {
+  __m256i v[16];
+  __m256i any = _mm256_setzero_si256();
+  for (size_t k = 0; k < 16; ++k) {
+    const __m128i upper = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[k ^ 8] + bx));
+    const __m128i lower = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[16 + (k ^ 8)] + bx));
+    v[k] = _mm256_inserti128_si256(_mm256_castsi128_si256(lower), upper, 1);
+    any = _mm256_or_si256(any, v[k]);
+  }
+  if (_mm256_testz_si256(any, any)) return;  // the new bytes are 0 already
+  transpose_16x16_halves(v);
+  for (size_t i = 0; 8 * i < new_rows; ++i) {
+    __m256i column = v[i];
+    if (_mm256_testz_si256(column, column)) continue;  // eight new rows of 0
+    uint8_t* row = out + 8 * (bx + i) * new_stride;
+    for (size_t j = 0; j < std::min<size_t>(8, new_rows - 8 * i); ++j, row += new_stride) {
+      const auto bytes = static_cast<uint32_t>(_mm256_movemask_epi8(column));
+      column = _mm256_add_epi8(column, column);
+      std::memcpy(row, &bytes, 4);
+    }
+  }
+}
+#endif
+
 // The bits of a picture's rows as they are packed, top to bottom: kept as
 // they are, or turned a quarter clockwise. New pixel (nx, ny) of the turned
 // bits is old pixel (ny, rows - 1 - nx): new byte nb of every new row holds
@@ -177,8 +236,8 @@ void turn_block(const uint8_t* const* rows, size_t bx, size_t new_rows, uint8_t*
 // band's rows, which are left 0; 8 x 8 blocks turn the rest.
 class PackedRows {
  public:
-  PackedRows(size_t width_px, size_t rows, bool turned)
-      : width_px_(width_px), rows_(rows), row_bytes_((width_px + 7) / 8), turned_(turned) {
+  PackedRows(size_t width_px, size_t rows, bool turned, bool wide)
+      : width_px_(width_px), rows_(rows), row_bytes_((width_px + 7) / 8), turned_(turned), wide_(wide) {
     bits_.row_bytes = turned ? (rows + 7) / 8 : row_bytes_;
     bits_.row_count = turned ? width_px : rows;
     bits_.data.assign(bits_.row_bytes * bits_.row_count, 0);
@@ -234,6 +293,7 @@ class PackedRows {
   size_t rows_;
   size_t row_bytes_;  // of an old row
   bool turned_;
+  bool wide_;  // AVX2 kernels
   MonoBitmap bits_;
   size_t band_stride_ = row_bytes_;
   std::vector<uint8_t> band_;  // turned: the row above the band, then its rows
@@ -260,7 +320,14 @@ void PackedRows::turn_band() {
       // 32 rows at a time: the 64 values of a whole band's four groups
       // spill to the stack at a cost above the stores they save.
       for (size_t g = 0; g < count; g += 32) {
-        turn_block<2>(rows + g, bx, new_rows, out + nb_first + (count - g - 32) / 8, out_stride);
+        uint8_t* const block_out = out + nb_first + (count - g - 32) / 8;
+#if defined(VORPIN_AVX2_KERNELS)
+        if (wide_) {
+          turn_block_avx2(rows + g, bx, new_rows, block_out, out_stride);
+          continue;
+        }
+#endif
+        turn_block<2>(rows + g, bx, new_rows, block_out, out_stride);
       }
       continue;
     }
@@ -346,8 +413,9 @@ class DecodedRows {
 // to bottom, turned a quarter clockwise when `turned`.
 template <class Rows>
 MonoBitmap pack_picture(Rows& rows, uint32_t width, uint32_t height, PixelLayout layout, uint8_t bit_depth,
-                        uint8_t threshold, bool invert, bool turned) {
-  PackedRows bitmap(width, height, turned);
+                        uint8_t threshold, bool invert, bool turned, PackKernels kernels) {
+  const bool wide = kernels == PackKernels::widest && avx2_kernels_run_here();
+  PackedRows bitmap(width, height, turned, wide);
   const bool colour = layout == PixelLayout::rgb || layout == PixelLayout::rgba;
   const size_t bpp = size_t{channel_count(layout)} * (bit_depth == 16 ? 2 : 1);
   const uint8_t flip_byte = invert ? 0xFF : 0;
@@ -376,8 +444,10 @@ MonoBitmap pack_picture(Rows& rows, uint32_t width, uint32_t height, PixelLayout
     pack_rows(
         rows, width, bpp,
         [sum_level](const uint8_t* p) { return kWeightR * p[0] + kWeightG * p[1] + kWeightB * p[2] >= sum_level; },
-        [four, sum_level, flip_byte](const uint8_t* src, size_t w, uint8_t* dst) {
-          return four ? pack_rgba8_fast(src, w, sum_level, flip_byte, dst) : 0;
+        [four, wide, sum_level, flip_byte](const uint8_t* src, size_t w, uint8_t* dst) {
+          if (!four) return size_t{0};
+          return wide ? pack_rgba8_fast(src, w, sum_level, flip_byte, dst)
+                      : pack_rgba8_sse2(src, w, sum_level, flip_byte, dst);
         },
         invert, bitmap);
   } else {
@@ -398,19 +468,19 @@ MonoBitmap pack_picture(Rows& rows, uint32_t width, uint32_t height, PixelLayout
 MonoBitmap pack_picture_rows(const Picture& picture, uint8_t threshold, bool invert) {
   DecodedRows rows(picture);
   return pack_picture(rows, picture.width, picture.height, picture.layout, picture.bit_depth, threshold, invert,
-                      false);
+                      false, PackKernels::widest);
 }
 
-MonoBitmap pack_label_picture(const LabelPicture& picture, uint8_t threshold, bool invert) {
+MonoBitmap pack_label_picture(const LabelPicture& picture, uint8_t threshold, bool invert, PackKernels kernels) {
   if (picture.decoded != nullptr) {
     const Picture& decoded = *picture.decoded;
     DecodedRows rows(decoded);
     return pack_picture(rows, decoded.width, decoded.height, decoded.layout, decoded.bit_depth, threshold, invert,
-                        picture.turned);
+                        picture.turned, kernels);
   }
   const FilteredPng& png = *picture.filtered;
   PlainPngRows rows(png);
-  return pack_picture(rows, png.width, png.height, png.layout, 8, threshold, invert, picture.turned);
+  return pack_picture(rows, png.width, png.height, png.layout, 8, threshold, invert, picture.turned, kernels);
 }
 
 void set_padding_bits(MonoBitmap& bitmap, uint32_t width_px) {
