@@ -270,7 +270,16 @@ struct Walk {
     };
     std::array<Taken, kRowSymbols> row{};  // the last symbols taken, a ring
     size_t taken = 0;                      // how many in all
-    const auto take = [&](const Taken& t) { row[taken++ % kRowSymbols] = t; };
+    // Field by field: a whole record copied in passes through memory.
+    const auto take = [&](size_t bit, size_t at, size_t length, size_t distance, uint8_t literal) -> const Taken& {
+      Taken& t = row[taken++ % kRowSymbols];
+      t.bit = bit;
+      t.at = at;
+      t.length = length;
+      t.distance = distance;
+      t.literal = literal;
+      return t;
+    };
     uint64_t copy_pattern = 0;  // the last copy's bits
     unsigned copy_bits = 0;     // how many; 0 before the first copy
     uint64_t repeated = 0;      // the pattern as often as 56 bits hold it
@@ -311,11 +320,10 @@ struct Walk {
         const uint64_t differ = (b.window() ^ repeated) & repeated_mask;
         const size_t same = differ == 0 ? repeats : static_cast<size_t>(std::countr_zero(differ)) / copy_bits;
         if (same > 0) {
-          const Taken run{b.position(), made, same * copy_length, copy_distance, 0};
+          const size_t length = same * copy_length;
+          tell(take(b.position(), made, length, copy_distance, 0));
           b.drop(static_cast<unsigned>(same * copy_bits));
-          take(run);
-          tell(run);
-          made += run.length;
+          made += length;
           if (made > size) return end(false);
           continue;
         }
@@ -326,9 +334,7 @@ struct Walk {
       const int symbol = decode(b, literals);
       if (symbol < 0 || symbol >= static_cast<int>(kLiteralLengthLimit)) return end(false);
       if (symbol < 256) {
-        const Taken literal{bit, made, 1, 0, static_cast<uint8_t>(symbol)};
-        take(literal);
-        tell(literal);
+        tell(take(bit, made, 1, 0, static_cast<uint8_t>(symbol)));
         if (++made > size) return end(false);
         continue;
       }
@@ -339,9 +345,7 @@ struct Walk {
       if (d < 0 || d >= static_cast<int>(kDistanceLimit)) return end(false);
       const size_t distance = kDistanceBase[static_cast<size_t>(d)] + b.take(kDistanceExtra[static_cast<size_t>(d)]);
       if (distance > made || distance > window) return end(false);
-      const Taken copy{bit, made, length, distance, 0};
-      take(copy);
-      tell(copy);
+      tell(take(bit, made, length, distance, 0));
       made += length;
       if (made > size) return end(false);
       const unsigned used = held - b.held();  // at least 2, at most 48
