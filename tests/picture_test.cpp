@@ -477,7 +477,7 @@ bool zero_after_first(const uint8_t* row, size_t stride) {
 // of zeros, rows with a byte set, random rows with runs of zeros and
 // repeated rows, long enough that runs go out of a copy's reach; and, at
 // the thorough levels over rows as long as a picture's, most rows of zeros
-// are found.
+// are found. The walk takes the rows written again at once.
 TEST(ZeroRuns, MarkedRowsAreZeroAtEveryLevel) {
   std::mt19937 rng(52);
   for (const size_t stride : {size_t{2}, size_t{17}, size_t{300}, size_t{3197}}) {
@@ -507,7 +507,9 @@ TEST(ZeroRuns, MarkedRowsAreZeroAtEveryLevel) {
       ASSERT_FALSE(stream.empty()) << where;
 
       ZeroRuns zeros(stride, rows);
-      ASSERT_TRUE(walk_zlib_stream(stream, data.size(), &zeros).taken) << where;
+      ASSERT_TRUE(walk_zlib_stream(stream, data.size(), &zeros, stride).taken) << where;
+      // Rows taken at once still count: a byte more than the size given is refused.
+      EXPECT_FALSE(walk_zlib_stream(stream, data.size() - 1, nullptr, stride).taken) << where;
       const std::vector<bool> marked = zeros.finish();
       ASSERT_EQ(marked.size(), rows) << where;
       size_t found = 0, zero_rows = 0;

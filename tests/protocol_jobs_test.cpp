@@ -14,6 +14,7 @@
 #include "printing/png/quarter_turn.h"
 #include "printing/protocol/label_jobs.h"
 #include "printing/protocol/mono_bitmap.h"
+#include "printing/protocol/threshold_kernels.h"
 #include "test_png.h"
 
 namespace vorpin {
@@ -226,6 +227,49 @@ TEST(MonoBitmap, GreyIsTheIntegerLumaWithAlphaDropped) {
   for (const auto& c : cases) EXPECT_EQ(packed_grey(c.picture), c.grey);
 }
 #pragma GCC diagnostic pop
+
+// The RGBA kernels, SSE2 and (where the processor has it) AVX2, give the
+// bits of the luma test for every pixel they do, at the edges of the
+// threshold, inverted or not, over white and black runs (which they take
+// without sums), grey and random pixels.
+TEST(MonoBitmap, RgbaKernelsGiveTheBitsOfTheLumaTest) {
+  std::mt19937 rng(71);
+  constexpr size_t kWidth = 1000;
+  std::vector<uint8_t> row(4 * kWidth);
+  for (size_t x = 0; x < kWidth; ++x) {
+    const unsigned kind = static_cast<unsigned>(x / 40 % 4);  // runs of white, black, grey, random
+    const auto grey = static_cast<uint8_t>(rng());
+    for (size_t c = 0; c < 4; ++c) {
+      row[4 * x + c] = kind == 0 ? 255 : kind == 1 ? (c == 3 ? 255 : 0) : kind == 2 ? grey : static_cast<uint8_t>(rng());
+    }
+  }
+  const struct {
+    const char* name;
+    size_t (*pack)(const uint8_t*, size_t, uint32_t, uint8_t, uint8_t*);
+    bool runs;
+  } kernels[] = {{"SSE2", pack_rgba8_sse2, true},
+                 {"AVX2", pack_rgba8_avx2, avx2_kernels_run_here()},
+                 {"widest", pack_rgba8_fast, true}};
+  for (const uint32_t threshold : {0u, 1u, 127u, 128u, 254u, 255u}) {
+    const uint32_t level = threshold * kWeightSum;
+    for (const uint8_t flip : {uint8_t{0}, uint8_t{0xFF}}) {
+      for (const auto& kernel : kernels) {
+        if (!kernel.runs) continue;
+        std::vector<uint8_t> bits(kWidth / 8, 0x5A);
+        const size_t done = kernel.pack(row.data(), kWidth, level, flip, bits.data());
+        const std::string where = std::string(kernel.name) + ", threshold " + std::to_string(threshold);
+        ASSERT_GE(done, kWidth - 31) << where;
+        ASSERT_EQ(done % 16, 0u) << where;
+        for (size_t x = 0; x < done; ++x) {
+          const uint8_t* p = &row[4 * x];
+          const bool light = kWeightR * p[0] + kWeightG * p[1] + kWeightB * p[2] >= level;
+          const bool bit = ((bits[x / 8] >> (7 - x % 8)) & 1u) != 0;
+          ASSERT_EQ(bit, light != (flip != 0)) << where << ", pixel " << x;
+        }
+      }
+    }
+  }
+}
 
 // --- the shared frame ------------------------------------------------------------
 
@@ -607,6 +651,10 @@ TEST(LabelJobs, RowByRowRoadGivesTheWholePictureRoadsBytes) {
       ASSERT_EQ(new_bits.row_bytes, old_bits.row_bytes) << where;
       ASSERT_EQ(new_bits.row_count, old_bits.row_count) << where;
       EXPECT_EQ(new_bits.data, old_bits.data) << where;
+      // The SSE2 kernels alone, as on a processor without AVX2, give the same bits.
+      EXPECT_EQ(pack_label_picture(LabelPicture(rows.value(), turn), threshold, invert, PackKernels::sse2).data,
+                old_bits.data)
+          << where;
       // Bit (x, y) of the printed picture is source pixel (y, h - 1 - x) when turned.
       for (size_t y = 0; y < new_bits.row_count; ++y) {
         for (size_t x = 0; x < turned.width; ++x) {

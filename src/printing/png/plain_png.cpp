@@ -24,7 +24,7 @@ namespace {
 
 constexpr std::array<uint8_t, 8> kSignature = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 constexpr uint32_t kMaxChunkLength = 0x7FFFFFFFu;
-// From this many bytes of zlib stream on, the check's walk (some 20 ns a
+// From this many bytes of zlib stream on, the check's walk (some 10 ns a
 // byte) costs more than handing it to another thread.
 constexpr size_t kWalkBesideBytes = 4096;
 
@@ -175,7 +175,7 @@ bool inflate_rows(const PlainFile& file, uint8_t* dest, std::vector<bool>* repea
   ZeroRuns zeros(stride, repeats != nullptr ? file.height : 0);
   ZeroRuns* const tracked = repeats != nullptr ? &zeros : nullptr;
   bool taken = false;
-  auto walk = [&taken, stream, size, tracked] { taken = walk_zlib_stream(stream, size, tracked).taken; };
+  auto walk = [&taken, stream, size, tracked, stride] { taken = walk_zlib_stream(stream, size, tracked, stride).taken; };
   std::optional<BesideRun> walker;
   if (stream.size() >= kWalkBesideBytes) walker.emplace(walk);
   if (!(walker && walker->started())) {

@@ -3,7 +3,9 @@
 // ones bit by bit), and only the position in the output kept.
 #include "printing/png/zlib_stream_check.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace vorpin {
@@ -31,7 +33,8 @@ constexpr std::array<uint8_t, 19> kCodeLengthOrder = {16, 17, 18, 0, 8, 7, 9, 6,
 // stream reads as zeros, and overran() tells.
 class Bits {
  public:
-  explicit Bits(std::span<const uint8_t> bytes) : p_(bytes.data()), end_(bytes.data() + bytes.size()) {}
+  explicit Bits(std::span<const uint8_t> bytes)
+      : begin_(bytes.data()), p_(bytes.data()), end_(bytes.data() + bytes.size()) {}
 
   // At least 56 bits in hand.
   void refill() {
@@ -50,6 +53,11 @@ class Bits {
     }
   }
   uint32_t peek() const { return static_cast<uint32_t>(buf_); }
+  // All the bits in hand, and how many they are.
+  uint64_t window() const { return buf_; }
+  unsigned held() const { return count_; }
+  // Whether every bit in hand is the stream's (none read past its end).
+  bool all_real() const { return zeros_ == 0; }
   void drop(unsigned n) {
     buf_ >>= n;
     count_ -= n;
@@ -78,7 +86,37 @@ class Bits {
   // Whether more bits were taken than the stream has.
   bool overran() const { return count_ < 8 * zeros_; }
 
+  // Where the next bit is in the stream, counted in bits (all_real()).
+  size_t position() const { return static_cast<size_t>(p_ - begin_) * 8 - count_; }
+  // Whether the stream has the 64 bits from bit `at` on.
+  bool has_64_from(size_t at) const { return at / 8 + 8 <= static_cast<size_t>(end_ - begin_); }
+  // Whether the n bits from bit `a` on are the n from bit `b` on; the
+  // stream has the 64 bits from a + n and from b + n on.
+  bool same_bits(size_t a, size_t b, size_t n) const {
+    for (size_t done = 0; done < n; done += 56) {
+      const size_t k = std::min<size_t>(56, n - done);
+      if (((bits_from(a + done) ^ bits_from(b + done)) & ((uint64_t{1} << k) - 1)) != 0) return false;
+    }
+    return true;
+  }
+  // On from bit `at`, which has_64_from.
+  void seek(size_t at) {
+    p_ = begin_ + at / 8;
+    buf_ = 0;
+    count_ = 0;
+    refill();
+    drop(static_cast<unsigned>(at % 8));
+  }
+
  private:
+  // At least 57 bits from bit `at` on, in the low bits.
+  uint64_t bits_from(size_t at) const {
+    uint64_t v;
+    std::memcpy(&v, begin_ + at / 8, 8);
+    return v >> (at % 8);
+  }
+
+  const uint8_t* begin_;
   const uint8_t* p_;
   const uint8_t* end_;
   uint64_t buf_ = 0;
@@ -134,18 +172,14 @@ Shape build(Code& code, const uint8_t* lengths, unsigned n, unsigned& longest) {
   return left > 0 ? Shape::kIncomplete : Shape::kComplete;
 }
 
-// A symbol of a code longer than kFastBits, bit by bit, or -1 for bits
-// that begin no code.
-[[gnu::noinline]] int decode_long(Bits& bits, const Code& code) {
-  const uint32_t word = bits.peek();
+// A code longer than kFastBits read from the bits in `word`, bit by bit:
+// its symbol << 4 | its length, or -1 for bits that begin no code.
+[[gnu::noinline]] int decode_long(uint32_t word, const Code& code) {
   int canonical = 0, first = 0, index = 0;
   for (unsigned len = 1; len <= kMaxBits; ++len) {
     canonical |= static_cast<int>((word >> (len - 1)) & 1u);
     const int count = code.count[len];
-    if (canonical - count < first) {
-      bits.drop(len);
-      return code.symbol[static_cast<size_t>(index + canonical - first)];
-    }
+    if (canonical - count < first) return code.symbol[static_cast<size_t>(index + canonical - first)] << 4 | static_cast<int>(len);
     index += count;
     first = (first + count) << 1;
     canonical <<= 1;
@@ -156,42 +190,175 @@ Shape build(Code& code, const uint8_t* lengths, unsigned n, unsigned& longest) {
 // The next symbol, or -1 for bits that begin no code. At least 15 bits in
 // hand. The table's codes are looked up here, in the walk's loop.
 inline int decode(Bits& bits, const Code& code) {
-  const uint16_t entry = code.fast[bits.peek() & ((1u << kFastBits) - 1)];
-  if (entry == 0) return decode_long(bits, code);
-  bits.drop(entry & 15u);
+  int entry = code.fast[bits.peek() & ((1u << kFastBits) - 1)];
+  if (entry == 0) {
+    entry = decode_long(bits.peek(), code);
+    if (entry < 0) return -1;
+  }
+  bits.drop(static_cast<unsigned>(entry) & 15u);
   return entry >> 4;
 }
+
+// For a pattern of n bits, how often 56 bits hold it, the number whose
+// product with the pattern repeats it so, and the mask of the bits it fills.
+struct RepeatsHeld {
+  size_t count = 0;
+  uint64_t spread = 0;
+  uint64_t mask = 0;
+};
+constexpr std::array<RepeatsHeld, 57> make_repeats_held() {
+  std::array<RepeatsHeld, 57> table{};
+  for (unsigned n = 1; n <= 56; ++n) {
+    table[n].count = 56 / n;
+    for (size_t r = 0; r < table[n].count; ++r) table[n].spread |= uint64_t{1} << (r * n);
+    table[n].mask = (uint64_t{1} << (table[n].count * n)) - 1;
+  }
+  return table;
+}
+constexpr std::array<RepeatsHeld, 57> kRepeatsHeld = make_repeats_held();
+
+// A symbol the walk took, or a run of one copy taken at once: where its
+// bits began, where its bytes go, how many, and the copy's distance (0
+// for a literal, whose value it keeps).
+struct Taken {
+  size_t bit = 0;
+  size_t at = 0;
+  size_t length = 0;
+  size_t distance = 0;
+  uint8_t literal = 0;
+};
+
+// The symbols a row may take and still be taken at once when it repeats.
+constexpr size_t kRowSymbols = 16;
+// And its bits.
+constexpr size_t kRowBits = 4096;
 
 struct Walk {
   Bits bits;
   size_t size;
   size_t window;
+  size_t row_bytes;
   ZeroRuns* zeros;
   size_t made = 0;
 
-  // One block's symbols up to its end of block.
+  // Tells zeros of a symbol taken, where its bytes go.
+  void tell(const Taken& t) const {
+    if (zeros == nullptr) return;
+    if (t.distance == 0) {
+      zeros->literal(t.at, t.literal);
+    } else {
+      zeros->copy(t.at, t.distance, t.length);
+    }
+  }
+
+  // One block's symbols up to its end of block. The same bits make the
+  // same symbols, which a picture's runs of equal rows show twice over:
+  // - a run of one copy is written in the same bits each time: where the
+  //   bits in hand go on with the last copy's bits, those copies are taken
+  //   at once, as one copy of their whole length from the same distance,
+  //   which makes the same bytes;
+  // - where the symbols of the last row_bytes bytes made are written again
+  //   in the bits that follow, they are taken at once, told to zeros as
+  //   they were the first time, a row further on.
+  // The bits are kept in a local of this loop, where they can stay in
+  // registers.
   bool symbols(const Code& literals, const Code& distances) {
+    Bits b = bits;
+    const auto end = [&](bool ended) {
+      bits = b;
+      return ended;
+    };
+    std::array<Taken, kRowSymbols> row{};  // the last symbols taken, a ring
+    size_t taken = 0;                      // how many in all
+    // Field by field: a whole record copied in passes through memory.
+    const auto take = [&](size_t bit, size_t at, size_t length, size_t distance, uint8_t literal) -> const Taken& {
+      Taken& t = row[taken++ % kRowSymbols];
+      t.bit = bit;
+      t.at = at;
+      t.length = length;
+      t.distance = distance;
+      t.literal = literal;
+      return t;
+    };
+    uint64_t copy_pattern = 0;  // the last copy's bits
+    unsigned copy_bits = 0;     // how many; 0 before the first copy
+    uint64_t repeated = 0;      // the pattern as often as 56 bits hold it
+    uint64_t repeated_mask = 0;
+    size_t repeats = 0;
+    size_t copy_length = 0, copy_distance = 0;
     while (true) {
-      bits.refill();
+      b.refill();
       // Past the end the bits read as zeros, which can decode as symbols.
-      if (bits.overran()) return false;
-      const int symbol = decode(bits, literals);
-      if (symbol < 0 || symbol >= static_cast<int>(kLiteralLengthLimit)) return false;
+      if (b.overran()) return end(false);
+      if (row_bytes > 0 && b.all_real() && taken >= 2) {
+        // The symbols that began a row back, if they began at a symbol.
+        size_t back = 0;
+        for (size_t k = 1; k <= std::min(taken, kRowSymbols); ++k) {
+          const size_t span = made - row[(taken - k) % kRowSymbols].at;
+          if (span >= row_bytes) {
+            if (span == row_bytes) back = k;
+            break;
+          }
+        }
+        const size_t here = b.position();
+        const size_t first_bit = back >= 2 ? row[(taken - back) % kRowSymbols].bit : here;
+        const size_t n = here - first_bit;
+        if (back >= 2 && n <= kRowBits && b.has_64_from(here + n) && b.same_bits(first_bit, here, n)) {
+          for (size_t k = back; k >= 1; --k) {
+            Taken& t = row[(taken - k) % kRowSymbols];
+            t.bit += n;
+            t.at += row_bytes;
+            tell(t);
+          }
+          made += row_bytes;
+          if (made > size) return end(false);
+          b.seek(here + n);
+          continue;
+        }
+      }
+      if (repeats > 1 && b.all_real()) {
+        const uint64_t differ = (b.window() ^ repeated) & repeated_mask;
+        const size_t same = differ == 0 ? repeats : static_cast<size_t>(std::countr_zero(differ)) / copy_bits;
+        if (same > 0) {
+          const size_t length = same * copy_length;
+          tell(take(b.position(), made, length, copy_distance, 0));
+          b.drop(static_cast<unsigned>(same * copy_bits));
+          made += length;
+          if (made > size) return end(false);
+          continue;
+        }
+      }
+      const uint64_t before = b.window();
+      const unsigned held = b.held();
+      const size_t bit = b.all_real() ? b.position() : 0;
+      const int symbol = decode(b, literals);
+      if (symbol < 0 || symbol >= static_cast<int>(kLiteralLengthLimit)) return end(false);
       if (symbol < 256) {
-        if (zeros != nullptr) zeros->literal(made, static_cast<uint8_t>(symbol));
-        if (++made > size) return false;
+        tell(take(bit, made, 1, 0, static_cast<uint8_t>(symbol)));
+        if (++made > size) return end(false);
         continue;
       }
-      if (symbol == 256) return true;
+      if (symbol == 256) return end(true);
       const auto l = static_cast<size_t>(symbol - 257);
-      const size_t length = kLengthBase[l] + bits.take(kLengthExtra[l]);
-      const int d = decode(bits, distances);
-      if (d < 0 || d >= static_cast<int>(kDistanceLimit)) return false;
-      const size_t distance = kDistanceBase[static_cast<size_t>(d)] + bits.take(kDistanceExtra[static_cast<size_t>(d)]);
-      if (distance > made || distance > window) return false;
-      if (zeros != nullptr) zeros->copy(made, distance, length);
+      const size_t length = kLengthBase[l] + b.take(kLengthExtra[l]);
+      const int d = decode(b, distances);
+      if (d < 0 || d >= static_cast<int>(kDistanceLimit)) return end(false);
+      const size_t distance = kDistanceBase[static_cast<size_t>(d)] + b.take(kDistanceExtra[static_cast<size_t>(d)]);
+      if (distance > made || distance > window) return end(false);
+      tell(take(bit, made, length, distance, 0));
       made += length;
-      if (made > size) return false;
+      if (made > size) return end(false);
+      const unsigned used = held - b.held();  // at least 2, at most 48
+      const uint64_t pattern = before & ((uint64_t{1} << used) - 1);
+      if (used != copy_bits || pattern != copy_pattern) {
+        copy_bits = used;
+        copy_pattern = pattern;
+        copy_length = length;
+        copy_distance = distance;
+        repeats = kRepeatsHeld[used].count;
+        repeated = pattern * kRepeatsHeld[used].spread;
+        repeated_mask = kRepeatsHeld[used].mask;
+      }
     }
   }
 
@@ -289,13 +456,13 @@ struct FixedCodes {
 
 }  // namespace
 
-ZlibStreamWalk walk_zlib_stream(std::span<const uint8_t> stream, size_t size, ZeroRuns* zeros) {
+ZlibStreamWalk walk_zlib_stream(std::span<const uint8_t> stream, size_t size, ZeroRuns* zeros, size_t row_bytes) {
   // The header: deflate, a window of at most 32 KiB, no preset dictionary.
   if (stream.size() < 6) return {};
   const unsigned method = stream[0], flags = stream[1];
   if ((method * 256 + flags) % 31 != 0 || (method & 15) != 8 || (method >> 4) > 7 || (flags & 0x20) != 0) return {};
   static const FixedCodes fixed;
-  Walk walk{Bits(stream.subspan(2)), size, size_t{1} << ((method >> 4) + 8), zeros};
+  Walk walk{Bits(stream.subspan(2)), size, size_t{1} << ((method >> 4) + 8), row_bytes, zeros};
   Code literals, distances;
   bool last = false;
   while (!last) {

@@ -27,7 +27,10 @@ struct ZlibStreamWalk {
 };
 
 // The walk of the stream; not taken also when the stream goes on after its
-// Adler sum. Every literal and copy is told to `zeros` when given.
-ZlibStreamWalk walk_zlib_stream(std::span<const uint8_t> stream, size_t size, ZeroRuns* zeros = nullptr);
+// Adler sum. Every literal and copy is told to `zeros` when given. When
+// the output is rows of `row_bytes` bytes (a PNG's filtered rows), the
+// symbols of a row written again in the same bits are taken at once.
+ZlibStreamWalk walk_zlib_stream(std::span<const uint8_t> stream, size_t size, ZeroRuns* zeros = nullptr,
+                                size_t row_bytes = 0);
 
 }  // namespace vorpin

@@ -1,8 +1,14 @@
 // The 1-bit rows label jobs carry.
 #include "printing/protocol/mono_bitmap.h"
 
+#include "printing/protocol/threshold_kernels.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define VORPIN_AVX2_KERNELS 1
 #endif
 
 #include <algorithm>
@@ -14,12 +20,6 @@
 namespace vorpin {
 
 namespace {
-
-// Rec. 709 luma in integers: the weights 0.2126, 0.7152, 0.0722.
-constexpr uint32_t kWeightR = 2126;
-constexpr uint32_t kWeightG = 7152;
-constexpr uint32_t kWeightB = 722;
-constexpr uint32_t kWeightSum = 10000;
 
 // The flags of eight bytes as a little-endian load would see them.
 inline uint64_t le64(uint64_t v) {
@@ -34,88 +34,6 @@ inline uint64_t le64(uint64_t v) {
 
 // A 16-bit big-endian sample.
 inline uint32_t sample16(const uint8_t* p) { return (uint32_t{p[0]} << 8) | p[1]; }
-
-#if defined(__SSE2__)
-// Every byte with its bits in reverse order: a mask of eight pixels, the
-// first in the low bit, becomes a bitmap byte, the first in the high bit.
-constexpr std::array<uint8_t, 256> make_reversed() {
-  std::array<uint8_t, 256> table{};
-  for (unsigned v = 0; v < 256; ++v) {
-    unsigned r = 0;
-    for (unsigned k = 0; k < 8; ++k) r |= ((v >> k) & 1u) << (7 - k);
-    table[v] = static_cast<uint8_t>(r);
-  }
-  return table;
-}
-constexpr std::array<uint8_t, 256> kReversed = make_reversed();
-
-// Two bitmap bytes from the 16 light/dark lanes of `light` (each 0 or
-// 0xFF), `flip` 0xFF to invert.
-inline void store_16_bits(__m128i light, uint8_t flip, uint8_t* dst) {
-  const auto mask = static_cast<unsigned>(_mm_movemask_epi8(light));  // bit k: pixel k
-  dst[0] = static_cast<uint8_t>(kReversed[mask & 0xFF] ^ flip);
-  dst[1] = static_cast<uint8_t>(kReversed[mask >> 8] ^ flip);
-}
-
-// 8-bit RGBA, 16 pixels at a time: each pixel's weighted sum in 32 bits
-// (madd of R, G and B, A with weight 0), compared with sum_level. Returns
-// the pixels done, a multiple of 16.
-size_t pack_rgba8_fast(const uint8_t* src, size_t w, uint32_t sum_level, uint8_t flip, uint8_t* dst) {
-  const __m128i weights = _mm_setr_epi16(kWeightR, kWeightG, kWeightB, 0, kWeightR, kWeightG, kWeightB, 0);
-  // sum >= level  <=>  sum > level - 1; sums and level fit in 31 bits.
-  const __m128i below = _mm_set1_epi32(static_cast<int32_t>(sum_level) - 1);
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i ones = _mm_set1_epi8(-1);
-  const __m128i colour_bytes = _mm_set1_epi32(0x00FFFFFF);  // R, G and B of each pixel, little-endian
-  const uint8_t black = static_cast<uint8_t>((sum_level == 0 ? 0xFF : 0) ^ flip);
-  size_t x = 0;
-  for (; x + 16 <= w; x += 16) {
-    __m128i px[4];
-    for (size_t k = 0; k < 4; ++k) px[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4 * (x + 4 * k)));
-    // Runs of white (every byte 255) and of black (R, G and B 0), the bulk
-    // of a label, need no sums: white is light at every threshold, black
-    // only at 0.
-    const __m128i all_and = _mm_and_si128(_mm_and_si128(px[0], px[1]), _mm_and_si128(px[2], px[3]));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi8(all_and, ones)) == 0xFFFF) {
-      dst[x / 8] = dst[x / 8 + 1] = static_cast<uint8_t>(0xFF ^ flip);
-      continue;
-    }
-    const __m128i all_or =
-        _mm_and_si128(_mm_or_si128(_mm_or_si128(px[0], px[1]), _mm_or_si128(px[2], px[3])), colour_bytes);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi8(all_or, zero)) == 0xFFFF) {
-      dst[x / 8] = dst[x / 8 + 1] = black;
-      continue;
-    }
-    __m128i light[4];
-    for (size_t k = 0; k < 4; ++k) {
-      // Per pixel two partial sums, R and G, then B (A weighs 0).
-      const __m128 lo = _mm_castsi128_ps(_mm_madd_epi16(_mm_unpacklo_epi8(px[k], zero), weights));
-      const __m128 hi = _mm_castsi128_ps(_mm_madd_epi16(_mm_unpackhi_epi8(px[k], zero), weights));
-      const __m128i sum = _mm_add_epi32(_mm_castps_si128(_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0))),
-                                        _mm_castps_si128(_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1))));
-      light[k] = _mm_cmpgt_epi32(sum, below);
-    }
-    const __m128i lanes =
-        _mm_packs_epi16(_mm_packs_epi32(light[0], light[1]), _mm_packs_epi32(light[2], light[3]));
-    store_16_bits(lanes, flip, dst + x / 8);
-  }
-  return x;
-}
-
-// 8-bit grey, 16 pixels at a time: v >= t  <=>  max(v, t) == v.
-size_t pack_grey8_fast(const uint8_t* src, size_t w, uint8_t threshold, uint8_t flip, uint8_t* dst) {
-  const __m128i t = _mm_set1_epi8(static_cast<char>(threshold));
-  size_t x = 0;
-  for (; x + 16 <= w; x += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
-    store_16_bits(_mm_cmpeq_epi8(_mm_max_epu8(v, t), v), flip, dst + x / 8);
-  }
-  return x;
-}
-#else
-size_t pack_rgba8_fast(const uint8_t*, size_t, uint32_t, uint8_t, uint8_t*) { return 0; }
-size_t pack_grey8_fast(const uint8_t*, size_t, uint8_t, uint8_t, uint8_t*) { return 0; }
-#endif
 
 // A row of bits copied: most rows repeat the one above, and are short, so
 // the copy is made here, 16 bytes at a time where SSE2 is there (the last
@@ -132,6 +50,19 @@ inline void copy_row(uint8_t* dst, const uint8_t* src, size_t n) {
   }
 #endif
   std::memcpy(dst, src, n);
+}
+
+// dst |= src over n bytes, 16 at a time where SSE2 is there.
+inline void or_into(uint8_t* dst, const uint8_t* src, size_t n) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 16 <= n; i += 16) {
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_or_si128(d, s));
+  }
+#endif
+  for (; i < n; ++i) dst[i] = static_cast<uint8_t>(dst[i] | src[i]);
 }
 
 // An 8 x 8 block of bits turned over its diagonal: byte k (from the high
@@ -235,6 +166,61 @@ void turn_block(const uint8_t* const* rows, size_t bx, size_t new_rows, uint8_t*
 }
 #endif
 
+#if defined(VORPIN_AVX2_KERNELS)
+// transpose_16x16 on two blocks at once, one in each 128-bit half (the
+// unpacks work within halves).
+[[gnu::target("avx2")]] inline void transpose_16x16_halves(__m256i v[16]) {
+  __m256i t[16];
+  for (size_t p = 0; p < 8; ++p) {
+    t[p] = _mm256_unpacklo_epi8(v[2 * p], v[2 * p + 1]);
+    t[8 + p] = _mm256_unpackhi_epi8(v[2 * p], v[2 * p + 1]);
+  }
+  for (size_t h = 0; h < 16; h += 8) {
+    for (size_t q = 0; q < 4; ++q) {
+      v[h + q] = _mm256_unpacklo_epi16(t[h + 2 * q], t[h + 2 * q + 1]);
+      v[h + 4 + q] = _mm256_unpackhi_epi16(t[h + 2 * q], t[h + 2 * q + 1]);
+    }
+  }
+  for (size_t b = 0; b < 16; b += 4) {
+    for (size_t s = 0; s < 2; ++s) {
+      t[b + s] = _mm256_unpacklo_epi32(v[b + 2 * s], v[b + 2 * s + 1]);
+      t[b + 2 + s] = _mm256_unpackhi_epi32(v[b + 2 * s], v[b + 2 * s + 1]);
+    }
+  }
+  for (size_t b = 0; b < 16; b += 2) {
+    v[b] = _mm256_unpacklo_epi64(t[b], t[b + 1]);
+    v[b + 1] = _mm256_unpackhi_epi64(t[b], t[b + 1]);
+  }
+}
+
+// turn_block<2> in 256-bit registers: the two groups of 16 old rows side by
+// side, the lower rows (the second group) in the low half, so that one mask
+// of a column gives a new row's four bytes in order. Gives the same bytes.
+[[gnu::target("avx2")]] void turn_block_avx2(const uint8_t* const* rows, size_t bx, size_t new_rows, uint8_t* out,
+                                             size_t new_stride) {
+  __m256i v[16];
+  __m256i any = _mm256_setzero_si256();
+  for (size_t k = 0; k < 16; ++k) {
+    const __m128i upper = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[k ^ 8] + bx));
+    const __m128i lower = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[16 + (k ^ 8)] + bx));
+    v[k] = _mm256_inserti128_si256(_mm256_castsi128_si256(lower), upper, 1);
+    any = _mm256_or_si256(any, v[k]);
+  }
+  if (_mm256_testz_si256(any, any)) return;  // the new bytes are 0 already
+  transpose_16x16_halves(v);
+  for (size_t i = 0; 8 * i < new_rows; ++i) {
+    __m256i column = v[i];
+    if (_mm256_testz_si256(column, column)) continue;  // eight new rows of 0
+    uint8_t* row = out + 8 * (bx + i) * new_stride;
+    for (size_t j = 0; j < std::min<size_t>(8, new_rows - 8 * i); ++j, row += new_stride) {
+      const auto bytes = static_cast<uint32_t>(_mm256_movemask_epi8(column));
+      column = _mm256_add_epi8(column, column);
+      std::memcpy(row, &bytes, 4);
+    }
+  }
+}
+#endif
+
 // The bits of a picture's rows as they are packed, top to bottom: kept as
 // they are, or turned a quarter clockwise. New pixel (nx, ny) of the turned
 // bits is old pixel (ny, rows - 1 - nx): new byte nb of every new row holds
@@ -250,8 +236,8 @@ void turn_block(const uint8_t* const* rows, size_t bx, size_t new_rows, uint8_t*
 // band's rows, which are left 0; 8 x 8 blocks turn the rest.
 class PackedRows {
  public:
-  PackedRows(size_t width_px, size_t rows, bool turned)
-      : width_px_(width_px), rows_(rows), row_bytes_((width_px + 7) / 8), turned_(turned) {
+  PackedRows(size_t width_px, size_t rows, bool turned, bool wide)
+      : width_px_(width_px), rows_(rows), row_bytes_((width_px + 7) / 8), turned_(turned), wide_(wide) {
     bits_.row_bytes = turned ? (rows + 7) / 8 : row_bytes_;
     bits_.row_count = turned ? width_px : rows;
     bits_.data.assign(bits_.row_bytes * bits_.row_count, 0);
@@ -297,10 +283,7 @@ class PackedRows {
   static constexpr size_t kBandRows = 64;
 
   void band_row_done(size_t y, bool repeated) {
-    if (!repeated || y == band_begin_) {
-      const uint8_t* bits = band_rows_[1 + y - band_begin_];
-      for (size_t i = 0; i < row_bytes_; ++i) set_in_band_[i] |= bits[i];
-    }
+    if (!repeated || y == band_begin_) or_into(set_in_band_.data(), band_rows_[1 + y - band_begin_], band_stride_);
     if (y + 1 == band_end_) turn_band();
   }
 
@@ -310,6 +293,7 @@ class PackedRows {
   size_t rows_;
   size_t row_bytes_;  // of an old row
   bool turned_;
+  bool wide_;  // AVX2 kernels
   MonoBitmap bits_;
   size_t band_stride_ = row_bytes_;
   std::vector<uint8_t> band_;  // turned: the row above the band, then its rows
@@ -336,7 +320,14 @@ void PackedRows::turn_band() {
       // 32 rows at a time: the 64 values of a whole band's four groups
       // spill to the stack at a cost above the stores they save.
       for (size_t g = 0; g < count; g += 32) {
-        turn_block<2>(rows + g, bx, new_rows, out + nb_first + (count - g - 32) / 8, out_stride);
+        uint8_t* const block_out = out + nb_first + (count - g - 32) / 8;
+#if defined(VORPIN_AVX2_KERNELS)
+        if (wide_) {
+          turn_block_avx2(rows + g, bx, new_rows, block_out, out_stride);
+          continue;
+        }
+#endif
+        turn_block<2>(rows + g, bx, new_rows, block_out, out_stride);
       }
       continue;
     }
@@ -422,8 +413,9 @@ class DecodedRows {
 // to bottom, turned a quarter clockwise when `turned`.
 template <class Rows>
 MonoBitmap pack_picture(Rows& rows, uint32_t width, uint32_t height, PixelLayout layout, uint8_t bit_depth,
-                        uint8_t threshold, bool invert, bool turned) {
-  PackedRows bitmap(width, height, turned);
+                        uint8_t threshold, bool invert, bool turned, PackKernels kernels) {
+  const bool wide = kernels == PackKernels::widest && avx2_kernels_run_here();
+  PackedRows bitmap(width, height, turned, wide);
   const bool colour = layout == PixelLayout::rgb || layout == PixelLayout::rgba;
   const size_t bpp = size_t{channel_count(layout)} * (bit_depth == 16 ? 2 : 1);
   const uint8_t flip_byte = invert ? 0xFF : 0;
@@ -452,8 +444,10 @@ MonoBitmap pack_picture(Rows& rows, uint32_t width, uint32_t height, PixelLayout
     pack_rows(
         rows, width, bpp,
         [sum_level](const uint8_t* p) { return kWeightR * p[0] + kWeightG * p[1] + kWeightB * p[2] >= sum_level; },
-        [four, sum_level, flip_byte](const uint8_t* src, size_t w, uint8_t* dst) {
-          return four ? pack_rgba8_fast(src, w, sum_level, flip_byte, dst) : 0;
+        [four, wide, sum_level, flip_byte](const uint8_t* src, size_t w, uint8_t* dst) {
+          if (!four) return size_t{0};
+          return wide ? pack_rgba8_fast(src, w, sum_level, flip_byte, dst)
+                      : pack_rgba8_sse2(src, w, sum_level, flip_byte, dst);
         },
         invert, bitmap);
   } else {
@@ -474,19 +468,19 @@ MonoBitmap pack_picture(Rows& rows, uint32_t width, uint32_t height, PixelLayout
 MonoBitmap pack_picture_rows(const Picture& picture, uint8_t threshold, bool invert) {
   DecodedRows rows(picture);
   return pack_picture(rows, picture.width, picture.height, picture.layout, picture.bit_depth, threshold, invert,
-                      false);
+                      false, PackKernels::widest);
 }
 
-MonoBitmap pack_label_picture(const LabelPicture& picture, uint8_t threshold, bool invert) {
+MonoBitmap pack_label_picture(const LabelPicture& picture, uint8_t threshold, bool invert, PackKernels kernels) {
   if (picture.decoded != nullptr) {
     const Picture& decoded = *picture.decoded;
     DecodedRows rows(decoded);
     return pack_picture(rows, decoded.width, decoded.height, decoded.layout, decoded.bit_depth, threshold, invert,
-                        picture.turned);
+                        picture.turned, kernels);
   }
   const FilteredPng& png = *picture.filtered;
   PlainPngRows rows(png);
-  return pack_picture(rows, png.width, png.height, png.layout, 8, threshold, invert, picture.turned);
+  return pack_picture(rows, png.width, png.height, png.layout, 8, threshold, invert, picture.turned, kernels);
 }
 
 void set_padding_bits(MonoBitmap& bitmap, uint32_t width_px) {

@@ -30,11 +30,16 @@ struct MonoBitmap {
 // Padding bits stay 0.
 MonoBitmap pack_picture_rows(const Picture& picture, uint8_t threshold, bool invert);
 
+// The SIMD kernels packing uses: the widest the processor runs (AVX2 where
+// it has it), or SSE2 alone, as where it has not. Both give the same bits.
+enum class PackKernels { widest, sse2 };
+
 // The same bits for a label picture: a plain PNG's rows are unfiltered and
 // packed one at a time; a turned picture is packed as it is, a band of rows
 // at a time, and each band's bits then turned, which gives the bits of the
 // turned picture.
-MonoBitmap pack_label_picture(const LabelPicture& picture, uint8_t threshold, bool invert);
+MonoBitmap pack_label_picture(const LabelPicture& picture, uint8_t threshold, bool invert,
+                              PackKernels kernels = PackKernels::widest);
 
 // Sets the padding bits of every row's last byte for a picture `width_px`
 // pixels wide (nothing to do when the width is a multiple of 8).
