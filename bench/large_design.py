@@ -185,14 +185,10 @@ TIME_ADD = HEARTBEAT + """
     return null;
 """
 
-# The open's floor in the same page: JSON.parse of the stored content just opened, then the canvas's shape
-# nodes created anew (copies) on a plain stage of the canvas's size and view laid over it, drawn once, and
-# the frame that shows them, ended as the timed open ends (a timer, the frame, a timer).
-FLOOR_OPEN = """
-    const done = arguments[arguments.length - 1];
-    const content = JSON.parse(JSON.parse(window.__benchOpenReply).text).content;
+# A plain Konva stage of the canvas's size and view laid over it, with one layer: `canvas`, `host`, `stage`
+# and `layer` for the floors below.
+STAGE_OVER_CANVAS = """
     const canvas = Konva.stages[0];
-    const nodes = canvas.getLayers()[0].getChildren().filter((n) => n.hasName('canvas-shape'));
     const box = canvas.container().getBoundingClientRect();
     const host = document.createElement('div');
     host.style.cssText = `position:fixed;left:${box.left}px;top:${box.top}px;z-index:2147483647`;
@@ -201,6 +197,16 @@ FLOOR_OPEN = """
       scaleX: canvas.scaleX(), scaleY: canvas.scaleY(), x: canvas.x(), y: canvas.y()});
     const layer = new Konva.Layer();
     stage.add(layer);
+"""
+
+# The open's floor in the same page: JSON.parse of the stored content just opened, then the canvas's shape
+# nodes created anew (copies) on a plain stage of the canvas's size and view laid over it, drawn once, and
+# the frame that shows them, ended as the timed open ends (a timer, the frame, a timer).
+FLOOR_OPEN = """
+    const done = arguments[arguments.length - 1];
+""" + STAGE_OVER_CANVAS + """
+    const content = JSON.parse(JSON.parse(window.__benchOpenReply).text).content;
+    const nodes = canvas.getLayers()[0].getChildren().filter((n) => n.hasName('canvas-shape'));
     // The bare stage is on screen a frame before the timing starts, as the canvas is before an open.
     layer.drawScene();
     requestAnimationFrame(() => setTimeout(() => {
@@ -270,15 +276,7 @@ FLOOR_SAVE = """
 # animation frames, as a drag of all of them moves and draws them; the mean interval between those frames.
 FLOOR_DRAG = """
     const done = arguments[arguments.length - 1];
-    const canvas = Konva.stages[0];
-    const box = canvas.container().getBoundingClientRect();
-    const host = document.createElement('div');
-    host.style.cssText = `position:fixed;left:${box.left}px;top:${box.top}px;z-index:2147483647`;
-    document.body.append(host);
-    const stage = new Konva.Stage({container: host, width: canvas.width(), height: canvas.height(),
-      scaleX: canvas.scaleX(), scaleY: canvas.scaleY(), x: canvas.x(), y: canvas.y()});
-    const layer = new Konva.Layer();
-    stage.add(layer);
+""" + STAGE_OVER_CANVAS + """
     const copies = canvas.getLayers()[0].getChildren().filter((n) => n.hasName('canvas-shape')).map((n) => n.clone());
     for (const copy of copies) layer.add(copy);
     layer.draw();
