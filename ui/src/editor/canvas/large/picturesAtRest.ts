@@ -23,7 +23,7 @@ const TASK_BUDGET_MS = 30;
  * How long one task of an open's drawing may take, its pictures and then its hit graph: nothing follows an
  * open that a user waits on meanwhile, and each task ends in a frame of the window.
  */
-const OPEN_TASK_BUDGET_MS = 100;
+const OPEN_TASK_BUDGET_MS = 80;
 
 /**
  * How long the first task of an open's drawing anew may take: it runs in the task of the change, so that the
