@@ -31,7 +31,8 @@ a user does it, through WebDriver's native input:
 A second table puts the page's part of the save (from the click to the command
 leaving the page) and of the opens (less the back end's answer to
 get_label_by_key) beside a floor measured in the same page on the same shapes
-with JSON and plain Konva alone (FLOOR_SAVE, FLOOR_OPEN).
+with JSON and plain Konva alone (FLOOR_SAVE, FLOOR_OPEN); an open and its floor
+both end with the frame that shows the shapes (a timer, the frame, a timer).
 Key, drop and open times run in the page from the input event to the end of
 the first animation frame after the work (the driver's round trip is not in
 them). "longest stall" is the longest gap between animation frames from the
@@ -184,24 +185,43 @@ TIME_ADD = HEARTBEAT + """
     return null;
 """
 
-# The open's floor in the same page: JSON.parse of the stored content just opened, then the canvas's shape
-# nodes created anew (copies) on a plain off-screen stage of the canvas's size and view, and drawn once.
-FLOOR_OPEN = """
-    const content = JSON.parse(JSON.parse(window.__benchOpenReply).text).content;
+# A plain Konva stage of the canvas's size and view laid over it, with one layer: `canvas`, `host`, `stage`
+# and `layer` for the floors below.
+STAGE_OVER_CANVAS = """
     const canvas = Konva.stages[0];
-    const nodes = canvas.getLayers()[0].getChildren().filter((n) => n.hasName('canvas-shape'));
-    const stage = new Konva.Stage({container: document.createElement('div'), width: canvas.width(),
-      height: canvas.height(), scaleX: canvas.scaleX(), scaleY: canvas.scaleY(), x: canvas.x(), y: canvas.y()});
+    const box = canvas.container().getBoundingClientRect();
+    const host = document.createElement('div');
+    host.style.cssText = `position:fixed;left:${box.left}px;top:${box.top}px;z-index:2147483647`;
+    document.body.append(host);
+    const stage = new Konva.Stage({container: host, width: canvas.width(), height: canvas.height(),
+      scaleX: canvas.scaleX(), scaleY: canvas.scaleY(), x: canvas.x(), y: canvas.y()});
     const layer = new Konva.Layer();
     stage.add(layer);
-    const start = performance.now();
-    const parsed = JSON.parse(content);
-    const parse = performance.now() - start;
-    for (const node of nodes) layer.add(node.clone());
+"""
+
+# The open's floor in the same page: JSON.parse of the stored content just opened, then the canvas's shape
+# nodes created anew (copies) on a plain stage of the canvas's size and view laid over it, drawn once, and
+# the frame that shows them, ended as the timed open ends (a timer, the frame, a timer).
+FLOOR_OPEN = """
+    const done = arguments[arguments.length - 1];
+""" + STAGE_OVER_CANVAS + """
+    const content = JSON.parse(JSON.parse(window.__benchOpenReply).text).content;
+    const nodes = canvas.getLayers()[0].getChildren().filter((n) => n.hasName('canvas-shape'));
+    // The bare stage is on screen a frame before the timing starts, as the canvas is before an open.
     layer.drawScene();
-    const floor = performance.now() - start;
-    stage.destroy();
-    return {floor, parse, shapes: parsed.children[0].children.length};
+    requestAnimationFrame(() => setTimeout(() => {
+      const start = performance.now();
+      const parsed = JSON.parse(content);
+      const parse = performance.now() - start;
+      for (const node of nodes) layer.add(node.clone());
+      layer.drawScene();
+      setTimeout(() => requestAnimationFrame(() => setTimeout(() => {
+        const floor = performance.now() - start;
+        stage.destroy();
+        host.remove();
+        done({floor, parse, shapes: parsed.children[0].children.length});
+      })));
+    }));
 """
 
 # Times a save: from the click to the label store's answer.
@@ -256,15 +276,7 @@ FLOOR_SAVE = """
 # animation frames, as a drag of all of them moves and draws them; the mean interval between those frames.
 FLOOR_DRAG = """
     const done = arguments[arguments.length - 1];
-    const canvas = Konva.stages[0];
-    const box = canvas.container().getBoundingClientRect();
-    const host = document.createElement('div');
-    host.style.cssText = `position:fixed;left:${box.left}px;top:${box.top}px;z-index:2147483647`;
-    document.body.append(host);
-    const stage = new Konva.Stage({container: host, width: canvas.width(), height: canvas.height(),
-      scaleX: canvas.scaleX(), scaleY: canvas.scaleY(), x: canvas.x(), y: canvas.y()});
-    const layer = new Konva.Layer();
-    stage.add(layer);
+""" + STAGE_OVER_CANVAS + """
     const copies = canvas.getLayers()[0].getChildren().filter((n) => n.hasName('canvas-shape')).map((n) => n.clone());
     for (const copy of copies) layer.add(copy);
     layer.draw();
@@ -407,7 +419,7 @@ class Bench:
         self.ui.click(card)
         found = marked(self.d)
         self.ui.dialog_gone("Open Label")
-        floor = self.d.script(FLOOR_OPEN)
+        floor = self.d.request("POST", "/execute/async", {"script": FLOOR_OPEN, "args": []}, timeout=600)
         span = found["end"] - found["start"]
         answer = found["getReply"] - found["getCall"]
         self.floors.setdefault(count, {})[action] = (span - answer, floor["floor"], found["gap"])

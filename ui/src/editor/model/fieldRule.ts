@@ -63,6 +63,13 @@ export type FieldVerdict = { accepted: true; value: unknown } | { accepted: fals
 
 const refused: FieldVerdict = { accepted: false };
 
+/** The number a numeric field takes from an incoming value (a box side raised to the smallest), or undefined. */
+export function takenNumber(field: string, value: unknown): number | undefined {
+  const number = readNumber(value);
+  if (number === undefined) return undefined;
+  return (field === "width" || field === "height") && number < MIN_BOX_SIZE ? MIN_BOX_SIZE : number;
+}
+
 /** The rule of one kind, looked up once for a record's many fields. */
 export function fieldRuleOf(type: unknown): (field: string, value: unknown) => FieldVerdict {
   const refusedFields = shapeKindOf(type)?.refusedFields ?? [];
@@ -70,10 +77,8 @@ export function fieldRuleOf(type: unknown): (field: string, value: unknown) => F
   return (field, value) => {
     if (refusedFields.includes(field)) return refused;
     if (typeof defaults[field] !== "number") return { accepted: true, value };
-    const number = readNumber(value);
-    if (number === undefined) return refused;
-    if ((field === "width" || field === "height") && number < MIN_BOX_SIZE) return { accepted: true, value: MIN_BOX_SIZE };
-    return { accepted: true, value: number };
+    const number = takenNumber(field, value);
+    return number === undefined ? refused : { accepted: true, value: number };
   };
 }
 

@@ -5,7 +5,7 @@
 // and the records it had to change are counted, so that a caller can tell
 // the user.
 import { v4 as uuidv4 } from "uuid";
-import { cutToTextLimit, fieldRuleOf, isWithinLoadBound, readNumber, TEXT_LENGTH_LIMIT } from "./fieldRule";
+import { cutToTextLimit, isWithinLoadBound, readNumber, takenNumber, TEXT_LENGTH_LIMIT } from "./fieldRule";
 import { shapeDefaults, shapeKindOf, untypedRecordKind } from "./kinds";
 import { copyOfDefault, settleListFields } from "./loadedLists";
 import { isShapeType, type Shape } from "./shape";
@@ -52,10 +52,11 @@ interface ConvertedElement {
 
 // What converting a record of one kind needs, looked up once per kind rather than once per record:
 // a design holds thousands of records of a few kinds.
+// The kind's rule (see fieldRuleOf) is applied here in line: it is the same for every record, and a verdict
+// made for each of their fields would cost as much as the rest of the work.
 interface KindPlan {
   defaults: Members;
   defaultEntries: readonly [string, unknown][];
-  rule: ReturnType<typeof fieldRuleOf>;
   // Fields that the rule always refuses (a line's height) are the kind's own and change nothing the user set.
   alwaysRefused: readonly string[];
 }
@@ -69,7 +70,6 @@ function kindPlan(type: Shape["type"]): KindPlan {
     plan = {
       defaults,
       defaultEntries: Object.entries(defaults),
-      rule: fieldRuleOf(type),
       alwaysRefused: shapeKindOf(type)?.refusedFields ?? [],
     };
     kindPlans.set(type, plan);
@@ -94,7 +94,7 @@ function convertElement(element: unknown, index: number): ConvertedElement | und
     // The stored members keep their order; a refused value leaves the default
     // in its place, and defaults fill the fields the record lacks. The record
     // gets its own copy of each default it takes, and only of those.
-    const { defaults, defaultEntries, rule, alwaysRefused } = kindPlan(type);
+    const { defaults, defaultEntries, alwaysRefused } = kindPlan(type);
     const record: Members = {};
     let changed = untyped;
     for (const field in source) {
@@ -106,16 +106,21 @@ function convertElement(element: unknown, index: number): ConvertedElement | und
         value = cutToTextLimit(value);
         changed = true;
       }
-      const verdict = rule(field, value);
-      const isNumber = typeof defaults[field] === "number";
-      if (verdict.accepted && (!isNumber || isWithinLoadBound(field, verdict.value as number))) {
-        record[field] = verdict.value;
-        // A box side below the smallest is raised: what the file said is not what loads.
-        if (isNumber && verdict.value !== readNumber(value)) changed = true;
-        continue;
+      if (!alwaysRefused.includes(field)) {
+        if (typeof defaults[field] !== "number") {
+          record[field] = value;
+          continue;
+        }
+        const number = takenNumber(field, value);
+        if (number !== undefined && isWithinLoadBound(field, number)) {
+          record[field] = number;
+          // A box side below the smallest is raised: what the file said is not what loads.
+          if (number !== readNumber(value)) changed = true;
+          continue;
+        }
+        changed = true;
       }
       if (Object.hasOwn(defaults, field)) record[field] = copyOfDefault(defaults[field]);
-      if (!alwaysRefused.includes(field)) changed = true;
     }
     for (const [field, value] of defaultEntries) {
       if (!Object.hasOwn(record, field)) record[field] = copyOfDefault(value);

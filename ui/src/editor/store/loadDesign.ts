@@ -1,5 +1,6 @@
 // The checks a list of records passes before it becomes the open document.
 // Records are taken as they are: completing them is the content loader's job.
+import { movedRecord } from "../model/movedRecords";
 import { isShapeType, type Shape } from "../model/shape";
 import { shapesById } from "../model/shapeLookup";
 
@@ -82,6 +83,6 @@ export function withUnchangedRecordsKept(loaded: Shape[], current: readonly Shap
   return loaded.map((shape) => {
     const held = byId.get(shape.id);
     if (held === undefined || !sameButPlace(shape, held)) return shape;
-    return shape.x === held.x && shape.y === held.y ? held : { ...held, x: shape.x, y: shape.y };
+    return shape.x === held.x && shape.y === held.y ? held : movedRecord(held, shape.x, shape.y);
   });
 }

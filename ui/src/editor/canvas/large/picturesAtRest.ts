@@ -13,7 +13,7 @@ import type Konva from "konva";
 import { isWaitingForDraw } from "../../shapes/konvaInternals";
 import { allPictures, type Matrix, type Pictures, picturesOf } from "./layerPictures";
 import { releaseOnce } from "./releaseOnce";
-import { dueParts, finishRepaint, nextRepaint, sameMatrix, shownToAPixel, spareCanvas } from "./slicePictures";
+import { dueNodeCount, dueParts, finishRepaint, nextRepaint, sameMatrix, shownToAPixel, spareCanvas } from "./slicePictures";
 
 /** How long the slices shown moved wait, after the last such frame, before they are drawn anew. */
 const REST_MS = 150;
@@ -23,13 +23,20 @@ const TASK_BUDGET_MS = 30;
  * How long one task of an open's drawing may take, its pictures and then its hit graph: nothing follows an
  * open that a user waits on meanwhile, and each task ends in a frame of the window.
  */
-const OPEN_TASK_BUDGET_MS = 100;
+const OPEN_TASK_BUDGET_MS = 80;
 
 /**
  * How long the first task of an open's drawing anew may take: it runs in the task of the change, so that the
  * frame after it shows the design drawn anew as far as it went.
  */
 const OPEN_FIRST_TASK_MS = 50;
+
+/**
+ * How much longer the first task of an open's drawing goes on when what is left of it would take at most
+ * this long at the pace so far: another task costs a frame more than that, and the frame after the first
+ * task shows the whole design.
+ */
+const OPEN_FINISH_MS = 30;
 
 /** How long one task of drawing the layer may take: `usual`, or longer while an open's change is drawn. */
 export function taskBudget(layer: Konva.Layer, usual: number): number {
@@ -139,7 +146,7 @@ function scheduleRest(pictures: Pictures, delay: number) {
 
 // Once the motion rests: the pictures due are drawn anew a task's budget at a time, a picture being drawn over
 // as many tasks as it takes while the old one shows.
-function drawAnewAtRest(pictures: Pictures, budgetMs = taskBudget(pictures.layer, TASK_BUDGET_MS)) {
+function drawAnewAtRest(pictures: Pictures, budgetMs = taskBudget(pictures.layer, TASK_BUDGET_MS), finishWithinMs = 0) {
   if (!pictures.live) return;
   // Nodes carried in a motion go where they are shown before anyone waiting for the motion to rest reads them.
   pictures.carried?.place();
@@ -147,7 +154,21 @@ function drawAnewAtRest(pictures: Pictures, budgetMs = taskBudget(pictures.layer
   for (const run of pictures.motionWaiters.splice(0)) run();
   const { layer } = pictures;
   const view = layer.getAbsoluteTransform().getMatrix().slice();
-  const deadline = performance.now() + budgetMs;
+  const began = performance.now();
+  let deadline = began + budgetMs;
+  let drawn = 0;
+  // Whether the task's time is up. The first time it is, the deadline may move on once, by finishWithinMs,
+  // when the nodes left to draw (less those of the picture under way) take no longer at the pace so far.
+  const timeIsUp = () => {
+    const now = performance.now();
+    if (now < deadline) return false;
+    if (finishWithinMs > 0) {
+      const left = dueNodeCount(pictures, view) - (pictures.repaint?.next ?? 0);
+      if ((left * (now - began)) / drawn <= finishWithinMs) deadline = now + finishWithinMs;
+      finishWithinMs = 0;
+    }
+    return now >= deadline;
+  };
   let placedStale = false;
   for (;;) {
     let job = pictures.repaint;
@@ -158,8 +179,10 @@ function drawAnewAtRest(pictures: Pictures, budgetMs = taskBudget(pictures.layer
     job ??= nextRepaint(pictures, view);
     pictures.repaint = job;
     if (!job) break;
-    do job.nodes[job.next++].drawScene(job.canvas);
-    while (job.next < job.nodes.length && performance.now() < deadline);
+    do {
+      job.nodes[job.next++].drawScene(job.canvas);
+      drawn++;
+    } while (job.next < job.nodes.length && !timeIsUp());
     if (job.next < job.nodes.length) break;
     pictures.repaint = null;
     // New shapes, not shown before, are no stale picture: their pictures go on screen together.
@@ -168,7 +191,7 @@ function drawAnewAtRest(pictures: Pictures, budgetMs = taskBudget(pictures.layer
       pictures.unshown = true;
       if (stale) placedStale = true;
     }
-    if (performance.now() >= deadline) break;
+    if (timeIsUp()) break;
   }
   // A picture drawn anew for slices shown moved, or joined, is what the screen shows to a device px, and one
   // of new shapes adds to it: it is shown with the next draw, or once every due one is drawn. One for a
@@ -219,7 +242,8 @@ export function afterDraw(pictures: Pictures, view: Matrix, behind: boolean, unp
 /**
  * The nodes just moved are drawn anew at once, in this task, without
  * waiting for a draw or for the motion to rest: the change has no sequel
- * to wait for (an open), unlike a key held or a drag. What is left of its
+ * to wait for (an open), unlike a key held or a drag. The task finishes the
+ * drawing when little is left of it (OPEN_FINISH_MS). What is left of its
  * pictures, and then its hit graph, are drawn in longer tasks (see
  * taskBudget).
  */
@@ -230,7 +254,7 @@ export function drawAnewWithoutRest(layer: Konva.Layer): void {
   pictures.opening = true;
   if (pictures.restTimer !== null) clearTimeout(pictures.restTimer);
   pictures.restTimer = null;
-  drawAnewAtRest(pictures, OPEN_FIRST_TASK_MS);
+  drawAnewAtRest(pictures, OPEN_FIRST_TASK_MS, OPEN_FINISH_MS);
 }
 
 

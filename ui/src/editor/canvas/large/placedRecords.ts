@@ -11,6 +11,7 @@
 // - any other record is drawn, and its node put where the record says once
 //   the commit is done (see placeDrawnNode), whatever the binding made of it.
 import type Konva from "konva";
+import { isMovedFrom } from "../../model/movedRecords";
 import type { Shape } from "../../model/shape";
 
 // Whether the node stands where the record says.
@@ -26,6 +27,7 @@ function placeAtRecord(node: Konva.Node, record: Shape) {
 
 /** Whether two records of a shape differ in nothing but `x` and `y`. */
 export function sameExceptPlace(before: Shape, after: Shape): boolean {
+  if (isMovedFrom(after, before)) return true;
   for (const key in after) {
     if (key !== "x" && key !== "y" && after[key] !== before[key]) return false;
   }

@@ -238,6 +238,21 @@ export function dueParts(pictures: Pictures, view: Matrix): Slice[] | null {
   return null;
 }
 
+/** How many nodes the pictures due at rest hold: those dueParts hands out, one after another. */
+export function dueNodeCount(pictures: Pictures, view: Matrix): number {
+  const { slices } = pictures;
+  const size = sliceSizeFor(pictures.sliceOf.size);
+  let count = 0;
+  for (let i = 0; i < slices.length; i++) {
+    const next = slices[i + 1];
+    if (next !== undefined && slices[i].nodes.length + next.nodes.length <= size) {
+      count += slices[i].nodes.length + next.nodes.length;
+      i++;
+    } else if (isDue(pictures, slices[i], view)) count += slices[i].nodes.length;
+  }
+  return count;
+}
+
 /** The picture to draw anew next, begun on a cleared canvas; null when none is due. */
 export function nextRepaint(pictures: Pictures, view: Matrix): Repaint | null {
   const parts = dueParts(pictures, view);
