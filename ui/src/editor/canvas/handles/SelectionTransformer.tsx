@@ -111,7 +111,8 @@ export function SelectionTransformer({ drawn }: SelectionTransformerProps) {
     const transformer = ref.current;
     const layer = transformer?.getLayer();
     if (!transformer || !layer) return;
-    const { nodes, missing } = selectedNodes(layer, selectedIds);
+    // While shapes mount, the selection's nodes are looked for once they are all there.
+    const { nodes, missing } = framesAll ? selectedNodes(layer, selectedIds) : { nodes: [], missing: [...selectedIds] };
     transformer.nodes(nodes);
     if (nodes.length > 0) transformer.forceUpdate();
     placeContextButton(transformer);

@@ -13,7 +13,7 @@ import type Konva from "konva";
 import { isWaitingForDraw } from "../../shapes/konvaInternals";
 import { allPictures, type Matrix, type Pictures, picturesOf } from "./layerPictures";
 import { releaseOnce } from "./releaseOnce";
-import { dueParts, finishRepaint, nextRepaint, sameMatrix, shownToAPixel, spareCanvas } from "./slicePictures";
+import { dueParts, finishRepaint, newShapesWait, nextRepaint, sameMatrix, shownToAPixel, spareCanvas } from "./slicePictures";
 
 /** How long the slices shown moved wait, after the last such frame, before they are drawn anew. */
 const REST_MS = 150;
@@ -44,6 +44,23 @@ export function holdCanvasDrawn(layer: Konva.Layer | null): () => void {
   return releaseOnce(() => {
     pictures.holds--;
     if (pictures.live) resolveIfSettled(pictures);
+  });
+}
+
+/**
+ * Holds back the painting of shapes just mounted until the returned function
+ * is called: while thousands of new shapes mount a slice per frame, their
+ * slices are painted once they are all there, a task at a time, not in the
+ * frame of each slice, nor joined and painted again as the design grows.
+ * The shapes below them show as they were meanwhile.
+ */
+export function holdNewPictures(layer: Konva.Layer | null): () => void {
+  const pictures = picturesOf(layer);
+  if (!pictures) return () => undefined;
+  pictures.newHeld++;
+  return releaseOnce(() => {
+    pictures.newHeld--;
+    if (pictures.live && pictures.newHeld === 0 && pictures.inexact && pictures.restTimer === null) scheduleRest(pictures, 0);
   });
 }
 
@@ -177,7 +194,7 @@ function drawAnewAtRest(pictures: Pictures, budgetMs = taskBudget(pictures.layer
   if (pictures.unshown && (placedStale || !more)) layer.batchDraw();
   if (more) {
     scheduleRest(pictures, 0);
-  } else {
+  } else if (!newShapesWait(pictures)) {
     pictures.inexact = false;
     resolveIfSettled(pictures);
   }

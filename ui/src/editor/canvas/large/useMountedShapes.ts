@@ -16,7 +16,7 @@ import {
   nextView,
   setMountEveryShape,
 } from "./shapeMounting";
-import { holdCanvasDrawn, whenPicturesAtRest } from "./picturesAtRest";
+import { holdCanvasDrawn, holdNewPictures, whenPicturesAtRest } from "./picturesAtRest";
 import { holdHitGraph } from "./lazyHitGraph";
 
 // The document's shapes as far as the canvas has mounted them; the rest follow a slice per frame.
@@ -76,13 +76,17 @@ export function useMountedShapes(
   }, [layerRef, total, count, showsEarlier]);
 
   // New shapes mounting: the hit graph waits for the last slice, and for the pictures of them all painted.
+  // New shapes on top of shapes drawn (a paste) are painted once they are all there; a design mounted from
+  // none (an open) shows as it comes.
   const spreading = count < total && !showsEarlier;
   useEffect(() => {
     const layer = layerRef.current;
     if (!spreading || !layer) return undefined;
-    const release = holdHitGraph(layer);
+    const releasePictures = shown.current.count > 0 ? holdNewPictures(layer) : () => undefined;
+    const releaseHitGraph = holdHitGraph(layer);
     return () => {
-      whenPicturesAtRest(layer, release);
+      releasePictures();
+      whenPicturesAtRest(layer, releaseHitGraph);
     };
   }, [layerRef, spreading]);
 
