@@ -36,15 +36,21 @@ export function taskBudget(layer: Konva.Layer, usual: number): number {
   return picturesOf(layer)?.opening ? OPEN_TASK_BUDGET_MS : usual;
 }
 
-/** Holds whenCanvasDrawn back until the returned function is called (a layer not drawn from pictures: nothing). */
-export function holdCanvasDrawn(layer: Konva.Layer | null): () => void {
+// A hold counted in one of the pictures' counters; `released` runs when it ends, while the layer still draws
+// from them.
+function countedHold(layer: Konva.Layer | null, counter: "holds" | "newHeld", released: (pictures: Pictures) => void) {
   const pictures = picturesOf(layer);
   if (!pictures) return () => undefined;
-  pictures.holds++;
+  pictures[counter]++;
   return releaseOnce(() => {
-    pictures.holds--;
-    if (pictures.live) resolveIfSettled(pictures);
+    pictures[counter]--;
+    if (pictures.live) released(pictures);
   });
+}
+
+/** Holds whenCanvasDrawn back until the returned function is called (a layer not drawn from pictures: nothing). */
+export function holdCanvasDrawn(layer: Konva.Layer | null): () => void {
+  return countedHold(layer, "holds", resolveIfSettled);
 }
 
 /**
@@ -55,12 +61,8 @@ export function holdCanvasDrawn(layer: Konva.Layer | null): () => void {
  * The shapes below them show as they were meanwhile.
  */
 export function holdNewPictures(layer: Konva.Layer | null): () => void {
-  const pictures = picturesOf(layer);
-  if (!pictures) return () => undefined;
-  pictures.newHeld++;
-  return releaseOnce(() => {
-    pictures.newHeld--;
-    if (pictures.live && pictures.newHeld === 0 && pictures.inexact && pictures.restTimer === null) scheduleRest(pictures, 0);
+  return countedHold(layer, "newHeld", (pictures) => {
+    if (pictures.newHeld === 0 && pictures.inexact && pictures.restTimer === null) scheduleRest(pictures, 0);
   });
 }
 
