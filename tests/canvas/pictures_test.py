@@ -7,8 +7,8 @@ held against Konva's own drawing of the same layer onto a canvas of its own:
 as opened, after a key move of all shapes, a turn of all of them by the
 properties panel and its undo, a drag of all of them and its undo, a drag of
 one shape, an undo, the
-deletion of a shape in the middle, a move forward of another, a pan and a
-zoom by the wheel. A few pixels may differ by the rounding of putting
+deletion of a shape in the middle, a move forward of another, a pan, a
+zoom by the wheel, a paste of all shapes copied and its undo. A few pixels may differ by the rounding of putting
 pictures together; no shape may be missing, doubled or misplaced, and a
 press must get the shape Konva's own hit graph names. First the nodes are
 held against their records, since both drawings are drawn from the nodes.
@@ -201,6 +201,11 @@ def edits_of(count, columns):
         before = page.view()
         step("panned", lambda: drag(page, page.screen(-20, -20), (30, 20)), lambda: page.view()["x"] != before["x"])
         step("zoomed in", lambda: wheel_in(page, held["at"]), lambda: page.view()["scale"] != before["scale"])
+        # Thousands of copies on top, mounted a slice per frame and painted once they are all there.
+        step("all copied", lambda: (press(page, CONTROL, "a"), press(page, CONTROL, "c")),
+             lambda: len(state(page)["selected"]) == count - 1, False)
+        step("all pasted", lambda: press(page, CONTROL, "v"), lambda: state(page)["count"] == 2 * (count - 1))
+        step("the paste undone", lambda: press(page, CONTROL, "z"), lambda: state(page)["count"] == count - 1)
 
     edits.__name__ = f"edits_of_{count}"
     return edits

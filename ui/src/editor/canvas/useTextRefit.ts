@@ -1,9 +1,10 @@
 // After shapes are added, deleted, pasted, reordered or loaded, every text
 // box is fitted again (growing only) once the fonts are in: one update for
-// all of them, not an undo step. While no font face loads, a text node laid
-// out again and a record fitted again at an earlier refit come out as they
-// did: only the others are, so a paste of thousands of shapes does not lay
-// out and redraw every text of the design.
+// all of them, not an undo step. A text node laid out under the font faces as
+// they are now, and a record fitted again at an earlier refit while they
+// were, come out as they did: only the others are, so a paste of thousands of
+// shapes neither lays out and redraws every text of the design nor the
+// copies just drawn.
 import Konva from "konva";
 import { useEffect, type RefObject } from "react";
 import { kindTrait } from "../model/kinds";
@@ -11,26 +12,23 @@ import type { Shape } from "../model/shape";
 import { drawnShape } from "../shapes/drawnShape";
 import { ensureFontLoaded, fontFacesState } from "../shapes/text/fontLoading";
 import { fitTextBox } from "../shapes/text/textBox";
-import { refreshTextLayout } from "../shapes/text/fitBatch";
+import { isLaidOutUnder, refreshTextLayout } from "../shapes/text/fitBatch";
 import { designStore } from "../store/designStore";
 import type { ShapeChange } from "../store/shapeEdits";
 
 const isText = (shape: Shape) => kindTrait(shape.type, "refitsBox") === true;
 
-// The text nodes laid out and the records fitted since the font faces were last as `fonts` says.
+// The records fitted since the font faces were last as `fonts` says.
 interface Refitted {
   fonts: string;
-  nodes: WeakSet<Konva.Text>;
   records: WeakSet<Shape>;
 }
 
 function refitAllTexts(layer: Konva.Layer | null, last: Refitted | null): Refitted {
   const fonts = fontFacesState();
-  const done = last?.fonts === fonts ? last : { fonts, nodes: new WeakSet<Konva.Text>(), records: new WeakSet<Shape>() };
+  const done = last?.fonts === fonts ? last : { fonts, records: new WeakSet<Shape>() };
   for (const node of layer?.find<Konva.Text>("Text") ?? []) {
-    if (done.nodes.has(node)) continue;
-    refreshTextLayout(node);
-    done.nodes.add(node);
+    if (!isLaidOutUnder(node, fonts)) refreshTextLayout(node);
   }
   const store = designStore.getState();
   const changes: ShapeChange[] = [];

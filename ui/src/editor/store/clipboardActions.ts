@@ -1,5 +1,7 @@
 // Copy, paste and duplicate. Copies get new ids and the next free automatic
-// names, and always start visible.
+// names, and always start visible. Their undo step holds the copies
+// themselves, not copies of them: no edit changes a record in place (it makes
+// a new one), and a redo appends copies of the recorded ones.
 import { v4 as uuidv4 } from "uuid";
 import type { Shape } from "../model/shape";
 import { shapeNamer, usedShapeNames } from "../model/shapeNames";
@@ -45,7 +47,7 @@ export function pasteShapesEdit(doc: DocumentState): DocumentEdit | null {
       selectedShapes: copies.map((shape) => shape.id),
       clipboard: copies,
     },
-    entry: { command: "add", data: copies.map((shape) => ({ ...shape })) },
+    entry: { command: "add", data: copies },
   };
 }
 
@@ -58,6 +60,6 @@ export function duplicateShapesEdit(doc: DocumentState, ids: readonly string[]):
   const copies = originals.map((shape) => copyOf(shape, nameOf, DUPLICATE_OFFSET));
   return {
     patch: { shapes: [...doc.shapes, ...copies], selectedShapes: copies.map((shape) => shape.id) },
-    entry: { command: "add", data: copies.map((shape) => ({ ...shape })) },
+    entry: { command: "add", data: copies },
   };
 }

@@ -10,7 +10,7 @@ import { uiStore } from "../../store/uiStore";
 import { coalesceFrameUpdates, listenOnLayerNotNodes, refreshFrame } from "./frameUpdates";
 import { isRenderingLabelPicture } from "../output/labelPicture";
 import { mountsThisFrame } from "../large/shapeMounting";
-import { frameFromKeptBoxes } from "./frameBoxes";
+import { frameFromKeptBoxes, NodeBoxes } from "./frameBoxes";
 import { selectedNodes } from "./selectedNodes";
 import { onTransformSteps } from "./transformSteps";
 import { MIN_BOX_SIZE } from "../../model/fieldRule";
@@ -19,6 +19,8 @@ import { acceptFrame, contextButtonPlace, handleSettings, heldHandle, nextStacki
 
 const ROTATION_SNAPS = [0, 45, 90, 135, 180, 225, 270, 315];
 const HANDLE_BLUE = "#0096ff";
+/** How long a frame may spend working out the boxes of thousands of nodes the handles are about to take. */
+const BOXES_FRAME_MS = 20;
 // A hair over the smallest frame, so the frame's rounding never lands just below it.
 const MIN_FRAME_MARGIN = 1 + 1e-9;
 
@@ -63,23 +65,42 @@ export function SelectionTransformer({ drawn }: SelectionTransformerProps) {
   const [attachRound, setAttachRound] = useState(0);
   // While thousands of new shapes mount a slice per frame (a paste of them selected), the handles take
   // their nodes once, in a frame after the last slice came that the layer's draw left free, not at every
-  // slice nor in the last one.
+  // slice nor in the last one. The frame's boxes of those nodes are worked out before, a frame's share at a
+  // time (BOXES_FRAME_MS), their nodes looked up in a frame of its own: all in one frame, they held the window.
   const allDrawn = drawn.length >= shapes.length;
   const [framesAll, setFramesAll] = useState(allDrawn);
+  const [boxes] = useState(() => new NodeBoxes());
+  const selection = useRef(selectedIds);
+  selection.current = selectedIds;
   useEffect(() => {
     if (!allDrawn) {
       setFramesAll(false);
       return undefined;
     }
     let leftLast = false;
+    let framed: Konva.Node[] | null = null;
+    let boxed = 0;
     const take = (began: number) => {
       leftLast = !leftLast && !mountsThisFrame(performance.now() - began, false);
+      const transformer = ref.current;
+      const layer = transformer?.getLayer();
+      if (!leftLast && transformer && layer && (framed === null || boxed < framed.length)) {
+        if (framed === null) {
+          framed = selectedNodes(layer, selection.current).nodes;
+        } else {
+          const deadline = performance.now() + BOXES_FRAME_MS;
+          const skipStroke = transformer.ignoreStroke();
+          while (boxed < framed.length && performance.now() < deadline) boxes.boxOf(framed[boxed++], skipStroke);
+        }
+        frame = requestAnimationFrame(take);
+        return;
+      }
       if (leftLast) frame = requestAnimationFrame(take);
       else setFramesAll(true);
     };
     let frame = requestAnimationFrame(take);
     return () => cancelAnimationFrame(frame);
-  }, [allDrawn]);
+  }, [allDrawn, boxes]);
   const frameRule = useRef({ zoom, allLines: facts.allLines });
   frameRule.current = { zoom, allLines: facts.allLines };
 
@@ -91,13 +112,13 @@ export function SelectionTransformer({ drawn }: SelectionTransformerProps) {
     if (!transformer || !layer) return;
     const undoFrames = coalesceFrameUpdates(transformer);
     const undoListening = listenOnLayerNotNodes(transformer, layer);
-    const undoBoxes = frameFromKeptBoxes(transformer);
+    const undoBoxes = frameFromKeptBoxes(transformer, boxes);
     return () => {
       undoBoxes();
       undoListening();
       undoFrames();
     };
-  }, []);
+  }, [boxes]);
 
   // The commit that drew changed records on the nodes is the one that hands them here (the store's own
   // notice may reach this component a commit earlier): the frame follows them.
@@ -111,7 +132,8 @@ export function SelectionTransformer({ drawn }: SelectionTransformerProps) {
     const transformer = ref.current;
     const layer = transformer?.getLayer();
     if (!transformer || !layer) return;
-    const { nodes, missing } = selectedNodes(layer, selectedIds);
+    // While shapes mount, the selection's nodes are looked for once they are all there.
+    const { nodes, missing } = framesAll ? selectedNodes(layer, selectedIds) : { nodes: [], missing: [...selectedIds] };
     transformer.nodes(nodes);
     if (nodes.length > 0) transformer.forceUpdate();
     placeContextButton(transformer);

@@ -85,6 +85,8 @@ export interface Pictures {
   noSequel: boolean;
   /** Whether an open's change is being drawn anew: its tasks are longer, and the hit graph follows the pictures. */
   opening: boolean;
+  /** Holds on the painting of shapes just mounted (see holdNewPictures): their slices wait unpainted meanwhile. */
+  newHeld: number;
 }
 
 // The layers drawn from pictures now, each with its pictures (one on the page: the canvas's).
@@ -118,6 +120,7 @@ export function startPictures(layer: Konva.Layer): Pictures {
     resting: false,
     noSequel: false,
     opening: false,
+    newHeld: 0,
   };
   drawn.set(layer, pictures);
   return pictures;

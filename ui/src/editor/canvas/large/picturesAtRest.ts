@@ -13,7 +13,7 @@ import type Konva from "konva";
 import { isWaitingForDraw } from "../../shapes/konvaInternals";
 import { allPictures, type Matrix, type Pictures, picturesOf } from "./layerPictures";
 import { releaseOnce } from "./releaseOnce";
-import { dueNodeCount, dueParts, finishRepaint, nextRepaint, sameMatrix, shownToAPixel, spareCanvas } from "./slicePictures";
+import { dueNodeCount, dueParts, finishRepaint, newShapesWait, nextRepaint, sameMatrix, shownToAPixel, spareCanvas } from "./slicePictures";
 
 /** How long the slices shown moved wait, after the last such frame, before they are drawn anew. */
 const REST_MS = 150;
@@ -43,14 +43,33 @@ export function taskBudget(layer: Konva.Layer, usual: number): number {
   return picturesOf(layer)?.opening ? OPEN_TASK_BUDGET_MS : usual;
 }
 
-/** Holds whenCanvasDrawn back until the returned function is called (a layer not drawn from pictures: nothing). */
-export function holdCanvasDrawn(layer: Konva.Layer | null): () => void {
+// A hold counted in one of the pictures' counters; `released` runs when it ends, while the layer still draws
+// from them.
+function countedHold(layer: Konva.Layer | null, counter: "holds" | "newHeld", released: (pictures: Pictures) => void) {
   const pictures = picturesOf(layer);
   if (!pictures) return () => undefined;
-  pictures.holds++;
+  pictures[counter]++;
   return releaseOnce(() => {
-    pictures.holds--;
-    if (pictures.live) resolveIfSettled(pictures);
+    pictures[counter]--;
+    if (pictures.live) released(pictures);
+  });
+}
+
+/** Holds whenCanvasDrawn back until the returned function is called (a layer not drawn from pictures: nothing). */
+export function holdCanvasDrawn(layer: Konva.Layer | null): () => void {
+  return countedHold(layer, "holds", resolveIfSettled);
+}
+
+/**
+ * Holds back the painting of shapes just mounted until the returned function
+ * is called: while thousands of new shapes mount a slice per frame, their
+ * slices are painted once they are all there, a task at a time, not in the
+ * frame of each slice, nor joined and painted again as the design grows.
+ * The shapes below them show as they were meanwhile.
+ */
+export function holdNewPictures(layer: Konva.Layer | null): () => void {
+  return countedHold(layer, "newHeld", (pictures) => {
+    if (pictures.newHeld === 0 && pictures.inexact && pictures.restTimer === null) scheduleRest(pictures, 0);
   });
 }
 
@@ -200,7 +219,7 @@ function drawAnewAtRest(pictures: Pictures, budgetMs = taskBudget(pictures.layer
   if (pictures.unshown && (placedStale || !more)) layer.batchDraw();
   if (more) {
     scheduleRest(pictures, 0);
-  } else {
+  } else if (!newShapesWait(pictures)) {
     pictures.inexact = false;
     resolveIfSettled(pictures);
   }

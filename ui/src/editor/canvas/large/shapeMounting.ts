@@ -18,6 +18,12 @@ export const MOUNT_RENDER_LEAST_MS = 40;
 export const MOUNT_GROWTH = 2;
 /** A frame whose draw took longer than this, in ms, before a slice was due leaves the slice to the next frame. */
 export const MOUNT_AFTER_DRAW_MS = 25;
+/**
+ * From this many new shapes on top of shapes drawn (a paste), their pictures are painted once they are all
+ * mounted: painted in the frames they mount in, with the pictures joined and painted again as the design
+ * grows, those frames held the window too long. Fewer are painted as they come, in fewer frames.
+ */
+export const PAINT_AFTER_MOUNT_FROM = 5000;
 
 /**
  * Whether a slice is mounted in this frame, `usedMs` of it being gone (the

@@ -84,6 +84,16 @@ function takeCanvas(pictures: Pictures, canvas: SceneCanvas): SceneCanvas {
 // Slices of nodes no picture held before (shapes just mounted), until their first picture.
 const unseen = new WeakSet<Slice>();
 
+// Whether the slice holds shapes just mounted whose painting is held back (see holdNewPictures).
+function waitsForItsShapes(pictures: Pictures, slice: Slice): boolean {
+  return pictures.newHeld > 0 && !slice.picture && unseen.has(slice);
+}
+
+/** Whether some slice waits unpainted, its shapes just mounted, until the painting of new shapes is let go. */
+export function newShapesWait(pictures: Pictures): boolean {
+  return pictures.newHeld > 0 && pictures.slices.some((slice) => !slice.picture && unseen.has(slice));
+}
+
 const newSlice = (nodes: Konva.Node[]): Slice => ({
   nodes,
   picture: null,
@@ -225,14 +235,26 @@ function isDue(pictures: Pictures, slice: Slice, view: Matrix): boolean {
   return isDueAt(slice, view, sliceShift(pictures, slice));
 }
 
-// The slices whose picture is next to draw anew at rest: two neighbouring small ones to join, so that a design
-// cut up by many moves goes back to few pictures, or one shown moved or as it was; null when none is due.
+// Whether two neighbouring slices are drawn anew as one (see dueParts).
+function joinable(pictures: Pictures, a: Slice, b: Slice, size: number, view: Matrix): boolean {
+  const smaller = Math.min(a.nodes.length, b.nodes.length);
+  if (a.nodes.length + b.nodes.length > size || smaller >= size / 2) return false;
+  return smaller < size / 4 || isDue(pictures, a, view) || isDue(pictures, b, view);
+}
+
+// The slices whose picture is next to draw anew at rest: two neighbouring ones to join, so that a design cut up
+// by many moves goes back to few pictures, or one shown moved or as it was; null when none is due. Two slices
+// are joined when they fit in one and one of them is under half a slice, and, both shown as they stand, under
+// a quarter: as a design grows by thousands of shapes (a paste), its slices come to fit two in one, and
+// drawing them all anew would cost as much as the new shapes. While the painting of new shapes is held back,
+// none are joined.
 export function dueParts(pictures: Pictures, view: Matrix): Slice[] | null {
   const { slices } = pictures;
   const size = sliceSizeFor(pictures.sliceOf.size);
   for (let i = 0; i < slices.length; i++) {
+    if (waitsForItsShapes(pictures, slices[i])) continue;
     const next = slices[i + 1];
-    if (next !== undefined && slices[i].nodes.length + next.nodes.length <= size) return [slices[i], next];
+    if (next !== undefined && pictures.newHeld === 0 && joinable(pictures, slices[i], next, size, view)) return [slices[i], next];
     if (isDue(pictures, slices[i], view)) return [slices[i]];
   }
   return null;
@@ -324,7 +346,7 @@ export function drawFromPictures(
     const slice = item;
     // One walk of the slice's nodes for their shift, which a paint resets.
     let shift = slice.changed ? null : sliceShift(pictures, slice);
-    if (!slice.picture && unseen.has(slice) && performance.now() >= deadline) {
+    if (!slice.picture && unseen.has(slice) && (pictures.newHeld > 0 || performance.now() >= deadline)) {
       inexact = true;
       unpainted = true;
       continue;

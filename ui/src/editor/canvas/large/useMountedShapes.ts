@@ -14,9 +14,10 @@ import {
   type MountedShapes,
   mountsThisFrame,
   nextView,
+  PAINT_AFTER_MOUNT_FROM,
   setMountEveryShape,
 } from "./shapeMounting";
-import { holdCanvasDrawn, whenPicturesAtRest } from "./picturesAtRest";
+import { holdCanvasDrawn, holdNewPictures, whenPicturesAtRest } from "./picturesAtRest";
 import { holdHitGraph } from "./lazyHitGraph";
 
 // The document's shapes as far as the canvas has mounted them; the rest follow a slice per frame.
@@ -76,13 +77,19 @@ export function useMountedShapes(
   }, [layerRef, total, count, showsEarlier]);
 
   // New shapes mounting: the hit graph waits for the last slice, and for the pictures of them all painted.
+  // Many new shapes on top of shapes drawn (a paste) are painted once they are all there; a design mounted
+  // from none (an open) shows as it comes.
   const spreading = count < total && !showsEarlier;
   useEffect(() => {
     const layer = layerRef.current;
     if (!spreading || !layer) return undefined;
-    const release = holdHitGraph(layer);
+    const { count: below, shapes: all } = shown.current;
+    const paintsAfter = below > 0 && all.length - below >= PAINT_AFTER_MOUNT_FROM;
+    const releasePictures = paintsAfter ? holdNewPictures(layer) : () => undefined;
+    const releaseHitGraph = holdHitGraph(layer);
     return () => {
-      whenPicturesAtRest(layer, release);
+      releasePictures();
+      whenPicturesAtRest(layer, releaseHitGraph);
     };
   }, [layerRef, spreading]);
 

@@ -21,9 +21,24 @@ interface PendingFit {
 let pending: PendingFit[] = [];
 let frame = 0;
 
+// The font faces' state each text node was last laid out under, where known (see fontFacesState).
+const laidOutUnder = new WeakMap<Konva.Text, string>();
+
+/** Notes that the node was laid out while the font faces were as `fonts` says. */
+export function noteLaidOut(node: Konva.Text, fonts: string): void {
+  laidOutUnder.set(node, fonts);
+}
+
+/** Whether the node was laid out while the font faces were as `fonts` says: laid out again, it would come out the same. */
+export function isLaidOutUnder(node: Konva.Text, fonts: string): boolean {
+  return laidOutUnder.get(node) === fonts;
+}
+
 /** Lays a Konva Text out again (after a font has loaded) and redraws its layer. */
 export function refreshTextLayout(node: Konva.Text): void {
+  const fonts = fontFacesState();
   layOutTextAgain(node);
+  laidOutUnder.set(node, fonts);
   // Asked of the node, so that a picture of the shapes it belongs to is drawn anew.
   requestDraw(node);
 }

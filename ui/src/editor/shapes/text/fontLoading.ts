@@ -2,15 +2,29 @@
 import type { DrawnShape } from "../shapeNode";
 import { fontDescription } from "./textStyle";
 
-/** Resolves once the shape's font has loaded, and also when loading fails. */
-export async function ensureFontLoaded(shape: Pick<DrawnShape, "fontSize" | "fontFamily" | "bold" | "italic">): Promise<void> {
+// The loads under way by font: thousands of texts in a few fonts (a paste) ask the page once for each font,
+// not once each.
+const loading = new Map<string, Promise<void>>();
+
+async function loadFont(description: string): Promise<void> {
   try {
     const fonts = document.fonts;
-    await fonts.load(fontDescription(shape));
+    await fonts.load(description);
     await fonts.ready;
   } catch {
     // A font that cannot load is measured with what the browser falls back to.
   }
+}
+
+/** Resolves once the shape's font has loaded, and also when loading fails. */
+export function ensureFontLoaded(shape: Pick<DrawnShape, "fontSize" | "fontFamily" | "bold" | "italic">): Promise<void> {
+  const description = fontDescription(shape);
+  let load = loading.get(description);
+  if (!load) {
+    load = loadFont(description).finally(() => loading.delete(description));
+    loading.set(description, load);
+  }
+  return load;
 }
 
 /**

@@ -3,11 +3,11 @@
 // size changes (tightly), and when the box changes (growing only). Fits are
 // not undo steps.
 import type Konva from "konva";
-import { useEffect, useRef, type RefObject } from "react";
+import { useEffect, useLayoutEffect, useRef, type RefObject } from "react";
 import { shapeText } from "../../model/shapeText";
 import type { DrawnShape } from "../shapeNode";
 import { takeAutoFitMark } from "./autoFitMarks";
-import { fitInNextFrame } from "./fitBatch";
+import { fitInNextFrame, noteLaidOut } from "./fitBatch";
 import { ensureFontLoaded, fontFacesState } from "./fontLoading";
 import type { FitMode } from "./textBox";
 
@@ -48,6 +48,11 @@ export function useTextBoxFit(shape: DrawnShape, nodeRef: RefObject<Konva.Text |
   const fonts = fontFacesState();
   const latest = useRef<Rendered>({ shape, fonts });
   latest.current = { shape, fonts };
+
+  // The node was laid out when it was made, no earlier than this render; later layouts find fonts as fresh.
+  useLayoutEffect(() => {
+    if (nodeRef.current) noteLaidOut(nodeRef.current, latest.current.fonts);
+  }, [nodeRef]);
 
   useEffect(() => {
     const { shape: first, fonts: firstFonts } = latest.current;
