@@ -1,15 +1,20 @@
 // The page's one open dialog state, over the back end's label commands, the
 // open document and the page's message boxes.
+import { whenCanvasDrawn } from "../../editor/canvas";
 import { LABEL_SIZE_CHANGED } from "../../editor/canvas/view/useStageFit";
 import { designStore } from "../../editor/store/designStore";
 import { showError, showSuccessToast } from "../../panels/primitives";
 import { invoke } from "../../platform/bridge";
+import { collectAtRest } from "../../platform/collectAtRest";
 import { createOpenDialogStore } from "./openDialogStore";
 
 export const openDialogStore = createOpenDialogStore({
   invoke: (command, args) => invoke(command, args),
   hasUnsavedChanges: () => designStore.getState().hasUnsavedChanges,
-  loadDesign: (shapes) => designStore.getState().loadDesign(shapes),
+  loadDesign: (shapes) => {
+    designStore.getState().loadDesign(shapes);
+    void whenCanvasDrawn().then(collectAtRest);
+  },
   labelSizeChanged: (width, height) => window.dispatchEvent(new CustomEvent(LABEL_SIZE_CHANGED, { detail: { width, height } })),
   showError: (title, message) => void showError(title, message),
   showSuccessToast: (text) => void showSuccessToast(text),
