@@ -1,6 +1,5 @@
 // The page's one open dialog state, over the back end's label commands, the
 // open document and the page's message boxes.
-import { whenCanvasDrawn } from "../../editor/canvas";
 import { LABEL_SIZE_CHANGED } from "../../editor/canvas/view/useStageFit";
 import { designStore } from "../../editor/store/designStore";
 import { showError, showSuccessToast } from "../../panels/primitives";
@@ -13,7 +12,7 @@ export const openDialogStore = createOpenDialogStore({
   hasUnsavedChanges: () => designStore.getState().hasUnsavedChanges,
   loadDesign: (shapes) => {
     designStore.getState().loadDesign(shapes);
-    void whenCanvasDrawn().then(collectAtRest);
+    collectAtRest();
   },
   labelSizeChanged: (width, height) => window.dispatchEvent(new CustomEvent(LABEL_SIZE_CHANGED, { detail: { width, height } })),
   showError: (title, message) => void showError(title, message),
