@@ -4,7 +4,7 @@ import { LABEL_SIZE_CHANGED } from "../../editor/canvas/view/useStageFit";
 import { designStore } from "../../editor/store/designStore";
 import { showError, showSuccessToast } from "../../panels/primitives";
 import { invoke } from "../../platform/bridge";
-import { collectAtRest } from "../../platform/collectAtRest";
+import { askForCollectorRound } from "../../platform/collectorRound";
 import { createOpenDialogStore } from "./openDialogStore";
 
 export const openDialogStore = createOpenDialogStore({
@@ -12,7 +12,7 @@ export const openDialogStore = createOpenDialogStore({
   hasUnsavedChanges: () => designStore.getState().hasUnsavedChanges,
   loadDesign: (shapes) => {
     designStore.getState().loadDesign(shapes);
-    collectAtRest();
+    askForCollectorRound();
   },
   labelSizeChanged: (width, height) => window.dispatchEvent(new CustomEvent(LABEL_SIZE_CHANGED, { detail: { width, height } })),
   showError: (title, message) => void showError(title, message),
