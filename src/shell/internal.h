@@ -197,6 +197,11 @@ class GtkShell final : public AppHandle {
 // when it was asked for.
 GRef<WebKitWebContext> create_web_context(GtkShell& shell, bool automation);
 
+// The folder of the page process's module (platform/webkit): beside the
+// program in its build folder, else where the installation put it; empty
+// when neither holds it.
+std::string page_extensions_folder(const std::string& program_folder);
+
 // Lets WebKit's WebDriver drive the application's views.
 void enable_automation(WebKitWebContext* web, GtkShell& shell);
 

@@ -53,6 +53,8 @@ GRef<WebKitWebContext> create_web_context(GtkShell& shell, bool automation) {
                                                     website_cache_folder().c_str(), nullptr)
                   : webkit_website_data_manager_new_ephemeral());
   GRef<WebKitWebContext> web(webkit_web_context_new_with_website_data_manager(data.get()));
+  const std::string extensions = page_extensions_folder(shell.resource_dir());
+  if (!extensions.empty()) webkit_web_context_set_web_extensions_directory(web.get(), extensions.c_str());
 
   webkit_web_context_register_uri_scheme(web.get(), kScheme, on_scheme_request, &shell, nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(web.get());

@@ -4,13 +4,14 @@ import { labelCanvasProblem, renderLabelPicture, renderLabelPictureInSlices } fr
 import { designStore } from "../../editor/store/designStore";
 import { showError, showSuccessToast } from "../../panels/primitives";
 import { invoke } from "../../platform/bridge";
+import { askForCollectorRound } from "../../platform/collectorRound";
 import { createSaveFlow } from "./saveFlow";
 
 /** Width of a label's thumbnail in pixels. */
 export const THUMBNAIL_WIDTH = 200;
 
 export const saveFlow = createSaveFlow({
-  invoke: (command, args) => invoke(command, args),
+  invoke: (command, args) => invoke(command, args).finally(askForCollectorRound),
   canvasProblem: labelCanvasProblem,
   renderThumbnail: async (shapes, size, sliced) => {
     const width = Math.max(1, size.width);

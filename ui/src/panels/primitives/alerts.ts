@@ -10,6 +10,21 @@ import withReactContent from "sweetalert2-react-content";
 import "sweetalert2/dist/sweetalert2.css";
 import { holdFocus } from "./focusHold";
 
+// The library asks the window for a new "(prefers-color-scheme: dark)" list
+// on every box with an icon and adds its one change listener to that list,
+// never taking it off: each list then lives as long as the page, two more with
+// every save and open. Handed the same list for that query each time, the
+// library adds its listener once.
+const COLOR_SCHEME_QUERY = "(prefers-color-scheme: dark)";
+let colorSchemeShared = false;
+function shareColorSchemeList() {
+  if (colorSchemeShared || typeof window.matchMedia !== "function") return;
+  colorSchemeShared = true;
+  const matchMedia = window.matchMedia.bind(window);
+  let shared: MediaQueryList | undefined;
+  window.matchMedia = (query) => (query === COLOR_SCHEME_QUERY ? (shared ??= matchMedia(query)) : matchMedia(query));
+}
+
 // The library places the focus in a box and moves it on Tab itself; the
 // hold keeps the page behind the box inert and any dialog under it still.
 // A box that replaces another one ends the other's hold.
@@ -42,6 +57,7 @@ function textTitle(text: string): HTMLElement {
  * names come from outside the page and must not be read as markup.
  */
 export function showError(title: string, message: string): Promise<SweetAlertResult> {
+  shareColorSchemeList();
   return boxes.fire({
     icon: "error",
     title: textTitle(title),
@@ -53,6 +69,7 @@ export function showError(title: string, message: string): Promise<SweetAlertRes
 
 /** A warning box: what happened is done, but not as the user expects; the message is plain text. */
 export function showWarning(title: string, message: string): Promise<SweetAlertResult> {
+  shareColorSchemeList();
   return boxes.fire({
     icon: "warning",
     title: textTitle(title),
@@ -77,11 +94,13 @@ const successToast = reactBoxes.mixin({
 
 /** A toast at the top that closes itself after 2 s. */
 export function showSuccessToast(title: string): Promise<SweetAlertResult> {
+  shareColorSchemeList();
   return successToast.fire({ icon: "success", title: textTitle(title) });
 }
 
 /** A question with Confirm and Cancel; `isConfirmed` of the result tells which. */
 export function confirmQuestion(title: string, text: string): Promise<SweetAlertResult> {
+  shareColorSchemeList();
   return boxes.fire({
     icon: "question",
     title: textTitle(title),

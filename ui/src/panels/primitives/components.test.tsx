@@ -258,10 +258,19 @@ describe("keys of open lists and dialogs", () => {
 });
 
 describe("message boxes", () => {
-  // jsdom has neither media queries nor scrolling; the boxes use both.
+  // jsdom has neither media queries nor scrolling; the boxes use both. The
+  // stand-in lists note each list a change listener is added to.
+  const listened: object[] = [];
   let focus: MockInstance<HTMLElement["focus"]>;
   beforeEach(() => {
-    window.matchMedia ??= ((query: string) => ({ matches: false, media: query, addEventListener() {}, removeEventListener() {} })) as never;
+    window.matchMedia ??= ((query: string) => ({
+      matches: false,
+      media: query,
+      addEventListener(this: object) {
+        listened.push(this);
+      },
+      removeEventListener() {},
+    })) as never;
     window.scrollTo = () => {};
     focus = vi.spyOn(HTMLElement.prototype, "focus");
   });
@@ -283,6 +292,19 @@ describe("message boxes", () => {
     act(() => (document.querySelector(".swal2-confirm") as HTMLElement).click());
     await closed;
     await focusGivenBack();
+  });
+
+  it("boxes with an icon, however many, listen to one colour scheme list", async () => {
+    listened.length = 0;
+    for (const _ of [1, 2, 3]) {
+      const closed = showError("Failed", "again");
+      await vi.waitFor(() => expect(document.querySelector(".swal2-confirm")).not.toBeNull());
+      act(() => (document.querySelector(".swal2-confirm") as HTMLElement).click());
+      await closed;
+      await focusGivenBack();
+    }
+    expect(listened.length).toBeGreaterThanOrEqual(3);
+    expect(new Set(listened).size).toBe(1);
   });
 
   it("confirmQuestion is not confirmed by Cancel", async () => {
